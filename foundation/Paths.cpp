@@ -1,0 +1,101 @@
+#include "foundation/Paths.h"
+
+#include "platform/Install.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace Paths {
+namespace {
+
+QString computeBase() {
+    const QByteArray name("DOVANE_HOME");
+    std::optional<QString> env;
+    if (qEnvironmentVariableIsSet(name)) env = qEnvironmentVariable(name);
+    return baseFor(env, QDir::homePath());
+}
+
+QString inSupport(const char* file) { return support() + QLatin1String(file); }
+
+} // namespace
+
+QString baseFor(const std::optional<QString>& dovaneHome, const QString& home) {
+    return dovaneHome ? *dovaneHome : home;
+}
+
+const QString& base() {
+    static const QString value = computeBase();
+    return value;
+}
+
+const QString& support() {
+    static const QString value = base() + QStringLiteral("/Library/Application Support/Dovane/");
+    return value;
+}
+
+const QString& staging() {
+    static const QString value = support() + QStringLiteral("staging.noindex/");
+    return value;
+}
+
+const QString& legacyStaging() {
+    static const QString value = base() + QStringLiteral("/Library/Caches/Dovane/staging/");
+    return value;
+}
+
+QString engine() { return platform::engineScript(); }
+
+#define DOVANE_SUPPORT_FILE(member, file)                                                          \
+    const QString& member() {                                                                      \
+        static const QString value = inSupport(file);                                              \
+        return value;                                                                              \
+    }
+
+DOVANE_SUPPORT_FILE(config, "config.tsv")
+DOVANE_SUPPORT_FILE(state, "state.plist")
+DOVANE_SUPPORT_FILE(log, "run.log")
+DOVANE_SUPPORT_FILE(inflight, "inflight.tsv")
+DOVANE_SUPPORT_FILE(history, "history.tsv")
+DOVANE_SUPPORT_FILE(scan, "scan.tsv")
+DOVANE_SUPPORT_FILE(runs, "runs.tsv")
+DOVANE_SUPPORT_FILE(progress, "progress.txt")
+DOVANE_SUPPORT_FILE(spec, "export.tsv")
+DOVANE_SUPPORT_FILE(yearsSpec, "years-spec.tsv")
+DOVANE_SUPPORT_FILE(yearsOut, "years.tsv")
+DOVANE_SUPPORT_FILE(removeSpec, "remove-label.tsv")
+DOVANE_SUPPORT_FILE(removeOut, "remove-label.out")
+DOVANE_SUPPORT_FILE(simulate, "simulate.tsv")
+DOVANE_SUPPORT_FILE(exports, "exports.tsv")
+DOVANE_SUPPORT_FILE(restoreReport, "restore-report.tsv")
+DOVANE_SUPPORT_FILE(accounts, "accounts.txt")
+DOVANE_SUPPORT_FILE(categories, "categories.txt")
+DOVANE_SUPPORT_FILE(appLog, "dovane.log")
+DOVANE_SUPPORT_FILE(debugEngineLog, "debug-engine.log")
+DOVANE_SUPPORT_FILE(runningFlag, "running.flag")
+DOVANE_SUPPORT_FILE(codes, "codes.log")
+DOVANE_SUPPORT_FILE(runLock, "run.lock")
+DOVANE_SUPPORT_FILE(addedExports, "added-exports.tsv")
+DOVANE_SUPPORT_FILE(exportMoves, "export-moves.tsv")
+DOVANE_SUPPORT_FILE(cleanupConsent, "cleanup-consent.log")
+
+#undef DOVANE_SUPPORT_FILE
+
+void ensure() {
+    QDir().mkpath(support());
+    ensureStaging();
+}
+
+void ensureStaging() {
+    const QByteArray path = QFile::encodeName(staging());
+    QDir().mkpath(staging());
+    ::chmod(path.constData(), 0700);
+    // Backup tools on Linux skip folders that hold a cache directory tag.
+    QFile tag(staging() + QStringLiteral("CACHEDIR.TAG"));
+    if (!tag.exists() && tag.open(QIODevice::WriteOnly))
+        tag.write("Signature: 8a477f597d28d172789f06886806bc55\n"
+                  "# Temporary export copies of Dovane; not worth a backup.\n");
+}
+
+} // namespace Paths

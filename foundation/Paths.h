@@ -1,0 +1,51 @@
+#pragma once
+#include <QString>
+
+#include <optional>
+
+// Every file location of the program, decided once from the base folder
+// (DOVANE_HOME when the environment holds it, even empty; else the home folder).
+namespace Paths {
+
+const QString& base();
+const QString& support();       // ends with "/"
+const QString& staging();       // ends with "/"
+const QString& legacyStaging(); // ends with "/"
+QString engine();               // the engine script, looked up at each use; empty when missing
+
+const QString& config();
+const QString& state();
+const QString& log(); // the engine's run.log
+const QString& inflight();
+const QString& history();
+const QString& scan();
+const QString& runs();
+const QString& progress();
+const QString& spec();
+const QString& yearsSpec();
+const QString& yearsOut();
+const QString& removeSpec();
+const QString& removeOut();
+const QString& simulate();
+const QString& exports();
+const QString& restoreReport();
+const QString& accounts();
+const QString& categories();
+const QString& appLog();
+const QString& debugEngineLog();
+const QString& runningFlag();
+const QString& codes();
+const QString& runLock();
+const QString& addedExports();
+const QString& exportMoves();
+const QString& cleanupConsent();
+
+// Creates the support folder, then the staging folder. Failures are ignored.
+void ensure();
+// Creates the staging folder and narrows it to 0700, also when it already existed wider.
+void ensureStaging();
+
+// The pure rule behind base(), for callers with their own environment.
+QString baseFor(const std::optional<QString>& dovaneHome, const QString& home);
+
+} // namespace Paths

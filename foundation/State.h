@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QVariantMap>
+
+// The settings store: text values under text keys in state.plist, shared with the engine.
+// Nothing is cached; every read sees the file as it is now.
+namespace State {
+
+// The whole dictionary; values that are not texts keep their nearest Qt type.
+// Empty when the file is missing, unreadable or not a dictionary.
+QVariantMap read();
+
+// The text under `key`, or "" when it is missing or not a text.
+QString get(const QString& key);
+
+// Stores `value` under `key`, keeping every other key and value type. Writes atomically under
+// the state lock. A file that exists but does not parse is renamed aside first, never replaced.
+void set(const QString& key, const QString& value);
+
+// Where set() last kept an unparsable file aside (for the log and tests); empty when none.
+QString lastKeptAside();
+
+} // namespace State

@@ -1,0 +1,48 @@
+#include "foundation/Paths.h"
+#include "tests/support/TestHome.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+using testing_support::baseDir;
+
+TEST(Paths, EverythingLiesUnderTheBaseFolder) {
+    const QString support = baseDir() + "/Library/Application Support/Dovane/";
+    EXPECT_EQ(Paths::base(), baseDir());
+    EXPECT_EQ(Paths::support(), support);
+    EXPECT_EQ(Paths::staging(), support + "staging.noindex/");
+    EXPECT_EQ(Paths::legacyStaging(), baseDir() + "/Library/Caches/Dovane/staging/");
+    EXPECT_EQ(Paths::state(), support + "state.plist");
+    EXPECT_EQ(Paths::spec(), support + "export.tsv");
+    EXPECT_EQ(Paths::yearsOut(), support + "years.tsv");
+    EXPECT_EQ(Paths::appLog(), support + "dovane.log");
+    EXPECT_EQ(Paths::log(), support + "run.log");
+    EXPECT_EQ(Paths::codes(), support + "codes.log");
+}
+
+TEST(Paths, BaseRule) {
+    EXPECT_EQ(Paths::baseFor(QString("/x/y"), "/home/u"), "/x/y");
+    // Present but empty is taken as it is: the support folder then hangs off the root.
+    EXPECT_EQ(Paths::baseFor(QString(""), "/home/u"), "");
+    EXPECT_EQ(Paths::baseFor(std::nullopt, "/home/u"), "/home/u");
+}
+
+TEST_F(HomeTest, EnsureNarrowsAWideStagingFolder) {
+    QDir().mkpath(Paths::staging());
+    ASSERT_EQ(::chmod(QFile::encodeName(Paths::staging()).constData(), 0755), 0);
+    Paths::ensure();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(Paths::staging()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(QFileInfo(Paths::support()).isDir());
+}
+
+TEST(Paths, EngineScriptComesFromTheInstallTree) {
+    // The build tree holds the engine resource once the stand-in is built; either way the
+    // path is empty exactly when the file is missing.
+    const QString engine = Paths::engine();
+    if (!engine.isEmpty()) EXPECT_TRUE(QFileInfo(engine).isFile());
+    else EXPECT_FALSE(QFileInfo(QString(DOVANE_BUILD_DIR) + "/share/dovane/engine.applescript").exists());
+}
