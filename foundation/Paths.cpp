@@ -45,6 +45,11 @@ const QString& legacyStaging() {
     return value;
 }
 
+const QString& stagingTag() {
+    static const QString value = staging() + QStringLiteral("CACHEDIR.TAG");
+    return value;
+}
+
 QString engine() { return platform::engineScript(); }
 
 #define DOVANE_SUPPORT_FILE(member, file)                                                          \
@@ -92,7 +97,7 @@ void ensureStaging() {
     QDir().mkpath(staging());
     ::chmod(path.constData(), 0700);
     // Backup tools on Linux skip folders that hold a cache directory tag.
-    QFile tag(staging() + QStringLiteral("CACHEDIR.TAG"));
+    QFile tag(stagingTag());
     if (!tag.exists() && tag.open(QIODevice::WriteOnly))
         tag.write("Signature: 8a477f597d28d172789f06886806bc55\n"
                   "# Temporary export copies of Dovane; not worth a backup.\n");

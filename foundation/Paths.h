@@ -11,6 +11,7 @@ const QString& base();
 const QString& support();       // ends with "/"
 const QString& staging();       // ends with "/"
 const QString& legacyStaging(); // ends with "/"
+const QString& stagingTag();    // the backup-exclusion tag ensureStaging() leaves in staging()
 QString engine();               // the engine script, looked up at each use; empty when missing
 
 const QString& config();

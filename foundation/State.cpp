@@ -2,10 +2,12 @@
 
 #include "foundation/FileLock.h"
 #include "foundation/Files.h"
+#include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QMutex>
 
 #include <plist/plist.h>
@@ -90,15 +92,17 @@ Plist load(bool* unparsable) {
     return p;
 }
 
-void keepAside() {
+// The file it was renamed to, or empty when that failed.
+QString keepAside() {
     const QString stamp = platform::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = Paths::state() + QStringLiteral(".bad-") + stamp;
     for (int n = 2; !Files::renameNoReplace(Paths::state(), target); ++n) {
-        if (n > 100) return;
+        if (n > 100) return {};
         target = Paths::state() + QStringLiteral(".bad-%1-%2").arg(stamp).arg(n);
     }
     QMutexLocker lock(&keptAsideMutex);
     keptAside = target;
+    return target;
 }
 
 } // namespace
@@ -133,18 +137,27 @@ QString get(const QString& key) {
 
 void set(const QString& key, const QString& value) {
     Paths::ensure();
-    FileLock lock(Paths::state());
-    bool unparsable = false;
-    Plist p = load(&unparsable);
-    if (unparsable) keepAside();
-    if (!p) p = Plist(plist_new_dict());
-    plist_dict_set_item(p.get(), key.toUtf8().constData(), plist_new_string(value.toUtf8().constData()));
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(p.get(), &xml, &length);
-    if (!xml) return;
-    Files::writeAtomic(Paths::state(), QByteArray(xml, qsizetype(length)));
-    plist_to_xml_free(xml);
+    QString aside;
+    {
+        FileLock lock(Paths::state());
+        bool unparsable = false;
+        Plist p = load(&unparsable);
+        if (unparsable) aside = keepAside();
+        if (!p) p = Plist(plist_new_dict());
+        plist_dict_set_item(p.get(), key.toUtf8().constData(),
+                            plist_new_string(value.toUtf8().constData()));
+        char* xml = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(p.get(), &xml, &length);
+        if (xml) {
+            Files::writeAtomic(Paths::state(), QByteArray(xml, qsizetype(length)));
+            plist_to_xml_free(xml);
+        }
+    }
+    // Logged outside the state lock.
+    if (!aside.isEmpty())
+        Log::i(QStringLiteral("state.plist nu se poate citi; păstrat ca ") +
+               QFileInfo(aside).fileName());
 }
 
 QString lastKeptAside() {

@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev sqlite3 libssl-dev libplist-dev libplist-utils libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   python3-html5lib libpython3.11-testsuite
+  dbus-daemon
 )
 missing=()
 for p in "${packages[@]}"; do

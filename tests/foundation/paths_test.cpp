@@ -43,6 +43,9 @@ TEST(Paths, EngineScriptComesFromTheInstallTree) {
     // The build tree holds the engine resource once the stand-in is built; either way the
     // path is empty exactly when the file is missing.
     const QString engine = Paths::engine();
-    if (!engine.isEmpty()) EXPECT_TRUE(QFileInfo(engine).isFile());
-    else EXPECT_FALSE(QFileInfo(QString(DOVANE_BUILD_DIR) + "/share/dovane/engine.applescript").exists());
+    if (!engine.isEmpty())
+        EXPECT_TRUE(QFileInfo(engine).isFile());
+    else
+        EXPECT_FALSE(
+            QFileInfo(QString(DOVANE_BUILD_DIR) + "/share/dovane/engine.applescript").exists());
 }

@@ -50,7 +50,8 @@ TEST_F(StateTest, SetKeepsOtherKeysAndTheirTypes) {
     EXPECT_EQ(all.value("lastScan").toString(), "");
     EXPECT_EQ(all.value("count").toULongLong(), 42u);
     EXPECT_EQ(all.value("flag").typeId(), QMetaType::Bool);
-    EXPECT_EQ(all.value("when").toDateTime().toUTC(), QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC));
+    EXPECT_EQ(all.value("when").toDateTime().toUTC(),
+              QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC));
     // Written back in the XML form.
     EXPECT_TRUE(readFile(Paths::state()).startsWith("<?xml"));
 }
@@ -89,8 +90,10 @@ TEST_F(StateTest, ConcurrentSettersLoseNoKey) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([t] {
-            for (int i = 0; i < 10; ++i) State::set(QString("k%1_%2").arg(t).arg(i), "v");
+            for (int i = 0; i < 10; ++i)
+                State::set(QString("k%1_%2").arg(t).arg(i), "v");
         });
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     EXPECT_EQ(State::read().size(), 80);
 }

@@ -1,0 +1,64 @@
+#include "foundation/Config.h"
+
+#include "foundation/Files.h"
+#include "foundation/Paths.h"
+#include "foundation/TableReading.h"
+#include "foundation/Tables.h"
+
+namespace {
+
+bool isKind(const QString& field) {
+    return field == u"F" || field == u"S" || field == u"D" || field == u"Y";
+}
+
+} // namespace
+
+QString ConfigRow::key() const {
+    return kind + u'|' + acc + u'|' + fid;
+}
+
+QString ConfigRow::line() const {
+    // The table has no escaping: a TAB or a line break in a value would split the row.
+    const QStringList fields{Tables::cleanField(kind),
+                             Tables::cleanField(fid),
+                             Tables::cleanField(acc),
+                             Tables::cleanField(label),
+                             Tables::cleanField(value),
+                             pending ? QStringLiteral("1") : QStringLiteral("0"),
+                             QString::number(count),
+                             Tables::cleanField(applied),
+                             enabled ? QStringLiteral("1") : QStringLiteral("0")};
+    return fields.join(u'\t');
+}
+
+namespace Config {
+
+QList<ConfigRow> read() {
+    QList<ConfigRow> rows;
+    const auto text = Tables::readUtf8(Paths::config());
+    if (!text) return rows;
+    for (const QString& line : Tables::splitLines(*text)) {
+        const QStringList f = line.split(u'\t');
+        if (f.size() < 5 || !isKind(f[0])) continue;
+        rows.append({.kind = f[0],
+                     .fid = f[1],
+                     .acc = f[2],
+                     .label = f[3],
+                     .value = f[4],
+                     .pending = f.value(5) == u"1",
+                     .count = Tables::readInt(f.value(6)),
+                     .applied = f.value(7),
+                     .enabled = f.value(8) != u"0"});
+    }
+    return rows;
+}
+
+void write(const QList<ConfigRow>& rows) {
+    Paths::ensure();
+    QStringList lines;
+    for (const ConfigRow& row : rows)
+        lines.append(row.line());
+    Files::writeAtomic(Paths::config(), (lines.join(u'\n') + u'\n').toUtf8());
+}
+
+} // namespace Config

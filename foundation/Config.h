@@ -1,0 +1,33 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// One label rule of config.tsv.
+struct ConfigRow {
+    QString kind; // "D" folder, "Y" folder by year, "F" folder with subfolders, "S" sent by year
+    QString fid;
+    QString acc;
+    QString label; // the folder path as shown, names joined with "/"
+    QString value; // the label; for an "S" row the chosen years joined with ","
+    bool pending = false;
+    qint64 count = 0;
+    QString applied; // the engine's own note on its last application
+    bool enabled = true;
+
+    QString key() const;  // kind "|" acc "|" fid
+    QString line() const; // the row as written, without the line break
+
+    bool operator==(const ConfigRow&) const = default;
+};
+
+// config.tsv, shared with the engine. Always read and written whole.
+namespace Config {
+
+// The rows in file order; empty when the file is missing, unreadable or not UTF-8.
+// Damaged lines are skipped one by one.
+QList<ConfigRow> read();
+
+// Replaces the file atomically. A failure leaves the previous file as it was.
+void write(const QList<ConfigRow>& rows);
+
+} // namespace Config

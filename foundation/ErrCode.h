@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+// The short codes ("DV-" and three digits) that every failure shown to the user carries.
+namespace ErrCode {
+
+QString engine(const QString& word);       // an engine refusal word
+QString warn(const QString& word);         // an engine warning word
+QString exportFailure(const QString& key); // an export failure, by the text key of its message
+
+inline const QString recovery = QStringLiteral("DV-114");
+inline const QString orphanEngine = QStringLiteral("DV-191");
+inline const QString unexpectedReply = QStringLiteral("DV-198");
+inline const QString exportPartial = QStringLiteral("DV-304");
+inline const QString exportInterrupted = QStringLiteral("DV-312");
+inline const QString reconciled = QStringLiteral("DV-313");
+
+} // namespace ErrCode

@@ -1,0 +1,72 @@
+#include "foundation/ErrorLog.h"
+
+#include "foundation/FileLock.h"
+#include "foundation/Files.h"
+#include "foundation/History.h"
+#include "foundation/Paths.h"
+#include "foundation/Privacy.h"
+#include "foundation/TableReading.h"
+#include "foundation/Tables.h"
+
+#include <algorithm>
+
+namespace ErrorLog {
+namespace {
+
+constexpr int kMaxRecords = 100;
+
+// A file that is missing or not UTF-8 counts as empty.
+QStringList readRecords() {
+    const QString text = Tables::readUtf8(Paths::codes()).value_or(QString());
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool isCode(const QString& s) {
+    return s.size() == 6 && s.startsWith(u"DV-") &&
+           std::all_of(s.begin() + 3, s.end(), isAsciiDigit);
+}
+
+bool isStamp(const QString& s) {
+    return s.size() == 16 && std::all_of(s.begin(), s.end(), [](QChar c) {
+               return isAsciiDigit(c) || c == u'-' || c == u':' || c == u' ';
+           });
+}
+
+} // namespace
+
+void note(const QString& code, const QString& detail) {
+    Paths::ensure();
+    const QString ts = History::stamp();
+    QStringList fields{ts, Tables::cleanField(code)};
+    if (const QString token = Privacy::token(detail); !token.isEmpty()) fields << token;
+
+    // The engine and the headless run note codes too: read, add and rewrite under one lock.
+    FileLock lock(Paths::codes());
+    QStringList records = readRecords();
+    if (!records.isEmpty()) {
+        const QStringList last = records.last().split(u'\t');
+        if (last.size() >= 2 && last[0] == ts && last[1] == fields[1]) return;
+    }
+    records.append(fields.join(u'\t'));
+    if (records.size() > kMaxRecords) records.remove(0, records.size() - kMaxRecords);
+    Files::writeAtomic(Paths::codes(), (records.join(u'\n') + u'\n').toUtf8());
+}
+
+QList<Entry> recent(int limit) {
+    QList<Entry> kept;
+    for (const QString& line : readRecords()) {
+        const QStringList f = line.split(u'\t');
+        if (f.size() < 2 || !isCode(f[1]) || !isStamp(f[0])) continue;
+        kept.append({f[0], f[1], f.size() == 2 ? QString() : Privacy::token(f[2])});
+    }
+    const qsizetype n = std::min<qsizetype>(std::max(limit, 0), kept.size());
+    QList<Entry> out(kept.end() - n, kept.end());
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+} // namespace ErrorLog

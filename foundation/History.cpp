@@ -1,0 +1,64 @@
+#include "foundation/History.h"
+
+#include "foundation/ExportLocations.h"
+#include "foundation/Files.h"
+#include "foundation/Paths.h"
+#include "foundation/TableReading.h"
+#include "foundation/Tables.h"
+#include "platform/Clock.h"
+
+#include <QLocale>
+
+HistoryEvent::HistoryEvent(QString ts, QString type, QString a, QString b, QString c, QString d)
+    : id(QUuid::createUuid()), ts(std::move(ts)), type(std::move(type)), a(std::move(a)),
+      b(std::move(b)), c(std::move(c)), d(std::move(d)) {}
+
+QString HistRow::id() const {
+    return ts + u'|' + QString::number(kind) + u'|' + text;
+}
+
+namespace History {
+
+QString stampOf(const QDateTime& date) {
+    // ASCII digits and the Gregorian calendar whatever the user's locale, so the readers that
+    // parse stamps with the fixed locale always can.
+    return QLocale::c().toString(date.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QString stamp() {
+    return stampOf(platform::clock().now());
+}
+
+void append(const QString& type, const QString& a, const QString& b, const QString& c,
+            const QString& account) {
+    Paths::ensure();
+    // Every field is cleaned: the reader splits at any line break, so a stray CR would forge
+    // an event.
+    QStringList fields{stamp(), type, a, b};
+    if (!account.isEmpty())
+        fields << c << account;
+    else if (!c.isEmpty())
+        fields << c;
+    for (QString& f : fields)
+        f = Tables::cleanField(f);
+    Files::append(Paths::history(), (fields.join(u'\t') + u'\n').toUtf8());
+}
+
+QList<HistoryEvent> read() {
+    QList<HistoryEvent> events;
+    const std::optional<QString> text = Tables::readUtf8(Paths::history());
+    if (!text) return events;
+    const ExportLocations::Table table = ExportLocations::load();
+    for (const QString& line : Tables::splitLines(*text)) {
+        const QStringList f = line.split(u'\t');
+        if (f.size() < 2) continue;
+        const auto field = [&f](int i) { return i < f.size() ? f[i] : QString(); };
+        QString c = field(4);
+        if (!c.isEmpty() && (f[1] == u"export" || f[1] == u"exportBad") && !table.moves.isEmpty())
+            c = ExportLocations::current(c, table);
+        events.append(HistoryEvent(f[0], f[1], field(2), field(3), c, field(5)));
+    }
+    return events;
+}
+
+} // namespace History

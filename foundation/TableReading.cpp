@@ -1,0 +1,63 @@
+#include "foundation/TableReading.h"
+
+#include "foundation/Files.h"
+
+#include <QStringDecoder>
+
+#include <limits>
+
+namespace Tables {
+
+std::optional<QString> readUtf8(const QString& path) {
+    const auto bytes = Files::read(path);
+    if (!bytes) return std::nullopt;
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decode(*bytes);
+    if (decode.hasError()) return std::nullopt;
+    return text;
+}
+
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (text.at(i).unicode()) {
+        case u'\n':
+        case u'\r':
+        case u'\v':
+        case u'\f':
+        case 0x0085:
+        case 0x2028:
+        case 0x2029:
+            lines.append(text.mid(start, i - start));
+            start = i + 1;
+            break;
+        default:
+            break;
+        }
+    }
+    lines.append(text.mid(start));
+    return lines;
+}
+
+qint64 readInt(QStringView text) {
+    bool negative = false;
+    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
+        negative = text.front() == u'-';
+        text = text.mid(1);
+    }
+    if (text.isEmpty()) return 0;
+    // Accumulate towards the negative side so that the minimum value fits.
+    qint64 value = 0;
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9') return 0;
+        const int digit = c.unicode() - u'0';
+        if (value < (min + digit) / 10) return 0;
+        value = value * 10 - digit;
+    }
+    if (!negative && value == min) return 0;
+    return negative ? value : -value;
+}
+
+} // namespace Tables
