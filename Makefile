@@ -3,8 +3,9 @@ BUILD     ?= build
 BUILDTYPE ?= RelWithDebInfo
 PREFIX    ?= /usr/local
 JOBS      ?= $(shell nproc)
+FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps configure build run test install clean
+.PHONY: all deps configure build run test mail-sanitized install clean
 
 all: build
 
@@ -22,8 +23,17 @@ build: configure
 run: build
 	./tools/run-demo.sh $(BUILD)
 
-test: build
+test: build mail-sanitized
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# mail/ built by clang with AddressSanitizer and UndefinedBehaviorSanitizer: its tests, the
+# fuzz regressions, and each fuzz target for 30 seconds.
+mail-sanitized: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILDTYPE) \
+	  -DDOVANE_SANITIZE=ON -DDOVANE_FUZZ=ON -DDOVANE_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) --target mail_checks -j $(JOBS)
+	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L 'mail|fuzz' \
+	  -j $(JOBS) --timeout 600
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

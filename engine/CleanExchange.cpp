@@ -1,0 +1,68 @@
+#include "engine/CleanExchange.h"
+
+#include "engine/Engine.h"
+#include "foundation/Files.h"
+#include "foundation/TableReading.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+namespace CleanExchange {
+namespace {
+
+constexpr QFile::Permissions ownerOnlyDir = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
+
+bool writeSpec(const QString& path, const QList<QStringList>& rows) {
+    QStringList lines;
+    for (const QStringList& row : rows)
+        lines.append(row.join(u'\t'));
+    const QByteArray data = (lines.join(u'\n') + u'\n').toUtf8();
+    return Files::writeAtomic(path, data) && QFile::setPermissions(path, ownerOnlyFile);
+}
+
+std::optional<Rows> exchange(const QString& folder, const QString& mode,
+                             const QList<QStringList>& rows, const QStringList& extra) {
+    if (folder.isEmpty()) return std::nullopt;
+    const QString spec = folder + QStringLiteral("spec.tsv");
+    const QString out = folder + QStringLiteral("out.tsv");
+    if (!writeSpec(spec, rows)) return std::nullopt;
+    const QString answer = Engine::runSync(QStringList{mode, spec, out} + extra).trimmed();
+    if (!answer.startsWith(QLatin1String("OK"))) return std::nullopt;
+    return parse(Tables::readUtf8(out).value_or(QString()));
+}
+
+} // namespace
+
+Rows parse(const QString& text) {
+    Rows rows;
+    for (const QString& line : text.split(u'\n')) {
+        QStringList fields = line.split(u'\t');
+        if (fields.size() < 2) continue;
+        const QString key = fields.takeFirst();
+        rows.insert(key, fields);
+    }
+    return rows;
+}
+
+QString makePrivateFolder(const QString& prefix) {
+    const QString folder = QDir::tempPath() + u'/' + prefix +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces) + u'/';
+    // A fresh name made with the final mode: never a folder that someone else prepared.
+    return QDir().mkdir(folder, ownerOnlyDir) ? folder : QString();
+}
+
+void removeFolder(const QString& folder) {
+    if (!folder.isEmpty()) QDir(folder).removeRecursively();
+}
+
+std::optional<Rows> run(const QString& mode, const QList<QStringList>& rows,
+                        const QStringList& extra) {
+    const QString folder = makePrivateFolder(QStringLiteral("dovane-clean-"));
+    const auto result = exchange(folder, mode, rows, extra);
+    removeFolder(folder);
+    return result;
+}
+
+} // namespace CleanExchange

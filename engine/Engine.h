@@ -1,0 +1,51 @@
+#pragma once
+#include "platform/ChildProcess.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// Runs the engine, the separate program that does every mailbox operation: its command line is
+// the engine script's path, a mode word and the mode's arguments; its whole standard output is
+// the answer.
+//
+// An Engine object runs one asynchronous engine at a time and controls it (cancel, freeze, thaw,
+// halt); its methods are called on the main thread. The static blocking run serves background
+// threads; every blocking engine is registered so that all of them can be frozen, thawed or
+// halted together.
+class Engine {
+public:
+    using Completion = std::function<void(const QString& answer)>;
+
+    Engine() = default;
+
+    // The engine process for `arguments` (mode word first), not yet started. The environment
+    // gains DOVANE_PARENT = `parent` when that is not empty; else the child inherits ours.
+    static platform::ProcessSpec makeProcess(const QStringList& arguments,
+                                             const QString& parent = parentSpec());
+    // Our pid, "|", our start time as ProcLife::start reads it; empty when that cannot be read.
+    static const QString& parentSpec();
+
+    // Starts the engine on a dedicated thread and returns at once. `done` is called exactly
+    // once, on the main thread, with the answer: the output, "CANCELLED" when the engine ended
+    // with status 15, or "ERR" TAB "other" TAB the reason when it could not start.
+    void run(const QStringList& arguments, Completion done);
+    void cancel(); // SIGTERM (after SIGCONT when frozen): the answer becomes "CANCELLED"
+    void freeze(); // SIGSTOP, once
+    void thaw();   // SIGCONT, only after freeze
+    void halt();   // SIGSTOP then SIGKILL: the answer is whatever was written so far
+    bool frozen() const { return frozen_; }
+
+    // Runs the engine on the calling thread and answers its output unchanged (no "CANCELLED").
+    static QString runSync(const QStringList& arguments);
+    static void freezeSync(); // stops every blocking engine; later ones start stopped
+    static void thawSync();   // resumes every blocking engine
+    static void haltSync();   // kills every blocking engine
+    static class SleepWatch& sleepGuard(); // sleep freezes them, wake decides (SleepGuard.cpp)
+
+private:
+    std::shared_ptr<platform::ChildProcess> process_; // the latest run's engine, kept after exit
+    bool frozen_ = false;
+};

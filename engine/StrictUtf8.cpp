@@ -1,0 +1,10 @@
+#include "engine/StrictUtf8.h"
+
+#include <QStringDecoder>
+
+std::optional<QString> strictUtf8(const QByteArray& bytes) {
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decode(bytes);
+    if (decode.hasError()) return std::nullopt;
+    return text;
+}

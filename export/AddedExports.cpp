@@ -1,0 +1,80 @@
+#include "export/AddedExports.h"
+
+#include "export/ExportCheck.h"
+#include "export/ExportLocationsRecord.h"
+#include "foundation/ExportLocations.h"
+#include "foundation/Files.h"
+#include "foundation/History.h"
+#include "foundation/Paths.h"
+#include "foundation/TableReading.h"
+#include "foundation/Tables.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace AddedExports {
+namespace {
+
+QString lastComponent(const QString& path) {
+    return QFileInfo(ExportLocations::trim(QDir::cleanPath(path))).fileName();
+}
+
+} // namespace
+
+QString norm(const QString& root) {
+    return root.endsWith(u'/') ? root : root + u'/';
+}
+
+QStringList roots() {
+    QStringList out;
+    const std::optional<QString> text = Tables::readUtf8(Paths::addedExports());
+    if (!text) return out;
+    const ExportLocations::Table table = ExportLocations::load();
+    for (const QString& line : text->split(u'\n')) {
+        if (line.isEmpty()) continue;
+        const QString root = ExportLocations::current(line.section(u'\t', 0, 0), table);
+        if (root.isEmpty() || ExportLocations::isForgotten(root, table)) continue;
+        if (!out.contains(root)) out.append(root);
+    }
+    return out;
+}
+
+Result add(const QString& root, const QStringList& knownRoots) {
+    const QString r = norm(root);
+    if (!QFileInfo::exists(r + QStringLiteral("MANIFEST.csv")) || !Tables::isClean(r))
+        return {Result::Kind::notExport, {}};
+    for (const QString& known : knownRoots)
+        if (norm(known) == r) return {Result::Kind::already, {}};
+    if (roots().contains(r)) return {Result::Kind::already, {}};
+    Paths::ensure();
+    Files::append(Paths::addedExports(), (r + u'\t' + History::stamp() + u'\n').toUtf8());
+    if (ExportLocations::isForgotten(r)) ExportLocations::record(QStringLiteral("unforget"), r);
+    return {Result::Kind::added, r};
+}
+
+QString date(const QString& root) {
+    static const QRegularExpression stamp(QStringLiteral("\\d{4}-\\d{2}-\\d{2}_\\d{4}"));
+    const QRegularExpressionMatch m = stamp.match(lastComponent(root));
+    if (m.hasMatch()) {
+        const QString s = m.captured();
+        return s.left(10) + u' ' + s.mid(11, 2) + u':' + s.right(2);
+    }
+    const QFileInfo manifest(norm(root) + QStringLiteral("MANIFEST.csv"));
+    if (manifest.exists()) return History::stampOf(manifest.lastModified());
+    return History::stamp();
+}
+
+ExportInfo info(const QString& root) {
+    const QString r = norm(root);
+    ExportInfo e;
+    e.at = date(root);
+    const auto rows = ExportCheck::manifest(r);
+    e.count = rows ? int(rows->size()) : 0;
+    e.dest = lastComponent(QFileInfo(ExportLocations::trim(QDir::cleanPath(r))).path());
+    e.root = r;
+    e.ok = true;
+    return e;
+}
+
+} // namespace AddedExports

@@ -1,0 +1,38 @@
+#pragma once
+#include "export/ExportInfo.h"
+
+#include <QString>
+#include <QStringList>
+
+// The export folders the user added by hand: added-exports.tsv, one row per addition (the root
+// with a final "/", TAB, the stamp of the addition). Only the first field is read back.
+namespace AddedExports {
+
+struct Result {
+    enum class Kind { added, already, notExport };
+    Kind kind = Kind::notExport;
+    QString root; // with a final "/"; only for added
+
+    bool operator==(const Result&) const = default;
+};
+
+// The root with one "/" appended unless it already ends with one.
+QString norm(const QString& root);
+
+// The added folders at their present locations, forgotten and repeated ones left out, in file
+// order. Empty when the file is missing.
+QStringList roots();
+
+// Registers a folder. notExport when it holds no MANIFEST.csv, or when its path holds a TAB or
+// a line break (the row would split); already when it is one of `knownRoots` (compared with a
+// final "/") or already added.
+Result add(const QString& root, const QStringList& knownRoots);
+
+// "yyyy-MM-dd HH:mm": the stamp in the folder's name ("2024-05-02_1015"), else the manifest's
+// modification time, else now.
+QString date(const QString& root);
+
+// The record of an added folder: its date, manifest rows, the name of the folder holding it.
+ExportInfo info(const QString& root);
+
+} // namespace AddedExports

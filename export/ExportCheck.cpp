@@ -1,0 +1,128 @@
+#include "export/ExportCheck.h"
+
+#include "export/Destinations.h"
+#include "export/OwnThread.h"
+#include "foundation/TableReading.h"
+#include "platform/HomeFolder.h"
+#include "platform/Volumes.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace ExportCheck {
+namespace {
+
+QString inside(const QString& root, const QString& name) {
+    return root.endsWith(u'/') ? root + name : root + u'/' + name;
+}
+
+bool hasManifest(const QString& root) {
+    return QFileInfo::exists(inside(root, QStringLiteral("MANIFEST.csv"))) ||
+           QFileInfo::exists(inside(root, QStringLiteral(".MANIFEST.csv.icloud")));
+}
+
+ExportState gone(const QString& root) {
+    return ExportState::of(volumeMissing(root) ? ExportState::Kind::unavailable
+                                               : ExportState::Kind::missing);
+}
+
+// The manifest's path field: quoted, a doubled quote standing for one, then a comma. Returns
+// the position after that comma, or -1 when the line does not have that form.
+qsizetype readQuotedPath(const QString& line, QString* path) {
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (line[i] != u'"') {
+            path->append(line[i]);
+        } else if (i + 1 < line.size() && line[i + 1] == u'"') {
+            path->append(u'"');
+            ++i;
+        } else {
+            return i + 1 < line.size() && line[i + 1] == u',' ? i + 2 : -1;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+ExportState light(const QString& root, int expected, const Limits& limits) {
+    OwnThread<ExportState> count([root, expected] { return lightSync(root, expected); });
+    if (auto state = count.waitFor(limits.count)) return *state;
+    if (!responds(root, limits.probe)) return ExportState::of(ExportState::Kind::unavailable);
+    return count.waitFor(limits.more).value_or(ExportState::of(ExportState::Kind::unknown));
+}
+
+ExportState lightSync(const QString& root, int expected) {
+    if (!platform::volumes().exists(root)) return gone(root);
+    const QFileInfo info(root);
+    if (info.isDir()) {
+        const int found = countEml(root);
+        if (!hasManifest(root)) return ExportState::partial(found, expected, true);
+        const auto rows = manifest(root);
+        const int total = rows ? int(rows->size()) : expected;
+        return found < total ? ExportState::partial(found, total, false)
+                             : ExportState::of(ExportState::Kind::ok);
+    }
+    if (info.size() >= 1) return ExportState::of(ExportState::Kind::ok);
+    return ExportState::partial(0, expected, false);
+}
+
+bool responds(const QString& root, std::chrono::milliseconds limit) {
+    OwnThread<bool> probe([root] {
+        return platform::volumes().exists(inside(root, QStringLiteral("MANIFEST.csv"))) ||
+               platform::volumes().exists(root);
+    });
+    return probe.waitFor(limit).value_or(false);
+}
+
+ExportState presence(const QString& root) {
+    if (!platform::volumes().exists(root)) return gone(root);
+    if (!QFileInfo(root).isDir()) return ExportState::of(ExportState::Kind::ok);
+    return hasManifest(root) ? ExportState::of(ExportState::Kind::ok)
+                             : ExportState::partial(0, 0, true);
+}
+
+std::optional<QList<std::pair<QString, QString>>> manifest(const QString& root) {
+    const std::optional<QString> text =
+        Tables::readUtf8(inside(root, QStringLiteral("MANIFEST.csv")));
+    if (!text) return std::nullopt;
+    QList<std::pair<QString, QString>> rows;
+    const QStringList lines = text->split(u'\n');
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        const QString& line = lines[n];
+        if (!line.startsWith(u'"')) continue;
+        QString path;
+        const qsizetype rest = readQuotedPath(line, &path);
+        if (rest < 0) continue;
+        const QStringList fields = line.mid(rest).split(u',');
+        if (fields.size() < 2) continue;
+        rows.append({path, fields[1]});
+    }
+    return rows;
+}
+
+int countEml(const QString& root) {
+    int n = 0;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = it.next();
+        if (name.endsWith(QLatin1String(".eml")) || name.endsWith(QLatin1String(".eml.icloud")))
+            ++n;
+    }
+    return n;
+}
+
+bool volumeMissing(const QString& path) {
+    if (const auto volume = platform::volumeRootOf(path))
+        return !platform::volumes().mounted(*volume);
+    const QString iCloud = Destinations::iCloudRoot();
+    if (path.startsWith(iCloud)) return !platform::volumes().exists(iCloud);
+    const QString cloud = platform::realHome() + QStringLiteral("/Library/CloudStorage/");
+    if (path.startsWith(cloud)) {
+        const QString provider = path.mid(cloud.size()).split(u'/', Qt::SkipEmptyParts).value(0);
+        if (!provider.isEmpty()) return !platform::volumes().exists(cloud + provider);
+    }
+    return false;
+}
+
+} // namespace ExportCheck

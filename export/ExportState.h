@@ -1,0 +1,19 @@
+#pragma once
+
+// The check state of an export.
+struct ExportState {
+    enum class Kind { partial, none, unknown, checking, ok, unavailable, missing, ignored };
+
+    Kind kind = Kind::none;
+    // Only for partial: message files found, files expected, no manifest was found.
+    int found = 0;
+    int expected = 0;
+    bool noManifest = false;
+
+    static ExportState partial(int found, int expected, bool noManifest) {
+        return {Kind::partial, found, expected, noManifest};
+    }
+    static ExportState of(Kind kind) { return {kind}; }
+
+    bool operator==(const ExportState&) const = default;
+};

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The record of an export in progress or paused, kept as JSON under the setting "pausedExport"
+// so that an export survives a restart.
+struct PausedExport {
+    QString name; // "Dovane-Export_yyyy-MM-dd_HHmm[_label]"
+    QString stagingRoot;
+    bool byCat = false; // by label rather than by folder
+    int year = 0;       // first year; 0: all years
+    QString destId;
+    QString destPath;
+    bool zip = false;
+    QStringList exportedFids;
+    int n = 0; // messages saved so far
+    int errs = 0;
+    int partialDl = 0;
+    int scopeTotal = 0;
+    double outlookLaunch = 0; // seconds since 1970; 0: not known
+    std::optional<bool> blocked;
+    std::optional<QString> phase; // "running" or "finalizing"; none once paused in order
+    std::optional<int> finalAbort;
+    std::optional<QString> reason; // why it is paused
+    std::optional<int> yearTo;
+
+    bool operator==(const PausedExport&) const = default;
+
+    // The stored record; none when there is none, it does not decode, or its staging folder is
+    // gone or is not one of ours.
+    static std::optional<PausedExport> load();
+    // Stores the record; an unencodable record leaves the previous value.
+    void save() const;
+
+    // The engine's year-range argument: "first:last", "0:0" for all years.
+    QString rangeText() const;
+
+    QByteArray toJson() const;
+    static std::optional<PausedExport> fromJson(const QByteArray& json);
+};

@@ -1,0 +1,63 @@
+#include "foundation/NormHash.h"
+
+#include "foundation/Files.h"
+
+#include <openssl/evp.h>
+
+namespace Reconcile {
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The end of a run of digits starting at `i` (i itself when there is none).
+qsizetype digitsEnd(const QByteArray& bytes, qsizetype i) {
+    while (i < bytes.size() && isDigit(bytes[i]))
+        ++i;
+    return i;
+}
+
+// Byte for byte what replacing "B_[0-9]+_[0-9]+" with "B_X" does to the Latin-1 text.
+QByteArray normalized(const QByteArray& bytes) {
+    QByteArray out;
+    out.reserve(bytes.size());
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        if (bytes[i] == 'B' && i + 1 < bytes.size() && bytes[i + 1] == '_') {
+            const qsizetype first = digitsEnd(bytes, i + 2);
+            if (first > i + 2 && first < bytes.size() && bytes[first] == '_') {
+                const qsizetype second = digitsEnd(bytes, first + 1);
+                if (second > first + 1) {
+                    out += "B_X";
+                    i = second;
+                    continue;
+                }
+            }
+        }
+        out += bytes[i++];
+    }
+    return out;
+}
+
+QString sha256Hex(const QByteArray& data) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(data.constData(), size_t(data.size()), digest, &length, EVP_sha256(), nullptr) !=
+        1)
+        return {};
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
+}
+
+} // namespace
+
+std::optional<QString> normHash(const QString& path) {
+    const auto bytes = Files::read(path);
+    if (!bytes) return std::nullopt;
+    const QString hash = sha256Hex(normalized(*bytes));
+    if (hash.isEmpty()) return std::nullopt;
+    return hash;
+}
+
+} // namespace Reconcile

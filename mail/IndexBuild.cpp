@@ -1,0 +1,317 @@
+#include "mail/IndexCandidates.h"
+#include "mail/IndexPaths.h"
+#include "mail/IndexStatements.h"
+#include "mail/IndexStore.h"
+#include "mail/MailIndex.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace MailIndex {
+namespace {
+
+struct Entry {
+    std::int64_t rowid = 0;
+    std::int64_t size = 0;
+    double mtime = 0;
+};
+
+// Two builds of one export in this process would otherwise race: a rebuild after corruption
+// deletes the files under the other build's open connection.
+std::mutex& rootLock(const std::string& key) {
+    static std::mutex guard;
+    static std::map<std::string, std::mutex> locks;
+    std::lock_guard<std::mutex> lock(guard);
+    return locks[key];
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string realPath(const std::string& path) {
+    char buffer[PATH_MAX];
+    return ::realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
+// What a listed file that is not on disk leaves behind when it lives in cloud storage.
+std::string placeholderOf(const std::string& full) {
+    const size_t slash = full.rfind('/');
+    return full.substr(0, slash) + "/." + full.substr(slash + 1) + ".icloud";
+}
+
+double modificationTime(const struct stat& st) {
+    return static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9;
+}
+
+std::optional<MailParse::Message> defaultExtract(const std::string& path) {
+    return MailParse::parse(path, MailParse::kDefaultMaxBytes);
+}
+
+// One pass of the update.
+class Pass {
+public:
+    Pass(const std::string& root, const Extract& extract, const Progress& progress,
+         const ShouldContinue& shouldContinue)
+        : root_(root), extract_(extract ? extract : Extract(defaultExtract)), progress_(progress),
+          shouldContinue_(shouldContinue) {}
+
+    // The result, and whether the index must be deleted and built again.
+    std::pair<BuildResult, bool> run();
+
+private:
+    bool keepGoing() const { return !shouldContinue_ || shouldContinue_(); }
+    void report(std::int64_t done, std::int64_t total) const {
+        if (progress_) progress_(done, total);
+    }
+    bool begin();
+    void commit();
+    enum class Change { Stored, Removed };
+    void countChange(Change change, bool ok);
+    bool readEntries();
+    bool removalPhase(const Candidates& list);
+    void filePhase(const Candidates& list);
+    bool storeFile(const std::string& rel, const std::string& full, const struct stat& st,
+                   const Entry* old);
+    void missingFile(const std::string& full, const Entry* old);
+    bool insideExport(const std::string& full) const;
+
+    const std::string& root_;
+    Extract extract_;
+    const Progress& progress_;
+    const ShouldContinue& shouldContinue_;
+
+    std::string base_;
+    std::string realBase_;
+    std::shared_ptr<Db> db_;
+    std::unique_ptr<Statements> stmts_;
+    std::unordered_map<std::string, Entry> existing_;
+    BuildResult result_;
+    std::int64_t pending_ = 0;
+    // What the open batch changed, undone from the counts when its COMMIT fails.
+    std::int64_t batchIndexed_ = 0;
+    std::int64_t batchRemoved_ = 0;
+};
+
+bool Pass::begin() {
+    if (db_->inTx) return true;
+    if (db_->exec("BEGIN IMMEDIATE") != SQLITE_OK) return false;
+    db_->inTx = true;
+    return true;
+}
+
+void Pass::commit() {
+    if (pending_ > 0 || db_->inTx) {
+        if (db_->exec("COMMIT") != SQLITE_OK) {
+            // The batch did not land: close what is still open and count it as failed.
+            if (!sqlite3_get_autocommit(db_->handle())) db_->exec("ROLLBACK");
+            result_.indexed -= batchIndexed_;
+            result_.removed -= batchRemoved_;
+            result_.failed += batchIndexed_ + batchRemoved_;
+        }
+    }
+    db_->inTx = false;
+    pending_ = 0;
+    batchIndexed_ = 0;
+    batchRemoved_ = 0;
+}
+
+// Counts one change of the open batch (failed ones too) and closes the batch when it is full.
+void Pass::countChange(Change change, bool ok) {
+    if (!ok) {
+        ++result_.failed;
+    } else if (change == Change::Stored) {
+        ++result_.indexed;
+        ++batchIndexed_;
+    } else {
+        ++result_.removed;
+        ++batchRemoved_;
+    }
+    if (++pending_ >= batchSize) commit();
+}
+
+bool Pass::readEntries() {
+    auto select = db_->prepare("SELECT rowid, path, size, mtime FROM docs");
+    if (!select) return false;
+    int rc;
+    while ((rc = select->step()) == SQLITE_ROW)
+        existing_[select->text(1)] = Entry{select->int64(0), select->int64(2), select->real(3)};
+    if (rc != SQLITE_DONE) db_->note(rc);
+    return true;
+}
+
+bool Pass::removalPhase(const Candidates& list) {
+    const std::unordered_set<std::string> wanted(list.paths.begin(), list.paths.end());
+    for (auto it = existing_.begin(); it != existing_.end();) {
+        if (wanted.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (!keepGoing()) {
+            commit();
+            result_.cancelled = true;
+            return false;
+        }
+        if (!begin()) {
+            ++result_.failed;
+            return false;
+        }
+        const bool ok = stmts_->remove(it->second.rowid);
+        if (ok)
+            it = existing_.erase(it);
+        else
+            ++it;
+        countChange(Change::Removed, ok);
+    }
+    return true;
+}
+
+bool Pass::insideExport(const std::string& full) const {
+    const std::string real = realPath(full);
+    return !real.empty() && !realBase_.empty() && real.starts_with(realBase_);
+}
+
+// False when no transaction could be started, which ends the file phase.
+bool Pass::storeFile(const std::string& rel, const std::string& full, const struct stat& st,
+                     const Entry* old) {
+    std::optional<MailParse::Message> msg;
+    // A listed path that leads out of the export through a linked folder is not read.
+    if (insideExport(full)) msg = extract_(full);
+    if (!begin()) {
+        ++result_.failed;
+        return false;
+    }
+    const std::optional<std::int64_t> oldRowid =
+        old ? std::optional<std::int64_t>(old->rowid) : std::nullopt;
+    if (!msg) {
+        if (oldRowid) stmts_->remove(*oldRowid);
+        ++result_.failed;
+        if (++pending_ >= batchSize) commit();
+        return true;
+    }
+    countChange(Change::Stored,
+                stmts_->upsert(rel, st.st_size, modificationTime(st), *msg, oldRowid));
+    return true;
+}
+
+void Pass::missingFile(const std::string& full, const Entry* old) {
+    if (exists(placeholderOf(full))) {
+        if (old)
+            ++result_.skipped;
+        else
+            ++result_.failed;
+    } else if (old) {
+        if (!begin()) {
+            ++result_.failed;
+            return;
+        }
+        if (stmts_->remove(old->rowid))
+            countChange(Change::Removed, true);
+        else
+            ++result_.failed;
+    } else {
+        ++result_.failed;
+    }
+}
+
+// Stores new and changed files. Ends early when stopped (setting `cancelled`), when no
+// transaction can be started, or when the index turns out damaged.
+void Pass::filePhase(const Candidates& list) {
+    const auto total = static_cast<std::int64_t>(list.paths.size());
+    for (std::int64_t i = 0; i < total; ++i) {
+        if (!keepGoing()) {
+            commit();
+            result_.cancelled = true;
+            return;
+        }
+        const std::string& rel = list.paths[static_cast<size_t>(i)];
+        const std::string full = base_ + rel;
+        const auto found = existing_.find(rel);
+        const Entry* old = found == existing_.end() ? nullptr : &found->second;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            if (old && old->size == st.st_size && old->mtime == modificationTime(st)) {
+                ++result_.skipped;
+            } else if (!storeFile(rel, full, st, old) || db_->corrupt) {
+                return;
+            }
+            if ((i + 1) % 25 == 0) report(i + 1, total);
+        } else {
+            missingFile(full, old);
+        }
+    }
+}
+
+std::pair<BuildResult, bool> Pass::run() {
+    const std::string disk = standardizedRoot(root_);
+    // An empty root names no export; it must not turn into "/" and a walk of the whole disk.
+    if (disk.empty()) return {BuildResult{}, false};
+    base_ = disk.ends_with('/') ? disk : disk + "/";
+    if (!isFolder(base_)) return {BuildResult{}, false};
+
+    const std::optional<Candidates> list = candidates(base_);
+    if (!list) return {BuildResult{0, 0, 0, 1, false}, false};
+    realBase_ = realPath(base_);
+    if (!realBase_.empty() && !realBase_.ends_with('/')) realBase_ += '/';
+
+    const std::string idx = indexPath(root_);
+    std::error_code ec;
+    std::filesystem::create_directories(indexFolder(), ec);
+    ::chmod(indexFolder().c_str(), 0700);
+
+    result_.failed = list->rejected;
+    db_ = openWriter(idx);
+    if (!db_) return {BuildResult{0, 0, 0, list->rejected + 1, false}, false};
+    stmts_ = Statements::create(db_);
+    if (!stmts_) return {BuildResult{0, 0, 0, list->rejected + 1, false}, db_->corrupt};
+
+    if (!readEntries()) return {BuildResult{0, 0, 0, list->rejected, false}, db_->corrupt};
+    if (db_->corrupt) return {BuildResult{0, 0, 0, list->rejected, false}, true};
+
+    if (!removalPhase(*list)) {
+        result_.indexed = result_.skipped = 0;
+        return {result_, !result_.cancelled && db_->corrupt};
+    }
+    commit();
+    if (db_->corrupt) {
+        result_.indexed = result_.skipped = 0;
+        return {result_, true};
+    }
+
+    const auto total = static_cast<std::int64_t>(list->paths.size());
+    report(0, total);
+    filePhase(*list);
+
+    commit();
+    if (db_->corrupt) return {result_, true};
+    if (!result_.cancelled) report(total, total);
+    db_->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    return {result_, false};
+}
+
+} // namespace
+
+BuildResult build(const std::string& root, const Extract& extract, const Progress& progress,
+                  const ShouldContinue& shouldContinue) {
+    std::lock_guard<std::mutex> lock(rootLock(canonicalRoot(root)));
+    auto [result, rebuild] = Pass(root, extract, progress, shouldContinue).run();
+    if (!rebuild) return result;
+    removeIndexFiles(indexPath(root));
+    return Pass(root, extract, progress, shouldContinue).run().first;
+}
+
+} // namespace MailIndex

@@ -1,0 +1,110 @@
+#include "mail/IndexPaths.h"
+
+#include "mail/MailIndex.h"
+
+#include <openssl/evp.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace MailIndex {
+namespace {
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
+std::string expandTilde(const std::string& path) {
+    if (path == "~" || path.starts_with("~/")) return homeFolder() + path.substr(1);
+    return path;
+}
+
+void dropTrailingSlashes(std::string& path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+}
+
+std::string toNfc(const std::string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return text;
+    const icu::UnicodeString in = icu::UnicodeString::fromUTF8(text);
+    if (nfc->isNormalized(in, status) && U_SUCCESS(status)) return text;
+    status = U_ZERO_ERROR;
+    const icu::UnicodeString out = nfc->normalize(in, status);
+    if (U_FAILURE(status)) return text;
+    std::string result;
+    out.toUTF8String(result);
+    return result;
+}
+
+std::string sha256Hex(const std::string& data) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        hex.push_back(digits[digest[i] >> 4]);
+        hex.push_back(digits[digest[i] & 0xf]);
+    }
+    return hex;
+}
+
+} // namespace
+
+std::string standardizedRoot(const std::string& root) {
+    const std::string path = expandTilde(root);
+    const bool absolute = path.starts_with('/');
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        // ".." is resolved lexically in absolute paths only; above "/" it stays at "/".
+        if (part == ".." && absolute) {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+    std::string out = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += '/';
+        out += parts[i];
+    }
+    if (out.empty() && !path.empty() && !absolute) out = ".";
+    dropTrailingSlashes(out);
+    return out;
+}
+
+std::string canonicalRoot(const std::string& root) {
+    std::string key = toNfc(standardizedRoot(root));
+    dropTrailingSlashes(key);
+    return key;
+}
+
+std::string baseFolder() {
+    if (const char* home = std::getenv("DOVANE_HOME"); home && *home) return home;
+    return homeFolder();
+}
+
+std::string indexFolder() {
+    return baseFolder() + "/Library/Application Support/Dovane/index/";
+}
+
+std::string indexPath(const std::string& root) {
+    return indexFolder() + sha256Hex(canonicalRoot(root)) + ".sqlite";
+}
+
+} // namespace MailIndex

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+// Path helpers of the index that callers outside it do not need.
+namespace MailIndex {
+
+// The path standardised lexically, trailing "/" removed, but not normalised: the form used to
+// reach the folder on disk (Linux file systems keep the bytes of a name as they were written).
+std::string standardizedRoot(const std::string& root);
+
+// DOVANE_HOME when set and not empty, else the home folder; used unchanged.
+std::string baseFolder();
+
+// The folder that holds every index file, ending in "/".
+std::string indexFolder();
+
+} // namespace MailIndex

@@ -1,0 +1,86 @@
+// The MIME parser of exported messages: headers, body texts, attachments and safe HTML.
+// Plain C++ with ICU, no Qt, so it can be fuzzed on its own. Nothing here throws or logs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace MailParse {
+
+// Texts are UTF-8 std::strings; byte buffers are std::string / std::string_view.
+
+struct Attachment {
+    std::string name; // display name, never empty
+    std::string mime; // "type/subtype", lower case
+    int64_t size = 0; // decoded size, counted without decoding
+    bool operator==(const Attachment&) const = default;
+};
+
+struct Message {
+    std::string subject;
+    std::string from;
+    std::string to;
+    std::string cc;
+    std::string date;
+    std::string messageID;
+    std::string text;
+    std::optional<std::string> html;
+    std::vector<Attachment> attachments;
+    bool truncated = false;
+    bool operator==(const Message&) const = default;
+};
+
+struct Header {
+    std::string name;  // lower case
+    std::string value; // raw bytes after the colon, unfolded
+};
+
+struct HeaderBlock {
+    std::vector<Header> list;
+    size_t bodyStart = 0;
+};
+
+struct AttachmentContent {
+    std::string name;
+    std::string mime;
+    std::string data;
+};
+
+inline constexpr int64_t kDefaultMaxBytes = 67'108'864;
+inline constexpr int64_t kDefaultAttachmentMaxBytes = 268'435'456;
+
+// Reads at most maxBytes of a regular file; a longer file is cut and flagged truncated.
+std::optional<Message> parse(const std::filesystem::path& path,
+                             int64_t maxBytes = kDefaultMaxBytes);
+std::optional<Message> parseData(std::string_view data, bool truncated = false);
+
+HeaderBlock parseHeaders(std::string_view buffer, size_t from, size_t to);
+
+// The bytes of attachment `index` (its position in Message::attachments). A file over
+// maxBytes is refused, not cut.
+std::optional<AttachmentContent> attachmentData(const std::filesystem::path& path, int64_t index,
+                                                int64_t maxBytes = kDefaultAttachmentMaxBytes);
+std::optional<AttachmentContent> attachmentDataOf(std::string_view data, int64_t index);
+
+// The file name to use when saving an attachment whose display name is `name`.
+std::string safeSaveName(std::string_view name);
+
+// Decoders.
+std::string base64Decode(std::string_view buffer, size_t from, size_t to);
+int64_t base64Size(std::string_view buffer, size_t from, size_t to);
+std::string decodeHeader(std::string_view bytes);
+std::string decodeText(std::string_view bytes, std::optional<std::string_view> charset);
+std::string htmlToText(std::string_view html);
+std::string decodeEntities(std::string_view bytes);
+
+// HTML for the web view: no scripts, no outside loads, the policy meta in the head.
+inline constexpr std::string_view cspMeta =
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; "
+    "style-src 'unsafe-inline'\">";
+std::string safeHTML(std::string_view html);
+
+} // namespace MailParse

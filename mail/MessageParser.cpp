@@ -1,0 +1,138 @@
+#include "mail/HeaderText.h"
+#include "mail/MailParse.h"
+#include "mail/MessageFile.h"
+#include "mail/MimeWalk.h"
+#include "mail/Utf8.h"
+
+#include <limits>
+
+namespace MailParse {
+
+namespace {
+
+constexpr size_t kFoldCap = 0xFFFFF;
+
+bool isTokenChar(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+size_t headerNameLength(std::string_view line) {
+    size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) return 0;
+    for (size_t i = 0; i < colon; ++i)
+        if (!isTokenChar(line[i])) return 0;
+    return colon;
+}
+
+std::string_view firstValue(const std::vector<Header>& headers, std::string_view name) {
+    for (const auto& h : headers)
+        if (h.name == name) return h.value;
+    return {};
+}
+
+std::string joinedDecoded(const std::vector<Header>& headers, std::string_view name) {
+    std::string out;
+    for (const auto& h : headers) {
+        if (h.name != name) continue;
+        std::string text = decodeHeader(h.value);
+        if (text.empty()) continue;
+        if (!out.empty()) out += ", ";
+        out += text;
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out.push_back('\n');
+        out += parts[i];
+    }
+    return out;
+}
+
+std::optional<Message> parseBuffer(std::string_view buffer, bool truncated) {
+    HeaderBlock block = parseHeaders(buffer, 0, buffer.size());
+    if (block.list.empty()) return std::nullopt;
+    Message m;
+    m.subject = decodeHeader(firstValue(block.list, "subject"));
+    m.from = decodeHeader(firstValue(block.list, "from"));
+    m.to = joinedDecoded(block.list, "to");
+    m.cc = joinedDecoded(block.list, "cc");
+    m.date = looseString(trimmed(firstValue(block.list, "date")));
+    m.messageID = looseString(trimmed(firstValue(block.list, "message-id")));
+    Collector collector;
+    walk(buffer, block.list, block.bodyStart, buffer.size(), 0, collector);
+    if (!collector.html.empty()) m.html = joined(collector.html);
+    m.text = joined(collector.plain);
+    if (m.html && Utf8::isAllWhitespace(m.text)) m.text = htmlToText(*m.html);
+    m.attachments = std::move(collector.atts);
+    m.truncated = truncated || collector.truncated;
+    return m;
+}
+
+} // namespace
+
+HeaderBlock parseHeaders(std::string_view buffer, size_t from, size_t to) {
+    HeaderBlock block;
+    to = std::min(to, buffer.size());
+    if (from >= to) {
+        block.bodyStart = to;
+        return block;
+    }
+    size_t lineStart = from;
+    while (lineStart < to) {
+        size_t lf = buffer.find('\n', lineStart);
+        size_t lineEnd = (lf == std::string_view::npos || lf >= to) ? to : lf;
+        size_t next = lineEnd < to ? lineEnd + 1 : to;
+        size_t contentEnd = lineEnd;
+        if (lineEnd < to && contentEnd > lineStart && buffer[contentEnd - 1] == '\r') --contentEnd;
+        std::string_view line = buffer.substr(lineStart, contentEnd - lineStart);
+        if (line.empty()) {
+            block.bodyStart = next;
+            return block;
+        }
+        if ((line[0] == ' ' || line[0] == '\t') && !block.list.empty()) {
+            size_t skip = line.find_first_not_of(" \t");
+            std::string& value = block.list.back().value;
+            if (value.size() <= kFoldCap) {
+                value.push_back(' ');
+                if (skip != std::string_view::npos) value.append(line.substr(skip));
+            }
+        } else if (size_t nameLength = headerNameLength(line)) {
+            std::string_view rest = line.substr(nameLength + 1);
+            size_t skip = rest.find_first_not_of(" \t");
+            rest = skip == std::string_view::npos ? std::string_view() : rest.substr(skip);
+            block.list.push_back({lowerAscii(line.substr(0, nameLength)), std::string(rest)});
+        } else if (!block.list.empty()) {
+            block.bodyStart = lineStart;
+            return block;
+        } else if (!(line.size() >= 5 && line.starts_with("From "))) {
+            block.bodyStart = to;
+            return block;
+        }
+        lineStart = next;
+    }
+    block.bodyStart = to;
+    return block;
+}
+
+std::optional<Message> parseData(std::string_view data, bool truncated) {
+    if (data.empty()) return std::nullopt;
+    return parseBuffer(data, truncated);
+}
+
+std::optional<Message> parse(const std::filesystem::path& path, int64_t maxBytes) {
+    if (maxBytes <= 0) return std::nullopt;
+    int64_t limit = maxBytes == std::numeric_limits<int64_t>::max() ? maxBytes : maxBytes + 1;
+    auto contents = MessageFile::read(path, limit);
+    if (!contents) return std::nullopt;
+    bool truncated =
+        contents->fileSize > maxBytes || static_cast<int64_t>(contents->bytes.size()) > maxBytes;
+    if (static_cast<int64_t>(contents->bytes.size()) > maxBytes)
+        contents->bytes.resize(static_cast<size_t>(maxBytes));
+    return parseData(contents->bytes, truncated);
+}
+
+} // namespace MailParse

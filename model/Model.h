@@ -1,0 +1,359 @@
+#pragma once
+#include "engine/AutomationAccess.h"
+#include "engine/Engine.h"
+#include "engine/Sched.h"
+#include "export/ExportInfo.h"
+#include "export/ExportOrphan.h"
+#include "export/ExportState.h"
+#include "export/PausedExport.h"
+#include "foundation/ApplyResult.h"
+#include "foundation/Attn.h"
+#include "foundation/Box.h"
+#include "foundation/Config.h"
+#include "foundation/History.h"
+#include "foundation/PreviewRow.h"
+#include "foundation/ScanItems.h"
+#include "foundation/SimResult.h"
+#include "foundation/Texts.h"
+#include "foundation/UpdateInfo.h"
+#include "foundation/YearCounts.h"
+#include "model/CleanupModel.h"
+#include "model/Dest.h"
+#include "model/ExportEstimate.h"
+#include "model/ExportResult.h"
+#include "model/LabelMergeAsk.h"
+#include "model/LabelPlan.h"
+#include "model/LabelingStatus.h"
+#include "model/NavTypes.h"
+#include "model/Observable.h"
+#include "model/Timers.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+
+class ExportWatch;
+class OutlookWatch;
+class SleepWatch;
+
+// The one application model: every piece of state the screens show, and the operations that
+// change it. Main thread only. Screens bind the published properties; every assignment of one
+// emits `changed()`, and its own signal when the value changed. Plain members never signal.
+class Model : public QObject {
+    Q_OBJECT
+
+public:
+    using StatusInfo = LabelingStatus;
+    using MergeAsk = LabelMergeAsk;
+
+    using OptionalText = std::optional<QString>;
+    using OptionalNumber = std::optional<double>;
+    using TextSet = QSet<QString>;
+    using TextMap = QMap<QString, QString>;
+    using YearData = QMap<QString, YearCounts>;
+    using ProgressByRoot = QMap<QString, double>;
+    using StateByRoot = QMap<QString, ExportState>;
+    using Previews = QMap<QString, QList<PreviewRow>>;
+    using AccountsByRoot = QMap<QString, QStringList>;
+
+    explicit Model(QObject* parent = nullptr);
+    ~Model() override;
+
+    // ---- Run flows and the current screen ----
+
+    // The free-space controller, owned for the model's whole life.
+    Q_PROPERTY(CleanupModel* cleanup READ cleanup CONSTANT)
+    CleanupModel* cleanup() const { return cleanup_; }
+
+private:
+    CleanupModel* cleanup_;
+
+public:
+    QMetaObject::Connection cleanupSub; // forwards the controller's busy flags
+
+    DOVANE_PROPERTY(bool, restoring, setRestoring, false)
+    // Every assignment, also of the same value, runs the step observer.
+    DOVANE_PROPERTY_OWN_SETTER(Step, step, setStep, Step::home)
+
+    // ---- Scanning and labeling ----
+    DOVANE_PROPERTY(QList<SentItem>, sentItems, setSentItems, {})
+    DOVANE_PROPERTY(QList<FolderItem>, folderItems, setFolderItems, {})
+    DOVANE_PROPERTY(QList<ExportItem>, exportItems, setExportItems, {})
+    DOVANE_PROPERTY(Sched, schedule, setSchedule, Sched::off)
+
+    // ---- Progress, notices and errors ----
+    DOVANE_PROPERTY(OptionalNumber, progress, setProgress, std::nullopt) // none: unknown
+    DOVANE_PROPERTY(QString, progressLabel, setProgressLabel, {})
+    DOVANE_PROPERTY(QString, phaseText, setPhaseText, {})
+
+    // ---- Result of the last labeling run ----
+    DOVANE_PROPERTY(QStringList, results, setResults, {})
+    DOVANE_PROPERTY(QList<ApplyResult>, resultRows, setResultRows, {})
+    DOVANE_PROPERTY(QStringList, resultAccounts, setResultAccounts, {})
+    DOVANE_PROPERTY(std::optional<MergeAsk>, mergeAsk, setMergeAsk, std::nullopt)
+    DOVANE_PROPERTY(TextSet, accOpen, setAccOpen, {})
+    DOVANE_PROPERTY(int, labelled, setLabelled, 0)
+    DOVANE_PROPERTY(int, errorCount, setErrorCount, 0)
+    DOVANE_PROPERTY(OptionalText, message, setMessage, std::nullopt)
+    DOVANE_PROPERTY(OptionalText, errorText, setErrorText, std::nullopt)
+
+    // ---- Export choice and year counts ----
+    DOVANE_PROPERTY(int, exportFrom, setExportFrom, 0)   // 0: no lower bound
+    DOVANE_PROPERTY(YearData, yearData, setYearData, {}) // by folder id
+    DOVANE_PROPERTY(bool, yearsReading, setYearsReading, false)
+    DOVANE_PROPERTY(QString, exportLabel, setExportLabel, {})
+    DOVANE_PROPERTY(bool, yearsFailed, setYearsFailed, false)
+public:
+    int yearsRun = 0;                              // the number of the current year count
+    DOVANE_PROPERTY(int, exportTo, setExportTo, 0) // 0: no upper bound
+
+    // ---- Destinations ----
+    DOVANE_PROPERTY(QList<Dest>, dests, setDests, {})
+    DOVANE_PROPERTY(QString, destId, setDestId, {})
+    DOVANE_PROPERTY(std::optional<Dest>, customDest, setCustomDest, std::nullopt)
+    DOVANE_PROPERTY(bool, useZip, setUseZip, false)
+    DOVANE_PROPERTY(ExportResult, exportResult, setExportResult, {})
+
+    // ---- Status, attention and history ----
+    DOVANE_PROPERTY(StatusInfo, status, setStatus, {})
+    DOVANE_PROPERTY(QList<Attn>, attention, setAttention, {})
+    DOVANE_PROPERTY(QList<HistoryEvent>, events, setEvents, {})
+
+    // ---- Known exports and their checks ----
+    DOVANE_PROPERTY(ExportInfo, lastExport, setLastExport, {})
+    DOVANE_PROPERTY(QList<ExportInfo>, earlierExports, setEarlierExports, {})
+    DOVANE_PROPERTY(ProgressByRoot, earlierVerify, setEarlierVerify, {})
+    DOVANE_PROPERTY(TextMap, earlierNote, setEarlierNote, {})
+public:
+    QMap<QString, std::shared_ptr<Box<bool>>> earlierFlags; // stop flags of running checks
+    DOVANE_PROPERTY(StateByRoot, earlierStates, setEarlierStates, {})
+    DOVANE_PROPERTY(OptionalText, exportAdminBusy, setExportAdminBusy, std::nullopt)
+
+    // ---- Watchers of the disk and the volumes ----
+public:
+    std::shared_ptr<ExportWatch> exportWatch;
+    std::unique_ptr<Ticker> diskTimer;  // the 15-second reload
+    QMetaObject::Connection diskActive; // the application-activation observer
+    QString diskStamp;                  // of the last status refresh
+
+    // ---- Export run ----
+    DOVANE_PROPERTY(QString, activeExportAcc, setActiveExportAcc, {})
+    DOVANE_PROPERTY(QList<ConfigRow>, configRows, setConfigRows, {})
+
+    // ---- Account choice ----
+    DOVANE_PROPERTY(QStringList, pickNames, setPickNames, {})
+    DOVANE_PROPERTY(TextSet, pickSelected, setPickSelected, {})
+
+    // ---- Paused export, working-step jobs ----
+    DOVANE_PROPERTY(std::optional<PausedExport>, paused, setPaused, std::nullopt)
+    DOVANE_PROPERTY(bool, resuming, setResuming, false)
+    DOVANE_PROPERTY(bool, simulating, setSimulating, false)
+    DOVANE_PROPERTY(std::optional<SimResult>, simResult, setSimResult, std::nullopt)
+    DOVANE_PROPERTY(TextMap, accountTypes, setAccountTypes, {})
+    DOVANE_PROPERTY(bool, iCloudAck, setICloudAck, false)
+public:
+    QString lastDestId; // the setting "exportDestId"
+    DOVANE_PROPERTY(bool, estimating, setEstimating, false)
+    DOVANE_PROPERTY(std::optional<ExportEstimate>, exportEstimate, setExportEstimate, std::nullopt)
+    DOVANE_PROPERTY(bool, recovering, setRecovering, false)
+    DOVANE_PROPERTY(HomePage, homePage, setHomePage, HomePage::main)
+
+    // ---- Navigation and window shell ----
+    DOVANE_PROPERTY(NavTab, tab, setTab, NavTab::scan)
+
+    // ---- Label-choice screen and automation tab ----
+    DOVANE_PROPERTY(TextSet, autoExpanded, setAutoExpanded, {})
+    DOVANE_PROPERTY(OptionalText, expandedNode, setExpandedNode, std::nullopt)
+    DOVANE_PROPERTY(Previews, previews, setPreviews, {})
+    DOVANE_PROPERTY(TextSet, previewLoading, setPreviewLoading, {})
+    DOVANE_PROPERTY(TextSet, previewFailed, setPreviewFailed, {})
+    DOVANE_PROPERTY(TextSet, monExpanded, setMonExpanded, {})
+    DOVANE_PROPERTY(OptionalText, proSelected, setProSelected, std::nullopt)
+    DOVANE_PROPERTY(ProTab, proTab, setProTab, ProTab::preview)
+    DOVANE_PROPERTY(QString, proQuery, setProQuery, {})
+    DOVANE_PROPERTY(LabelPlan, plan, setPlan, {})
+    DOVANE_PROPERTY(bool, hideLabeled, setHideLabeled, false)
+    DOVANE_PROPERTY(TextSet, collapsedNodes, setCollapsedNodes, {})
+    DOVANE_PROPERTY(OptionalText, menuFor, setMenuFor, std::nullopt)
+    DOVANE_PROPERTY(bool, addingLabel, setAddingLabel, false)
+    DOVANE_PROPERTY(QString, draftLabel, setDraftLabel, {})
+    DOVANE_PROPERTY(OptionalText, drawerFor, setDrawerFor, std::nullopt)
+    DOVANE_PROPERTY(bool, confirmingApply, setConfirmingApply, false)
+    DOVANE_PROPERTY(QString, readyAcc, setReadyAcc, {})
+
+    // ---- About and history tabs, export page ----
+    DOVANE_PROPERTY(AboutSection, aboutSection, setAboutSection, AboutSection::dovane)
+    DOVANE_PROPERTY(bool, histShowPaths, setHistShowPaths, false)
+    DOVANE_PROPERTY(QString, exportAcc, setExportAcc, {})
+    DOVANE_PROPERTY(AccountsByRoot, exportAccCache, setExportAccCache, {})
+
+    // ---- Label management ----
+    DOVANE_PROPERTY(bool, showManageLabels, setShowManageLabels, false)
+    DOVANE_PROPERTY(OptionalText, labelBusy, setLabelBusy, std::nullopt)
+    DOVANE_PROPERTY(std::optional<SimResult>, labelPreview, setLabelPreview, std::nullopt)
+    // Stored under "scanOptions" on every assignment.
+    DOVANE_PROPERTY_OWN_SETTER(bool, showYearOptions, setShowYearOptions, false)
+
+    // ---- Working mode and toast ----
+    // Stored under "mode" on every assignment.
+    DOVANE_PROPERTY_OWN_SETTER(AppMode, mode, setMode, AppMode::standard)
+    DOVANE_PROPERTY(bool, modeUnlocked, setModeUnlocked, false)
+    DOVANE_PROPERTY(OptionalText, toast, setToast, std::nullopt)
+    DOVANE_PROPERTY(double, titlebarInset, setTitlebarInset, 32)
+public:
+    QUuid toastId = QUuid::createUuid(); // the toast on screen
+
+    // ---- Health and the last export's check ----
+    DOVANE_PROPERTY(bool, outlookOpen, setOutlookOpen, false)
+    DOVANE_PROPERTY(AutomationAccess, automation, setAutomation, AutomationAccess::unknown)
+    DOVANE_PROPERTY(ExportState, exportState, setExportState, {})
+    DOVANE_PROPERTY(QString, exportCheckedAt, setExportCheckedAt, {})
+    DOVANE_PROPERTY(double, verifyProgress, setVerifyProgress, 0)
+    DOVANE_PROPERTY(QString, verifyNote, setVerifyNote, {})
+    DOVANE_PROPERTY(std::optional<UpdateInfo>, update, setUpdate, std::nullopt)
+    DOVANE_PROPERTY(QString, updateLaterFor, setUpdateLaterFor, {})
+
+    // ---- History and pro panels ----
+    DOVANE_PROPERTY(int, histFilter, setHistFilter, 0)
+    DOVANE_PROPERTY(QString, proHistId, setProHistId, {})
+    DOVANE_PROPERTY(QString, proExportRoot, setProExportRoot, {})
+
+    // ---- Export page and the export choice ----
+    DOVANE_PROPERTY(bool, exportOpenFailed, setExportOpenFailed, false)
+    DOVANE_PROPERTY(int, exportMode, setExportMode, 0) // 1: by label; anything else by folder
+    DOVANE_PROPERTY(QList<CatItem>, catItems, setCatItems, {})
+    DOVANE_PROPERTY(bool, catsLoading, setCatsLoading, false)
+public:
+    bool migratedScheduler = false;
+
+    // ---- Diagnostics page ----
+    DOVANE_PROPERTY(QString, diagText, setDiagText, {})
+    DOVANE_PROPERTY(bool, diagBusy, setDiagBusy, false)
+    DOVANE_PROPERTY(bool, diagCopied, setDiagCopied, false)
+    DOVANE_PROPERTY(bool, debugOn, setDebugOn, false)
+    DOVANE_PROPERTY(OptionalText, logsNote, setLogsNote, std::nullopt)
+    DOVANE_PROPERTY(OptionalText, diagMailNote, setDiagMailNote, std::nullopt)
+
+    // ---- Bookkeeping ----
+public:
+    const std::shared_ptr<Box<bool>> verifyFlag = std::make_shared<Box<bool>>(false);
+    QDateTime lastLightCheck;      // invalid: the distant past
+    Engine engine;                 // the one asynchronous engine runner
+    std::unique_ptr<Ticker> timer; // the progress poll
+    Step afterScan = Step::ready;  // the step shown when a scan ends
+    QDateTime lastDiskCheck;       // invalid: the distant past
+    bool diskStop = false;
+    std::shared_ptr<OutlookWatch> outlookWatch;
+    std::shared_ptr<SleepWatch> sleepWatch;
+    bool outlookClosedStop = false;
+    DOVANE_PROPERTY(QList<Exporter::Orphan>, orphans, setOrphans, {})
+public:
+    QStringList exportedFids;
+
+    // ---- Derived values; re-read on every change ----
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
+    Q_PROPERTY(bool workingCancelable READ workingCancelable NOTIFY changed)
+    Q_PROPERTY(NavTab activeTab READ activeTab NOTIFY changed)
+    Q_PROPERTY(QStringList accounts READ accounts NOTIFY changed)
+    Q_PROPERTY(QString workingTitle READ workingTitle NOTIFY changed)
+    Q_PROPERTY(QString workingNote READ workingNote NOTIFY changed)
+
+public:
+    // ---- Step machine, tabs and modes ----
+    void stepChanged(Step step);               // notifications of the new step
+    void yearsStepChanged(Step old, Step now); // year counts follow the export choice
+    bool isBusy() const;
+    bool cleanupBlocks(); // true, with errorText set, while free space works
+    bool workingCancelable() const;
+    NavTab activeTab() const;
+    Q_INVOKABLE void goTab(NavTab tab);
+    Q_INVOKABLE void activateMode(AppMode mode);
+
+    // ---- Toasts ----
+    Q_INVOKABLE void showToast(const QString& text);
+
+    // ---- Failure texts ----
+    QString fail(const QString& key, const QString& code, const QString& detail = {});
+    QString unexpected(const QString& output);
+    QString codeText(const QString& key, const QString& code, const QString& detail = {}) const;
+    QString warnText(const HistoryEvent& event) const;
+    std::optional<QString> engineError(const QString& output);
+    // The failure text of any answer that is neither "OK..." nor "CANCELLED": its refusal, or
+    // the unexpected-reply text (an empty or cut-off answer of a crashed engine included).
+    std::optional<QString> engineFailure(const QString& output);
+
+    // ---- Text helpers ----
+    Q_INVOKABLE QString t(const QString& key) const;
+    QString t(const QString& key, const TextArgs& args) const;
+    Q_INVOKABLE QString num(qint64 n) const;
+    Q_INVOKABLE QString countText(qint64 n) const;
+    std::optional<QDateTime> stampDate(const QString& stamp) const;
+    Q_INVOKABLE QString shortDate(const QString& stamp) const;
+    Q_INVOKABLE QString ageText(const QString& stamp) const;
+    Q_INVOKABLE QString whenText(const QString& stamp) const;
+    Q_INVOKABLE QString doneBadge(const QString& key, const QString& stamp,
+                                  bool check = true) const;
+    Q_INVOKABLE QString accLabel(const QString& account) const;
+    QStringList unique(const QStringList& list) const;
+    QStringList accounts() const;
+    QString workingTitle() const;
+    QString workingNote() const;
+    Q_INVOKABLE QString histKindTitle(int kind) const;
+    Q_INVOKABLE QString prettyPath(const QString& path) const;
+
+    // ---- Progress polling ----
+    void startPolling();
+    void stopPolling();
+    void pollProgress();
+
+    // ---- Year counts of the export choice ----
+    Q_INVOKABLE void startYearCounts(bool refresh = false);
+    Q_INVOKABLE void cancelYearCounts();
+    void mergeYearsOutput();
+
+    // ---- Status refresh, export records and their light checks ----
+    Q_INVOKABLE void refreshStatus();
+    void reloadIfChangedOnDisk(); // the 15-second tick and the application's activation
+    static QString diskStampNow();
+    void notifyStale();
+    static QList<ExportInfo> earlierExports(const QList<HistoryEvent>& from,
+                                            const QString& excluding);
+    static QList<ExportInfo> withAdded(const QList<ExportInfo>& list, const QString& latestRoot);
+    QList<ExportInfo> allExports() const;
+    QStringList accountsOf(const ExportInfo& e) const;
+    Q_INVOKABLE QStringList exportedAccounts() const;
+    Q_INVOKABLE QString shownExportAcc() const;
+    QList<ExportInfo> exportsFor(const QString& acc) const;
+    Q_INVOKABLE QStringList exportAccounts() const;
+    Q_INVOKABLE int exportSelectedIn(const QString& acc) const;
+    Q_INVOKABLE void addExistingExport();
+    Q_INVOKABLE void addExport(const QString& folder);
+    Q_INVOKABLE void checkExportLight(bool force);
+    void refreshEarlierStates();
+
+    // ---- Start-up, health checks, attention list and orphaned staging copies ----
+    // The rest of the construction, in order, after the initial values: support folders,
+    // orphaned engine, status, paused-export recovery, orphan search, health, watchers. The
+    // creator calls it once, right after constructing the model.
+    void startUp();
+    void recoverPausedExport(); // a record left with a phase becomes a paused export
+    Q_INVOKABLE void refreshHealth();
+    void refreshUpdateInfo();
+    void notifyUpdate();
+    void exportEnvChanged(bool volume);
+    // Calls `then` once, on the main thread: true when the mail client runs, false when it is
+    // not installed or did not start in time.
+    void ensureOutlook(std::function<void(bool)> then);
+    Q_INVOKABLE void buildAttention();
+    bool interruptedMarking() const;
+    void scanOrphans();
+    static double orphanMinAge(); // DOVANE_ORPHAN_AGE in seconds, else one day
+
+signals:
+    void changed();
+};

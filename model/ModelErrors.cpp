@@ -1,0 +1,80 @@
+#include "model/Model.h"
+
+#include "foundation/ErrCode.h"
+#include "foundation/ErrorLog.h"
+#include "foundation/Privacy.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int unexpectedDetailLength = 24;
+
+struct Refusal {
+    const char* reason;
+    const char* key;
+};
+
+// Refusal words with a message of their own; their code comes from ErrCode::engine.
+constexpr Refusal knownRefusals[] = {
+    {"new-outlook", "err.new"},        {"not-running", "err.notRunning"},
+    {"unreachable", "err.notRunning"}, {"automation", "err.automation"},
+    {"no-config", "mark.nocfg"},       {"busy", "err.busy"},
+};
+
+QString firstLine(const QString& output) {
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    return output.section(breaks, 0, 0);
+}
+
+} // namespace
+
+QString Model::codeText(const QString& key, const QString& code, const QString& detail) const {
+    QString text =
+        t(key) + QStringLiteral(" (") + t(QStringLiteral("err.code")) + QStringLiteral(": ") + code;
+    const QString token = Privacy::token(detail);
+    if (!token.isEmpty()) text += u'/' + token;
+    return text + u')';
+}
+
+QString Model::warnText(const HistoryEvent& event) const {
+    return t(QStringLiteral("warn.") + event.a, {{QStringLiteral("x"), event.b}}) +
+           QStringLiteral(" (") + t(QStringLiteral("err.code")) + QStringLiteral(": ") +
+           ErrCode::warn(event.a) + u')';
+}
+
+std::optional<QString> Model::engineError(const QString& output) {
+    const QString line = firstLine(output);
+    if (!line.startsWith(QLatin1String("ERR"))) return std::nullopt;
+    const QStringList fields = line.split(u'\t');
+    const QString reason = fields.value(1);
+    const QString code = ErrCode::engine(reason);
+    QString key = QStringLiteral("err.other");
+    QString detail = fields.size() >= 3 ? fields.at(2) : reason;
+    for (const Refusal& r : knownRefusals) {
+        if (reason == QLatin1String(r.reason)) {
+            key = QString::fromLatin1(r.key);
+            detail.clear();
+            break;
+        }
+    }
+    ErrorLog::note(code, detail);
+    return codeText(key, code, detail);
+}
+
+std::optional<QString> Model::engineFailure(const QString& output) {
+    if (firstLine(output).startsWith(QLatin1String("OK"))) return std::nullopt;
+    if (output == QLatin1String("CANCELLED")) return std::nullopt;
+    if (auto refusal = engineError(output)) return refusal;
+    return unexpected(output);
+}
+
+QString Model::fail(const QString& key, const QString& code, const QString& detail) {
+    ErrorLog::note(code, detail);
+    return codeText(key, code, detail);
+}
+
+QString Model::unexpected(const QString& output) {
+    return fail(QStringLiteral("err.other"), ErrCode::unexpectedReply,
+                output.left(unexpectedDetailLength));
+}

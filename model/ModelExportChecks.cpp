@@ -1,0 +1,102 @@
+#include "export/ExportAccounts.h"
+#include "export/ExportCheck.h"
+#include "foundation/History.h"
+#include "foundation/State.h"
+#include "model/Model.h"
+#include "platform/Clock.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <thread>
+
+namespace {
+
+constexpr qint64 kLightCheckEveryMs = 120'000;
+
+// Runs `work` on a thread of its own (a hung volume must not hold a shared pool), then `then`
+// with its result on the main thread, unless the model is gone by then.
+template <class Work, class Then> void offMain(Model* model, Work work, Then then) {
+    QPointer<Model> self(model);
+    std::thread([self, work = std::move(work), then = std::move(then)] {
+        auto result = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, then, result = std::move(result)] {
+                if (self) then(*self, result);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+} // namespace
+
+void Model::checkExportLight(bool force) {
+    using Kind = ExportState::Kind;
+    const QString root = lastExport().root;
+    if (root.isEmpty()) {
+        setExportState(ExportState::of(Kind::none));
+        return;
+    }
+    if (State::get(QStringLiteral("exportIgnoredRoot")) == root) {
+        setExportState(ExportState::of(Kind::ignored));
+        buildAttention();
+        return;
+    }
+    const Kind kind = exportState().kind;
+    if (kind == Kind::checking) return;
+    const QDateTime now = platform::clock().now();
+    const bool recent =
+        lastLightCheck.isValid() && lastLightCheck.msecsTo(now) < kLightCheckEveryMs;
+    if (!force && recent && kind != Kind::unknown && kind != Kind::none) return;
+    lastLightCheck = now;
+    if (kind == Kind::none || kind == Kind::ignored) setExportState(ExportState::of(Kind::unknown));
+
+    const int expected = lastExport().count;
+    offMain(
+        this, [root, expected] { return ExportCheck::light(root, expected); },
+        [root](Model& m, const ExportState& result) {
+            // A result for an export that is no longer the last one, or that a full
+            // verification took over meanwhile, is dropped.
+            if (m.lastExport().root != root || m.exportState().kind == Kind::checking) return;
+            m.setExportState(result);
+            if (result.kind == Kind::ok) {
+                const QString stamp = History::stamp();
+                m.setExportCheckedAt(stamp);
+                State::set(QStringLiteral("exportCheckedAt"), stamp);
+            }
+            m.buildAttention();
+        });
+}
+
+void Model::refreshEarlierStates() {
+    QStringList earlier;
+    for (const ExportInfo& e : earlierExports())
+        earlier.append(e.root);
+    QStringList all = earlier;
+    if (!lastExport().root.isEmpty()) all.append(lastExport().root);
+    if (all.isEmpty()) {
+        setEarlierStates({});
+        return;
+    }
+    struct Found {
+        StateByRoot states;
+        AccountsByRoot accounts;
+    };
+    offMain(
+        this,
+        [earlier, all] {
+            Found found;
+            for (const QString& root : earlier)
+                found.states.insert(root, ExportCheck::presence(root));
+            for (const QString& root : all) {
+                const QStringList names = ExportAccounts::fromDisk(root);
+                if (!names.isEmpty()) found.accounts.insert(root, names);
+            }
+            return found;
+        },
+        [](Model& m, const Found& found) {
+            m.setEarlierStates(found.states);
+            m.setExportAccCache(found.accounts);
+        });
+}

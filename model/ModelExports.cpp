@@ -1,0 +1,135 @@
+#include "export/AddedExports.h"
+#include "export/ExportAccounts.h"
+#include "foundation/ExportLocations.h"
+#include "foundation/Log.h"
+#include "foundation/TableReading.h"
+#include "model/Fmt.h"
+#include "model/Model.h"
+#include "platform/OpenPanel.h"
+
+#include <QPointer>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+QString withSlash(const QString& root) {
+    return root.endsWith(u'/') ? root : root + u'/';
+}
+
+} // namespace
+
+QList<ExportInfo> Model::earlierExports(const QList<HistoryEvent>& from, const QString& excluding) {
+    QSet<QString> taken;
+    if (!excluding.isEmpty()) taken.insert(withSlash(excluding));
+    const ExportLocations::Table table = ExportLocations::load();
+    QList<ExportInfo> out;
+    for (auto it = from.crbegin(); it != from.crend(); ++it) {
+        const HistoryEvent& ev = *it;
+        if (ev.type != u"export" && ev.type != u"exportBad") continue;
+        if (ev.c.isEmpty() || ExportLocations::isForgotten(ev.c, table)) continue;
+        const QString key = withSlash(ev.c);
+        // A newer event of the same folder always wins over an older one.
+        if (taken.contains(key)) continue;
+        taken.insert(key);
+        out.append({ev.ts, int(Tables::readInt(ev.a)), ev.b, key, ev.type == u"export",
+                    ExportAccounts::split(ev.d)});
+    }
+    return out;
+}
+
+QList<ExportInfo> Model::withAdded(const QList<ExportInfo>& list, const QString& latestRoot) {
+    QSet<QString> taken;
+    for (const ExportInfo& e : list)
+        if (!e.root.isEmpty()) taken.insert(withSlash(e.root));
+    if (!latestRoot.isEmpty()) taken.insert(withSlash(latestRoot));
+    QList<ExportInfo> out = list;
+    for (const QString& root : AddedExports::roots()) {
+        const QString key = withSlash(root);
+        if (taken.contains(key)) continue;
+        taken.insert(key);
+        out.append(AddedExports::info(key));
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ExportInfo& a, const ExportInfo& b) { return a.at > b.at; });
+    return out;
+}
+
+QList<ExportInfo> Model::allExports() const {
+    QList<ExportInfo> out;
+    if (!lastExport().at.isEmpty()) out.append(lastExport());
+    out.append(earlierExports());
+    return out;
+}
+
+QStringList Model::accountsOf(const ExportInfo& e) const {
+    if (!e.accounts.isEmpty()) return e.accounts;
+    return exportAccCache().value(e.root);
+}
+
+QStringList Model::exportedAccounts() const {
+    QStringList out;
+    for (const ExportInfo& e : allExports())
+        for (const QString& name : accountsOf(e))
+            if (!out.contains(name)) out.append(name);
+    return out;
+}
+
+QString Model::shownExportAcc() const {
+    const QStringList names = exportedAccounts();
+    if (names.contains(exportAcc())) return exportAcc();
+    return names.value(0);
+}
+
+QList<ExportInfo> Model::exportsFor(const QString& acc) const {
+    QList<ExportInfo> out;
+    for (const ExportInfo& e : allExports()) {
+        const QStringList names = accountsOf(e);
+        if (names.isEmpty() || acc.isEmpty() || names.contains(acc)) out.append(e);
+    }
+    return out;
+}
+
+QStringList Model::exportAccounts() const {
+    QStringList names;
+    for (const ExportItem& item : exportItems())
+        names.append(item.acc);
+    return unique(names);
+}
+
+int Model::exportSelectedIn(const QString& acc) const {
+    return int(std::count_if(exportItems().begin(), exportItems().end(),
+                             [&](const ExportItem& i) { return i.acc == acc && i.selected; }));
+}
+
+void Model::addExistingExport() {
+    QPointer<Model> self(this);
+    platform::openPanel().chooseFolder(t(QStringLiteral("exp.add.panel")),
+                                       [self](const std::optional<QString>& folder) {
+                                           if (self && folder) self->addExport(*folder);
+                                       });
+}
+
+void Model::addExport(const QString& folder) {
+    setErrorText(std::nullopt);
+    setMessage(std::nullopt);
+    QStringList known;
+    for (const ExportInfo& e : allExports())
+        known.append(e.root);
+    const AddedExports::Result result = AddedExports::add(folder, known);
+    switch (result.kind) {
+    case AddedExports::Result::Kind::added:
+        setMessage(t(QStringLiteral("exp.add.done"),
+                     {{QStringLiteral("d"), Fmt::when(AddedExports::date(result.root))}}));
+        Log::i(QStringLiteral("export adăugat din folder existent: ") + result.root);
+        refreshStatus();
+        break;
+    case AddedExports::Result::Kind::notExport:
+        setErrorText(t(QStringLiteral("exp.add.notExport")));
+        break;
+    case AddedExports::Result::Kind::already:
+        setMessage(t(QStringLiteral("exp.add.already")));
+        break;
+    }
+}

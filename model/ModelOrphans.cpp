@@ -1,0 +1,41 @@
+#include "export/Exporter.h"
+#include "foundation/Log.h"
+#include "foundation/Paths.h"
+#include "model/Model.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <cmath>
+#include <thread>
+
+double Model::orphanMinAge() {
+    bool ok = false;
+    const double age = qEnvironmentVariable("DOVANE_ORPHAN_AGE").toDouble(&ok);
+    return ok && std::isfinite(age) ? age : 86400.0;
+}
+
+void Model::scanOrphans() {
+    std::optional<QString> keep;
+    if (paused()) keep = paused()->stagingRoot;
+    const double minAge = orphanMinAge();
+    QPointer<Model> self(this);
+    // Reads only the file system; a thread of its own, so a slow disk delays nothing else.
+    std::thread([self, keep, minAge] {
+        QList<Exporter::Orphan> found = Exporter::orphans(keep, minAge, Paths::staging());
+        found += Exporter::orphans(keep, minAge, Paths::legacyStaging());
+        QMetaObject::invokeMethod(qApp, [self, found] {
+            if (!self) return;
+            self->setOrphans(found);
+            if (!found.isEmpty()) {
+                qint64 bytes = 0;
+                for (const Exporter::Orphan& o : found)
+                    bytes += o.bytes;
+                Log::i(QStringLiteral("copii temporare de export fără pointer: ") +
+                       QString::number(found.size()) + QStringLiteral(" · ") +
+                       QString::number(bytes) + QStringLiteral(" octeți"));
+            }
+            self->buildAttention();
+        });
+    }).detach();
+}

@@ -1,0 +1,59 @@
+#include "engine/EngineOrphan.h"
+#include "export/ExportWatch.h"
+#include "export/Exporter.h"
+#include "export/Reconcile.h"
+#include "foundation/ErrCode.h"
+#include "foundation/ErrorLog.h"
+#include "foundation/Log.h"
+#include "foundation/Paths.h"
+#include "model/Model.h"
+#include "platform/Activation.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+void Model::startUp() {
+    Paths::ensure();
+    EngineOrphan::reap(EngineOrphan::defaultHint());
+    refreshStatus();
+    recoverPausedExport();
+    scanOrphans();
+    refreshHealth();
+
+    QPointer<Model> self(this);
+    exportWatch = std::make_shared<ExportWatch>([self](bool volume) {
+        if (self) self->exportEnvChanged(volume);
+    });
+    diskTimer = timers().every(15000, this, [this] { reloadIfChangedOnDisk(); });
+    diskActive = connect(&platform::activation(), &platform::Activation::activated, this,
+                         [this] { reloadIfChangedOnDisk(); });
+}
+
+void Model::recoverPausedExport() {
+    std::optional<PausedExport> record = PausedExport::load();
+    if (!record || !record->phase) {
+        setPaused(record);
+        return;
+    }
+    // The program stopped during this export: it becomes a paused one.
+    const QString phase = *record->phase;
+    record->reason = phase == QLatin1String("finalizing") ? QStringLiteral("copy")
+                                                          : QStringLiteral("interrupted");
+    record->phase.reset();
+    record->n = std::max<qsizetype>(record->n, Exporter::listEml(record->stagingRoot).size());
+    record->save();
+    setPaused(record);
+    Log::i(QStringLiteral("export: găsit întrerupt la pornire (faza «") + phase +
+           QStringLiteral("») · ") + QString::number(record->n) +
+           QStringLiteral(" fișiere în copia temporară → pus în pauză"));
+    ErrorLog::note(ErrCode::exportInterrupted);
+
+    const auto reconciler = Reconcile::installed();
+    if (!reconciler) return;
+    QThreadPool::globalInstance()->start(
+        [reconciler, root = record->stagingRoot, byCat = record->byCat] {
+            const Reconcile::Report report = reconciler->run(root, byCat, true);
+            Log::i(QStringLiteral("reconciliere (raport la pornire): ") + report.summary());
+        });
+}

@@ -1,0 +1,137 @@
+#include "model/Model.h"
+
+#include "export/Destinations.h"
+#include "platform/Clock.h"
+#include "platform/HomeFolder.h"
+
+#include <QLocale>
+
+namespace {
+
+const QString stampPattern = QStringLiteral("yyyy-MM-dd HH:mm");
+// The engine's name for the account of the local folders.
+const QString localAccount = QStringLiteral("Pe acest Mac");
+
+const QLocale& english() {
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+} // namespace
+
+QString Model::t(const QString& key) const {
+    return AT(key);
+}
+
+QString Model::t(const QString& key, const TextArgs& args) const {
+    return AT(key, args);
+}
+
+QString Model::num(qint64 n) const {
+    return english().toString(n);
+}
+
+QString Model::countText(qint64 n) const {
+    return num(n) + u' ' +
+           t(n == 1 ? QStringLiteral("ch.message1") : QStringLiteral("ch.messages"));
+}
+
+std::optional<QDateTime> Model::stampDate(const QString& stamp) const {
+    const QDateTime date = QDateTime::fromString(stamp, stampPattern);
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
+QString Model::shortDate(const QString& stamp) const {
+    const auto date = stampDate(stamp);
+    if (!date) return stamp;
+    return english().toString(date->date(), QLocale::ShortFormat);
+}
+
+QString Model::ageText(const QString& stamp) const {
+    const auto date = stampDate(stamp);
+    if (!date) return {};
+    // Calendar days: 23:50 yesterday is "yesterday" at 00:10 today.
+    const qint64 days = date->date().daysTo(platform::clock().now().date());
+    if (days < 1) return t(QStringLiteral("age.today"));
+    if (days == 1) return t(QStringLiteral("age.yesterday"));
+    return t(QStringLiteral("age.days"), {{QStringLiteral("n"), QString::number(days)}});
+}
+
+QString Model::whenText(const QString& stamp) const {
+    const auto date = stampDate(stamp);
+    if (!date) return stamp;
+    if (date->date() == platform::clock().now().date())
+        return t(QStringLiteral("chk.todayAt"),
+                 {{QStringLiteral("t"), date->time().toString(QStringLiteral("HH:mm"))}});
+    return shortDate(stamp);
+}
+
+QString Model::doneBadge(const QString& key, const QString& stamp, bool check) const {
+    QString text = check ? QStringLiteral("✓ ") : QString();
+    text += t(key);
+    if (!stamp.isEmpty()) text += u' ' + shortDate(stamp) + QStringLiteral(" · ") + ageText(stamp);
+    return text;
+}
+
+QString Model::accLabel(const QString& account) const {
+    return account == localAccount ? t(QStringLiteral("acc.local")) : account;
+}
+
+QStringList Model::unique(const QStringList& list) const {
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString& s : list) {
+        if (seen.contains(s)) continue;
+        seen.insert(s);
+        out.append(s);
+    }
+    return out;
+}
+
+QStringList Model::accounts() const {
+    QStringList all;
+    for (const SentItem& item : sentItems())
+        all.append(item.acc);
+    for (const FolderItem& item : folderItems())
+        all.append(item.acc);
+    return unique(all);
+}
+
+QString Model::workingTitle() const {
+    if (labelBusy()) return *labelBusy();
+    if (simulating()) return t(QStringLiteral("sim.running"));
+    if (estimating()) return t(QStringLiteral("exp.est.running"));
+    if (recovering()) return t(QStringLiteral("rec.running"));
+    return t(QStringLiteral("mark.running"));
+}
+
+QString Model::workingNote() const {
+    if (simulating()) return t(QStringLiteral("sim.note"));
+    if (estimating()) return t(QStringLiteral("exp.est.note"));
+    return t(QStringLiteral("apply.noteUndo"));
+}
+
+QString Model::histKindTitle(int kind) const {
+    switch (kind) {
+    case 1:
+        return t(QStringLiteral("hist.t.labeling"));
+    case 2:
+        return t(QStringLiteral("hist.t.export"));
+    case 3:
+        return t(QStringLiteral("hist.t.scan"));
+    case 5:
+        return t(QStringLiteral("hist.t.cleanup"));
+    default:
+        return t(QStringLiteral("hist.t.other"));
+    }
+}
+
+QString Model::prettyPath(const QString& path) const {
+    // Plain text prefixes, as the user reads them.
+    const QString home = platform::realHome();
+    const QString iCloud = Destinations::iCloudRoot();
+    if (path.startsWith(iCloud)) return QStringLiteral("iCloud Drive") + path.mid(iCloud.size());
+    if (!home.isEmpty() && path.startsWith(home)) return u'~' + path.mid(home.size());
+    return path;
+}

@@ -1,0 +1,97 @@
+#include "model/Model.h"
+
+#include "foundation/Files.h"
+#include "foundation/Paths.h"
+#include "foundation/TableReading.h"
+#include "foundation/Tables.h"
+
+#include <QPointer>
+
+namespace {
+
+// A whole decimal number of ASCII digits; none for anything else.
+std::optional<qint64> wholeNumber(const QString& text) {
+    if (text.isEmpty() || text.size() > 18) return std::nullopt;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    return text.toLongLong();
+}
+
+} // namespace
+
+void Model::startYearCounts(bool refresh) {
+    if (step() != Step::exportPick || yearsReading()) return;
+    const QString acc = activeExportAcc();
+    if (refresh) {
+        YearData data = yearData();
+        for (const ExportItem& item : exportItems())
+            if (item.acc == acc) data.remove(item.fid);
+        setYearData(data);
+    }
+    QByteArray lines;
+    for (const ExportItem& item : exportItems()) {
+        if (item.acc != acc || yearData().contains(item.fid)) continue;
+        lines += (Tables::cleanField(item.fid) + u'\t' + Tables::cleanField(item.kind) + u'\t' +
+                  Tables::cleanField(item.rel) + u'\n')
+                     .toUtf8();
+    }
+    if (lines.isEmpty()) return;
+    Paths::ensure();
+    Files::writeAtomic(Paths::yearsSpec(), lines);
+
+    const int generation = ++yearsRun;
+    setYearsReading(true);
+    setYearsFailed(false);
+    setProgress(0.0);
+    setProgressLabel({});
+    startPolling();
+    engine.run({QStringLiteral("years"), Paths::progress(), Paths::yearsOut(), Paths::yearsSpec()},
+               [self = QPointer<Model>(this), generation](const QString& answer) {
+                   // A stopped or replaced count's answer changes nothing.
+                   if (!self || generation != self->yearsRun) return;
+                   self->stopPolling();
+                   self->mergeYearsOutput();
+                   self->setYearsReading(false);
+                   if (answer != QLatin1String("CANCELLED") &&
+                       !answer.startsWith(QLatin1String("OK")))
+                       self->setYearsFailed(true);
+               });
+}
+
+void Model::cancelYearCounts() {
+    if (!yearsReading()) return;
+    ++yearsRun;
+    engine.cancel();
+    stopPolling();
+    mergeYearsOutput(); // keeps every folder finished so far
+    setYearsReading(false);
+}
+
+void Model::mergeYearsOutput() {
+    const auto text = Tables::readUtf8(Paths::yearsOut());
+    if (!text) return;
+    QMap<QString, YearCounts> local;
+    YearData data = yearData();
+    bool updated = false;
+    for (const QString& line : text->split(u'\n')) {
+        const QStringList f = line.split(u'\t');
+        if (f.size() < 2) continue;
+        const QString& kind = f.at(0);
+        const QString& fid = f.at(1);
+        if (kind == QLatin1String("Y") && f.size() >= 4) {
+            const auto year = wholeNumber(f.at(2));
+            const auto count = wholeNumber(f.at(3));
+            if (year && count && *year <= std::numeric_limits<int>::max())
+                local[fid].byYear[int(*year)] = *count;
+        } else if (kind == QLatin1String("U") && f.size() >= 3) {
+            if (const auto undated = wholeNumber(f.at(2))) local[fid].undated = *undated;
+        } else if (kind == QLatin1String("D")) {
+            const YearCounts counts = local.value(fid);
+            if (data.contains(fid) && data.value(fid) == counts) continue;
+            data.insert(fid, counts);
+            updated = true;
+        }
+    }
+    // Only complete folders reach the counts; an unchanged map is not written at all.
+    if (updated) setYearData(data);
+}

@@ -1,0 +1,57 @@
+#include "platform/MailClientFacts.h"
+
+#include <QFile>
+
+namespace platform {
+namespace {
+
+QString flagText(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Values go into one field of one line: anything that would break the line becomes a space.
+QString oneLine(QString value) {
+    for (QChar& c : value)
+        if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
+    return value;
+}
+
+} // namespace
+
+MailClientFacts MailClientFacts::parse(const QByteArray& text) {
+    MailClientFacts facts;
+    for (const QString& line : QString::fromUtf8(text).split(u'\n')) {
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab < 0) continue;
+        const QString key = line.left(tab).trimmed();
+        const QString value = line.mid(tab + 1).trimmed();
+        if (key == QLatin1String("running"))
+            facts.running = value == QLatin1String("1");
+        else if (key == QLatin1String("launched"))
+            facts.launchedAt = value.toLongLong();
+        else if (key == QLatin1String("new-client"))
+            facts.newClient = value == QLatin1String("1");
+        else if (key == QLatin1String("automation"))
+            facts.automation = value;
+        else if (key == QLatin1String("location"))
+            facts.location = value;
+    }
+    return facts;
+}
+
+MailClientFacts MailClientFacts::read(const QString& root) {
+    QFile file(root + u'/' + fileName());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return parse(file.readAll());
+}
+
+QByteArray MailClientFacts::serialize() const {
+    const QString text = QStringLiteral("running\t%1\nlaunched\t%2\nnew-client\t%3\n"
+                                        "automation\t%4\nlocation\t%5\n")
+                             .arg(flagText(running))
+                             .arg(launchedAt)
+                             .arg(flagText(newClient), oneLine(automation), oneLine(location));
+    return text.toUtf8();
+}
+
+} // namespace platform

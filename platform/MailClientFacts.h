@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+namespace platform {
+
+// The simulated mail client's state, kept as "mail-client.tsv" in the mailbox root so the
+// program's platform layer and the stand-in engine read the same facts. One "key TAB value"
+// pair per line; unknown keys are ignored, missing ones keep the defaults below.
+struct MailClientFacts {
+    bool running = true;            // "running": "1" or "0"
+    qint64 launchedAt = 0;          // "launched": seconds since 1970; 0 when unknown
+    bool newClient = false;         // "new-client": "1" when the uncontrollable new client runs
+    QString automation = "allowed"; // "automation": "allowed", "denied" or "not-asked"
+    QString location;               // "location": where the client's program lies; may be empty
+
+    static QString fileName() { return QStringLiteral("mail-client.tsv"); }
+
+    // The facts of the mailbox at `root`; a missing or unreadable file gives the defaults.
+    static MailClientFacts read(const QString& root);
+    static MailClientFacts parse(const QByteArray& text);
+
+    QByteArray serialize() const;
+};
+
+} // namespace platform

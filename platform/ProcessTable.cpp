@@ -1,0 +1,16 @@
+#include "platform/ProcessTable.h"
+
+#include "platform/ChildProcess.h"
+
+#include <QProcessEnvironment>
+
+namespace platform {
+
+std::optional<QByteArray> ProcpsTable::ps(const QStringList& arguments) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    return runForOutput({QStringLiteral("/bin/ps"), arguments, env.toStringList()});
+}
+
+} // namespace platform

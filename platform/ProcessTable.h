@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/Injectable.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform {
+
+// Facts about other processes from the system's ps tool (start time, command line).
+class ProcessTable {
+public:
+    virtual ~ProcessTable() = default;
+    // ps's standard output for these arguments; none when ps cannot run or exits non-zero.
+    virtual std::optional<QByteArray> ps(const QStringList& arguments) = 0;
+};
+
+// procps with LC_ALL=C and TZ=UTC, so that start-time texts written by one process compare
+// equal in another whatever their locale and zone.
+class ProcpsTable final : public ProcessTable {
+public:
+    std::optional<QByteArray> ps(const QStringList& arguments) override;
+};
+
+using ProcessTableSeam = Injectable<ProcessTable, ProcpsTable>;
+inline ProcessTable& processTable() {
+    return ProcessTableSeam::get();
+}
+
+} // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+#include "platform/Volumes.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QStringList>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace platform {
+
+// Volumes for tests: the mounted roots are a set the test fills; existence is the real file
+// system's, except below a "hung" prefix, where the query blocks until release() (a network
+// share that stopped answering). Installs itself for its lifetime; its end releases every query.
+class VolumesDouble final : public Volumes {
+public:
+    VolumesDouble() { VolumesSeam::set(this); }
+    ~VolumesDouble() override {
+        VolumesSeam::set(nullptr);
+        std::unique_lock lock(mutex_);
+        hung_.clear();
+        released_.notify_all();
+        left_.wait(lock, [&] { return waiting_ == 0; });
+    }
+
+    bool mounted(const QString& root) override {
+        std::lock_guard lock(mutex_);
+        return mounted_.contains(root);
+    }
+    bool exists(const QString& path) override {
+        std::unique_lock lock(mutex_);
+        if (hangs(path)) {
+            ++waiting_;
+            released_.wait(lock, [&] { return !hangs(path); });
+            --waiting_;
+            left_.notify_all();
+        }
+        lock.unlock();
+        return QFileInfo::exists(path);
+    }
+
+    void mount(const QString& root) {
+        std::lock_guard lock(mutex_);
+        mounted_.insert(root);
+    }
+    void hang(const QString& prefix) {
+        std::lock_guard lock(mutex_);
+        hung_.append(prefix);
+    }
+    // Lets every blocked query go on.
+    void release() {
+        std::lock_guard lock(mutex_);
+        hung_.clear();
+        released_.notify_all();
+    }
+    // Existence queries blocked right now.
+    int waiting() {
+        std::lock_guard lock(mutex_);
+        return waiting_;
+    }
+
+private:
+    bool hangs(const QString& path) const {
+        for (const QString& prefix : hung_)
+            if (path.startsWith(prefix)) return true;
+        return false;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable released_;
+    std::condition_variable left_;
+    QSet<QString> mounted_;
+    QStringList hung_;
+    int waiting_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,93 @@
+#include "standin/CleanModes.h"
+
+#include "standin/CleanFolders.h"
+#include "standin/CleanRequest.h"
+#include "standin/Faults.h"
+#include "standin/MailboxRoot.h"
+#include "standin/MessageHeaders.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace CleanRequest;
+
+namespace {
+
+QString checkWord(const Mailbox& box, const QStringList& row) {
+    const QString id = field(row, 0);
+    if (!isMessageId(id)) return QStringLiteral("unknown");
+    const Mailbox::Message* m = box.message(id);
+    if (!m || inTrash(box, *m)) return QStringLiteral("missing");
+    if (!matches(box, *m, {field(row, 1), field(row, 2), field(row, 3)}))
+        return QStringLiteral("changed");
+    const QString folderId = field(row, 6);
+    const QString folderName = field(row, 7);
+    const Mailbox::Folder* f = box.folder(m->folderId);
+    if (!folderId.isEmpty() && m->folderId != folderId && f->name() != folderName)
+        return QStringLiteral("changed");
+    if (field(row, 4) == u"1" && !m->read()) return QStringLiteral("unread");
+    if (field(row, 5) == u"1" && m->facts.flagStatus == 1) return QStringLiteral("flagged");
+    return QStringLiteral("ok");
+}
+
+} // namespace
+
+QString cleanCheckMode(const QStringList& arguments) {
+    return serve(arguments, [](const QList<QStringList>& request, const QStringList&) {
+        const Mailbox box(mailboxRoot());
+        QList<QStringList> out;
+        for (const QStringList& row : request) {
+            faultStep();
+            out.append({field(row, 0), checkWord(box, row)});
+        }
+        return out;
+    });
+}
+
+QString cleanIdentMode(const QStringList& arguments) {
+    return serve(arguments, [](const QList<QStringList>& request, const QStringList&) {
+        const Mailbox box(mailboxRoot());
+        QList<QStringList> out;
+        for (const QStringList& row : request) {
+            faultStep();
+            const QString wanted = MessageHeaders::bareId(field(row, 3));
+            const auto place =
+                CleanFolders::locate(box, field(row, 0), field(row, 1), field(row, 2), false);
+            bool present = false;
+            if (!wanted.isEmpty() && !place.folderId.isEmpty())
+                for (const QString& id : box.messagesIn(place.folderId))
+                    if (MessageHeaders::read(box.filePath(id)).messageID == wanted) {
+                        present = true;
+                        break;
+                    }
+            out.append({field(row, 3), present ? QStringLiteral("1") : QStringLiteral("0")});
+        }
+        return out;
+    });
+}
+
+QString cleanContentMode(const QStringList& arguments) {
+    return serve(arguments, [](const QList<QStringList>& request, const QStringList&) {
+        const Mailbox box(mailboxRoot());
+        QList<QStringList> out;
+        for (const QStringList& row : request) {
+            faultStep();
+            const QString id = field(row, 0);
+            const QString target = field(row, 1);
+            const Mailbox::Message* m = isMessageId(id) ? box.message(id) : nullptr;
+            QString word = QStringLiteral("missing");
+            if (m) {
+                // Only a new file named as asked: never over something that is there.
+                const bool fits = QFileInfo(target).isAbsolute() &&
+                                  target.endsWith(QLatin1String(".eml")) &&
+                                  !QFileInfo(target).exists() && !QFileInfo(target).isSymLink();
+                word = fits && QFile::copy(box.filePath(id), target) ? QStringLiteral("ok")
+                                                                     : QStringLiteral("failed");
+                if (word == u"ok")
+                    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+            }
+            out.append({id, word});
+        }
+        return out;
+    });
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+#include <optional>
+
+// Faults a test asks the stand-in engine to show, read at start for the mode being run from
+// "standin-faults.tsv" in the mailbox root and from the DOVANE_FAULTS environment variable
+// (same lines; the variable's lines come last and win). Each line: mode word (or "*" for every
+// mode) TAB fault TAB value. See README.md for the list.
+struct Faults {
+    std::optional<QString> answer; // replaces the mode's answer ("answer", or "refuse" WORD)
+    qint64 stdoutFlood = 0;        // bytes written to standard output after the answer
+    qint64 stderrFlood = 0;        // bytes written to standard error before the answer
+    qint64 delayMs = 0;            // pause after taking run.lock, before the work
+    bool ignoreSigterm = false;
+    std::optional<qint64> crashAfter; // steps allowed before the engine dies by SIGKILL
+
+    // The faults for `mode` in `table` (the file's text followed by the variable's).
+    static Faults parse(const QString& table, const QString& mode);
+    // The faults for `mode` from the file and the variable.
+    static Faults load(const QString& mode);
+};
+
+// The faults of this run, set once by main.
+Faults& faults();
+
+// Marks one unit of work (one message, say). The run dies by SIGKILL at the step after the
+// "crash-after" count, leaving whatever it was writing half done.
+void faultStep();

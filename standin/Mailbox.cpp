@@ -1,0 +1,287 @@
+#include "standin/Mailbox.h"
+
+#include "foundation/Files.h"
+#include "foundation/Tables.h"
+#include "standin/Maildir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const QString kIds = QStringLiteral("/ids.tsv");
+const QString kFacts = QStringLiteral("/messages.tsv");
+
+// Names that would break a table row or the "|" list of accounts are not taken in.
+bool usableName(const QString& name) {
+    return !name.isEmpty() && Tables::isClean(name) && !name.contains(u'|');
+}
+
+QString folderKey(const QString& accountDir, const QString& dirName) {
+    return accountDir + u'\n' + dirName;
+}
+
+} // namespace
+
+int Mailbox::Folder::roleRank() const {
+    if (path.size() != 1) return 9;
+    static const QHash<QString, int> ranks{
+        {Maildir::kInbox, 1},          {kSent, 2},    {QStringLiteral("Drafts"), 3},
+        {QStringLiteral("Outbox"), 3}, {kDeleted, 4}, {QStringLiteral("Junk Email"), 4}};
+    return ranks.value(path.front(), 9);
+}
+
+bool Mailbox::Message::read() const {
+    return Maildir::split(fileName).flags.contains(u'S');
+}
+bool Mailbox::Message::flagged() const {
+    return Maildir::split(fileName).flags.contains(u'F');
+}
+
+Mailbox::Mailbox(const QString& root)
+    : root_(QDir(root).absolutePath()), lock_(std::make_unique<FileLock>(root_ + kIds)) {
+    for (const QString& file : {kIds, kFacts})
+        written_[file] = Files::read(root_ + file).value_or("");
+    const MailboxTables::Ids ids = MailboxTables::parseIds(written_[kIds]);
+    next_ = ids.next;
+    loadAccounts();
+    loadFolders(ids);
+    loadMessages(ids, MailboxTables::parseFacts(written_[kFacts]));
+}
+
+void Mailbox::loadAccounts() {
+    const QDir dir(root_);
+    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString path = root_ + u'/' + entry;
+        if (!usableName(entry) || !Maildir::isMaildir(path)) continue;
+        Account account{entry, entry, QStringLiteral("imap"), {}};
+        QString line = QString::fromUtf8(Files::read(path + u'/' + accountFileName()).value_or(""))
+                           .section(u'\n', 0, 0);
+        if (line.endsWith(u'\r')) line.chop(1);
+        const QStringList f = line.split(u'\t');
+        if (f.size() >= 2) {
+            account.name = f[0];
+            account.type = f[1];
+            account.server = f.value(2);
+        }
+        const bool taken = std::any_of(accounts_.begin(), accounts_.end(),
+                                       [&](const Account& a) { return a.name == account.name; });
+        if (!usableName(account.name) || taken) continue;
+        // Every account has the two folders the mail client always shows.
+        for (const QString& special : {kSent, kDeleted})
+            Maildir::create(path + QStringLiteral("/.") + special);
+        accounts_.append(account);
+    }
+}
+
+void Mailbox::loadFolders(const MailboxTables::Ids& ids) {
+    QHash<QString, qint64> known;
+    for (const MailboxTables::FolderRow& row : ids.folders)
+        known.insert(folderKey(row.accountDir, row.dirName), row.id);
+
+    for (int a = 0; a < accounts_.size(); ++a) {
+        const QString accountPath = root_ + u'/' + accounts_[a].dir;
+        QList<Folder> found{{{}, a, QString(), {Maildir::kInbox}, {}}};
+        for (const QString& entry :
+             QDir(accountPath)
+                 .entryList({QStringLiteral(".*")},
+                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QStringList path = Maildir::folderPath(entry);
+            if (path.isEmpty() || !Tables::isClean(entry) ||
+                !Maildir::isMaildir(accountPath + u'/' + entry))
+                continue;
+            found.append({{}, a, entry, path, {}});
+        }
+        std::sort(found.begin(), found.end(), [](const Folder& x, const Folder& y) {
+            const bool xInbox = x.path.front() == Maildir::kInbox;
+            const bool yInbox = y.path.front() == Maildir::kInbox;
+            if (xInbox != yInbox) return xInbox;
+            return x.path < y.path;
+        });
+        QHash<QString, QString> byPath;
+        for (Folder& f : found) {
+            const qint64 id = known.value(folderKey(accounts_[a].dir, f.dirName));
+            f.id = id ? QString::number(id) : newId();
+            f.parentId = byPath.value(f.path.mid(0, f.path.size() - 1).join(u'/'));
+            byPath.insert(f.pathText(), f.id);
+            folderIndex_.insert(f.id, folders_.size());
+            folders_.append(f);
+        }
+    }
+}
+
+void Mailbox::loadMessages(const MailboxTables::Ids& ids,
+                           const QHash<qint64, MailboxTables::Facts>& facts) {
+    QHash<QString, qint64> known;
+    for (const MailboxTables::MessageRow& row : ids.messages)
+        known.insert(row.base, row.id);
+    QSet<QString> seen;
+    for (const Folder& f : folders_) {
+        for (const QString& subdir : {QStringLiteral("cur"), QStringLiteral("new")}) {
+            const QString dir = folderDir(f) + u'/' + subdir;
+            for (const QString& name : QDir(dir).entryList(QDir::Files, QDir::Name)) {
+                const QString base = Maildir::split(name).base;
+                if (base.isEmpty() || !Tables::isClean(base) || seen.contains(base)) continue;
+                seen.insert(base);
+                Message m{{}, f.id, base, name, subdir, {}};
+                const qint64 id = known.value(base);
+                m.id = id ? QString::number(id) : newId();
+                if (id && facts.contains(id)) {
+                    m.facts = facts.value(id);
+                } else {
+                    // Received is fixed at first sight: the delivery time Maildir keeps.
+                    m.facts.received =
+                        QFileInfo(dir + u'/' + name).lastModified().toSecsSinceEpoch();
+                }
+                if (m.flagged() && m.facts.flagStatus == 0) m.facts.flagStatus = 1;
+                if (!m.flagged() && m.facts.flagStatus == 1) m.facts.flagStatus = 0;
+                messages_.emplace(m.id.toLongLong(), m);
+            }
+        }
+    }
+}
+
+QString Mailbox::newId() {
+    return QString::number(next_++);
+}
+
+const Mailbox::Folder* Mailbox::folder(const QString& id) const {
+    const auto it = folderIndex_.constFind(id);
+    return it == folderIndex_.constEnd() ? nullptr : &folders_[*it];
+}
+
+const Mailbox::Folder* Mailbox::topFolder(int account, const QString& name) const {
+    for (const Folder& f : folders_)
+        if (f.account == account && f.path == QStringList{name}) return &f;
+    return nullptr;
+}
+
+QList<const Mailbox::Folder*> Mailbox::subtree(const QString& id) const {
+    QList<const Folder*> out;
+    const Folder* top = folder(id);
+    if (!top) return out;
+    for (const Folder& f : folders_)
+        if (f.account == top->account && f.path.mid(0, top->path.size()) == top->path)
+            out.append(&f);
+    return out;
+}
+
+const Mailbox::Message* Mailbox::message(const QString& id) const {
+    const auto it = messages_.find(id.toLongLong());
+    return it == messages_.end() ? nullptr : &it->second;
+}
+
+QStringList Mailbox::messagesIn(const QString& folderId) const {
+    QStringList out;
+    for (const auto& [key, m] : messages_)
+        if (m.folderId == folderId) out.append(m.id);
+    return out;
+}
+
+QString Mailbox::folderDir(const Folder& f) const {
+    QString dir = root_ + u'/' + accounts_[f.account].dir;
+    if (!f.dirName.isEmpty()) dir += u'/' + f.dirName;
+    return dir;
+}
+
+QString Mailbox::filePath(const QString& id) const {
+    const Message* m = message(id);
+    if (!m) return {};
+    return folderDir(*folder(m->folderId)) + u'/' + m->subdir + u'/' + m->fileName;
+}
+
+bool Mailbox::addCategory(const QString& id, const QString& category) {
+    Message* m = find(id);
+    const QString clean = Tables::cleanField(category);
+    if (!m || clean.isEmpty() || m->facts.categories.contains(clean)) return false;
+    m->facts.categories.append(clean);
+    return true;
+}
+
+bool Mailbox::removeCategory(const QString& id, const QString& category) {
+    Message* m = find(id);
+    return m && m->facts.categories.removeAll(category) > 0;
+}
+
+bool Mailbox::renameFile(Message& m, const QString& folderId, const QString& fileName) {
+    const QString target = folderDir(*folder(folderId)) + QStringLiteral("/cur/") + fileName;
+    if (!Files::renameNoReplace(filePath(m.id), target)) return false;
+    m.folderId = folderId;
+    m.fileName = fileName;
+    m.subdir = QStringLiteral("cur");
+    return true;
+}
+
+Mailbox::Message* Mailbox::find(const QString& id) {
+    return const_cast<Message*>(std::as_const(*this).message(id));
+}
+
+bool Mailbox::setFlag(const QString& id, QChar flag, bool on) {
+    Message* m = find(id);
+    if (!m) return false;
+    const QString name =
+        Maildir::join(m->base, Maildir::withFlag(Maildir::split(m->fileName).flags, flag, on));
+    return name == m->fileName || renameFile(*m, m->folderId, name);
+}
+
+bool Mailbox::setRead(const QString& id, bool read) {
+    return setFlag(id, u'S', read);
+}
+
+bool Mailbox::setFlagged(const QString& id, bool flagged) {
+    if (!setFlag(id, u'F', flagged)) return false;
+    find(id)->facts.flagStatus = flagged ? 1 : 0;
+    return true;
+}
+
+bool Mailbox::move(const QString& id, const QString& folderId) {
+    Message* m = find(id);
+    const Folder* target = folder(folderId);
+    if (!m || !target) return false;
+    if (m->folderId == folderId) return true;
+    const bool fromTrash = folder(m->folderId)->path == QStringList{kDeleted};
+    const bool toTrash = target->path == QStringList{kDeleted};
+    const QString from = m->folderId;
+    if (!renameFile(*m, folderId, Maildir::join(m->base, Maildir::split(m->fileName).flags)))
+        return false;
+    if (toTrash && !fromTrash) m->facts.origin = from;
+    if (fromTrash && !toTrash) m->facts.origin.clear();
+    return true;
+}
+
+bool Mailbox::remove(const QString& id) {
+    const auto it = messages_.find(id.toLongLong());
+    if (it == messages_.end() || !QFile::remove(filePath(id))) return false;
+    messages_.erase(it);
+    return true;
+}
+
+MailboxTables::Ids Mailbox::idTable() const {
+    MailboxTables::Ids ids;
+    ids.next = next_;
+    for (const Folder& f : folders_)
+        ids.folders.append({f.id.toLongLong(), accounts_[f.account].dir, f.dirName});
+    for (const auto& [key, m] : messages_)
+        ids.messages.append({key, m.folderId.toLongLong(), m.base});
+    return ids;
+}
+
+bool Mailbox::save() {
+    QHash<qint64, MailboxTables::Facts> facts;
+    for (const auto& [key, m] : messages_)
+        facts.insert(key, m.facts);
+    bool ok = true;
+    // The id table first: a crash between the two writes must never lose an id handed out.
+    for (const auto& [file, data] : {std::pair{kIds, MailboxTables::serialize(idTable())},
+                                     std::pair{kFacts, MailboxTables::serialize(facts)}}) {
+        if (written_.value(file) == data) continue;
+        if (Files::writeAtomic(root_ + file, data))
+            written_[file] = data;
+        else
+            ok = false;
+    }
+    return ok;
+}

@@ -1,0 +1,102 @@
+#pragma once
+#include "foundation/FileLock.h"
+#include "standin/MailboxTables.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+// The mail client's mailbox as the stand-in engine sees it: one Maildir++ tree per account
+// under the mailbox root, the id table and the per-message facts beside them. Opening it learns
+// folders and messages that appeared since the last look (new ids; the received time fixed
+// from the file's time) and forgets those that are gone. The object holds the mailbox lock
+// until it is destroyed, so two engines never rewrite the tables at once.
+class Mailbox {
+public:
+    struct Account {
+        QString dir;  // directory name under the root
+        QString name; // as the mail client shows it
+        QString type; // "imap", "exchange", "local", ...
+        QString server;
+    };
+    struct Folder {
+        QString id;
+        int account = 0;  // index into accounts()
+        QString dirName;  // Maildir++ directory name, "" for the Inbox
+        QStringList path; // names from the top of the account
+        QString parentId; // "" for a top folder
+        QString name() const { return path.back(); }
+        QString pathText() const { return path.join(u'/'); }
+        int roleRank() const; // 1 Inbox, 2 Sent Items, 3 Drafts/Outbox, 4 Deleted/Junk, 9 other
+    };
+    struct Message {
+        QString id;
+        QString folderId;
+        QString base;     // Maildir unique name
+        QString fileName; // current file name, flags included
+        QString subdir;   // "cur" or "new"
+        MailboxTables::Facts facts;
+        bool read() const;
+        bool flagged() const;
+    };
+
+    static inline const QString kSent = QStringLiteral("Sent Items");
+    static inline const QString kDeleted = QStringLiteral("Deleted Items");
+    // The name under which the mail client shows the local folders.
+    static inline const QString kLocalAccount = QStringLiteral("Pe acest Mac");
+    static QString accountFileName() { return QStringLiteral("dovane-account.tsv"); }
+
+    explicit Mailbox(const QString& root);
+
+    const QString& root() const { return root_; }
+    const QList<Account>& accounts() const { return accounts_; }
+    // Every folder, account by account, the Inbox first and parents before their subfolders.
+    const QList<Folder>& folders() const { return folders_; }
+    const Folder* folder(const QString& id) const;
+    const Folder* topFolder(int account, const QString& name) const;
+    // The folder and all folders below it, in folders() order.
+    QList<const Folder*> subtree(const QString& id) const;
+
+    const Message* message(const QString& id) const;
+    // Ids of the folder's messages, oldest id first.
+    QStringList messagesIn(const QString& folderId) const;
+    QString filePath(const QString& id) const;
+    QString folderDir(const Folder& f) const;
+
+    // Changes. Each answers false when the id is unknown or the file could not be renamed.
+    bool addCategory(const QString& id, const QString& category);    // false when already there
+    bool removeCategory(const QString& id, const QString& category); // false when absent
+    bool setRead(const QString& id, bool read);
+    bool setFlagged(const QString& id, bool flagged);
+    // Moves within the tree by rename; into Deleted Items the origin folder is kept.
+    bool move(const QString& id, const QString& folderId);
+    bool remove(const QString& id);
+
+    // Rewrites the tables when something changed. False when a write failed.
+    bool save();
+
+private:
+    void loadAccounts();
+    void loadFolders(const MailboxTables::Ids& ids);
+    void loadMessages(const MailboxTables::Ids& ids,
+                      const QHash<qint64, MailboxTables::Facts>& facts);
+    QString newId();
+    Message* find(const QString& id);
+    bool setFlag(const QString& id, QChar flag, bool on);
+    bool renameFile(Message& m, const QString& folderId, const QString& fileName);
+    MailboxTables::Ids idTable() const;
+
+    QString root_;
+    std::unique_ptr<FileLock> lock_;
+    qint64 next_ = 1;
+    QHash<QString, QByteArray> written_; // table bytes as last read or written
+    QList<Account> accounts_;
+    QList<Folder> folders_;
+    QHash<QString, qsizetype> folderIndex_;
+    std::map<qint64, Message> messages_;
+};

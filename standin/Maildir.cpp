@@ -1,0 +1,59 @@
+#include "standin/Maildir.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace Maildir {
+namespace {
+
+const QString kInfo = QStringLiteral(":2,");
+
+} // namespace
+
+FileName split(const QString& fileName) {
+    const qsizetype at = fileName.indexOf(kInfo);
+    if (at < 0) return {fileName, {}};
+    return {fileName.left(at), fileName.mid(at + kInfo.size())};
+}
+
+QString join(const QString& base, const QString& flags) {
+    QString sorted = flags;
+    std::sort(sorted.begin(), sorted.end());
+    return base + kInfo + sorted;
+}
+
+QString withFlag(const QString& flags, QChar flag, bool on) {
+    QString out = flags;
+    out.remove(flag);
+    if (on) out.append(flag);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QStringList folderPath(const QString& dirName) {
+    if (dirName.isEmpty()) return {kInbox};
+    if (!dirName.startsWith(u'.') || dirName == QLatin1String(".") ||
+        dirName == QLatin1String(".."))
+        return {};
+    const QStringList parts = dirName.mid(1).split(u'.');
+    if (std::any_of(parts.begin(), parts.end(), [](const QString& p) { return p.isEmpty(); }))
+        return {};
+    if (parts.size() == 1 && parts.front() == kInbox) return {};
+    return parts;
+}
+
+bool isMaildir(const QString& dir) {
+    return QFileInfo(dir + QStringLiteral("/cur")).isDir() &&
+           QFileInfo(dir + QStringLiteral("/new")).isDir();
+}
+
+bool create(const QString& dir) {
+    QDir d;
+    for (const char* sub : {"cur", "new", "tmp"})
+        d.mkpath(dir + u'/' + QLatin1String(sub));
+    return isMaildir(dir) && QFileInfo(dir + QStringLiteral("/tmp")).isDir();
+}
+
+} // namespace Maildir

@@ -1,0 +1,54 @@
+#include "standin/MessageHeaders.h"
+
+#include "mail/MailParse.h"
+
+#include <QFile>
+
+namespace {
+
+// The header block is all a message's identity needs; bodies may be large.
+constexpr qint64 headLimit = 256 * 1024;
+
+} // namespace
+
+MessageHeaders MessageHeaders::parse(const QByteArray& message) {
+    MessageHeaders h;
+    QByteArray name, value;
+    auto finish = [&] {
+        const QByteArray key = name.trimmed().toLower();
+        if (key == "subject" && h.subject.isEmpty())
+            h.subject =
+                QString::fromStdString(MailParse::decodeHeader(value.trimmed().toStdString()));
+        else if (key == "message-id" && h.messageID.isEmpty())
+            h.messageID = bareId(QString::fromUtf8(value));
+        name.clear();
+        value.clear();
+    };
+    for (QByteArray line : message.split('\n')) {
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.isEmpty()) break; // end of the header block
+        if ((line[0] == ' ' || line[0] == '\t') && !name.isEmpty()) {
+            value += ' ' + line.trimmed(); // a folded line continues the field
+            continue;
+        }
+        finish();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0) continue;
+        name = line.left(colon);
+        value = line.mid(colon + 1);
+    }
+    finish();
+    return h;
+}
+
+QString MessageHeaders::bareId(const QString& id) {
+    QString out = id.trimmed();
+    if (out.startsWith(u'<') && out.endsWith(u'>')) out = out.mid(1, out.size() - 2).trimmed();
+    return out;
+}
+
+MessageHeaders MessageHeaders::read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return parse(file.read(headLimit));
+}

@@ -1,0 +1,54 @@
+#include "standin/Modes.h"
+
+#include "standin/AccountModes.h"
+#include "standin/CleanModes.h"
+#include "standin/LabelingModes.h"
+
+#include <QHash>
+
+namespace Modes {
+namespace {
+
+QString notBuilt(const QStringList&) {
+    return QStringLiteral("ERR\tother");
+}
+
+const QHash<QString, Mode>& table() {
+    static const QHash<QString, Mode> modes{
+        {QStringLiteral("silent"), silentMode},
+        {QStringLiteral("recover"), recoverMode},
+        {QStringLiteral("accounts"), accountsMode},
+        {QStringLiteral("scan"), notBuilt},
+        {QStringLiteral("apply"), notBuilt},
+        {QStringLiteral("simulate"), notBuilt},
+        {QStringLiteral("preview"), notBuilt},
+        {QStringLiteral("categories"), notBuilt},
+        {QStringLiteral("rename-label"), notBuilt},
+        {QStringLiteral("merge-label"), notBuilt},
+        {QStringLiteral("remove-label"), notBuilt},
+        {QStringLiteral("years"), notBuilt},
+        {QStringLiteral("estimate"), notBuilt},
+        {QStringLiteral("export"), notBuilt},
+        {QStringLiteral("export-cat"), notBuilt},
+        {QStringLiteral("compose"), notBuilt},
+        {QStringLiteral("account-types"), accountTypesMode},
+        {QStringLiteral("size-report"), notBuilt},
+        {QStringLiteral("clean-check"), cleanCheckMode},
+        {QStringLiteral("clean-delete"), cleanDeleteMode},
+        {QStringLiteral("clean-purge"), cleanPurgeMode},
+        {QStringLiteral("clean-ident"), cleanIdentMode},
+        {QStringLiteral("clean-content"), cleanContentMode},
+        {QStringLiteral("clean-moveback"), cleanMoveBackMode},
+        {QStringLiteral("clean-restore"), cleanRestoreMode},
+    };
+    return modes;
+}
+
+} // namespace
+
+QString run(const QString& mode, const QStringList& arguments) {
+    const auto it = table().constFind(mode);
+    return it == table().constEnd() ? notBuilt(arguments) : (*it)(arguments);
+}
+
+} // namespace Modes

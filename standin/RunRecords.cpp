@@ -1,0 +1,46 @@
+#include "standin/RunRecords.h"
+
+#include "foundation/Files.h"
+#include "foundation/Paths.h"
+#include "foundation/Tables.h"
+#include "standin/Mailbox.h"
+
+namespace RunRecords {
+
+void appendRun(const RunEntry& entry) {
+    QStringList fields{entry.ts,
+                       entry.fid,
+                       entry.acc,
+                       entry.label,
+                       QString::number(entry.added),
+                       QString::number(entry.secs),
+                       entry.src};
+    for (QString& f : fields)
+        f = Tables::cleanField(f);
+    Paths::ensure();
+    Files::append(Paths::runs(), (fields.join(u'\t') + u'\n').toUtf8());
+}
+
+void markApplied(const QString& key, const QString& stamp) {
+    QList<ConfigRow> rows = Config::read();
+    bool changed = false;
+    for (ConfigRow& row : rows) {
+        if (row.key() != key) continue;
+        row.pending = false;
+        row.applied = stamp;
+        changed = true;
+    }
+    if (changed) Config::write(rows);
+}
+
+QString accountsText(const QList<ConfigRow>& rows) {
+    QStringList names;
+    for (const ConfigRow& row : rows) {
+        const QString name =
+            row.acc == Mailbox::kLocalAccount ? QStringLiteral("On this Mac") : row.acc;
+        if (!names.contains(name)) names.append(name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace RunRecords

@@ -1,0 +1,2 @@
+-- Dovane's engine resource. The stand-in engine (libexec/dovane/osascript) is started with this
+-- file's path before the mode word, as the script runner is; it needs no settings from it yet.

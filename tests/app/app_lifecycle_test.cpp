@@ -1,0 +1,76 @@
+#include "foundation/Paths.h"
+#include "tests/support/TestHome.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+// Runs the graphical program offscreen with a temporary home, ends it with a signal and reads
+// its log.
+class AppLifecycleTest : public HomeTest {
+protected:
+    void start() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DOVANE_HOME", testing_support::baseDir());
+        env.insert("HOME", home_.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const char* name : {"DOVANE_MAILBOX", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"})
+            env.remove(name);
+        program_.setProcessEnvironment(env);
+        from_ = log().size();
+        program_.start(QStringLiteral(DOVANE_BUILD_DIR "/bin/dovane"), {});
+        ASSERT_TRUE(program_.waitForStarted(20000));
+    }
+    // Waits until this run's part of the log holds `text`.
+    bool logged(const QString& text) {
+        QDeadlineTimer limit(30000);
+        while (!limit.hasExpired()) {
+            if (log().mid(from_).contains(text)) return true;
+            if (program_.state() == QProcess::NotRunning) return log().mid(from_).contains(text);
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    static QString log() {
+        QFile file(Paths::appLog());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    void stop(int sig) {
+        ::kill(pid_t(program_.processId()), sig);
+        ASSERT_TRUE(program_.waitForFinished(30000));
+    }
+
+    QTemporaryDir home_;
+    QProcess program_;
+    qsizetype from_ = 0;
+};
+
+TEST_F(AppLifecycleTest, CleanQuitOnEitherSignalThenCrashDetection) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        start();
+        ASSERT_TRUE(logged("pornire Dovane")) << sig;
+        EXPECT_TRUE(QFileInfo::exists(Paths::runningFlag()));
+        stop(sig);
+        EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit) << sig;
+        EXPECT_TRUE(log().trimmed().endsWith("închidere curată")) << sig;
+        EXPECT_FALSE(QFileInfo::exists(Paths::runningFlag())) << sig;
+    }
+    EXPECT_FALSE(log().contains("ULTIMA RULARE NU S-A ÎNCHIS CURAT"));
+
+    start();
+    ASSERT_TRUE(logged("pornire Dovane"));
+    stop(SIGKILL);
+    EXPECT_TRUE(QFileInfo::exists(Paths::runningFlag()));
+    start();
+    ASSERT_TRUE(logged("ULTIMA RULARE NU S-A ÎNCHIS CURAT"));
+    EXPECT_TRUE(QString::fromUtf8(testing_support::readFile(Paths::codes())).contains("DV-190"));
+    stop(SIGTERM);
+}
+
+} // namespace

@@ -1,0 +1,13 @@
+#include "export/Reconcile.h"
+
+#include <gtest/gtest.h>
+
+TEST(ReconcileReport, SummaryNamesEveryCountAndMarksADryRun) {
+    Reconcile::Report r{1500, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, false};
+    const QString counts = QStringLiteral("chei=1500 valide=2 reluate=3 carantină=4 adoptate=5 "
+                                          "străine=6 duplicate=7 conflicte=8 part=9 "
+                                          "linii_tăiate=10/11");
+    EXPECT_EQ(r.summary(), counts);
+    r.dryRun = true;
+    EXPECT_EQ(r.summary(), counts + QStringLiteral(" (doar raport)"));
+}

@@ -1,0 +1,241 @@
+#include "mail/MailParse.h"
+#include "tests/mail/MimeBuilder.h"
+
+#include <gtest/gtest.h>
+
+using namespace MailParse;
+using mailtest::mixed;
+using mailtest::part;
+
+namespace MailParse {
+void PrintTo(const Attachment& a, std::ostream* os) {
+    *os << "{" << a.name << ", " << a.mime << ", " << a.size << "}";
+}
+} // namespace MailParse
+
+namespace {
+
+Message parsed(const std::string& data) {
+    auto m = parseData(data);
+    EXPECT_TRUE(m.has_value()) << data;
+    return m.value_or(Message{});
+}
+
+TEST(ParseHeaders, BlockRules) {
+    struct Case {
+        std::string data;
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"A: 1\r\nB:  two \r\n\r\nbody", {{"a", "1"}, {"b", "two "}}, "body"},
+        {"Subject: one\n two\n\t three\n\nb", {{"subject", "one two three"}}, "b"},
+        {"From someone Mon\nA: 1\n\nb", {{"a", "1"}}, "b"},
+        {"A: 1\nB: 2", {{"a", "1"}, {"b", "2"}}, ""}, // no empty line
+        {"A: 1\nnot a header\nmore", {{"a", "1"}}, "not a header\nmore"},
+        {"A: 1\nBad Name: x\n", {{"a", "1"}}, "Bad Name: x\n"},
+        {"X-Tok!#$%&'*+-.^_`|~: v\n\n", {{"x-tok!#$%&'*+-.^_`|~", "v"}}, ""},
+        {"A:\n\nb", {{"a", ""}}, "b"},
+    };
+    for (const auto& c : cases) {
+        HeaderBlock block = parseHeaders(c.data, 0, c.data.size());
+        ASSERT_EQ(block.list.size(), c.headers.size()) << c.data;
+        for (size_t i = 0; i < c.headers.size(); ++i) {
+            EXPECT_EQ(block.list[i].name, c.headers[i].first) << c.data;
+            EXPECT_EQ(block.list[i].value, c.headers[i].second) << c.data;
+        }
+        EXPECT_EQ(c.data.substr(block.bodyStart), c.body) << c.data;
+    }
+}
+
+TEST(ParseHeaders, FoldingStopsGrowingPastTheCap) {
+    std::string data = "Subject: " + std::string(0xFFFFF, 'a') + "\n b\n c\n\n";
+    HeaderBlock block = parseHeaders(data, 0, data.size());
+    ASSERT_EQ(block.list.size(), 1u);
+    // 0xFFFFF + " b" is over the cap, so " c" is dropped.
+    EXPECT_EQ(block.list[0].value.size(), 0xFFFFFu + 2);
+}
+
+TEST(ParseData, NoMessageWithoutHeaders) {
+    for (std::string data : {"", "\nA: 1\n", "no colon here\nA: 1\n", " A: 1\n", "From x\n"})
+        EXPECT_FALSE(parseData(data).has_value()) << data;
+}
+
+TEST(ParseData, HeaderTexts) {
+    Message m = parsed("Subject: =?utf-8?Q?=C8=98a?=\nSubject: second\nFrom: a@b\nTo: x@y\n"
+                       "To: \nTo: =?utf-8?B?yJhh?= <z@w>\nCc: c@d\nDate:  Mon, 1 Jan 2024 \n"
+                       "Message-ID: <id@host>\n\nbody\n");
+    EXPECT_EQ(m.subject, "\xC8\x98"
+                         "a");
+    EXPECT_EQ(m.from, "a@b");
+    EXPECT_EQ(m.to, "x@y, \xC8\x98"
+                    "a <z@w>");
+    EXPECT_EQ(m.cc, "c@d");
+    EXPECT_EQ(m.date, "Mon, 1 Jan 2024");
+    EXPECT_EQ(m.messageID, "<id@host>");
+    EXPECT_EQ(m.text, "body\n");
+    EXPECT_FALSE(m.html.has_value());
+    EXPECT_FALSE(m.truncated);
+}
+
+TEST(ParseData, BodyTexts) {
+    struct Case {
+        std::string data;
+        std::string text;
+        std::optional<std::string> html;
+    };
+    const Case cases[] = {
+        {"A: 1\n\nline\r\nnext\rlast", "line\nnext\nlast", std::nullopt},
+        {"Content-Type: text/plain; charset=iso-8859-2\nContent-Transfer-Encoding: "
+         "quoted-printable\n\nSalut =BAi =FE=\n!",
+         "Salut \xC8\x99i \xC8\x9B!", std::nullopt},
+        {"Content-Type: text/plain\nContent-Transfer-Encoding: BASE64\n\nyJhh",
+         "\xC8\x98"
+         "a",
+         std::nullopt},
+        {"Content-Type: text/html\n\n<p>a</p><p>b</p>", "a\n\nb", "<p>a</p><p>b</p>"},
+        {mixed(part("Content-Type: text/plain", "plain") +
+               part("Content-Type: text/html", "<b>h</b>")),
+         "plain", "<b>h</b>"},
+        {mixed(part("Content-Type: text/plain", " \n ") +
+               part("Content-Type: text/html", "<b>h</b>")),
+         "h", "<b>h</b>"},
+        {mixed(part("Content-Type: text/plain", "one") + part("Content-Type: text/plain", "two")),
+         "one\ntwo", std::nullopt},
+        {mixed(part("Content-Type: text/html", "") + part("Content-Type: text/html", "x")), "x",
+         "\nx"},
+        {"Content-Type: multipart/mixed\n\nno boundary", "no boundary", std::nullopt},
+        {"Content-Type: weird\n\nbody", "body", std::nullopt},
+        {"Content-Type: text/plain\n\n", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Message m = parsed(c.data);
+        EXPECT_EQ(m.text, c.text) << c.data;
+        EXPECT_EQ(m.html, c.html) << c.data;
+        EXPECT_TRUE(m.attachments.empty()) << c.data;
+    }
+}
+
+TEST(ParseData, Attachments) {
+    struct Case {
+        std::string part;
+        Attachment expected;
+    };
+    const Case cases[] = {
+        {part("Content-Type: text/plain; name=\"a.txt\"", "hello"), {"a.txt", "text/plain", 5}},
+        {part("Content-Type: text/plain\nContent-Disposition: attachment", "hello"),
+         {"(fără nume)", "text/plain", 5}},
+        {part("Content-Type: image/PNG", "xx"), {"(fără nume)", "image/png", 2}},
+        {part("Content-Type: application/pdf; name=p.pdf\nContent-Disposition: attachment; "
+              "filename=\"d.pdf\"\nContent-Transfer-Encoding: base64",
+              "TWFu\nTWFu"),
+         {"d.pdf", "application/pdf", 6}},
+        {part("Content-Type: application/x\nContent-Transfer-Encoding: base64", "TWE="),
+         {"(fără nume)", "application/x", 2}},
+        {part("Content-Type: application/x\nContent-Transfer-Encoding: quoted-printable",
+              "a=3Db=\nc"),
+         {"(fără nume)", "application/x", 4}},
+        {part("Content-Type: application/x; name=\"=?utf-8?B?yJhhLnR4dA==?=\"", "x"),
+         {"\xC8\x98"
+          "a.txt",
+          "application/x", 1}},
+        {part("Content-Type: application/x; name=\"   \"", "x"),
+         {"(fără nume)", "application/x", 1}},
+        {part("Content-Type: text/plain\nContent-Disposition: inline; filename*=utf-8''%C8%98.txt",
+              "x"),
+         {"\xC8\x98.txt", "text/plain", 1}},
+        {part("Content-Type: message/rfc822", "Subject: Re: a/b\n\nbody"),
+         {"Re- a-b.eml", "message/rfc822", 22}},
+        {part("Content-Type: message/rfc822", "From: x\n\nbody"),
+         {"message.eml", "message/rfc822", 13}},
+        {part("Content-Type: message/rfc822", ""), {"message.eml", "message/rfc822", 0}},
+    };
+    for (const auto& c : cases) {
+        Message m = parsed(mixed(c.part));
+        ASSERT_EQ(m.attachments.size(), 1u) << c.part;
+        EXPECT_EQ(m.attachments[0], c.expected) << c.part;
+        auto data = attachmentDataOf(mixed(c.part), 0);
+        ASSERT_TRUE(data.has_value());
+        EXPECT_EQ(static_cast<int64_t>(data->data.size()), c.expected.size) << c.part;
+        EXPECT_EQ(data->name, c.expected.name);
+        EXPECT_EQ(data->mime, c.expected.mime);
+    }
+}
+
+TEST(ParseData, AttachedMessageNameIsCutAtHundredCharacters) {
+    std::string subject;
+    for (int i = 0; i < 120; ++i)
+        subject += "e\xCC\x81"; // e + combining acute: one character
+    Message m =
+        parsed(mixed(part("Content-Type: message/rfc822", "Subject: " + subject + "\n\nb")));
+    ASSERT_EQ(m.attachments.size(), 1u);
+    std::string expected;
+    for (int i = 0; i < 100; ++i)
+        expected += "e\xCC\x81";
+    EXPECT_EQ(m.attachments[0].name, expected + ".eml");
+}
+
+TEST(ParseData, MultipartDelimiters) {
+    // CRLF line ends, a preamble, an epilogue, trailing blanks on delimiter lines.
+    std::string crlf = "Subject: s\r\nContent-Type: multipart/mixed; boundary=B\r\n\r\npreamble\r\n"
+                       "--B \t\r\nContent-Type: text/plain\r\n\r\none\r\n--B\r\n\r\ntwo\r\n"
+                       "--B-- \r\nepilogue";
+    Message m = parsed(crlf);
+    EXPECT_EQ(m.text, "one\ntwo");
+    EXPECT_FALSE(m.truncated);
+    // A line that only starts with the delimiter is part content.
+    m = parsed(mixed(part("Content-Type: text/plain", "--Bx\n--B-x")));
+    EXPECT_EQ(m.text, "--Bx\n--B-x");
+}
+
+TEST(ParseData, UnclosedMultipartKeepsItsPartsAndIsTruncated) {
+    std::string parts = part("Content-Type: text/plain", "one") +
+                        part("Content-Type: application/x; name=a", "abc");
+    Message open = parsed(mixed(parts, false));
+    EXPECT_TRUE(open.truncated);
+    EXPECT_EQ(open.text, "one");
+    ASSERT_EQ(open.attachments.size(), 1u);
+    EXPECT_EQ(open.attachments[0].size, 4); // runs to the end: "abc\n"
+    Message closed = parsed(mixed(parts, true));
+    EXPECT_FALSE(closed.truncated);
+    EXPECT_EQ(closed.attachments[0].size, 3);
+    EXPECT_TRUE(parsed("Content-Type: multipart/mixed; boundary=B\n\n").truncated);
+}
+
+TEST(ParseData, DepthLimit) {
+    // Levels 0 to 40 are walked; the leaf of a 40-deep nesting sits at depth 40.
+    EXPECT_EQ(parsed(mailtest::nested(40)).text, "leaf");
+    EXPECT_EQ(parsed(mailtest::nested(41)).text, "");
+    Message deep = parsed(mailtest::nested(50));
+    EXPECT_EQ(deep.text, "");
+    EXPECT_FALSE(deep.truncated);
+}
+
+TEST(ParseData, WalkCallLimit) {
+    std::string parts;
+    for (int i = 0; i < 6000; ++i)
+        parts += part("Content-Type: application/x; name=a" + std::to_string(i), "x");
+    std::string data = mixed(parts);
+    Message m = parsed(data);
+    // The container is the first walk call; 4,999 parts follow.
+    ASSERT_EQ(m.attachments.size(), 4999u);
+    EXPECT_EQ(m.attachments.back().name, "a4998");
+    EXPECT_FALSE(m.truncated);
+    EXPECT_EQ(attachmentDataOf(data, 4998)->name, "a4998");
+    EXPECT_FALSE(attachmentDataOf(data, 4999).has_value());
+}
+
+TEST(AttachmentData, IndexRules) {
+    std::string data = mixed(part("Content-Type: application/x; name=empty", "") +
+                             part("Content-Type: application/x; name=b", "bytes"));
+    EXPECT_FALSE(attachmentDataOf(data, -1).has_value());
+    EXPECT_FALSE(attachmentDataOf(data, 2).has_value());
+    EXPECT_FALSE(attachmentDataOf("", 0).has_value());
+    EXPECT_FALSE(attachmentDataOf("\nno headers", 0).has_value());
+    auto empty = attachmentDataOf(data, 0);
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ(empty->data, "");
+    EXPECT_EQ(attachmentDataOf(data, 1)->data, "bytes");
+}
+
+} // namespace

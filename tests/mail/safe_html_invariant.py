@@ -1,0 +1,94 @@
+#!/usr/bin/python3
+"""Parses the safe HTML of hand-written attacks and of the fuzz seeds with html5lib, a
+browser-conformant HTML5 parser, and checks what a browser would build from it.
+
+  safe_html_invariant.py TOOL VECTORS [SEED_DIR ...]
+
+VECTORS holds inputs separated by lines "----". Exit status 1 on any violation.
+"""
+import os
+import re
+import subprocess
+import sys
+
+import html5lib
+
+HTML = "{http://www.w3.org/1999/xhtml}"
+POLICY = ("default-src 'none'; img-src data:; style-src 'unsafe-inline'")
+FORBIDDEN = {"script", "iframe", "frame", "frameset", "object", "embed", "applet", "form",
+             "base", "link"}
+URL_ATTRIBUTES = {"href", "src", "action", "formaction", "data", "poster", "background", "cite",
+                  "longdesc", "lowsrc", "dynsrc", "codebase", "srcset", "usemap", "ping"}
+ACTIVE = ("javascript:", "vbscript:", "livescript:", "data:text/html", "data:application/")
+BLANKS = re.compile(r"[\x00-\x20\x7f]+")
+
+
+def local(name):
+    return name.rsplit("}", 1)[-1].lower()
+
+
+def violations(html):
+    found = []
+    doc = html5lib.parse(html, treebuilder="etree", namespaceHTMLElements=True)
+    for el in doc.iter():
+        if not isinstance(el.tag, str):
+            continue
+        if not el.tag.startswith(HTML):
+            found.append("foreign element %s" % el.tag)
+        name = local(el.tag)
+        if name in FORBIDDEN:
+            found.append("element %s" % name)
+        if name == "meta" and any(local(k) == "http-equiv" for k in el.attrib):
+            if el.get("http-equiv") != "Content-Security-Policy" or el.get("content") != POLICY:
+                found.append("meta %r" % el.attrib)
+        for key, value in el.attrib.items():
+            attr = local(key)
+            squeezed = BLANKS.sub("", value).lower()
+            if attr.startswith("on") or attr in ("srcdoc", "formaction", "ping"):
+                found.append("attribute %s" % attr)
+            if attr in URL_ATTRIBUTES and squeezed.startswith(ACTIVE):
+                found.append("%s=%r" % (attr, value))
+            if attr in URL_ATTRIBUTES and squeezed.startswith("data:image/svg") and attr != "src":
+                found.append("%s=%r" % (attr, value))
+            if squeezed.startswith(("javascript:", "vbscript:", "livescript:")):
+                found.append("%s=%r" % (attr, value))
+            if attr == "style" and ("expression(" in squeezed or "javascript:" in squeezed):
+                found.append("style=%r" % value)
+    heads = [el for el in doc.iter() if isinstance(el.tag, str) and local(el.tag) == "head"]
+    policies = [el for el in doc.iter() if isinstance(el.tag, str) and local(el.tag) == "meta"
+                and el.get("http-equiv") == "Content-Security-Policy"]
+    if len(heads) != 1 or len(heads[0]) == 0 or heads[0][0] not in policies:
+        found.append("the policy is not the first element of head")
+    if len(policies) != 1:
+        found.append("%d policy metas" % len(policies))
+    return found
+
+
+def inputs(vectors, seed_dirs):
+    with open(vectors, "rb") as f:
+        for n, chunk in enumerate(f.read().split(b"\n----\n")):
+            if chunk.strip():
+                yield "vector %d" % (n + 1), chunk
+    for folder in seed_dirs:
+        for name in sorted(os.listdir(folder)):
+            with open(os.path.join(folder, name), "rb") as f:
+                yield os.path.join(os.path.basename(folder), name), f.read()
+
+
+def main():
+    tool, vectors, seed_dirs = sys.argv[1], sys.argv[2], sys.argv[3:]
+    failures = checked = 0
+    for label, data in inputs(vectors, seed_dirs):
+        out = subprocess.run([tool, "safe-html"], input=data, capture_output=True, check=True)
+        problems = violations(out.stdout.decode("utf-8"))
+        checked += 1
+        if problems:
+            failures += 1
+            print("%s: %s\n  input: %r\n  output: %r" % (label, "; ".join(problems), data[:300],
+                                                         out.stdout[:600]))
+    print("%d inputs, %d with violations" % (checked, failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

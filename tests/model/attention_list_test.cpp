@@ -1,0 +1,294 @@
+#include "foundation/Paths.h"
+#include "model/Model.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TestHome.h"
+
+#include <QFile>
+
+namespace {
+
+// Records the operations that attention actions reach by name.
+class RecordingModel : public Model {
+    Q_OBJECT
+public:
+    QStringList calls;
+    Q_INVOKABLE void confirmOrphans() { calls << "confirmOrphans"; }
+    Q_INVOKABLE void recoverInterrupted() { calls << "recoverInterrupted"; }
+    Q_INVOKABLE void resume() { calls << "resume"; }
+    Q_INVOKABLE void removeMonitored(const QString& label) { calls << "removeMonitored " + label; }
+    Q_INVOKABLE void startScan(Step then) {
+        calls << QStringLiteral("startScan %1").arg(then == Step::ready ? "ready" : "other");
+    }
+    Q_INVOKABLE void startExport() { calls << "startExport"; }
+    Q_INVOKABLE void ignoreExport() { calls << "ignoreExport"; }
+    Q_INVOKABLE void relocateExport() { calls << "relocateExport"; }
+    Q_INVOKABLE void verifyExportNow() { calls << "verifyExportNow"; }
+};
+
+class AttentionTest : public HomeTest {
+protected:
+    QStringList ids() {
+        model_.buildAttention();
+        QStringList out;
+        for (const Attn& a : model_.attention())
+            out << a.id;
+        return out;
+    }
+    const Attn* item(const QString& id) {
+        for (const Attn& a : model_.attention())
+            if (a.id == id) return &a;
+        return nullptr;
+    }
+    static HistoryEvent event(const QString& ts, const QString& type, const QString& a = {},
+                              const QString& b = {}) {
+        return HistoryEvent(ts, type, a, b);
+    }
+    void quiet() {
+        Model::StatusInfo status;
+        status.sched = Sched::h1;
+        model_.setStatus(status);
+        model_.setAutomation(AutomationAccess::allowed);
+        model_.setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", true, {}});
+        model_.setExportState(ExportState::of(ExportState::Kind::ok));
+    }
+
+    // Runs every action of the list, main and further ones, in order.
+    QStringList runActions() {
+        model_.calls.clear();
+        for (const Attn& a : model_.attention()) {
+            if (a.action) a.action();
+            for (const AttnAction& more : a.more)
+                more.action();
+        }
+        return model_.calls;
+    }
+
+    FakeClock clock_{QDateTime(QDate(2026, 3, 14), QTime(9, 30))};
+    RecordingModel model_;
+};
+
+TEST_F(AttentionTest, NothingToReportGivesAnEmptyList) {
+    quiet();
+    EXPECT_TRUE(ids().isEmpty());
+}
+
+TEST_F(AttentionTest, EveryKindInItsOrder) {
+    PausedExport paused;
+    paused.n = 1500;
+    model_.setPaused(paused);
+    model_.setOrphans({{"/s/Dovane-Export_a", 1'000'000}, {"/s/Dovane-Export_b", 234'567}});
+    testing_support::writeFile(Paths::inflight(), "journal\n");
+    Model::StatusInfo status;
+    status.pending = 1500;
+    status.sched = Sched::h1;
+    status.stale = true;
+    status.skipReason = "new-outlook";
+    model_.setStatus(status);
+    model_.setAutomation(AutomationAccess::denied);
+    model_.setEvents({event("2026-03-01 08:00", "warn", "row-error", "Inbox"),
+                      event("2026-03-12 08:00", "warn", "folder-gone", "Arhiva"),
+                      event("2026-03-05 08:00", "warn", "row-error", "Inbox")});
+    model_.setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", false, {}});
+    model_.setExportState(ExportState::of(ExportState::Kind::missing));
+
+    EXPECT_EQ(ids(),
+              QStringList({"paused", "orphans", "recover", "pending", "stale", "newoutlook",
+                           "wrow-errorInbox", "wfolder-goneArhiva", "automation", "expMissing"}));
+    EXPECT_EQ(item("paused")->text, "An export is paused (1,500 messages saved).");
+    EXPECT_EQ(item("orphans")->text, "2 temporary export copies (1.2 MB) are left on disk and "
+                                     "belong to no export in progress.");
+    EXPECT_EQ(item("pending")->text, "Unfinished labeling: 1500 labels pending.");
+    EXPECT_TRUE(item("automation")->text.contains("DV-103"));
+    EXPECT_FALSE(item("automation")->action);
+    EXPECT_TRUE(item("wfolder-goneArhiva")->action);
+    EXPECT_FALSE(item("wrow-errorInbox")->action);
+    ASSERT_EQ(item("expMissing")->more.size(), 2);
+    EXPECT_NE(item("expMissing")->more[0].id, item("expMissing")->more[1].id);
+
+    item("paused")->action();
+    EXPECT_EQ(model_.step(), Step::exportPaused);
+}
+
+TEST_F(AttentionTest, ActionsReachTheirOperations) {
+    model_.setOrphans({{"/s/Dovane-Export_a", 10}});
+    testing_support::writeFile(Paths::inflight(), "journal\n");
+    Model::StatusInfo status;
+    status.pending = 2;
+    status.firstRun = "2026-03-01 09:00";
+    model_.setStatus(status);
+    model_.setEvents({HistoryEvent("2026-03-12 08:00", "warn", "folder-mismatch", "Inbox/A")});
+    model_.setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", true, {}});
+    model_.setExportState(ExportState::partial(3, 10, false));
+    ids();
+    EXPECT_EQ(runActions(), QStringList({"confirmOrphans", "recoverInterrupted", "resume",
+                                         "removeMonitored Inbox/A", "startScan ready",
+                                         "verifyExportNow", "startExport", "ignoreExport"}));
+    model_.setExportState(ExportState::of(ExportState::Kind::missing));
+    model_.setOrphans({});
+    model_.setStatus({});
+    model_.setEvents({});
+    QFile::remove(Paths::inflight());
+    ids();
+    EXPECT_EQ(runActions(), QStringList({"relocateExport", "startExport", "ignoreExport"}));
+}
+
+TEST_F(AttentionTest, OrphansWaitWhileExporting) {
+    quiet();
+    model_.setOrphans({{"/s/Dovane-Export_a", 10}});
+    model_.setStep(Step::exporting);
+    EXPECT_TRUE(ids().isEmpty());
+    model_.setStep(Step::home);
+    EXPECT_EQ(ids(), QStringList({"orphans"}));
+}
+
+TEST_F(AttentionTest, RefusalsOfTheLastAutomaticRun) {
+    const struct {
+        const char* skip;
+        AutomationAccess access;
+        QStringList ids;
+    } cases[] = {
+        {"automation", AutomationAccess::denied, {"automation"}},
+        {"automation", AutomationAccess::allowed, {"automation"}},
+        {"", AutomationAccess::denied, {"automation"}},
+        {"new-outlook", AutomationAccess::allowed, {"newoutlook"}},
+        {"busy", AutomationAccess::unknown, {}},
+        {"no-config", AutomationAccess::allowed, {}},
+        {"not-running", AutomationAccess::allowed, {}},
+        {"other", AutomationAccess::notAsked, {}},
+    };
+    for (const auto& c : cases) {
+        quiet();
+        Model::StatusInfo status = model_.status();
+        status.skipReason = c.skip;
+        model_.setStatus(status);
+        model_.setAutomation(c.access);
+        EXPECT_EQ(ids(), c.ids) << c.skip;
+    }
+}
+
+TEST_F(AttentionTest, StaleNeedsAScheduleAndTheStaleFlag) {
+    const struct {
+        Sched sched;
+        bool stale;
+        bool listed;
+    } cases[] = {{Sched::h1, true, true}, {Sched::h1, false, false}, {Sched::off, true, false}};
+    for (const auto& c : cases) {
+        quiet();
+        Model::StatusInfo status;
+        status.sched = c.sched;
+        status.stale = c.stale;
+        status.lastScan = "2026-03-14 09:00";
+        model_.setStatus(status);
+        EXPECT_EQ(ids().contains("stale"), c.listed);
+    }
+}
+
+TEST_F(AttentionTest, RecentWarnings) {
+    const struct {
+        const char* what;
+        QList<HistoryEvent> events;
+        QStringList ids;
+    } cases[] = {
+        {"same key twice: one item at the newer stamp",
+         {event("2026-03-10 08:00", "warn", "folder-gone", "A"),
+          event("2026-03-09 08:00", "warn", "row-error", "B"),
+          event("2026-03-11 08:00", "warn", "folder-gone", "A")},
+         {"wrow-errorB", "wfolder-goneA"}},
+        {"a labeling run clears what came before",
+         {event("2026-03-10 08:00", "warn", "gap", "9"), event("2026-03-11 08:00", "apply"),
+          event("2026-03-12 08:00", "warn", "recovered", "C")},
+         {"wrecoveredC"}},
+        {"automatic run too",
+         {event("2026-03-10 08:00", "warn", "gap", "9"), event("2026-03-11 08:00", "auto")},
+         {}},
+        {"pending is not listed", {event("2026-03-10 08:00", "warn", "pending", "3")}, {}},
+        {"exactly 14 days old", {event("2026-02-28 09:30", "warn", "gap", "9")}, {}},
+        {"just inside 14 days", {event("2026-02-28 09:31", "warn", "gap", "9")}, {"wgap9"}},
+        {"unreadable stamp", {event("yesterday", "warn", "gap", "9")}, {}},
+        {"kinds differ for one folder",
+         {event("2026-03-10 08:00", "warn", "folder-gone", "A"),
+          event("2026-03-10 08:01", "warn", "row-error", "A")},
+         {"wfolder-goneA", "wrow-errorA"}},
+    };
+    for (const auto& c : cases) {
+        quiet();
+        model_.setEvents(c.events);
+        EXPECT_EQ(ids(), c.ids) << c.what;
+    }
+}
+
+TEST_F(AttentionTest, NoRecentScan) {
+    const struct {
+        QString lastScan;
+        QString firstRun;
+        Sched sched;
+        QString text; // empty: no item
+    } cases[] = {
+        {"", "2026-03-07 09:30", Sched::off, "No scan in 7 days, and automation is off."},
+        {"", "2026-03-08 09:30", Sched::off, ""},
+        {"", "", Sched::off, ""},
+        {"2026-01-01 10:00", "2026-03-13 09:30", Sched::off,
+         "No scan in 71 days, and automation is off."},
+        {"2026-01-01 10:00", "", Sched::h3, ""},
+    };
+    for (const auto& c : cases) {
+        quiet();
+        Model::StatusInfo status;
+        status.sched = c.sched;
+        status.lastScan = c.lastScan;
+        status.firstRun = c.firstRun;
+        model_.setStatus(status);
+        const QStringList listed = ids();
+        EXPECT_EQ(listed.contains("noscan"), !c.text.isEmpty()) << c.firstRun.toStdString();
+        if (!c.text.isEmpty()) EXPECT_EQ(item("noscan")->text, c.text);
+    }
+}
+
+TEST_F(AttentionTest, LastExportItems) {
+    using K = ExportState::Kind;
+    const struct {
+        ExportState state;
+        bool ok;
+        QString at;
+        QStringList ids;
+        int more;
+    } cases[] = {
+        {ExportState::of(K::missing), true, "2026-03-10 10:00", {"expMissing"}, 2},
+        {ExportState::partial(3, 10, true), false, "2026-03-10 10:00", {"expNoManifest"}, 0},
+        {ExportState::partial(3, 10, false), true, "2026-03-10 10:00", {"expPartial"}, 2},
+        {ExportState::of(K::unknown), false, "2026-03-10 10:00", {"expIssues"}, 2},
+        {ExportState::of(K::unavailable), false, "2026-03-10 10:00", {"expIssues"}, 2},
+        {ExportState::of(K::ok), false, "", {}, 0},
+        {ExportState::of(K::ignored), false, "2026-03-10 10:00", {}, 0},
+        {ExportState::of(K::checking), false, "2026-03-10 10:00", {}, 0},
+    };
+    for (const auto& c : cases) {
+        quiet();
+        model_.setLastExport({c.at, 10, "Documents", "/x/", c.ok, {}});
+        model_.setExportState(c.state);
+        EXPECT_EQ(ids(), c.ids) << int(c.state.kind);
+        if (!c.ids.isEmpty()) EXPECT_EQ(item(c.ids[0])->more.size(), c.more);
+    }
+}
+
+TEST_F(AttentionTest, PartialCountsNeverGoNegative) {
+    quiet();
+    model_.setExportState(ExportState::partial(120, 100, false));
+    ids();
+    ASSERT_NE(item("expPartial"), nullptr);
+    EXPECT_TRUE(item("expPartial")->text.contains(": 0 of 100 messages"));
+}
+
+TEST_F(AttentionTest, ActionsDoNothingOnceTheModelIsGone) {
+    auto model = std::make_unique<Model>();
+    PausedExport paused;
+    model->setPaused(paused);
+    model->buildAttention();
+    const auto action = model->attention().first().action;
+    model.reset();
+    action(); // must not touch the released model
+}
+
+} // namespace
+
+#include "attention_list_test.moc"

@@ -1,0 +1,139 @@
+#include "foundation/State.h"
+#include "tests/model/StatusFixture.h"
+
+using Kind = ExportState::Kind;
+
+namespace {
+
+class LightCheck : public StatusTest {
+protected:
+    void setLast(const QString& root, int count) {
+        model_.setLastExport({"2026-03-10 10:00", count, "USB", root, true, {}});
+    }
+    // Gives results of checks the time to arrive, for checks whose result must not show.
+    static void settle() {
+        QDeadlineTimer deadline(500);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    bool settled() {
+        return waitFor([&] { return model_.exportState().kind != Kind::unknown; });
+    }
+    Model model_;
+};
+
+} // namespace
+
+TEST_F(LightCheck, NoLastExportIsNoneWithoutAnyCheck) {
+    model_.checkExportLight(true);
+    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::none));
+    EXPECT_FALSE(model_.lastLightCheck.isValid());
+}
+
+TEST_F(LightCheck, IgnoredExportIsNeverCheckedButOnlyOnExactRoot) {
+    const QString root = exportFolder("Watched", 2, 2);
+    setLast(root, 2);
+    State::set("exportIgnoredRoot", root);
+    model_.checkExportLight(true);
+    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::ignored));
+    EXPECT_FALSE(model_.lastLightCheck.isValid());
+
+    State::set("exportIgnoredRoot", root.chopped(1));
+    model_.checkExportLight(false);
+    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::unknown));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::ok));
+}
+
+TEST_F(LightCheck, CompleteExportRecordsWhenItWasChecked) {
+    const QString root = exportFolder("Complete", 3, 3);
+    setLast(root, 3);
+    model_.checkExportLight(false);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::ok));
+    EXPECT_EQ(model_.exportCheckedAt(), "2026-03-14 09:30");
+    EXPECT_EQ(State::get("exportCheckedAt"), "2026-03-14 09:30");
+
+    // An incomplete one leaves the record of the last good check alone.
+    QFile::remove(root + "Work/Inbox/0.eml");
+    clock.advanceSecs(3600);
+    model_.checkExportLight(true);
+    ASSERT_TRUE(waitFor([&] { return model_.exportState().kind == Kind::partial; }));
+    EXPECT_EQ(model_.exportState(), ExportState::partial(2, 3, false));
+    EXPECT_EQ(model_.exportCheckedAt(), "2026-03-14 09:30");
+    EXPECT_EQ(State::get("exportCheckedAt"), "2026-03-14 09:30");
+}
+
+TEST_F(LightCheck, ThrottledForTwoMinutesUnlessForcedOrUnknown) {
+    const QString root = exportFolder("Throttled", 1, 1);
+    setLast(root, 1);
+    model_.checkExportLight(false);
+    ASSERT_TRUE(settled());
+    const QDateTime first = model_.lastLightCheck;
+
+    clock.advanceSecs(30);
+    model_.checkExportLight(false);
+    EXPECT_EQ(model_.lastLightCheck, first);
+    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::ok));
+
+    model_.checkExportLight(true);
+    EXPECT_EQ(model_.lastLightCheck, clock.now());
+    ASSERT_TRUE(settled());
+
+    clock.advanceSecs(30);
+    model_.setExportState(ExportState::of(Kind::unknown));
+    model_.checkExportLight(false);
+    EXPECT_EQ(model_.lastLightCheck, clock.now());
+    ASSERT_TRUE(settled());
+
+    clock.advanceSecs(120);
+    model_.checkExportLight(false);
+    EXPECT_EQ(model_.lastLightCheck, clock.now());
+    ASSERT_TRUE(settled());
+}
+
+TEST_F(LightCheck, ResultsForAnotherExportOrDuringVerificationAreDropped) {
+    const QString first = exportFolder("First", 1, 1);
+    setLast(first, 1);
+    model_.checkExportLight(true);
+    setLast(exportFolder("Second", 0, 4), 4); // a new export before the first check answered
+    settle();
+    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::unknown));
+
+    setLast(first, 1);
+    model_.checkExportLight(true);
+    model_.setExportState(ExportState::of(Kind::checking)); // a full verification starts
+    model_.checkExportLight(true);                          // and is never interrupted
+    settle();
+    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::checking));
+}
+
+TEST_F(StatusTest, PresenceOfEarlierExportsAndAccountsOnDisk) {
+    const QString last = exportFolder("Last", 1, 1);
+    const QString earlier = exportFolder("Earlier", 1, 1);
+    QDir().mkpath(earlier + "Home");
+    QDir().mkpath(earlier + ".hidden");
+    const QString zip = testing_support::baseDir() + "/exports/Packed.zip";
+    testing_support::writeFile(zip, "PK");
+    const QString gone = testing_support::baseDir() + "/exports/Gone/";
+    Model model;
+    model.setLastExport({"2026-03-10 10:00", 1, "USB", last, true, {}});
+    model.setEarlierExports({{"2026-03-01 10:00", 1, "USB", earlier, true, {}},
+                             {"2026-02-01 10:00", 1, "USB", zip, true, {}},
+                             {"2026-01-01 10:00", 1, "USB", gone, true, {}}});
+    model.refreshEarlierStates();
+    ASSERT_TRUE(waitFor([&] { return !model.earlierStates().isEmpty(); }));
+    const Model::StateByRoot want{{earlier, ExportState::of(Kind::ok)},
+                                  {zip, ExportState::of(Kind::ok)},
+                                  {gone, ExportState::of(Kind::missing)}};
+    EXPECT_EQ(model.earlierStates(), want);
+    const Model::AccountsByRoot accounts{{last, {"Work"}}, {earlier, {"Home", "Work"}}};
+    EXPECT_EQ(model.exportAccCache(), accounts);
+
+    // Only a last export: no states, but its accounts are still read.
+    model.setEarlierExports({});
+    model.refreshEarlierStates();
+    ASSERT_TRUE(waitFor([&] { return model.earlierStates().isEmpty(); }));
+    waitFor([&] { return model.exportAccCache().size() == 1; });
+    EXPECT_EQ(model.exportAccCache(), (Model::AccountsByRoot{{last, {"Work"}}}));
+}

@@ -1,0 +1,96 @@
+#include "foundation/State.h"
+#include "platform/OpenPanelDouble.h"
+#include "tests/model/StatusFixture.h"
+
+namespace {
+
+ExportInfo info(const QString& at, const QString& root, QStringList accounts = {}) {
+    return {at, 1, "Documents", root, true, std::move(accounts)};
+}
+
+} // namespace
+
+TEST_F(StatusTest, AccountsOfExportsComeFromTheRecordElseFromTheDisk) {
+    Model model;
+    model.setLastExport(info("2026-03-01 10:00", "/e/C/", {"Work"}));
+    model.setEarlierExports({info("2026-02-01 10:00", "/e/B/"), info("2026-01-01 10:00", "/e/A/")});
+    model.setExportAccCache({{"/e/B/", {"Home", "Work"}}});
+
+    EXPECT_EQ(model.exportedAccounts(), (QStringList{"Work", "Home"}));
+    const auto roots = [](const QList<ExportInfo>& list) {
+        QStringList out;
+        for (const ExportInfo& e : list)
+            out.append(e.root);
+        return out;
+    };
+    // An export without any account names belongs to every account.
+    EXPECT_EQ(roots(model.exportsFor("Home")), (QStringList{"/e/B/", "/e/A/"}));
+    EXPECT_EQ(roots(model.exportsFor("")), (QStringList{"/e/C/", "/e/B/", "/e/A/"}));
+
+    model.setExportAcc("Home");
+    EXPECT_EQ(model.shownExportAcc(), "Home");
+    model.setExportAcc("Gone");
+    EXPECT_EQ(model.shownExportAcc(), "Work");
+
+    // Without a date there is no last export, even with a root.
+    model.setLastExport({"", 0, "", "/e/C/", false, {}});
+    model.setExportAccCache({});
+    EXPECT_EQ(roots(model.allExports()), (QStringList{"/e/B/", "/e/A/"}));
+    EXPECT_EQ(model.shownExportAcc(), "");
+}
+
+TEST_F(StatusTest, ExportChoiceAccounts) {
+    Model model;
+    QList<ExportItem> items;
+    for (const auto& [acc, selected] : QList<std::pair<QString, bool>>{
+             {"Work", true}, {"Home", false}, {"Work", true}, {"Home", true}, {"Work", false}}) {
+        ExportItem item;
+        item.acc = acc;
+        item.selected = selected;
+        items.append(item);
+    }
+    model.setExportItems(items);
+    EXPECT_EQ(model.exportAccounts(), (QStringList{"Work", "Home"}));
+    EXPECT_EQ(model.exportSelectedIn("Work"), 2);
+    EXPECT_EQ(model.exportSelectedIn("Home"), 1);
+    EXPECT_EQ(model.exportSelectedIn("Other"), 0);
+}
+
+TEST_F(StatusTest, AddingAnExportFolderTwiceSaysAlready) {
+    const QString root = exportFolder("Dovane-Export_2026-03-14_0815", 2, 2);
+    Model model;
+    model.refreshStatus();
+    model.addExport(root.chopped(1));
+    EXPECT_EQ(model.errorText(), std::nullopt);
+    EXPECT_EQ(model.message(),
+              "Export added (Today, 08:15). It now appears in the list, in Free space and in "
+              "Archive.");
+    ASSERT_EQ(model.earlierExports().size(), 1); // added folders are never the last export
+    EXPECT_EQ(model.earlierExports()[0].root, root);
+    EXPECT_TRUE(testing_support::readFile(Paths::appLog())
+                    .contains(("export adăugat din folder existent: " + root).toUtf8()));
+
+    model.addExport(root);
+    EXPECT_EQ(model.message(), "This export is already in the list.");
+    EXPECT_EQ(testing_support::readFile(Paths::addedExports()).count('\n'), 1);
+
+    QDir().mkpath(testing_support::baseDir() + "/exports/Plain");
+    model.addExport(testing_support::baseDir() + "/exports/Plain");
+    EXPECT_EQ(model.message(), std::nullopt);
+    EXPECT_EQ(model.errorText(), "This folder is not a Dovane export (MANIFEST.csv is missing).");
+}
+
+TEST_F(StatusTest, AddingFromThePanel) {
+    platform::OpenPanelDouble panel;
+    const QString root = exportFolder("Picked", 1, 1);
+    Model model;
+    model.refreshStatus();
+    model.addExistingExport(); // cancelled
+    EXPECT_FALSE(QFile::exists(Paths::addedExports()));
+    panel.answer = root;
+    model.addExistingExport();
+    EXPECT_EQ(panel.messages.value(1),
+              "Choose a folder that Dovane exported (it contains MANIFEST.csv)");
+    ASSERT_EQ(model.allExports().size(), 1);
+    EXPECT_EQ(model.allExports()[0].root, root);
+}

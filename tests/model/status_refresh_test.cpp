@@ -1,0 +1,145 @@
+#include "engine/Scheduler.h"
+#include "export/ExportLocationsRecord.h"
+#include "foundation/State.h"
+#include "platform/PropertyList.h"
+#include "tests/model/StatusFixture.h"
+
+namespace {
+
+void recordLastExport(const QString& at, const QString& count, const QString& root) {
+    State::set("lastExportAt", at);
+    State::set("lastExportCount", count);
+    State::set("lastExportDest", "USB");
+    State::set("lastExportRoot", root);
+    State::set("lastExportOk", "1");
+}
+
+QStringList rootsOf(const QList<ExportInfo>& list) {
+    QStringList roots;
+    for (const ExportInfo& e : list)
+        roots.append(e.root);
+    return roots;
+}
+
+} // namespace
+
+TEST_F(StatusTest, SettingsAndConfigMakeTheLabelingStatus) {
+    State::set("firstRun", "2026-01-02 10:00");
+    State::set("lastScan", "2026-03-13 08:00");
+    State::set("lastAuto", "2026-03-14 09:00");
+    State::set("lastSkipReason", "busy");
+    Paths::ensure();
+    testing_support::writeFile(Paths::config(), "D\t1\tWork\tInbox\tWork\t1\t5\t\t1\n"
+                                                "D\t2\tWork\tSent\tSent\t0\t5\t\t1\n");
+    Model model;
+    model.refreshStatus();
+    const Model::StatusInfo s = model.status();
+    EXPECT_EQ(s.firstRun, "2026-01-02 10:00");
+    EXPECT_EQ(s.lastScan, "2026-03-13 08:00");
+    EXPECT_EQ(s.lastAuto, "2026-03-14 09:00");
+    EXPECT_EQ(s.skipReason, "busy");
+    EXPECT_EQ(s.categories, model.configRows().size());
+    EXPECT_EQ(s.categories, 2);
+    EXPECT_EQ(s.pending, 1);
+    EXPECT_EQ(s.sched, Sched::off);
+    EXPECT_EQ(model.diskStamp, Model::diskStampNow());
+}
+
+TEST_F(StatusTest, LastExportCountReadsOnlyDecimalNumbers) {
+    const QList<std::pair<QString, int>> cases{
+        {"12", 12}, {"+12", 12}, {"", 0}, {"abc", 0}, {"12x", 0}};
+    for (const auto& [text, count] : cases) {
+        recordLastExport("2026-03-10 10:00", text, "/e/Last");
+        Model model;
+        model.refreshStatus();
+        EXPECT_EQ(model.lastExport(),
+                  (ExportInfo{"2026-03-10 10:00", count, "USB", "/e/Last/", true, {}}))
+            << text.toStdString();
+    }
+}
+
+TEST_F(StatusTest, LastExportFollowsMovesAndIsNotRepeatedAmongEarlierOnes) {
+    recordLastExport("2026-03-10 10:00", "4", "/e/Old");
+    ExportLocations::record("move", "/e/Old/", "/e/New");
+    exportEvent("2026-03-01 10:00", "export", "9", "/e/Other/");
+    exportEvent("2026-03-10 10:00", "export", "4", "/e/Old", "Work");
+    Model model;
+    model.refreshStatus();
+    EXPECT_EQ(model.lastExport().root, "/e/New/");
+    EXPECT_EQ(rootsOf(model.earlierExports()), QStringList{"/e/Other/"});
+}
+
+TEST_F(StatusTest, WithoutRecordedExportTheNewestOfTheHistoryIsTheLast) {
+    exportEvent("2026-01-01 10:00", "export", "3", "/e/A", "Work");
+    exportEvent("2026-02-01 10:00", "export", "5", "/e/B/", "Home");
+    exportEvent("2026-03-01 10:00", "exportBad", "7", "/e/A/", "Work, Old , ");
+    historyLine({"2026-03-02 10:00", "scan", "1", "2"});
+    exportEvent("2026-03-03 10:00", "export", "1", "");
+    Model model;
+    model.refreshStatus();
+    EXPECT_EQ(model.lastExport(),
+              (ExportInfo{"2026-03-01 10:00", 7, "Documents", "/e/A/", false, {"Work", "Old"}}));
+    EXPECT_EQ(model.earlierExports(),
+              (QList<ExportInfo>{{"2026-02-01 10:00", 5, "Documents", "/e/B/", true, {"Home"}}}));
+}
+
+TEST_F(StatusTest, ForgottenLastExportGivesWayToTheHistory) {
+    recordLastExport("2026-03-10 10:00", "4", "/e/Gone/");
+    ExportLocations::record("forget", "/e/Gone");
+    Model model;
+    model.refreshStatus();
+    EXPECT_EQ(model.lastExport(), ExportInfo{});
+    EXPECT_TRUE(model.allExports().isEmpty());
+
+    exportEvent("2026-03-10 10:00", "export", "4", "/e/Gone/");
+    exportEvent("2026-02-10 10:00", "export", "2", "/e/Kept/");
+    model.refreshStatus();
+    EXPECT_EQ(model.lastExport().root, "/e/Kept/");
+    EXPECT_TRUE(model.earlierExports().isEmpty());
+}
+
+TEST_F(StatusTest, AddedFoldersFallInByTheirDate) {
+    const QString added = exportFolder("Dovane-Export_2024-05-02_1015", 0, 2);
+    const QString twin = exportFolder("Twin", 0, 1);
+    exportEvent("2023-01-01 10:00", "export", "1", twin);
+    exportEvent("2024-01-01 10:00", "export", "1", "/e/Oldest/");
+    exportEvent("2024-09-01 10:00", "export", "1", "/e/Newer/");
+    exportEvent("2025-01-01 10:00", "export", "1", "/e/Newest/");
+    Paths::ensure();
+    testing_support::writeFile(
+        Paths::addedExports(),
+        (added + "\t2026-03-14 09:30\n" + twin + "\t2026-03-14 09:30\n").toUtf8());
+    Model model;
+    model.refreshStatus();
+    EXPECT_EQ(model.lastExport().root, "/e/Newest/");
+    EXPECT_EQ(rootsOf(model.earlierExports()),
+              (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
+    EXPECT_EQ(model.earlierExports()[1],
+              (ExportInfo{"2024-05-02 10:15", 2, "exports", added, true, {}}));
+}
+
+TEST_F(StatusTest, AgentRemovedByHandKeepsTheChosenSchedule) {
+    ASSERT_TRUE(Scheduler::install(Sched::h1));
+    Model model;
+    model.refreshStatus();
+    EXPECT_EQ(model.status().sched, Sched::h1);
+    EXPECT_EQ(model.schedule(), Sched::h1);
+    ASSERT_TRUE(QFile::remove(Scheduler::plistPath()));
+    model.refreshStatus();
+    EXPECT_EQ(model.status().sched, Sched::off);
+    EXPECT_EQ(model.schedule(), Sched::h1);
+}
+
+TEST_F(StatusTest, AgentMigrationRunsAtTheFirstRefreshOnly) {
+    const auto legacy = Scheduler::dictionary(Sched::off);
+    ASSERT_TRUE(legacy);
+    const QByteArray xml = platform::PropertyList::toXml(*legacy).value();
+    testing_support::writeFile(Scheduler::legacyPlistPath(), xml);
+    Model model;
+    model.refreshStatus();
+    EXPECT_TRUE(model.migratedScheduler);
+    EXPECT_FALSE(QFile::exists(Scheduler::legacyPlistPath()));
+    testing_support::writeFile(Scheduler::legacyPlistPath(), xml);
+    model.refreshStatus();
+    EXPECT_TRUE(QFile::exists(Scheduler::legacyPlistPath()));
+}

@@ -1,0 +1,261 @@
+#include "foundation/Paths.h"
+#include "foundation/State.h"
+#include "model/Model.h"
+#include "model/TimersDouble.h"
+#include "platform/AccessibilityDouble.h"
+#include "platform/NotificationsDouble.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TestHome.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+
+namespace {
+
+class StepMachine : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        qunsetenv("DOVANE_NOTIFY_LOG");
+    }
+
+    // One account with one folder that has no year counts yet.
+    static void offerOneFolder(Model& model) {
+        ExportItem item;
+        item.id = "XF7";
+        item.acc = "Work";
+        item.fid = "7";
+        item.kind = "recv";
+        item.rel = "Work/Inbox";
+        model.setExportItems({item});
+        model.setActiveExportAcc("Work");
+    }
+
+    // Lets the event loop deliver the engine's answer; bounded so a lost answer fails the test.
+    static bool waitFor(const std::function<bool()>& done) {
+        QDeadlineTimer deadline(30000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return done();
+    }
+
+    FakeClock clock;
+    TimersDouble timers;
+    platform::NotificationsDouble notifications;
+    platform::AccessibilityDouble accessibility;
+};
+
+} // namespace
+
+TEST_F(StepMachine, EnteringTheExportChoiceTwiceStartsOneCount) {
+    Model model;
+    offerOneFolder(model);
+    model.setStep(Step::exportPick);
+    model.setStep(Step::exportPick);
+    EXPECT_EQ(model.yearsRun, 1);
+    EXPECT_TRUE(model.yearsReading());
+    EXPECT_TRUE(model.timer != nullptr);
+    EXPECT_EQ(testing_support::readFile(Paths::yearsSpec()), "7\trecv\tWork/Inbox\n");
+
+    // The stand-in cannot count years: its refusal ends the count as failed.
+    ASSERT_TRUE(waitFor([&] { return !model.yearsReading(); }));
+    EXPECT_TRUE(model.yearsFailed());
+    EXPECT_EQ(model.timer, nullptr);
+}
+
+TEST_F(StepMachine, LeavingTheExportChoiceCancelsTheCount) {
+    Model model;
+    offerOneFolder(model);
+    model.setStep(Step::exportPick);
+    model.setStep(Step::exportWhere);
+    EXPECT_EQ(model.yearsRun, 2); // the running count's answer is now stale
+    EXPECT_FALSE(model.yearsReading());
+    EXPECT_FALSE(model.yearsFailed());
+    EXPECT_EQ(model.timer, nullptr);
+}
+
+TEST_F(StepMachine, StepsAwayFromTheExportChoiceLeaveTheCountsAlone) {
+    Model model;
+    offerOneFolder(model);
+    model.setStep(Step::exportWhere);
+    model.setStep(Step::home);
+    EXPECT_EQ(model.yearsRun, 0);
+    EXPECT_FALSE(QFile::exists(Paths::yearsSpec()));
+}
+
+TEST_F(StepMachine, ExportOutcomesNotifyOnlyWhenTheProgramIsNotInFront) {
+    Model model;
+    ExportResult result;
+    result.ok = true;
+    result.files = 1234;
+    model.setExportResult(result);
+
+    notifications.inFront = true;
+    model.setStep(Step::exportDone);
+    EXPECT_TRUE(notifications.posts.isEmpty());
+
+    model.setStep(Step::home);
+    notifications.inFront = false;
+    model.setStep(Step::exportDone);
+    model.setStep(Step::exportDone); // the same step again posts nothing
+    ASSERT_EQ(notifications.posts.size(), 1);
+    EXPECT_EQ(notifications.posts[0],
+              (QStringList{"export", "Export finished", "1,234 messages saved."}));
+}
+
+TEST_F(StepMachine, NotificationTextsFollowTheOutcome) {
+    Model model;
+    ExportResult failed;
+    failed.errorKey = "exp.err.disk";
+    model.setExportResult(failed);
+    model.setStep(Step::exportDone);
+    ExportResult problems;
+    problems.files = 3;
+    model.setExportResult(problems);
+    model.setStep(Step::exportPaused);
+    model.setStep(Step::exportDone);
+
+    ASSERT_EQ(notifications.posts.size(), 3);
+    EXPECT_EQ(notifications.posts[0], (QStringList{"export", "Export failed", ""}));
+    EXPECT_EQ(notifications.posts[1],
+              (QStringList{"exportpaused", "Export paused",
+                           "Open Dovane to continue or finish the export."}));
+    EXPECT_EQ(notifications.posts[2],
+              (QStringList{"export", "Export finished with problems", "3 messages saved."}));
+}
+
+TEST_F(StepMachine, ANotificationFileGetsTheOutcomeEvenInFront) {
+    const QString log = testing_support::baseDir() + "/notify.log";
+    qputenv("DOVANE_NOTIFY_LOG", log.toUtf8());
+    notifications.inFront = true;
+    Model model;
+    model.setStep(Step::exportPaused);
+    qunsetenv("DOVANE_NOTIFY_LOG");
+    EXPECT_EQ(
+        testing_support::readFile(log),
+        "notify\texportpaused\tExport paused\tOpen Dovane to continue or finish the export.\n");
+}
+
+TEST_F(StepMachine, TabSwitchesAreRefusedDuringFlowsAndWhileFreeSpaceWorks) {
+    for (Step step : {Step::scanning, Step::exportWhere, Step::working, Step::applying}) {
+        Model model;
+        model.setStep(step);
+        model.goTab(NavTab::history);
+        EXPECT_EQ(model.tab(), NavTab::scan) << int(step);
+    }
+    Model model;
+    model.cleanup()->setBusy(true);
+    model.goTab(NavTab::history);
+    EXPECT_EQ(model.tab(), NavTab::scan);
+}
+
+TEST_F(StepMachine, TabSwitchFromTheScanResultClosesItAndGoesHome) {
+    Model model;
+    model.setStep(Step::ready);
+    model.setMenuFor(QString("12"));
+    model.setDrawerFor(QString("13"));
+    model.setExpandedNode(QString("14"));
+    model.setPreviews({{"12", {PreviewRow("s", "f", "w")}}});
+    model.setHomePage(HomePage::diagnosis);
+    model.goTab(NavTab::exportTab);
+    EXPECT_EQ(model.step(), Step::home);
+    EXPECT_EQ(model.tab(), NavTab::exportTab);
+    EXPECT_EQ(model.homePage(), HomePage::main);
+    EXPECT_FALSE(model.menuFor() || model.drawerFor() || model.expandedNode());
+    EXPECT_TRUE(model.previews().isEmpty());
+}
+
+TEST_F(StepMachine, TheMessageStaysOnlyOnTheSameTab) {
+    Model model;
+    model.setMessage(QString("Saved."));
+    model.goTab(NavTab::scan);
+    EXPECT_EQ(model.message(), QString("Saved."));
+    model.goTab(NavTab::about);
+    EXPECT_FALSE(model.message().has_value());
+}
+
+TEST_F(StepMachine, TheShownTabFollowsTheFlow) {
+    const std::pair<Step, NavTab> cases[] = {
+        {Step::home, NavTab::history},         {Step::working, NavTab::history},
+        {Step::pickAccounts, NavTab::scan},    {Step::done, NavTab::scan},
+        {Step::exportPick, NavTab::exportTab}, {Step::exportPaused, NavTab::exportTab},
+    };
+    for (const auto& [step, shown] : cases) {
+        Model model;
+        model.setTab(NavTab::history);
+        model.setExportItems({}); // no year count for the export steps
+        model.setStep(step);
+        EXPECT_EQ(model.activeTab(), shown) << int(step);
+    }
+}
+
+TEST_F(StepMachine, BusyCoversFlowsFreeSpaceAndRestores) {
+    Model model;
+    EXPECT_FALSE(model.isBusy());
+    model.setRestoring(true);
+    EXPECT_TRUE(model.isBusy());
+    model.setRestoring(false);
+    model.cleanup()->setSizeBusy(true);
+    EXPECT_TRUE(model.isBusy());
+    EXPECT_TRUE(model.cleanupBlocks());
+    EXPECT_EQ(model.errorText(),
+              QString("Free space is still working. Wait for it to finish, then try again."));
+    model.cleanup()->setSizeBusy(false);
+    model.setErrorText(std::nullopt);
+    EXPECT_FALSE(model.cleanupBlocks());
+    EXPECT_FALSE(model.errorText().has_value());
+    model.setStep(Step::exporting);
+    EXPECT_TRUE(model.isBusy());
+    model.setStep(Step::exportDone);
+    EXPECT_FALSE(model.isBusy());
+}
+
+TEST_F(StepMachine, OnlySimulationAndEstimateCanBeCancelledOnTheWorkingStep) {
+    Model model;
+    EXPECT_FALSE(model.workingCancelable());
+    model.setRecovering(true);
+    EXPECT_FALSE(model.workingCancelable());
+    model.setEstimating(true);
+    EXPECT_TRUE(model.workingCancelable());
+}
+
+TEST_F(StepMachine, TheFirstUnlockAlwaysShowsItsToastAndARepeatShowsNone) {
+    State::set("mode", "pro");
+    Model model;
+    model.activateMode(AppMode::pro);
+    EXPECT_TRUE(model.modeUnlocked());
+    EXPECT_EQ(State::get("modeUnlocked"), "1");
+    EXPECT_EQ(model.toast(), QString("Pro mode on. You can change it anytime from here."));
+    model.activateMode(AppMode::pro);
+    EXPECT_EQ(accessibility.announced.size(), 1);
+
+    model.activateMode(AppMode::advanced);
+    EXPECT_EQ(model.mode(), AppMode::advanced);
+    EXPECT_EQ(State::get("mode"), "advanced");
+    EXPECT_EQ(accessibility.announced.last(),
+              "Advanced mode on. You can change it anytime from here.");
+}
+
+TEST_F(StepMachine, ANewerToastKeepsItsFullTwoSeconds) {
+    Model model;
+    model.showToast("first");
+    timers.advance(1000);
+    model.showToast("second");
+    timers.advance(1000); // the first toast's timer: not its toast any more
+    EXPECT_EQ(model.toast(), QString("second"));
+    timers.advance(999);
+    EXPECT_EQ(model.toast(), QString("second"));
+    timers.advance(1);
+    EXPECT_FALSE(model.toast().has_value());
+    EXPECT_EQ(accessibility.announced, (QStringList{"first", "second"}));
+}
+
+TEST_F(StepMachine, AToastTimerOutlivingTheModelDoesNothing) {
+    {
+        Model model;
+        model.showToast("bye");
+    }
+    timers.advance(2000);
+    EXPECT_EQ(timers.fired, 0); // the destroyed model's timer never runs
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include "tests/support/TestHome.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+// A small mailbox on disk for the stand-in's tests, under the test's base folder.
+namespace mailbox_fixture {
+
+inline QString root() {
+    return testing_support::baseDir() + QStringLiteral("/Mailbox");
+}
+
+// An account directory with its account file and an empty Inbox.
+inline void account(const QString& dir, const QString& name, const QString& type,
+                    const QString& server = {}) {
+    const QString path = root() + u'/' + dir;
+    for (const char* sub : {"cur", "new", "tmp"})
+        QDir().mkpath(path + u'/' + QLatin1String(sub));
+    QString line = name + u'\t' + type;
+    if (!server.isEmpty()) line += u'\t' + server;
+    testing_support::writeFile(path + QStringLiteral("/dovane-account.tsv"),
+                               (line + u'\n').toUtf8());
+}
+
+// A folder directory ("" for the Inbox, ".A.B" for B under A) of an account.
+inline QString folder(const QString& accountDir, const QString& dirName) {
+    QString path = root() + u'/' + accountDir;
+    if (!dirName.isEmpty()) path += u'/' + dirName;
+    for (const char* sub : {"cur", "new", "tmp"})
+        QDir().mkpath(path + u'/' + QLatin1String(sub));
+    return path;
+}
+
+// A message file delivered at `received`; `fileName` may carry Maildir flags.
+inline QString message(const QString& accountDir, const QString& dirName, const QString& fileName,
+                       const QDateTime& received, const QString& subdir = QStringLiteral("cur")) {
+    const QString path = folder(accountDir, dirName) + u'/' + subdir + u'/' + fileName;
+    testing_support::writeFile(path, "From: a@example.org\r\nSubject: " + fileName.toUtf8() +
+                                         "\r\n\r\nbody\r\n");
+    QFile file(path);
+    file.open(QIODevice::ReadWrite);
+    file.setFileTime(received, QFileDevice::FileModificationTime);
+    return path;
+}
+
+} // namespace mailbox_fixture

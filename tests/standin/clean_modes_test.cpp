@@ -1,0 +1,136 @@
+// The stand-in's clean-* modes: the exact rows and words they write for each kind of request.
+#include "platform/MailClientFacts.h"
+#include "standin/Mailbox.h"
+#include "standin/Modes.h"
+#include "tests/standin/MailboxFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace fx = mailbox_fixture;
+using testing_support::baseDir;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+namespace {
+
+const QDateTime kReceived(QDate(2024, 6, 1), QTime(8, 30));
+
+class CleanModesTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        qputenv("DOVANE_MAILBOX", fx::root().toUtf8());
+        fx::account("work", "Work", "imap");
+        fx::message("work", "", "read.M1:2,S", kReceived);
+        fx::message("work", "", "unread.M2:2,", kReceived);
+        fx::message("work", "", "flagged.M3:2,FS", kReceived);
+        fx::message("work", ".Deleted Items", "trashed.M4:2,S", kReceived);
+        Mailbox box(fx::root());
+        ASSERT_TRUE(box.save());
+        for (const Mailbox::Folder& f : box.folders()) {
+            folders_[f.pathText()] = f.id;
+            for (const QString& id : box.messagesIn(f.id))
+                ids_[box.message(id)->base.section('.', 0, 0)] = id;
+        }
+    }
+
+    // Runs `mode` on the request rows; the answer, and out.tsv's lines.
+    QStringList run(const QString& mode, const QStringList& rows, const QStringList& extra = {},
+                    QString* answer = nullptr) {
+        const QString spec = baseDir() + "/x/spec.tsv", out = baseDir() + "/x/out.tsv";
+        QFile::remove(out);
+        writeFile(spec, (rows.join('\n') + '\n').toUtf8());
+        const QString said = Modes::run(mode, QStringList{spec, out} + extra);
+        if (answer) *answer = said;
+        return QString::fromUtf8(readFile(out)).split('\n', Qt::SkipEmptyParts);
+    }
+    QString id(const char* name) const { return ids_.value(name); }
+
+    QHash<QString, QString> ids_, folders_;
+};
+
+TEST_F(CleanModesTest, CheckWords) {
+    const QString when = "2024-06-01 08:30:00";
+    const struct {
+        QString row;
+        QString word;
+    } cases[] = {
+        {id("read") + "\t\t\t", "ok"},
+        {"999999\t\t\t", "missing"},
+        {id("trashed") + "\t\t\t", "missing"},
+        {"12a\t\t\t", "unknown"},
+        {id("read") + "\t\tread.M1:2,S\t", "ok"},
+        {id("read") + "\t\tother subject\t", "changed"},
+        {id("read") + "\t\t\t2024-06-01 08:31:00", "changed"},
+        {id("unread") + "\t\t\t" + when + "\t1\t1\t" + folders_["Inbox"] + "\tInbox", "unread"},
+        {id("unread") + "\t\t\t" + when + "\t0\t1\t" + folders_["Inbox"] + "\tInbox", "ok"},
+        {id("flagged") + "\t\t\t" + when + "\t1\t1\t" + folders_["Inbox"] + "\tInbox", "flagged"},
+        {id("flagged") + "\t\t\t" + when + "\t1\t0\t" + folders_["Inbox"] + "\tInbox", "ok"},
+        {id("read") + "\t\t\t" + when + "\t1\t1\t" + folders_["Sent Items"] + "\tSent Items",
+         "changed"},
+        {id("read") + "\t\t\t" + when + "\t1\t1\t424242\tInbox", "ok"}, // the folder by its name
+    };
+    for (const auto& c : cases) {
+        QString answer;
+        const QStringList lines = run("clean-check", {c.row}, {}, &answer);
+        EXPECT_EQ(answer, "OK");
+        EXPECT_EQ(lines, QStringList{c.row.section('\t', 0, 0) + '\t' + c.word})
+            << c.row.toStdString();
+    }
+}
+
+TEST_F(CleanModesTest, RemovalWords) {
+    EXPECT_EQ(run("clean-delete", {id("read"), "999999"}, {"trash"}),
+              (QStringList{id("read") + "\tdeleted", "999999\tmissing"}));
+    EXPECT_EQ(run("clean-purge",
+                  {id("read") + "\t\t\t", id("unread") + "\t\t\t", id("trashed") + "\t\tnot it\t"}),
+              (QStringList{id("read") + "\tpurged", id("unread") + "\tnot-deleted",
+                           id("trashed") + "\tchanged"}));
+    EXPECT_EQ(run("clean-delete", {id("unread")}, {"purge"}),
+              QStringList{id("unread") + "\tpurged"});
+    QString answer;
+    run("clean-delete", {id("flagged")}, {"shred"}, &answer);
+    EXPECT_EQ(answer, "ERR\tother\tmode");
+    EXPECT_EQ(
+        run("clean-moveback", {id("flagged") + "\t\t\t\t" + folders_["Inbox"] + "\tInbox\tWork",
+                               id("trashed") + "\t\t\t\t\tGone\tNo such account"}),
+        (QStringList{id("flagged") + "\tgone", id("trashed") + "\tno-account"}));
+}
+
+TEST_F(CleanModesTest, RestoreRefusesWhatIsNotARegularEmlFile) {
+    const QString eml = baseDir() + "/export/m.eml";
+    writeFile(eml, "Subject: restored\r\n\r\nbody\r\n");
+    QDir().mkpath(baseDir() + "/export/dir.eml");
+    QFile::link(eml, baseDir() + "/export/link.eml");
+    writeFile(baseDir() + "/export/note.txt", "x");
+    const auto row = [&](const QString& path, const QString& folder, const QString& account) {
+        return path + "\t424242\t" + folder + "\t" + account + "\t1\t0\t";
+    };
+    const QStringList lines = run(
+        "clean-restore", {row(baseDir() + "/export/dir.eml", "Inbox", "Work"),
+                          row(baseDir() + "/export/link.eml", "Inbox", "Work"),
+                          row(baseDir() + "/export/note.txt", "Inbox", "Work"),
+                          row("export/m.eml", "Inbox", "Work"), row(eml, "Inbox", "Old account"),
+                          row(eml, "A.B", "Work"), row(eml, "Old/Projects", "Work")});
+    ASSERT_EQ(lines.size(), 7);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(lines[i].endsWith("\tERR\tbad-file")) << lines[i].toStdString();
+    EXPECT_EQ(lines[4], eml + "\tERR\t9004");
+    EXPECT_EQ(lines[5], eml + "\tERR\tbad-folder");
+    EXPECT_TRUE(lines[6].startsWith(eml + '\t'));
+    EXPECT_TRUE(lines[6].endsWith("\tnew-folder"));
+    EXPECT_TRUE(QDir(fx::root() + "/work/.Old.Projects/cur").exists());
+    EXPECT_FALSE(QDir(fx::root() + "/work/.A.B").exists());
+}
+
+TEST_F(CleanModesTest, RefusesLikeEveryModeWhenTheClientIsClosed) {
+    platform::MailClientFacts facts;
+    facts.running = false;
+    writeFile(fx::root() + "/" + platform::MailClientFacts::fileName(), facts.serialize());
+    QString answer;
+    EXPECT_TRUE(run("clean-check", {id("read") + "\t\t\t"}, {}, &answer).isEmpty());
+    EXPECT_EQ(answer, "ERR\tnot-running");
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#include "standin/Mailbox.h"
+#include "tests/standin/MailboxFixture.h"
+
+#include <QFileInfo>
+
+namespace fx = mailbox_fixture;
+
+namespace {
+
+const QDateTime kMarch(QDate(2024, 3, 5), QTime(10, 0));
+
+class MailboxTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        fx::account("local", "Pe acest Mac", "local");
+        fx::account("work", "Lucru", "exchange", "mail.corp.example.com");
+        fx::folder("work", ".Projects");
+        fx::folder("work", ".Projects.Renovation");
+        fx::folder("work", ".Inbox.Reports");
+        fx::message("work", "", "1.M1.host:2,S", kMarch);
+        fx::message("work", "", "2.M2.host:2,F", kMarch.addDays(1));
+        fx::message("work", ".Projects", "3.M3.host", kMarch.addDays(2), "new");
+    }
+
+    static const Mailbox::Folder* named(const Mailbox& box, const QString& account,
+                                        const QStringList& path) {
+        for (const Mailbox::Folder& f : box.folders())
+            if (box.accounts()[f.account].name == account && f.path == path) return &f;
+        return nullptr;
+    }
+    static QString idOf(const Mailbox& box, const QString& base) {
+        for (const Mailbox::Folder& f : box.folders())
+            for (const QString& id : box.messagesIn(f.id))
+                if (box.message(id)->base == base) return id;
+        return {};
+    }
+};
+
+TEST_F(MailboxTest, AccountsFoldersAndTheirFacts) {
+    const Mailbox box(fx::root());
+    ASSERT_EQ(box.accounts().size(), 2);
+    EXPECT_EQ(box.accounts()[0].name, "Pe acest Mac");
+    EXPECT_EQ(box.accounts()[1].type, "exchange");
+    EXPECT_EQ(box.accounts()[1].server, "mail.corp.example.com");
+
+    // Every account gets Sent Items and Deleted Items; the Inbox comes first.
+    QStringList work;
+    for (const Mailbox::Folder& f : box.folders())
+        if (f.account == 1) work.append(f.pathText());
+    EXPECT_EQ(work, (QStringList{"Inbox", "Inbox/Reports", "Deleted Items", "Projects",
+                                 "Projects/Renovation", "Sent Items"}));
+    EXPECT_TRUE(named(box, "Pe acest Mac", {"Sent Items"}));
+
+    const auto* inbox = named(box, "Lucru", {"Inbox"});
+    const auto* reports = named(box, "Lucru", {"Inbox", "Reports"});
+    const auto* renovation = named(box, "Lucru", {"Projects", "Renovation"});
+    ASSERT_TRUE(inbox && reports && renovation);
+    EXPECT_EQ(reports->parentId, inbox->id);
+    EXPECT_EQ(renovation->parentId, named(box, "Lucru", {"Projects"})->id);
+    EXPECT_EQ(inbox->parentId, "");
+    EXPECT_EQ(inbox->roleRank(), 1);
+    EXPECT_EQ(named(box, "Lucru", {"Sent Items"})->roleRank(), 2);
+    EXPECT_EQ(named(box, "Lucru", {"Deleted Items"})->roleRank(), 4);
+    EXPECT_EQ(renovation->roleRank(), 9);
+    EXPECT_EQ(box.subtree(named(box, "Lucru", {"Projects"})->id).size(), 2);
+
+    const Mailbox::Message* read = box.message(idOf(box, "1.M1.host"));
+    const Mailbox::Message* flagged = box.message(idOf(box, "2.M2.host"));
+    const Mailbox::Message* fresh = box.message(idOf(box, "3.M3.host"));
+    ASSERT_TRUE(read && flagged && fresh);
+    EXPECT_TRUE(read->read());
+    EXPECT_FALSE(read->flagged());
+    EXPECT_TRUE(flagged->flagged());
+    EXPECT_EQ(flagged->facts.flagStatus, 1);
+    EXPECT_FALSE(fresh->read());
+    EXPECT_EQ(read->facts.received, kMarch.toSecsSinceEpoch());
+}
+
+TEST_F(MailboxTest, IdsAreDecimalStableAndNeverGivenTwice) {
+    QString goneId, keptId, reportsId;
+    {
+        Mailbox box(fx::root());
+        keptId = idOf(box, "1.M1.host");
+        goneId = idOf(box, "2.M2.host");
+        reportsId = named(box, "Lucru", {"Inbox", "Reports"})->id;
+        for (const QString& id : {keptId, goneId, reportsId}) {
+            bool ok = false;
+            EXPECT_GT(id.toLongLong(&ok), 0);
+            EXPECT_TRUE(ok) << id.toStdString();
+        }
+        ASSERT_TRUE(box.remove(goneId));
+        ASSERT_TRUE(box.save());
+    }
+    // The next look finds a new message; it must not get the id of the one removed.
+    fx::message("work", "", "4.M4.host:2,", kMarch);
+    const Mailbox box(fx::root());
+    EXPECT_EQ(idOf(box, "1.M1.host"), keptId);
+    EXPECT_EQ(named(box, "Lucru", {"Inbox", "Reports"})->id, reportsId);
+    const QString newId = idOf(box, "4.M4.host");
+    EXPECT_FALSE(newId.isEmpty());
+    EXPECT_GT(newId.toLongLong(), goneId.toLongLong());
+    EXPECT_EQ(box.message(goneId), nullptr);
+}
+
+TEST_F(MailboxTest, ReceivedIsFixedAtFirstSight) {
+    QString path;
+    {
+        Mailbox box(fx::root());
+        path = box.filePath(idOf(box, "1.M1.host"));
+        box.save();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(kMarch.addYears(1), QFileDevice::FileModificationTime));
+    const Mailbox box(fx::root());
+    EXPECT_EQ(box.message(idOf(box, "1.M1.host"))->facts.received, kMarch.toSecsSinceEpoch());
+}
+
+TEST_F(MailboxTest, FlagsChangeByRenameAndCategoriesPersist) {
+    QString id;
+    {
+        Mailbox box(fx::root());
+        id = idOf(box, "3.M3.host");
+        ASSERT_TRUE(box.setRead(id, true));
+        ASSERT_TRUE(box.setFlagged(id, true));
+        EXPECT_TRUE(box.addCategory(id, "Clients\t2024"));
+        EXPECT_FALSE(box.addCategory(id, "Clients 2024")); // already there, cleaned
+        EXPECT_TRUE(box.addCategory(id, "Family"));
+        EXPECT_TRUE(box.removeCategory(id, "Family"));
+        EXPECT_FALSE(box.removeCategory(id, "Family"));
+        ASSERT_TRUE(box.save());
+        // A message leaves new/ once it carries flags, as Maildir wants.
+        EXPECT_TRUE(box.filePath(id).endsWith("/.Projects/cur/3.M3.host:2,FS"));
+        EXPECT_TRUE(QFileInfo::exists(box.filePath(id)));
+    }
+    const Mailbox box(fx::root());
+    const Mailbox::Message* m = box.message(id);
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->read());
+    EXPECT_TRUE(m->flagged());
+    EXPECT_EQ(m->facts.categories, QStringList{"Clients 2024"});
+}
+
+TEST_F(MailboxTest, TrashKeepsTheOriginFolder) {
+    Mailbox box(fx::root());
+    const QString id = idOf(box, "1.M1.host");
+    const QString inbox = named(box, "Lucru", {"Inbox"})->id;
+    const QString trash = box.topFolder(1, Mailbox::kDeleted)->id;
+    const QString projects = named(box, "Lucru", {"Projects"})->id;
+
+    ASSERT_TRUE(box.move(id, trash));
+    EXPECT_EQ(box.message(id)->folderId, trash);
+    EXPECT_EQ(box.message(id)->facts.origin, inbox);
+    EXPECT_TRUE(box.filePath(id).contains("/.Deleted Items/cur/"));
+    EXPECT_TRUE(QFileInfo::exists(box.filePath(id)));
+
+    ASSERT_TRUE(box.move(id, projects));
+    EXPECT_EQ(box.message(id)->facts.origin, "");
+    EXPECT_FALSE(box.move(id, "999999"));
+    EXPECT_FALSE(box.move("999999", inbox));
+}
+
+TEST_F(MailboxTest, MoveNeverReplacesAFileAtTheTarget) {
+    Mailbox box(fx::root());
+    const QString id = idOf(box, "1.M1.host");
+    const QString projects = named(box, "Lucru", {"Projects"})->id;
+    const QString squatter = fx::folder("work", ".Projects") + "/cur/1.M1.host:2,S";
+    testing_support::writeFile(squatter, "other");
+    EXPECT_FALSE(box.move(id, projects));
+    EXPECT_EQ(testing_support::readFile(squatter), "other");
+    EXPECT_TRUE(QFileInfo::exists(box.filePath(id)));
+}
+
+TEST_F(MailboxTest, NamesThatWouldBreakATableAreNotTakenIn) {
+    fx::account("pipe", "Bad|Name", "imap");
+    fx::message("work", "", "5.M5\thost:2,", kMarch);
+    const Mailbox box(fx::root());
+    QStringList names;
+    for (const Mailbox::Account& a : box.accounts())
+        names.append(a.name);
+    EXPECT_EQ(names, (QStringList{"Pe acest Mac", "Lucru"}));
+    EXPECT_EQ(idOf(box, "5.M5\thost"), "");
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#include "standin/MailboxTables.h"
+#include "standin/Maildir.h"
+
+#include <gtest/gtest.h>
+
+TEST(MailboxTables, IdTableSkipsDamagedRowsAndNeverLowersNext) {
+    const QByteArray text = "next\t5\n"
+                            "F\t3\twork\t.Projects\n"
+                            "F\tx\twork\t.Bad\n"
+                            "M\t9\t3\t1.M1.host\n"
+                            "M\t10\t0\t2.M2.host\n"
+                            "M\t-4\t3\t3.M3.host\n"
+                            "M\t11\t3\n";
+    const MailboxTables::Ids ids = MailboxTables::parseIds(text);
+    ASSERT_EQ(ids.folders.size(), 1);
+    EXPECT_EQ(ids.folders[0].dirName, ".Projects");
+    ASSERT_EQ(ids.messages.size(), 1);
+    EXPECT_EQ(ids.messages[0].base, "1.M1.host");
+    // "next" said 5 but id 9 was handed out already.
+    EXPECT_EQ(ids.next, 10);
+    EXPECT_EQ(MailboxTables::parseIds(MailboxTables::serialize(ids)).next, 10);
+}
+
+TEST(MailboxTables, FactsRoundTripWithCleanedCategories) {
+    QHash<qint64, MailboxTables::Facts> facts;
+    facts.insert(7, {1700000000, 2, "12", {"Clients\t2024", "Family"}});
+    facts.insert(3, {1600000000, 0, "", {}});
+    const QByteArray text = MailboxTables::serialize(facts);
+    EXPECT_TRUE(text.startsWith("3\t1600000000\t0\t\n7\t"));
+    const auto back = MailboxTables::parseFacts(text + "bad\t1\t2\t3\n8\t1\n");
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[7].categories, (QStringList{"Clients 2024", "Family"}));
+    EXPECT_EQ(back[7].origin, "12");
+    EXPECT_EQ(back[7].flagStatus, 2);
+    EXPECT_EQ(back[3].received, 1600000000);
+}
+
+TEST(Maildir, FolderPathsAndFileNames) {
+    const std::pair<const char*, QStringList> cases[] = {
+        {"", {"Inbox"}},
+        {".Sent Items", {"Sent Items"}},
+        {".Inbox.Reports", {"Inbox", "Reports"}},
+        {".Projects.Renovation.Quotes", {"Projects", "Renovation", "Quotes"}},
+        {".Inbox", {}},
+        {"..", {}},
+        {".A..B", {}},
+        {".A.", {}},
+        {"cur", {}},
+    };
+    for (const auto& [dir, path] : cases)
+        EXPECT_EQ(Maildir::folderPath(dir), path) << dir;
+
+    EXPECT_EQ(Maildir::split("1.M1.host:2,FS").base, "1.M1.host");
+    EXPECT_EQ(Maildir::split("1.M1.host:2,FS").flags, "FS");
+    EXPECT_EQ(Maildir::split("1.M1.host").flags, "");
+    EXPECT_EQ(Maildir::join("b", "SF"), "b:2,FS");
+    EXPECT_EQ(Maildir::withFlag("FS", u'S', false), "F");
+    EXPECT_EQ(Maildir::withFlag("T", u'S', true), "ST");
+}

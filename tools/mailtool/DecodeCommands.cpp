@@ -1,0 +1,42 @@
+// Decoder commands: each reads standard input and writes the text to standard output.
+#include "mail/MailParse.h"
+#include "tools/mailtool/Commands.h"
+
+#include <iostream>
+
+namespace {
+
+using mailtool::Args;
+
+int decodeHeaderCommand(const Args&) {
+    std::cout << MailParse::decodeHeader(mailtool::readStdin()) << "\n";
+    return 0;
+}
+
+int decodeTextCommand(const Args& args) {
+    std::optional<std::string_view> charset;
+    std::string name = mailtool::option(args, "--charset");
+    if (mailtool::hasFlag(args, "--charset")) charset = name;
+    std::cout << MailParse::decodeText(mailtool::readStdin(), charset);
+    return 0;
+}
+
+int htmlToTextCommand(const Args&) {
+    std::cout << MailParse::htmlToText(mailtool::readStdin()) << "\n";
+    return 0;
+}
+
+int safeHtmlCommand(const Args&) {
+    std::cout << MailParse::safeHTML(mailtool::readStdin());
+    return 0;
+}
+
+const bool added =
+    mailtool::add(
+        {"decode-header", "< VALUE", "decodes a header value (RFC 2047)", &decodeHeaderCommand}) &&
+    mailtool::add({"decode-text", "[--charset NAME] < BYTES", "converts body bytes to UTF-8 text",
+                   &decodeTextCommand}) &&
+    mailtool::add({"html2text", "< HTML", "the plain text of an HTML body", &htmlToTextCommand}) &&
+    mailtool::add({"safe-html", "< HTML", "the HTML made safe for the web view", &safeHtmlCommand});
+
+} // namespace
