@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("Dovane"));
     AppDelegate delegate(app);
     QQmlApplicationEngine engine;
-    if (!Ui::loadMainWindow(engine)) return 1;
+    if (!Ui::loadMainWindow(engine, *gModel)) return 1;
     QGuiApplication::exec();
     return 0;
 }

@@ -3,7 +3,7 @@ import QtQuick.Controls
 
 ApplicationWindow {
     id: window
-    title: "Dovane"
+    title: model.t("app.title")
     width: 1000
     height: 720
     visible: true

@@ -1,4 +1,5 @@
 #include "platform/Notifications.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/TestHome.h"
 
 #include <QDBusConnection>
@@ -37,32 +38,6 @@ public slots:
 
 private:
     uint last_ = 0;
-};
-
-// A private message bus for one test, so the user's session bus is never touched.
-class PrivateBus {
-public:
-    PrivateBus() {
-        daemon_.setProgram(QStringLiteral("dbus-daemon"));
-        daemon_.setArguments({"--session", "--nofork", "--nosyslog", "--print-address"});
-        daemon_.start();
-        if (daemon_.waitForStarted() && daemon_.waitForReadyRead())
-            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        QDBusConnection::disconnectFromBus(QStringLiteral("server"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
-        daemon_.kill();
-        daemon_.waitForFinished();
-    }
-    bool ok() const { return !address_.isEmpty(); }
-    QDBusConnection connect(const QString& name) const {
-        return QDBusConnection::connectToBus(address_, name);
-    }
-
-private:
-    QProcess daemon_;
-    QString address_;
 };
 
 TEST(DesktopNotifications, TestBinariesAreNotTheProgram) {

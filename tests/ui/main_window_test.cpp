@@ -1,23 +1,24 @@
+#include "model/Model.h"
+#include "tests/support/TestHome.h"
 #include "ui/MainWindow.h"
-
-#include <gtest/gtest.h>
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
-
-TEST(MainWindow, OpensAndClosesWithoutWarnings) {
+TEST_F(HomeTest, MainWindowOpensAndClosesWithoutWarnings) {
     QStringList warnings;
     {
+        Model model;
         QQmlApplicationEngine engine;
         QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
-            for (const auto& e : list) warnings << e.toString();
+            for (const auto& e : list)
+                warnings << e.toString();
         });
-        ASSERT_TRUE(Ui::loadMainWindow(engine));
+        ASSERT_TRUE(Ui::loadMainWindow(engine, model));
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->title(), "Dovane");
+        EXPECT_EQ(window->title(), "Dovane"); // the text table's "app.title"
         window->close();
         EXPECT_FALSE(window->isVisible());
     }
