@@ -40,9 +40,9 @@ public:
 
     // Runs the engine on the calling thread and answers its output unchanged (no "CANCELLED").
     static QString runSync(const QStringList& arguments);
-    static void freezeSync(); // stops every blocking engine; later ones start stopped
-    static void thawSync();   // resumes every blocking engine
-    static void haltSync();   // kills every blocking engine
+    static void freezeSync();              // stops every blocking engine; later ones start stopped
+    static void thawSync();                // resumes every blocking engine
+    static void haltSync();                // kills every blocking engine
     static class SleepWatch& sleepGuard(); // sleep freezes them, wake decides (SleepGuard.cpp)
 
 private:

@@ -17,7 +17,9 @@ QString computeBase() {
     return baseFor(env, QDir::homePath());
 }
 
-QString inSupport(const char* file) { return support() + QLatin1String(file); }
+QString inSupport(const char* file) {
+    return support() + QLatin1String(file);
+}
 
 } // namespace
 
@@ -50,7 +52,9 @@ const QString& stagingTag() {
     return value;
 }
 
-QString engine() { return platform::engineScript(); }
+QString engine() {
+    return platform::engineScript();
+}
 
 #define DOVANE_SUPPORT_FILE(member, file)                                                          \
     const QString& member() {                                                                      \

@@ -44,7 +44,9 @@ QString keepAside() {
 
 } // namespace
 
-QVariantMap read() { return load(); }
+QVariantMap read() {
+    return load();
+}
 
 QString get(const QString& key) {
     const QVariant value = load().value(key);

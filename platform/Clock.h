@@ -20,6 +20,8 @@ public:
 };
 
 using ClockSeam = Injectable<Clock, SystemClock>;
-inline Clock& clock() { return ClockSeam::get(); }
+inline Clock& clock() {
+    return ClockSeam::get();
+}
 
 } // namespace platform

@@ -13,7 +13,9 @@ public:
         return instance;
     }
     // nullptr restores the Linux implementation. The caller keeps the double alive while set.
-    static void set(Interface* replacement) { override_.store(replacement, std::memory_order_release); }
+    static void set(Interface* replacement) {
+        override_.store(replacement, std::memory_order_release);
+    }
 
 private:
     static inline std::atomic<Interface*> override_{nullptr};

@@ -33,15 +33,21 @@ void setInstallPrefix(const QString& prefix) {
     prefixOverride = prefix;
 }
 
-QString engineExecutable() { return installPrefix() + QStringLiteral("/libexec/dovane/osascript"); }
+QString engineExecutable() {
+    return installPrefix() + QStringLiteral("/libexec/dovane/osascript");
+}
 
-QString shareDir() { return installPrefix() + QStringLiteral("/share/dovane/"); }
+QString shareDir() {
+    return installPrefix() + QStringLiteral("/share/dovane/");
+}
 
 QString engineScript() {
     const QString path = shareDir() + QStringLiteral("engine.applescript");
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-QString programExecutable() { return installPrefix() + QStringLiteral("/bin/dovane"); }
+QString programExecutable() {
+    return installPrefix() + QStringLiteral("/bin/dovane");
+}
 
 } // namespace platform

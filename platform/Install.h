@@ -9,8 +9,8 @@ QString installPrefix();
 // Tests run from their own folders and point the layer at the build tree instead.
 void setInstallPrefix(const QString& prefix);
 
-QString engineExecutable(); // libexec/dovane/osascript
-QString engineScript();     // share/dovane/engine.applescript, or empty when it is missing
+QString engineExecutable();  // libexec/dovane/osascript
+QString engineScript();      // share/dovane/engine.applescript, or empty when it is missing
 QString programExecutable(); // bin/dovane
 QString shareDir();          // share/dovane/
 

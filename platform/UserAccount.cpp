@@ -15,7 +15,8 @@ UserIdentity PosixUserAccount::identity() const {
     passwd* result = nullptr;
     if (getpwuid_r(getuid(), &pw, buffer.data(), buffer.size(), &result) != 0 || !result) return id;
     id.loginName = QString::fromLocal8Bit(pw.pw_name);
-    if (pw.pw_gecos) id.fullName = QString::fromLocal8Bit(pw.pw_gecos).section(u',', 0, 0).trimmed();
+    if (pw.pw_gecos)
+        id.fullName = QString::fromLocal8Bit(pw.pw_gecos).section(u',', 0, 0).trimmed();
     return id;
 }
 

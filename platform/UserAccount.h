@@ -23,6 +23,8 @@ public:
 };
 
 using UserAccountSeam = Injectable<UserAccount, PosixUserAccount>;
-inline UserAccount& userAccount() { return UserAccountSeam::get(); }
+inline UserAccount& userAccount() {
+    return UserAccountSeam::get();
+}
 
 } // namespace platform

@@ -30,12 +30,14 @@ void initProcess() {
     std::atexit([] { delete baseHolder(); });
 }
 
-QString baseDir() { return baseHolder()->path(); }
+QString baseDir() {
+    return baseHolder()->path();
+}
 
 void clearBase() {
     QDir base(baseDir());
-    for (const QFileInfo& entry :
-         base.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& entry : base.entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                     QDir::System | QDir::NoDotAndDotDot)) {
         if (entry.isDir() && !entry.isSymLink())
             QDir(entry.filePath()).removeRecursively();
         else
