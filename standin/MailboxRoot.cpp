@@ -1,9 +1,9 @@
 #include "standin/MailboxRoot.h"
 
-#include "foundation/Paths.h"
+#include "platform/RunningApps.h"
 
 QString mailboxRoot() {
-    QString root = qEnvironmentVariable("DOVANE_MAILBOX");
-    if (root.isEmpty()) root = Paths::base() + QStringLiteral("/Mailbox");
+    // One rule for the program's platform layer and the engine.
+    const QString root = platform::MailClientApps::defaultRoot();
     return root.endsWith(u'/') ? root : root + u'/';
 }
