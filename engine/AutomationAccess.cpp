@@ -1,14 +1,12 @@
 #include "engine/AutomationAccess.h"
 
+#include "foundation/EnumText.h"
 #include "platform/RunningApps.h"
-
-#include <array>
-#include <utility>
 
 namespace Automation {
 namespace {
 
-constexpr std::array<std::pair<AutomationAccess, const char*>, 5> names{{
+constexpr EnumTexts<AutomationAccess, 5> names{{
     {AutomationAccess::allowed, "allowed"},
     {AutomationAccess::denied, "denied"},
     {AutomationAccess::notAsked, "notAsked"},
@@ -42,15 +40,12 @@ AutomationAccess check() {
 }
 
 QString text(AutomationAccess access) {
-    for (const auto& [value, name] : names)
-        if (value == access) return QLatin1String(name);
-    return QStringLiteral("unknown");
+    const QString name = textOf(names, access);
+    return name.isEmpty() ? QStringLiteral("unknown") : name;
 }
 
 AutomationAccess fromText(const QString& text) {
-    for (const auto& [value, name] : names)
-        if (text == QLatin1String(name)) return value;
-    return AutomationAccess::unknown;
+    return valueOf(names, text).value_or(AutomationAccess::unknown);
 }
 
 } // namespace Automation

@@ -1,12 +1,11 @@
 #include "engine/CleanupRecords.h"
 
-#include <array>
-#include <utility>
+#include "foundation/EnumText.h"
 
 namespace Cleanup {
 namespace {
 
-constexpr std::array<std::pair<Status, const char*>, 6> statusNames{{
+constexpr EnumTexts<Status, 6> statusNames{{
     {Status::pending, "pending"},
     {Status::deleted, "deleted"},
     {Status::purged, "purged"},
@@ -18,15 +17,11 @@ constexpr std::array<std::pair<Status, const char*>, 6> statusNames{{
 } // namespace
 
 QString statusText(Status status) {
-    for (const auto& [value, name] : statusNames)
-        if (value == status) return QLatin1String(name);
-    return {};
+    return textOf(statusNames, status);
 }
 
 std::optional<Status> statusFrom(const QString& text) {
-    for (const auto& [value, name] : statusNames)
-        if (text == QLatin1String(name)) return value;
-    return std::nullopt;
+    return valueOf(statusNames, text);
 }
 
 QString deleteModeText(DeleteMode mode) {

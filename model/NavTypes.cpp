@@ -1,11 +1,10 @@
 #include "model/NavTypes.h"
 
-#include <array>
-#include <utility>
+#include "foundation/EnumText.h"
 
 namespace {
 
-constexpr std::array<std::pair<NavTab, const char*>, 6> tabTexts{{
+constexpr EnumTexts<NavTab, 6> tabTexts{{
     {NavTab::scan, "scan"},
     {NavTab::automation, "automation"},
     {NavTab::exportTab, "export"},
@@ -14,33 +13,18 @@ constexpr std::array<std::pair<NavTab, const char*>, 6> tabTexts{{
     {NavTab::about, "about"},
 }};
 
-constexpr std::array<std::pair<AppMode, const char*>, 3> modeTexts{{
+constexpr EnumTexts<AppMode, 3> modeTexts{{
     {AppMode::standard, "standard"},
     {AppMode::advanced, "advanced"},
     {AppMode::pro, "pro"},
 }};
 
-constexpr std::array<std::pair<AboutSection, const char*>, 4> sectionNames{{
+constexpr EnumTexts<AboutSection, 4> sectionNames{{
     {AboutSection::dovane, "dovane"},
     {AboutSection::access, "access"},
     {AboutSection::privacy, "privacy"},
     {AboutSection::advanced, "advanced"},
 }};
-
-template <class E, std::size_t N>
-QString textOf(const std::array<std::pair<E, const char*>, N>& table, E value) {
-    for (const auto& [v, text] : table)
-        if (v == value) return QString::fromLatin1(text);
-    return {};
-}
-
-template <class E, std::size_t N>
-std::optional<E> valueOf(const std::array<std::pair<E, const char*>, N>& table,
-                         const QString& raw) {
-    for (const auto& [v, text] : table)
-        if (raw == QLatin1String(text)) return v;
-    return std::nullopt;
-}
 
 } // namespace
 
