@@ -1,8 +1,7 @@
 #include "foundation/NormHash.h"
 
 #include "foundation/Files.h"
-
-#include <openssl/evp.h>
+#include "mail/Sha256.h"
 
 namespace Reconcile {
 namespace {
@@ -40,22 +39,13 @@ QByteArray normalized(const QByteArray& bytes) {
     return out;
 }
 
-QString sha256Hex(const QByteArray& data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(data.constData(), size_t(data.size()), digest, &length, EVP_sha256(), nullptr) !=
-        1)
-        return {};
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
-}
-
 } // namespace
 
 std::optional<QString> normHash(const QString& path) {
     const auto bytes = Files::read(path);
     if (!bytes) return std::nullopt;
-    const QString hash = sha256Hex(normalized(*bytes));
+    const QByteArray text = normalized(*bytes);
+    const QString hash = QString::fromStdString(Sha256::hex(text.constData(), size_t(text.size())));
     if (hash.isEmpty()) return std::nullopt;
     return hash;
 }

@@ -1,8 +1,8 @@
 #include "mail/IndexPaths.h"
 
 #include "mail/MailIndex.h"
+#include "mail/Sha256.h"
 
-#include <openssl/evp.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
@@ -42,20 +42,6 @@ std::string toNfc(const std::string& text) {
     std::string result;
     out.toUTF8String(result);
     return result;
-}
-
-std::string sha256Hex(const std::string& data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(digits[digest[i] >> 4]);
-        hex.push_back(digits[digest[i] & 0xf]);
-    }
-    return hex;
 }
 
 } // namespace
@@ -104,7 +90,8 @@ std::string indexFolder() {
 }
 
 std::string indexPath(const std::string& root) {
-    return indexFolder() + sha256Hex(canonicalRoot(root)) + ".sqlite";
+    const std::string canonical = canonicalRoot(root);
+    return indexFolder() + Sha256::hex(canonical.data(), canonical.size()) + ".sqlite";
 }
 
 } // namespace MailIndex
