@@ -2,7 +2,7 @@
 
 #include "app/SilentRun.h"
 #include "engine/Scheduler.h"
-#include "engine/StrictUtf8.h"
+#include "foundation/TableReading.h"
 #include "platform/PropertyList.h"
 
 #include <QFile>
@@ -51,7 +51,7 @@ Outcome printSchedule(const QString& value) {
     const auto xml = platform::PropertyList::toXml(*agent);
     if (!xml) return usage;
     // Bytes that are not UTF-8 print as an empty line.
-    return line(strictUtf8(*xml).value_or(QString()).toUtf8(), 0);
+    return line(Tables::strictUtf8(*xml).value_or(QString()).toUtf8(), 0);
 }
 
 Outcome schedule(const QString& value) {

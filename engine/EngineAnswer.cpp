@@ -1,11 +1,11 @@
 #include "engine/EngineAnswer.h"
 
-#include "engine/StrictUtf8.h"
+#include "foundation/TableReading.h"
 
 namespace EngineAnswer {
 
 QString decode(const QByteArray& output) {
-    return strictUtf8(output).value_or(QString());
+    return Tables::strictUtf8(output).value_or(QString());
 }
 
 QString launchFailure(const QString& reason) {

@@ -1,6 +1,6 @@
 #include "engine/ProcLife.h"
 
-#include "engine/StrictUtf8.h"
+#include "foundation/TableReading.h"
 #include "platform/ProcessTable.h"
 #include "platform/SignalSender.h"
 
@@ -11,7 +11,7 @@ namespace ProcLife {
 std::optional<QString> ps(const QStringList& arguments) {
     const auto bytes = platform::processTable().ps(arguments);
     if (!bytes) return std::nullopt;
-    const auto text = strictUtf8(*bytes);
+    const auto text = Tables::strictUtf8(*bytes);
     if (!text) return std::nullopt;
     QString trimmed = text->trimmed();
     if (trimmed.isEmpty()) return std::nullopt;

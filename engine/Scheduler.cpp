@@ -1,7 +1,7 @@
 #include "engine/Scheduler.h"
 
-#include "engine/StrictUtf8.h"
 #include "foundation/Files.h"
+#include "foundation/TableReading.h"
 #include "platform/HomeFolder.h"
 #include "platform/Install.h"
 #include "platform/PropertyList.h"
@@ -173,7 +173,7 @@ void healIfNeeded() {
     const auto answer =
         platform::serviceManager().launchctl({QStringLiteral("print"), target(label())});
     if (answer.status == -1) return;
-    const QString shown = strictUtf8(answer.output).value_or(QString());
+    const QString shown = Tables::strictUtf8(answer.output).value_or(QString());
     if (shown.contains(QLatin1String("OS_REASON_CODESIGNING")) ||
         shown.contains(QLatin1String("spawn failed")) || answer.status != 0) {
         const Sched sched = current().sched;

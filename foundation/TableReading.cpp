@@ -8,13 +8,17 @@
 
 namespace Tables {
 
+std::optional<QString> strictUtf8(const QByteArray& bytes) {
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decode(bytes);
+    if (decode.hasError()) return std::nullopt;
+    return text;
+}
+
 std::optional<QString> readUtf8(const QString& path) {
     const auto bytes = Files::read(path);
     if (!bytes) return std::nullopt;
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decode(*bytes);
-    if (decode.hasError()) return std::nullopt;
-    return text;
+    return strictUtf8(*bytes);
 }
 
 QStringList splitLines(const QString& text) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -6,6 +7,9 @@
 
 // The lenient reading rules shared by the TAB tables.
 namespace Tables {
+
+// Bytes as UTF-8 text, or nothing when they are not valid UTF-8 (never a lossy decode).
+std::optional<QString> strictUtf8(const QByteArray& bytes);
 
 // The whole file as text, or nothing when it is missing, unreadable or not valid UTF-8.
 std::optional<QString> readUtf8(const QString& path);
