@@ -37,6 +37,8 @@ void apply(Faults& f, const QString& fault, const QString& value) {
         f.ignoreSigterm = value != u"0";
     else if (fault == u"crash-after")
         f.crashAfter = Tables::readInt(value);
+    else
+        f.named.insert(fault, value);
 }
 
 } // namespace
@@ -51,6 +53,10 @@ Faults Faults::parse(const QString& table, const QString& mode) {
         for (const QStringList& row : rows)
             if (row.size() >= 2 && row[0] == scope) apply(f, row[1], row.mid(2).join(u'\t'));
     return f;
+}
+
+qint64 Faults::number(const QString& fault) const {
+    return Tables::readInt(named.value(fault));
 }
 
 Faults Faults::load(const QString& mode) {

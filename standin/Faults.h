@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -14,6 +15,10 @@ struct Faults {
     qint64 delayMs = 0;            // pause after taking run.lock, before the work
     bool ignoreSigterm = false;
     std::optional<qint64> crashAfter; // steps allowed before the engine dies by SIGKILL
+    QHash<QString, QString> named;    // every other fault, read by the mode it concerns
+
+    // The value of a fault named for one mode read as a whole number; 0 when it is not set.
+    qint64 number(const QString& fault) const;
 
     // The faults for `mode` in `table` (the file's text followed by the variable's).
     static Faults parse(const QString& table, const QString& mode);

@@ -2,6 +2,7 @@
 
 #include "standin/AccountModes.h"
 #include "standin/CleanModes.h"
+#include "standin/ExportModes.h"
 #include "standin/LabelingModes.h"
 
 #include <QHash>
@@ -22,14 +23,14 @@ const QHash<QString, Mode>& table() {
         {QStringLiteral("apply"), notBuilt},
         {QStringLiteral("simulate"), notBuilt},
         {QStringLiteral("preview"), notBuilt},
-        {QStringLiteral("categories"), notBuilt},
+        {QStringLiteral("categories"), categoriesMode},
         {QStringLiteral("rename-label"), notBuilt},
         {QStringLiteral("merge-label"), notBuilt},
         {QStringLiteral("remove-label"), notBuilt},
-        {QStringLiteral("years"), notBuilt},
-        {QStringLiteral("estimate"), notBuilt},
-        {QStringLiteral("export"), notBuilt},
-        {QStringLiteral("export-cat"), notBuilt},
+        {QStringLiteral("years"), yearsMode},
+        {QStringLiteral("estimate"), estimateMode},
+        {QStringLiteral("export"), exportMode},
+        {QStringLiteral("export-cat"), exportCatMode},
         {QStringLiteral("compose"), notBuilt},
         {QStringLiteral("account-types"), accountTypesMode},
         {QStringLiteral("size-report"), notBuilt},

@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         HomeTest::SetUp();
         qunsetenv("DOVANE_NOTIFY_LOG");
+        qunsetenv("DOVANE_FAULTS");
     }
 
     // One account with one folder that has no year counts yet.
@@ -49,6 +50,7 @@ protected:
 } // namespace
 
 TEST_F(StepMachine, EnteringTheExportChoiceTwiceStartsOneCount) {
+    qputenv("DOVANE_FAULTS", "years\trefuse\tother");
     Model model;
     offerOneFolder(model);
     model.setStep(Step::exportPick);
@@ -58,7 +60,7 @@ TEST_F(StepMachine, EnteringTheExportChoiceTwiceStartsOneCount) {
     EXPECT_TRUE(model.timer != nullptr);
     EXPECT_EQ(testing_support::readFile(Paths::yearsSpec()), "7\trecv\tWork/Inbox\n");
 
-    // The stand-in cannot count years: its refusal ends the count as failed.
+    // The engine's refusal ends the count as failed.
     ASSERT_TRUE(waitFor([&] { return !model.yearsReading(); }));
     EXPECT_TRUE(model.yearsFailed());
     EXPECT_EQ(model.timer, nullptr);

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The modes of the export choice and run. Arguments are those after the mode word.
+// "years": progress file, years.tsv, years-spec.tsv.
+QString yearsMode(const QStringList& arguments);
+// "estimate": progress file, year range, export.tsv.
+QString estimateMode(const QStringList& arguments);
+// "categories": the file that receives the category names.
+QString categoriesMode(const QStringList& arguments);
+// "export" and "export-cat": progress file, staging root, year range, export.tsv, saves left.
+QString exportMode(const QStringList& arguments);
+QString exportCatMode(const QStringList& arguments);

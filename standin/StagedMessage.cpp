@@ -1,0 +1,112 @@
+#include "standin/StagedMessage.h"
+
+#include "standin/MessageHeaders.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace StagedMessage {
+namespace {
+
+// The longest subject part of a file name, in characters.
+constexpr qsizetype kSubjectChars = 80;
+
+const QRegularExpression& boundaryParameter() {
+    static const QRegularExpression re(
+        QStringLiteral(R"re(boundary\s*=\s*(?:"([^"]+)"|([^;\s]+)))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+// Every boundary named in the message, in order of appearance, each once.
+QStringList boundaries(const QString& text) {
+    QStringList out;
+    auto it = boundaryParameter().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString b = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        if (!out.contains(b)) out.append(b);
+    }
+    return out;
+}
+
+qsizetype headerEnd(const QByteArray& message) {
+    const qsizetype crlf = message.indexOf("\r\n\r\n");
+    const qsizetype lf = message.indexOf("\n\n");
+    if (crlf < 0) return lf;
+    if (lf < 0) return crlf;
+    return std::min(crlf, lf);
+}
+
+} // namespace
+
+QByteArray newBoundaries(const QByteArray& message, qint64 save) {
+    const QString text = QString::fromLatin1(message);
+    QStringList found = boundaries(text);
+    if (found.isEmpty()) return message;
+    QHash<QString, QString> renamed;
+    for (qsizetype i = 0; i < found.size(); ++i)
+        renamed.insert(found[i], QStringLiteral("B_%1_%2").arg(save).arg(i + 1));
+    // One pass, longest first, so a boundary that holds another is replaced whole.
+    std::sort(found.begin(), found.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    QStringList escaped;
+    for (const QString& b : found)
+        escaped.append(QRegularExpression::escape(b));
+    const QRegularExpression any(escaped.join(u'|'));
+    QString out;
+    qsizetype at = 0;
+    auto it = any.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(at, m.capturedStart() - at);
+        out += renamed.value(m.captured());
+        at = m.capturedEnd();
+    }
+    out += QStringView(text).mid(at);
+    return out.toLatin1();
+}
+
+QString finalName(qint64 received, const QByteArray& message) {
+    const QString when =
+        received > 0
+            ? QDateTime::fromSecsSinceEpoch(received).toString(QStringLiteral("yyyy-MM-dd HHmm"))
+            : QStringLiteral("undated");
+    QString subject;
+    for (QChar c : MessageHeaders::parse(message).subject.simplified())
+        if (c != u'/' && c != u':' && c.category() != QChar::Other_Control &&
+            c.category() != QChar::Separator_Line && c.category() != QChar::Separator_Paragraph)
+            subject += c;
+    if (subject.size() > kSubjectChars) {
+        subject.truncate(kSubjectChars);
+        if (subject.back().isHighSurrogate()) subject.chop(1);
+    }
+    subject = subject.trimmed();
+    if (subject.isEmpty()) subject = QStringLiteral("(no subject)");
+    return when + u' ' + subject + QStringLiteral(".eml");
+}
+
+QByteArray damaged(const QByteArray& message, const QString& kind) {
+    if (kind == u"empty") return {};
+    if (kind == u"no-header-end") {
+        const qsizetype end = headerEnd(message);
+        return end < 0 ? message : message.left(end) + "\r\n";
+    }
+    if (kind == u"nul-tail") return message + QByteArray(4096, '\0');
+    if (kind == u"multipart-open") {
+        const qsizetype end = headerEnd(message);
+        const QStringList found =
+            boundaries(QString::fromLatin1(message.left(end < 0 ? message.size() : end)));
+        const qsizetype close =
+            found.isEmpty() ? -1 : message.lastIndexOf("--" + found.front().toLatin1() + "--");
+        return message.left(close < 0 ? message.size() / 2 : close);
+    }
+    if (kind == u"base64-tail") return message + "*** cut short ***\r\n";
+    return message;
+}
+
+} // namespace StagedMessage

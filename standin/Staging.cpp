@@ -1,0 +1,112 @@
+#include "standin/Staging.h"
+
+#include "foundation/Files.h"
+#include "foundation/Tables.h"
+#include "standin/Faults.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+bool writeAll(int fd, const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n <= 0) return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+QByteArray tsvLine(const QStringList& fields) {
+    QStringList clean;
+    for (const QString& f : fields)
+        clean.append(Tables::cleanField(f));
+    return (clean.join(u'\t') + u'\n').toUtf8();
+}
+
+} // namespace
+
+std::optional<Staging> Staging::open(const QString& root, bool byCategory) {
+    if (!QDir().mkpath(root)) return std::nullopt;
+    Staging s;
+    s.root_ = root;
+    const QString registry = root + registryName();
+    QByteArray text = Files::read(registry).value_or(QByteArray());
+    if (!text.isEmpty() && !text.endsWith('\n')) {
+        // A run that died mid-line: the cut entry does not count, and new lines must not join it.
+        text.truncate(text.lastIndexOf('\n') + 1);
+        if (!Files::writeAtomic(registry, text)) return std::nullopt;
+    }
+    s.atForm_ = byCategory;
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.isEmpty()) continue;
+        s.entries_.insert(QString::fromUtf8(line));
+        if (line.contains('@')) s.atForm_ = true;
+    }
+    return s;
+}
+
+QString Staging::folder(const QStringList& names) const {
+    return root_ + names.join(u'/') + u'/';
+}
+
+bool Staging::registered(const QString& id, const QString& folder) const {
+    return entries_.contains(id) || entries_.contains(id + u'@' + folder);
+}
+
+bool Staging::writeFile(const QString& path, const QByteArray& bytes, bool step) {
+    const QString part = path + QStringLiteral(".part");
+    const int fd = ::open(QFile::encodeName(part).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    const qsizetype half = bytes.size() / 2;
+    bool ok = writeAll(fd, bytes.constData(), half);
+    if (step) {
+        faultStep(); // a run killed here leaves the ".eml.part" half written
+        if (lineOpen_) ok = finish() && ok;
+    }
+    ok = writeAll(fd, bytes.constData() + half, bytes.size() - half) && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok &&
+        ::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    QFile::remove(part);
+    return false;
+}
+
+bool Staging::save(const QString& folder, const QString& id, const QByteArray& bytes) {
+    return QDir().mkpath(folder) && writeFile(folder + id + QStringLiteral(".eml"), bytes, true);
+}
+
+bool Staging::saveAs(const QString& folder, const QString& name, const QByteArray& bytes) {
+    return QDir().mkpath(folder) && writeFile(folder + name, bytes, false);
+}
+
+bool Staging::askRename(const QString& folder, const QString& id, const QString& finalName) {
+    return Files::append(root_ + namesName(), tsvLine({folder, id, finalName}));
+}
+
+bool Staging::describe(const QString& folder, const QString& id, const QStringList& fields) {
+    return Files::append(root_ + metaName(), tsvLine(QStringList{folder, id} + fields));
+}
+
+bool Staging::enroll(const QString& id, const QString& folder, bool tornEnd) {
+    if (lineOpen_ && !finish()) return false;
+    const QString entry = atForm_ ? id + u'@' + folder : id;
+    if (!Files::append(root_ + registryName(), (tornEnd ? entry : entry + u'\n').toUtf8()))
+        return false;
+    entries_.insert(entry);
+    lineOpen_ = tornEnd;
+    return true;
+}
+
+bool Staging::finish() {
+    if (!lineOpen_) return true;
+    lineOpen_ = false;
+    return Files::append(root_ + registryName(), "\n");
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The staging folder of one export run as the engine writes it: each message first as
+// "<id>.eml.part", renamed to "<id>.eml" once complete; the renames it asks for in
+// ".dovane-names.tsv"; what it knows of each message in ".dovane-meta.tsv"; and the registry
+// ".dovane-exported-ids.txt", whose line is appended only after the message's file is whole.
+// Registry lines are the id alone, or the id, "@" and the folder (category exports, and any
+// registry that holds such a line already).
+class Staging {
+public:
+    // Creates the folder (`root` ends with "/") and reads the registry, dropping a last line cut
+    // short by an earlier run. Nothing when the folder cannot be made or the registry mended.
+    static std::optional<Staging> open(const QString& root, bool byCategory);
+
+    const QString& root() const { return root_; }
+    // The folder's absolute path, ending with "/", for names below the root.
+    QString folder(const QStringList& names) const;
+    // Whether the message is saved already: its id alone, or with this folder.
+    bool registered(const QString& id, const QString& folder) const;
+
+    // Writes `<id>.eml` through its ".eml.part" file; one fault step half-way. False on failure.
+    bool save(const QString& folder, const QString& id, const QByteArray& bytes);
+    // Writes a second copy of a message straight under `name`.
+    bool saveAs(const QString& folder, const QString& name, const QByteArray& bytes);
+    bool askRename(const QString& folder, const QString& id, const QString& finalName);
+    // One ".dovane-meta.tsv" line: the folder, the id and the message's 8 further fields.
+    bool describe(const QString& folder, const QString& id, const QStringList& fields);
+    // Appends the registry line. With `tornEnd`, its line end waits for the next message, so a
+    // run that dies in between leaves the line cut.
+    bool enroll(const QString& id, const QString& folder, bool tornEnd);
+    // Ends a registry line still waiting for its line end. False when that write fails.
+    bool finish();
+
+    static QString registryName() { return QStringLiteral(".dovane-exported-ids.txt"); }
+    static QString namesName() { return QStringLiteral(".dovane-names.tsv"); }
+    static QString metaName() { return QStringLiteral(".dovane-meta.tsv"); }
+
+private:
+    Staging() = default;
+    bool writeFile(const QString& path, const QByteArray& bytes, bool step);
+
+    QString root_;
+    bool atForm_ = false;
+    QSet<QString> entries_;
+    bool lineOpen_ = false;
+};

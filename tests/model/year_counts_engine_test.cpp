@@ -1,0 +1,88 @@
+// Year counts end to end: the model starts the real stand-in engine's "years" mode over a real
+// mailbox and merges the file it writes.
+#include "foundation/Paths.h"
+#include "model/Model.h"
+#include "model/TimersDouble.h"
+#include "platform/AccessibilityDouble.h"
+#include "platform/NotificationsDouble.h"
+#include "standin/Mailbox.h"
+#include "tests/standin/MailboxFixture.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+namespace fx = mailbox_fixture;
+
+namespace {
+
+const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+
+class YearCountsEngine : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        qunsetenv("DOVANE_FAULTS");
+        qputenv("DOVANE_MAILBOX", fx::root().toUtf8());
+        fx::account("work", "Lucru", "exchange");
+        fx::message("work", "", "1.M1.h:2,S", kSpring);
+        fx::message("work", "", "2.M2.h:2,", kSpring.addYears(1));
+        fx::message("work", "", "3.M3.h:2,", kSpring.addYears(1));
+        fx::message("work", ".Projects", "4.M4.h:2,", QDateTime::fromSecsSinceEpoch(0));
+        Mailbox box(fx::root());
+        box.save();
+        for (const Mailbox::Folder& f : box.folders()) {
+            ExportItem item;
+            item.id = "XF" + f.id;
+            item.acc = "Lucru";
+            item.fid = f.id;
+            item.kind = f.path.front() == Mailbox::kSent ? "sent" : "recv";
+            item.rel = "Lucru/" + f.pathText();
+            items_.append(item);
+            fids_[f.pathText()] = f.id;
+        }
+    }
+
+    // Counts the folders of the account on screen, as entering the export choice does.
+    void count(Model& model) {
+        model.setExportItems(items_);
+        model.setActiveExportAcc("Lucru");
+        model.setStep(Step::exportPick);
+        QDeadlineTimer deadline(30000);
+        while (model.yearsReading() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_FALSE(model.yearsReading());
+    }
+
+    QList<ExportItem> items_;
+    QHash<QString, QString> fids_;
+    TimersDouble timers;
+    platform::NotificationsDouble notifications;
+    platform::AccessibilityDouble accessibility;
+};
+
+} // namespace
+
+TEST_F(YearCountsEngine, EveryFolderOfTheAccountGetsItsCounts) {
+    Model model;
+    count(model);
+    EXPECT_FALSE(model.yearsFailed());
+    ASSERT_EQ(model.yearData().size(), items_.size());
+    YearCounts inbox;
+    inbox.byYear = {{2023, 1}, {2024, 2}};
+    EXPECT_EQ(model.yearData().value(fids_["Inbox"]), inbox);
+    YearCounts projects;
+    projects.undated = 1;
+    EXPECT_EQ(model.yearData().value(fids_["Projects"]), projects);
+    EXPECT_EQ(model.yearData().value(fids_["Sent Items"]), YearCounts{});
+}
+
+TEST_F(YearCountsEngine, LinesWithoutDoneOrWithCarriageReturnsCountNothing) {
+    for (const char* fault : {"years\tyears-no-done\t1", "years\tyears-crlf\t1"}) {
+        qputenv("DOVANE_FAULTS", fault);
+        Model model;
+        count(model);
+        EXPECT_FALSE(model.yearsFailed()) << fault;
+        for (const ExportItem& item : items_) // a "D" line's id keeps its CR and matches none
+            EXPECT_FALSE(model.yearData().contains(item.fid)) << fault;
+    }
+}
