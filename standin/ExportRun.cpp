@@ -22,6 +22,8 @@
 namespace {
 
 const QString kOther = QStringLiteral("ERR\tother");
+// Enough of a message to hold its header block.
+constexpr qsizetype kHeadBytes = 256 * 1024;
 // Refused saves in a row after which the engine stops asking.
 constexpr int kRefusalsToStop = 3;
 const QStringList kDamages{QStringLiteral("empty"), QStringLiteral("no-header-end"),
@@ -74,7 +76,7 @@ qint64 saveSerial(qint64 save) {
 }
 
 // The ".dovane-meta.tsv" fields of a message after its folder and id.
-QStringList metaFields(const Mailbox& box, const Mailbox::Message& m, const QByteArray& bytes) {
+QStringList metaFields(const Mailbox& box, const Mailbox::Message& m, const QString& subject) {
     const Mailbox::Folder& folder = *box.folder(m.folderId);
     QStringList categories;
     for (const QString& c : m.facts.categories)
@@ -90,7 +92,7 @@ QStringList metaFields(const Mailbox& box, const Mailbox::Message& m, const QByt
             QString::number(m.facts.flagStatus),
             categories.join(QChar(0x1F)),
             received,
-            MessageHeaders::parse(bytes).subject};
+            subject};
 }
 
 QString runExport(const QStringList& arguments, bool byCategory) {
@@ -164,7 +166,8 @@ QString runExport(const QStringList& arguments, bool byCategory) {
         for (const QString& kind : kDamages)
             if (f.number(QStringLiteral("damage-") + kind) == nth)
                 bytes = StagedMessage::damaged(bytes, kind);
-        const QString name = StagedMessage::finalName(m.facts.received, original);
+        const QString subject = MessageHeaders::parse(original.left(kHeadBytes)).subject;
+        const QString name = StagedMessage::finalName(m.facts.received, subject);
         bool ok = staging->save(dir, item.messageId, bytes);
         if (ok && f.number(QStringLiteral("save-twice")) == nth) {
             const QByteArray again =
@@ -173,7 +176,7 @@ QString runExport(const QStringList& arguments, bool byCategory) {
             ok = staging->saveAs(dir, name, again);
         }
         ok = ok && staging->askRename(dir, item.messageId, name) &&
-             staging->describe(dir, item.messageId, metaFields(box, m, original)) &&
+             staging->describe(dir, item.messageId, metaFields(box, m, subject)) &&
              staging->enroll(item.messageId, dir, torn);
         if (!ok) {
             ++out.errors;

@@ -1,7 +1,5 @@
 #include "standin/StagedMessage.h"
 
-#include "standin/MessageHeaders.h"
-
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
@@ -71,23 +69,23 @@ QByteArray newBoundaries(const QByteArray& message, qint64 save) {
     return out.toLatin1();
 }
 
-QString finalName(qint64 received, const QByteArray& message) {
+QString finalName(qint64 received, const QString& subject) {
     const QString when =
         received > 0
             ? QDateTime::fromSecsSinceEpoch(received).toString(QStringLiteral("yyyy-MM-dd HHmm"))
             : QStringLiteral("undated");
-    QString subject;
-    for (QChar c : MessageHeaders::parse(message).subject.simplified())
+    QString name;
+    for (QChar c : subject.simplified())
         if (c != u'/' && c != u':' && c.category() != QChar::Other_Control &&
             c.category() != QChar::Separator_Line && c.category() != QChar::Separator_Paragraph)
-            subject += c;
-    if (subject.size() > kSubjectChars) {
-        subject.truncate(kSubjectChars);
-        if (subject.back().isHighSurrogate()) subject.chop(1);
+            name += c;
+    if (name.size() > kSubjectChars) {
+        name.truncate(kSubjectChars);
+        if (name.back().isHighSurrogate()) name.chop(1);
     }
-    subject = subject.trimmed();
-    if (subject.isEmpty()) subject = QStringLiteral("(no subject)");
-    return when + u' ' + subject + QStringLiteral(".eml");
+    name = name.trimmed();
+    if (name.isEmpty()) name = QStringLiteral("(no subject)");
+    return when + u' ' + name + QStringLiteral(".eml");
 }
 
 QByteArray damaged(const QByteArray& message, const QString& kind) {

@@ -10,7 +10,7 @@ namespace StagedMessage {
 QByteArray newBoundaries(const QByteArray& message, qint64 save);
 
 // The readable file name asked for a message: its received time and its subject, ".eml".
-QString finalName(qint64 received, const QByteArray& message);
+QString finalName(qint64 received, const QString& subject);
 
 // A message written wrongly, the way an interrupted or failing save leaves it: "empty",
 // "no-header-end", "nul-tail", "multipart-open" or "base64-tail". Unknown kinds change nothing.

@@ -166,6 +166,10 @@ TEST_F(ExportModesTest, AKilledExportResumesWithEveryMessageOnceAndUnchanged) {
     const QByteArray registry = readFile(root() + ".dovane-exported-ids.txt");
     EXPECT_FALSE(registry.endsWith('\n'));
     EXPECT_EQ(registry.count('\n'), 9);
+    // The cut line names a message whose file is whole: a reconciliation adopts it again.
+    const QString cut = QString::fromUtf8(registry.mid(registry.lastIndexOf('\n') + 1));
+    EXPECT_EQ(readFile(root() + "Lucru/Big/" + cut + ".eml"),
+              readFile(Mailbox(fx::root()).filePath(cut)));
 
     QFile::remove(fx::root() + "/standin-faults.tsv");
     EXPECT_EQ(runExport(), "OK\t32\t0\t0\t32\t0\t0\t0\t0\tsource\t0\n");
