@@ -49,21 +49,36 @@ QByteArray newBoundaries(const QByteArray& message, qint64 save) {
     QHash<QString, QString> renamed;
     for (qsizetype i = 0; i < found.size(); ++i)
         renamed.insert(found[i], QStringLiteral("B_%1_%2").arg(save).arg(i + 1));
-    // One pass, longest first, so a boundary that holds another is replaced whole.
+    // Spans to replace: each boundary parameter's value, and the token of each delimiter line.
+    QList<std::pair<qsizetype, qsizetype>> spans;
+    auto params = boundaryParameter().globalMatch(text);
+    while (params.hasNext()) {
+        const QRegularExpressionMatch m = params.next();
+        const int group = m.captured(1).isEmpty() ? 2 : 1;
+        spans.append({m.capturedStart(group), m.capturedEnd(group)});
+    }
+    // Longest first, so a boundary that begins with another is taken whole.
     std::sort(found.begin(), found.end(),
               [](const QString& a, const QString& b) { return a.size() > b.size(); });
     QStringList escaped;
     for (const QString& b : found)
         escaped.append(QRegularExpression::escape(b));
-    const QRegularExpression any(escaped.join(u'|'));
+    const QRegularExpression delimiter(
+        QStringLiteral("^--(%1)(?=--|[ \\t]*(?:\\r?\\n|$))").arg(escaped.join(u'|')),
+        QRegularExpression::MultilineOption);
+    auto lines = delimiter.globalMatch(text);
+    while (lines.hasNext()) {
+        const QRegularExpressionMatch m = lines.next();
+        spans.append({m.capturedStart(1), m.capturedEnd(1)});
+    }
+    std::sort(spans.begin(), spans.end());
     QString out;
     qsizetype at = 0;
-    auto it = any.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(text).mid(at, m.capturedStart() - at);
-        out += renamed.value(m.captured());
-        at = m.capturedEnd();
+    for (const auto& [from, to] : spans) {
+        if (from < at) continue;
+        out += QStringView(text).mid(at, from - at);
+        out += renamed.value(text.mid(from, to - from));
+        at = to;
     }
     out += QStringView(text).mid(at);
     return out.toLatin1();
