@@ -95,6 +95,115 @@ QStringList metaFields(const Mailbox& box, const Mailbox::Message& m, const QStr
             subject};
 }
 
+// One pass over the scope: what each message needs, the saving, and the counts of the answer.
+class Run {
+public:
+    Run(const Mailbox& box, Staging& staging, bool saveMethod, qint64 budget)
+        : box_(box), staging_(staging), saveMethod_(saveMethod), budget_(budget) {
+        out_.method = saveMethod ? QStringLiteral("save") : QStringLiteral("source");
+        partialLeft_ = faults().number(QStringLiteral("partial-downloads"));
+    }
+
+    QString over(const QList<ExportScope::Item>& items, ProgressFile& progress) {
+        out_.scope = items.size() + faults().number(QStringLiteral("scope-extra"));
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            progress.report(i, items.size(), items[i].label);
+            const QString dir = staging_.folder(items[i].dir);
+            const Next next = check(items[i].messageId, dir);
+            if (next == Next::stop) break;
+            if (next == Next::save && !save(items[i].messageId, dir)) break;
+        }
+        if (!staging_.finish()) ++out_.errors;
+        progress.report(items.size(), items.size(), {}, true);
+        return out_.answer();
+    }
+
+private:
+    enum class Next { save, skip, stop };
+
+    // Whether the message is to be saved, passed over, or the run ends before it.
+    Next check(const QString& id, const QString& dir) {
+        if (staging_.registered(id, dir)) {
+            ++out_.saved;
+            return Next::skip;
+        }
+        if (!clientRuns()) {
+            out_.paused = out_.clientClosed = true;
+            return Next::stop;
+        }
+        if (partialLeft_ > 0) { // only the headers are on this machine
+            --partialLeft_;
+            ++out_.partial;
+            return Next::skip;
+        }
+        if (!saveMethod_) return Next::save;
+        if (out_.saves >= budget_) {
+            out_.paused = true;
+            return Next::stop;
+        }
+        const qint64 refuseAfter = faults().number(QStringLiteral("refuse-saves-after"));
+        if (refuseAfter > 0 && out_.saves >= refuseAfter) {
+            ++out_.errors;
+            if (++refusals_ < kRefusalsToStop) return Next::skip;
+            out_.abortCode = faults().number(QStringLiteral("abort-code"));
+            out_.paused = out_.blocked = out_.abortCode == 0;
+            return Next::stop;
+        }
+        return Next::save;
+    }
+
+    QByteArray saved(const QByteArray& original) {
+        return saveMethod_ ? StagedMessage::newBoundaries(original, saveSerial(++out_.saves))
+                           : original;
+    }
+
+    // Saves one message with its side files, the registry line last. False when the run ends.
+    bool save(const QString& id, const QString& dir) {
+        const Faults& f = faults();
+        const Mailbox::Message& m = *box_.message(id);
+        QFile source(box_.filePath(id));
+        if (!source.open(QIODevice::ReadOnly)) {
+            ++out_.errors;
+            return true;
+        }
+        const QByteArray original = source.readAll();
+        QByteArray bytes = saved(original);
+        const qint64 nth = savedNow_ + 1;
+        for (const QString& kind : kDamages)
+            if (f.number(QStringLiteral("damage-") + kind) == nth)
+                bytes = StagedMessage::damaged(bytes, kind);
+        const QString subject = MessageHeaders::parse(original.left(kHeadBytes)).subject;
+        const QString name = StagedMessage::finalName(m.facts.received, subject);
+        bool ok = staging_.save(dir, id, bytes);
+        if (ok && f.number(QStringLiteral("save-twice")) == nth)
+            ok = staging_.saveAs(dir, name, saved(original));
+        ok = ok && staging_.askRename(dir, id, name) &&
+             staging_.describe(dir, id, metaFields(box_, m, subject)) &&
+             staging_.enroll(id, dir, f.number(QStringLiteral("torn-registry")) != 0);
+        if (!ok) {
+            ++out_.errors;
+            return true;
+        }
+        ++savedNow_;
+        ++out_.saved;
+        refusals_ = 0;
+        if (f.number(QStringLiteral("client-quits-after")) == savedNow_ && !quitClient()) {
+            out_.paused = out_.clientClosed = true; // what the next look would have found
+            return false;
+        }
+        return true;
+    }
+
+    const Mailbox& box_;
+    Staging& staging_;
+    const bool saveMethod_;
+    const qint64 budget_;
+    Outcome out_;
+    qint64 partialLeft_ = 0;
+    qint64 savedNow_ = 0;
+    int refusals_ = 0;
+};
+
 QString runExport(const QStringList& arguments, bool byCategory) {
     if (arguments.size() < 5) return kOther;
     const QString& root = arguments[1];
@@ -112,87 +221,9 @@ QString runExport(const QStringList& arguments, bool byCategory) {
                                                       : ExportScope::byFolder(box, *list, *range);
     auto staging = Staging::open(root, byCategory);
     if (!staging) return kOther + QStringLiteral("\tstaging");
-
-    const Faults& f = faults();
-    const bool saveMethod = qEnvironmentVariable("DOVANE_EXPORT") == u"save";
-    const bool torn = f.number(QStringLiteral("torn-registry")) != 0;
-    const qint64 refuseAfter = f.number(QStringLiteral("refuse-saves-after"));
-    qint64 partialLeft = f.number(QStringLiteral("partial-downloads"));
-    Outcome out;
-    out.method = saveMethod ? QStringLiteral("save") : QStringLiteral("source");
-    out.scope = items.size() + f.number(QStringLiteral("scope-extra"));
     ProgressFile progress(arguments[0]);
-    qint64 savedNow = 0;
-    int refusals = 0;
-
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const ExportScope::Item& item = items[i];
-        progress.report(i, items.size(), item.label);
-        const QString dir = staging->folder(item.dir);
-        if (staging->registered(item.messageId, dir)) {
-            ++out.saved;
-            continue;
-        }
-        if (!clientRuns()) {
-            out.paused = out.clientClosed = true;
-            break;
-        }
-        if (partialLeft > 0) { // only the headers are on this machine
-            --partialLeft;
-            ++out.partial;
-            continue;
-        }
-        if (saveMethod && out.saves >= budget) {
-            out.paused = true;
-            break;
-        }
-        if (saveMethod && refuseAfter > 0 && out.saves >= refuseAfter) {
-            ++out.errors;
-            if (++refusals < kRefusalsToStop) continue;
-            out.abortCode = f.number(QStringLiteral("abort-code"));
-            out.paused = out.blocked = out.abortCode == 0;
-            break;
-        }
-        const Mailbox::Message& m = *box.message(item.messageId);
-        QFile source(box.filePath(item.messageId));
-        if (!source.open(QIODevice::ReadOnly)) {
-            ++out.errors;
-            continue;
-        }
-        const QByteArray original = source.readAll();
-        QByteArray bytes = original;
-        if (saveMethod) bytes = StagedMessage::newBoundaries(original, saveSerial(++out.saves));
-        const qint64 nth = savedNow + 1;
-        for (const QString& kind : kDamages)
-            if (f.number(QStringLiteral("damage-") + kind) == nth)
-                bytes = StagedMessage::damaged(bytes, kind);
-        const QString subject = MessageHeaders::parse(original.left(kHeadBytes)).subject;
-        const QString name = StagedMessage::finalName(m.facts.received, subject);
-        bool ok = staging->save(dir, item.messageId, bytes);
-        if (ok && f.number(QStringLiteral("save-twice")) == nth) {
-            const QByteArray again =
-                saveMethod ? StagedMessage::newBoundaries(original, saveSerial(++out.saves))
-                           : bytes;
-            ok = staging->saveAs(dir, name, again);
-        }
-        ok = ok && staging->askRename(dir, item.messageId, name) &&
-             staging->describe(dir, item.messageId, metaFields(box, m, subject)) &&
-             staging->enroll(item.messageId, dir, torn);
-        if (!ok) {
-            ++out.errors;
-            continue;
-        }
-        ++savedNow;
-        ++out.saved;
-        refusals = 0;
-        if (f.number(QStringLiteral("client-quits-after")) == savedNow && !quitClient()) {
-            out.paused = out.clientClosed = true; // what the next look would have found
-            break;
-        }
-    }
-    if (!staging->finish()) ++out.errors;
-    progress.report(items.size(), items.size(), {}, true);
-    return out.answer();
+    const bool saveMethod = qEnvironmentVariable("DOVANE_EXPORT") == u"save";
+    return Run(box, *staging, saveMethod, budget).over(items, progress);
 }
 
 } // namespace
