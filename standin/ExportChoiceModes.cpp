@@ -49,7 +49,9 @@ QString yearsMode(const QStringList& arguments) {
     const auto spec = Tables::readUtf8(arguments[2]);
     if (!spec) return kOther + QStringLiteral("\tyears-spec");
     if (const auto refusal = clientRefusal(mailboxRoot())) return *refusal;
-    const Mailbox box(mailboxRoot());
+    Mailbox box(mailboxRoot());
+    // Ids handed out now are kept, so a later run (a resume above all) sees the same ones.
+    if (!box.save()) return kOther + QStringLiteral("\tmailbox");
 
     QList<QStringList> folders;
     for (const QString& line : spec->split(u'\n'))
@@ -78,7 +80,9 @@ QString estimateMode(const QStringList& arguments) {
     const auto list = ExportScope::readList(arguments[2]);
     if (!list) return kOther + QStringLiteral("\texport.tsv");
     if (const auto refusal = clientRefusal(mailboxRoot())) return *refusal;
-    const Mailbox box(mailboxRoot());
+    Mailbox box(mailboxRoot());
+    // Ids handed out now are kept, so a later run (a resume above all) sees the same ones.
+    if (!box.save()) return kOther + QStringLiteral("\tmailbox");
 
     const QList<ExportScope::Item> items = list->folders.isEmpty()
                                                ? ExportScope::byCategory(box, *list, *range)

@@ -216,7 +216,9 @@ QString runExport(const QStringList& arguments, bool byCategory) {
     const qint64 budget = std::max<qint64>(Tables::readInt(arguments[4]), 0);
     if (const auto refusal = clientRefusal(mailboxRoot())) return *refusal;
 
-    const Mailbox box(mailboxRoot());
+    Mailbox box(mailboxRoot());
+    // Ids handed out now are kept, so a later run (a resume above all) sees the same ones.
+    if (!box.save()) return kOther + QStringLiteral("\tmailbox");
     const QList<ExportScope::Item> items = byCategory ? ExportScope::byCategory(box, *list, *range)
                                                       : ExportScope::byFolder(box, *list, *range);
     auto staging = Staging::open(root, byCategory);

@@ -314,3 +314,21 @@ TEST_F(ExportModesTest, BadArgumentsAreRefused) {
     EXPECT_EQ(runExport(), "ERR\tother\texport.tsv\n");
     EXPECT_FALSE(QFile::exists(root()));
 }
+
+TEST_F(ExportModesTest, IdsHandedOutByAnExportStayForItsResume) {
+    listFolders({"work/Inbox"});
+    // A mailbox whose messages have no ids yet: the export hands them out.
+    QFile::remove(fx::root() + "/ids.tsv");
+    QFile::remove(fx::root() + "/messages.tsv");
+    EXPECT_EQ(runExport(), "OK\t2\t0\t0\t2\t0\t0\t0\t0\tsource\t0\n");
+    // A message that sorts first arrives before the resume; it must not take an earlier id.
+    fx::message("work", "", "0.M0.h:2,S", kSpring);
+    EXPECT_EQ(runExport(), "OK\t3\t0\t0\t3\t0\t0\t0\t0\tsource\t0\n");
+    const Mailbox box(fx::root());
+    const QStringList staged = Exporter::listEml(root());
+    ASSERT_EQ(staged.size(), 3);
+    for (const QString& rel : staged) {
+        const QString id = rel.section('/', -1).chopped(4);
+        EXPECT_EQ(readFile(root() + rel), readFile(box.filePath(id))) << rel.toStdString();
+    }
+}
