@@ -69,6 +69,11 @@ TEST_F(AppLifecycleTest, CleanQuitOnEitherSignalThenCrashDetection) {
     EXPECT_TRUE(QFileInfo::exists(Paths::runningFlag()));
     start();
     ASSERT_TRUE(logged("ULTIMA RULARE NU S-A ÎNCHIS CURAT"));
+    // The code is noted just after the log line: give the program the moment it needs.
+    QDeadlineTimer limit(30000);
+    while (!QString::fromUtf8(testing_support::readFile(Paths::codes())).contains("DV-190") &&
+           !limit.hasExpired())
+        QThread::msleep(50);
     EXPECT_TRUE(QString::fromUtf8(testing_support::readFile(Paths::codes())).contains("DV-190"));
     stop(SIGTERM);
 }
