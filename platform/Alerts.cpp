@@ -59,6 +59,7 @@ Window {
         }
         TextField {
             id: field
+            objectName: "alertField"
             visible: alert.hasField
             placeholderText: alert.placeholder
             focus: alert.hasField
@@ -73,6 +74,7 @@ Window {
                 Button {
                     required property int index
                     required property string modelData
+                    objectName: "alertButton" + index
                     text: modelData
                     highlighted: index === 0
                     Component.onCompleted: if (index === 0 && alert.destructive)
