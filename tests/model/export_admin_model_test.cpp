@@ -187,6 +187,24 @@ TEST_F(ExportAdminModelTest, DeleteAsksForTheTypedNameTrimmed) {
     EXPECT_TRUE(ExportLocations::isForgotten(e.root));
 }
 
+TEST_F(ExportAdminModelTest, DeleteWarnsOfMessagesThatRelyOnTheExport) {
+    const ExportInfo e = exportAt(baseDir() + "/e/Export");
+    QByteArray ledger = "\"batch\"\n";
+    for (int id = 0; id < 1200; ++id)
+        ledger += "\"b\",\"t\",\"deleted\",\"p\",\"" + QByteArray::number(id) +
+                  "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\n";
+    testing_support::writeFile(e.root + "DELETED.csv", ledger);
+    Model model;
+    model.deleteExport(e);
+    ASSERT_TRUE(waitFor([&] { return alerts.pending.size() == 1; }));
+    EXPECT_TRUE(alerts.shown[0].text.contains(
+        "\n\n1,200 messages that Dovane removed from Outlook rely on this export. Once it is "
+        "deleted, Dovane can no longer restore them from here, and it does not know of another "
+        "copy.\n\nType the export’s name to confirm:"));
+    alerts.answer({1, "Export"});
+    EXPECT_TRUE(QFile::exists(e.root + "DELETED.csv"));
+}
+
 TEST_F(ExportAdminModelTest, DeleteRefusalsShowTheirTexts) {
     const ExportInfo e = exportAt(baseDir() + "/e/Export");
     testing_support::writeFile(baseDir() + "/e/Packed.zip", "PK");
