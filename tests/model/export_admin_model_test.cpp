@@ -205,6 +205,31 @@ TEST_F(ExportAdminModelTest, DeleteWarnsOfMessagesThatRelyOnTheExport) {
     EXPECT_TRUE(QFile::exists(e.root + "DELETED.csv"));
 }
 
+TEST_F(ExportAdminModelTest, AfterDeletingTheLastExportTheNewestRemainingOneIsLast) {
+    const ExportInfo older = exportAt(baseDir() + "/e/Older");
+    const ExportInfo newer = exportAt(baseDir() + "/e/Newer");
+    exportEvent("2026-03-01 10:00", "export", "2", older.root);
+    exportEvent("2026-03-10 10:00", "export", "2", newer.root);
+    for (const auto& [key, value] :
+         QList<std::pair<QString, QString>>{{"lastExportAt", "2026-03-10 10:00"},
+                                            {"lastExportCount", "2"},
+                                            {"lastExportDest", "Documents"},
+                                            {"lastExportRoot", newer.root},
+                                            {"lastExportOk", "1"}})
+        State::set(key, value);
+    Model model;
+    model.refreshStatus();
+    ASSERT_EQ(model.lastExport().root, newer.root);
+
+    alerts.script.push_back({0, "Newer"});
+    model.deleteExport(model.lastExport());
+    ASSERT_TRUE(waitFor([&] { return model.message().has_value(); }));
+    ASSERT_TRUE(idle(model));
+    EXPECT_EQ(State::get("lastExportRoot"), "");
+    EXPECT_EQ(model.lastExport().root, older.root);
+    EXPECT_TRUE(model.earlierExports().isEmpty());
+}
+
 TEST_F(ExportAdminModelTest, DeleteRefusalsShowTheirTexts) {
     const ExportInfo e = exportAt(baseDir() + "/e/Export");
     testing_support::writeFile(baseDir() + "/e/Packed.zip", "PK");
