@@ -82,6 +82,7 @@ QString deleteText(const Model& m, const ExportAdmin::DeleteInfo& info) {
 }
 
 void startDelete(Model& m, const QString& root, const QString& name, const QString& typed) {
+    if (m.exportAdminBusy()) return; // another job began while the alert was open
     m.setExportAdminBusy(m.t(QStringLiteral("ea.deleting"), {Arg{"n", name}}));
     Awake::begin(QStringLiteral("Ștergere export Dovane"));
     QPointer<Model> self(&m);

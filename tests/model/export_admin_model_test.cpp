@@ -158,6 +158,18 @@ TEST_F(ExportAdminModelTest, NothingStartsWhileBusyOrWhileFreeSpaceWorks) {
     EXPECT_EQ(model.exportAdminBusy(), std::nullopt);
 }
 
+TEST_F(ExportAdminModelTest, AConfirmedDeleteWaitsForNoOtherJob) {
+    const ExportInfo e = exportAt(baseDir() + "/e/Export");
+    Model model;
+    model.deleteExport(e);
+    ASSERT_TRUE(waitFor([&] { return alerts.pending.size() == 1; }));
+    model.setExportAdminBusy("Moving “Other”…"); // begun while the alert was open
+    alerts.answer({0, "Export"});
+    EXPECT_EQ(model.exportAdminBusy(), "Moving “Other”…");
+    EXPECT_TRUE(awake.reasons().isEmpty());
+    EXPECT_TRUE(QFile::exists(e.root + "MANIFEST.csv"));
+}
+
 TEST_F(ExportAdminModelTest, DeleteAsksForTheTypedNameTrimmed) {
     const ExportInfo e = exportAt(baseDir() + "/e/Export", 1001);
     Model model;
