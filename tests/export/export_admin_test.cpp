@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using testing_support::baseDir;
@@ -240,6 +241,11 @@ TEST_F(ExportAdminTest, MoveAcrossVolumesFailuresLeaveTheOriginalAndNoCopy) {
     writeFile(tmp + "/stale.eml", "old");
     ASSERT_TRUE(QFile::link(baseDir() + "/elsewhere", src + "/Work/link.eml"));
     expectFailure(ExportAdmin::move(src, dest), "ea.err.copy"); // links are never followed
+    QFile::remove(src + "/Work/link.eml");
+
+    // Neither is a pipe where a file should be.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(src + "/Work/pipe.eml").constData(), 0600), 0);
+    expectFailure(ExportAdmin::move(src, dest), "ea.err.copy");
 }
 
 // Makes `file` impossible to remove: its folder read-only, or for the super-user, whom
