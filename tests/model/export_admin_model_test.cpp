@@ -141,6 +141,8 @@ TEST_F(ExportAdminModelTest, NothingStartsWhileBusyOrWhileFreeSpaceWorks) {
     const ExportInfo e = exportAt(baseDir() + "/e/Export");
     panel.answer = folder(baseDir() + "/disk");
     Model model;
+    model.setMessage("earlier notice");
+    model.setErrorText("earlier error");
     model.deleteExport(e); // its check runs, then its alert stays open
     EXPECT_EQ(model.exportAdminBusy(), "Checking “Export”…");
     model.moveExport(e);
@@ -149,7 +151,10 @@ TEST_F(ExportAdminModelTest, NothingStartsWhileBusyOrWhileFreeSpaceWorks) {
     ASSERT_TRUE(waitFor([&] { return alerts.pending.size() == 1; }));
     EXPECT_EQ(alerts.shown.size(), 1);
 
-    alerts.answer({1, {}}); // cancelled: nothing was deleted
+    alerts.answer({1, {}}); // cancelled: nothing was deleted, the notices stay cleared
+    EXPECT_EQ(model.message(), std::nullopt);
+    EXPECT_EQ(model.errorText(), std::nullopt);
+    EXPECT_TRUE(awake.reasons().isEmpty());
     model.cleanup()->setBusy(true);
     model.moveExport(e);
     EXPECT_TRUE(panel.requests.isEmpty());
