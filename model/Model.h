@@ -354,6 +354,17 @@ public:
     void scanOrphans();
     static double orphanMinAge(); // DOVANE_ORPHAN_AGE in seconds, else one day
 
+    // ---- Moving and deleting exports, the last export's place, orphaned copies ----
+    Q_PROPERTY(bool canAdminExports READ canAdminExports NOTIFY changed)
+    bool canAdminExports() const; // moving and deleting are offered outside the standard mode
+    Q_INVOKABLE void moveExport(const ExportInfo& e);
+    Q_INVOKABLE void deleteExport(const ExportInfo& e);
+    Q_INVOKABLE void relocateExport();
+    Q_INVOKABLE void ignoreExport();
+    Q_INVOKABLE void watchExport();
+    Q_INVOKABLE void openExportFolder();
+    Q_INVOKABLE void confirmOrphans();
+
 signals:
     void changed();
 };

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QUrl>
 #include <QUuid>
 #include <QVariantMap>
@@ -19,14 +20,17 @@ public:
 
 public slots:
     void response(uint code, const QVariantMap& results) {
+        if (!done_) return;
         std::optional<QString> folder;
         const QStringList uris = results.value(QStringLiteral("uris")).toStringList();
         if (code == 0 && !uris.isEmpty()) {
             const QUrl url(uris.first());
             if (url.isLocalFile()) folder = url.toLocalFile();
         }
-        done_(folder);
+        OpenPanel::Done done = std::move(done_);
+        done_ = nullptr;
         deleteLater();
+        done(folder);
     }
 
 private:
@@ -35,7 +39,7 @@ private:
 
 } // namespace
 
-void PortalOpenPanel::chooseFolder(const QString& message, Done done) {
+void PortalOpenPanel::choose(const Request& request, Done done) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         done(std::nullopt);
@@ -48,20 +52,26 @@ void PortalOpenPanel::chooseFolder(const QString& message, Done done) {
     sender.replace(u'.', u'_');
     const QString path =
         QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + u'/' + token;
-    auto* request = new PortalRequest(std::move(done));
+    auto* pending = new PortalRequest(std::move(done));
     bus.connect(kPortal, path, QStringLiteral("org.freedesktop.portal.Request"),
-                QStringLiteral("Response"), request, SLOT(response(uint, QVariantMap)));
+                QStringLiteral("Response"), pending, SLOT(response(uint, QVariantMap)));
 
     QDBusMessage call = QDBusMessage::createMethodCall(
         kPortal, QStringLiteral("/org/freedesktop/portal/desktop"),
         QStringLiteral("org.freedesktop.portal.FileChooser"), QStringLiteral("OpenFile"));
-    const QVariantMap options{{QStringLiteral("handle_token"), token},
-                              {QStringLiteral("directory"), true},
-                              {QStringLiteral("multiple"), false},
-                              {QStringLiteral("modal"), true}};
-    call << QString() << message << options;
-    const QDBusMessage reply = bus.call(call);
-    if (reply.type() == QDBusMessage::ErrorMessage) request->response(1, {});
+    QVariantMap options{{QStringLiteral("handle_token"), token},
+                        {QStringLiteral("directory"), true},
+                        {QStringLiteral("multiple"), false},
+                        {QStringLiteral("modal"), true}};
+    if (!request.prompt.isEmpty()) options.insert(QStringLiteral("accept_label"), request.prompt);
+    call << QString() << request.message << options;
+    // Never waits on the bus: a refused call answers as a cancelled panel.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), pending);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, pending,
+                     [pending](QDBusPendingCallWatcher* w) {
+                         w->deleteLater();
+                         if (w->isError()) pending->response(1, {});
+                     });
 }
 
 } // namespace platform

@@ -9,18 +9,32 @@
 namespace platform {
 
 // The desktop's panel for choosing an existing folder. Returns at once; `done` runs later on
-// the main thread with the chosen folder, or none when the user cancelled or no panel exists.
+// the main thread with the chosen path, or none when the user cancelled or no panel exists.
 class OpenPanel {
 public:
     using Done = std::function<void(const std::optional<QString>&)>;
+    struct Request {
+        QString message;
+        QString prompt;             // the confirm button's text; empty: the panel's own
+        bool files = false;         // files may be chosen besides folders
+        bool createFolders = false; // the panel may offer to make a new folder
+
+        bool operator==(const Request&) const = default;
+    };
     virtual ~OpenPanel() = default;
-    virtual void chooseFolder(const QString& message, Done done) = 0;
+    virtual void choose(const Request& request, Done done) = 0;
+    void chooseFolder(const QString& message, Done done) {
+        Request request;
+        request.message = message;
+        choose(request, std::move(done));
+    }
 };
 
-// The freedesktop file-chooser portal over the session bus.
+// The freedesktop file-chooser portal over the session bus. The portal chooses either folders
+// or files, never both: a request that allows files still asks for a folder, the usual answer.
 class PortalOpenPanel final : public OpenPanel {
 public:
-    void chooseFolder(const QString& message, Done done) override;
+    void choose(const Request& request, Done done) override;
 };
 
 using OpenPanelSeam = Injectable<OpenPanel, PortalOpenPanel>;

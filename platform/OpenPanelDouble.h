@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/OpenPanel.h"
 
+#include <QList>
 #include <QStringList>
 
 namespace platform {
@@ -12,13 +13,15 @@ public:
     OpenPanelDouble() { OpenPanelSeam::set(this); }
     ~OpenPanelDouble() override { OpenPanelSeam::set(nullptr); }
 
-    void chooseFolder(const QString& message, Done done) override {
-        messages.append(message);
+    void choose(const Request& request, Done done) override {
+        messages.append(request.message);
+        requests.append(request);
         done(answer);
     }
 
     std::optional<QString> answer;
     QStringList messages;
+    QList<Request> requests;
 };
 
 } // namespace platform

@@ -1,0 +1,61 @@
+#include "export/ExportAdminFiles.h"
+#include "export/Exporter.h"
+#include "foundation/Log.h"
+#include "model/ByteCount.h"
+#include "model/Model.h"
+#include "platform/Alerts.h"
+#include "platform/Workspace.h"
+
+#include <QPointer>
+
+#include <thread>
+
+namespace {
+
+enum Answer { deleteAll = 0, showThem = 1 };
+
+QStringList pathsOf(const QList<Exporter::Orphan>& orphans) {
+    QStringList paths;
+    for (const Exporter::Orphan& o : orphans)
+        paths.append(o.path);
+    return paths;
+}
+
+// Removes the copies one after the other, off the main thread, failures ignored. Only copies
+// named and placed as the program names its staging copies are touched, links never followed.
+void removeCopies(const QStringList& paths) {
+    std::thread([paths] {
+        for (const QString& path : paths)
+            if (Exporter::isStagingCopy(path)) ExportAdmin::removeTree(path);
+    }).detach();
+}
+
+} // namespace
+
+void Model::confirmOrphans() {
+    if (orphans().isEmpty() || step() == Step::exporting) return;
+    qint64 bytes = 0;
+    for (const Exporter::Orphan& o : orphans())
+        bytes += o.bytes;
+    platform::Alert alert;
+    alert.title = t(QStringLiteral("orph.title"));
+    alert.text =
+        t(QStringLiteral("orph.ask"), {{QStringLiteral("n"), QString::number(orphans().size())},
+                                       {QStringLiteral("s"), fileSizeText(bytes)}});
+    alert.buttons = {t(QStringLiteral("orph.delete")), t(QStringLiteral("orph.finder")),
+                     t(QStringLiteral("orph.later"))};
+    QPointer<Model> self(this);
+    platform::alerts().show(alert, [self](const platform::AlertAnswer& a) {
+        if (!self) return;
+        const QList<Exporter::Orphan> offered = self->orphans();
+        if (a.button == showThem) {
+            platform::workspace().reveal(pathsOf(offered));
+        } else if (a.button == deleteAll) {
+            removeCopies(pathsOf(offered));
+            Log::i(QStringLiteral("copii temporare orfane șterse la cererea omului: ") +
+                   QString::number(offered.size()));
+            self->setOrphans({});
+            self->buildAttention();
+        }
+    });
+}

@@ -1,0 +1,144 @@
+#include "platform/Alerts.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+namespace platform {
+namespace {
+
+// Buttons right-aligned with the default one on the right, the way desktop alerts read.
+const char* const kAlertQml = R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+
+Window {
+    id: alert
+    property string heading
+    property string body
+    property var buttons: []
+    property bool destructive: false
+    property bool critical: false
+    property bool hasField: false
+    property string placeholder
+    property bool answered: false
+    signal finished(int button, string typed)
+
+    function finish(button) {
+        if (answered) return
+        answered = true
+        finished(button, field.text)
+        close()
+    }
+
+    title: heading
+    flags: Qt.Dialog
+    modality: Qt.ApplicationModal
+    width: 440
+    height: content.implicitHeight + 40
+    onClosing: finish(-1)
+
+    ColumnLayout {
+        id: content
+        x: 20; y: 20
+        width: parent.width - 40
+        spacing: 12
+        Label {
+            text: alert.heading
+            font.bold: true
+            Component.onCompleted: if (alert.critical) color = "#b3261e"
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+        }
+        Label {
+            text: alert.body
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+        }
+        TextField {
+            id: field
+            objectName: "alertField"
+            visible: alert.hasField
+            placeholderText: alert.placeholder
+            focus: alert.hasField
+            Layout.preferredWidth: 360
+            Layout.preferredHeight: 24
+        }
+        RowLayout {
+            layoutDirection: Qt.RightToLeft
+            Layout.fillWidth: true
+            Repeater {
+                model: alert.buttons
+                Button {
+                    required property int index
+                    required property string modelData
+                    objectName: "alertButton" + index
+                    text: modelData
+                    highlighted: index === 0
+                    Component.onCompleted: if (index === 0 && alert.destructive)
+                                               palette.buttonText = "#b3261e"
+                    onClicked: alert.finish(index)
+                }
+            }
+            Item { Layout.fillWidth: true }
+        }
+    }
+    Shortcut { sequence: "Escape"; onActivated: alert.finish(-1) }
+}
+)";
+
+// Hands the window's answer to the caller once and then lets the window go.
+class Reply final : public QObject {
+    Q_OBJECT
+public:
+    Reply(QObject* window, Alerts::Done done) : QObject(window), done_(std::move(done)) {}
+
+public slots:
+    void finished(int button, const QString& typed) {
+        if (!done_) return;
+        Alerts::Done done = std::move(done_);
+        done_ = nullptr;
+        parent()->deleteLater();
+        done({button, typed});
+    }
+
+private:
+    Alerts::Done done_;
+};
+
+QQmlEngine& engine() {
+    static QQmlEngine* shared = new QQmlEngine(qApp);
+    return *shared;
+}
+
+} // namespace
+
+void QuickAlerts::show(const Alert& alert, Done done) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        done({});
+        return;
+    }
+    QQmlComponent component(&engine());
+    component.setData(kAlertQml, QUrl(QStringLiteral("qrc:/dovane/platform/Alert.qml")));
+    const QVariantMap props{{QStringLiteral("heading"), alert.title},
+                            {QStringLiteral("body"), alert.text},
+                            {QStringLiteral("buttons"), alert.buttons},
+                            {QStringLiteral("destructive"), alert.firstDestructive},
+                            {QStringLiteral("critical"), alert.style == Alert::Style::critical},
+                            {QStringLiteral("hasField"), alert.field.has_value()},
+                            {QStringLiteral("placeholder"), alert.field.value_or(QString())}};
+    QObject* window = component.createWithInitialProperties(props);
+    if (!window) {
+        done({});
+        return;
+    }
+    auto* reply = new Reply(window, std::move(done));
+    QObject::connect(window, SIGNAL(finished(int, QString)), reply, SLOT(finished(int, QString)));
+    if (auto* quick = qobject_cast<QQuickWindow*>(window)) quick->show();
+}
+
+} // namespace platform
+
+#include "Alerts.moc"

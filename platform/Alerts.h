@@ -1,0 +1,51 @@
+#pragma once
+#include "platform/Injectable.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+// A modal question to the user: a title, an explanation, buttons, and optionally one line of
+// text to type.
+struct Alert {
+    enum class Style { informational, warning, critical };
+    Style style = Style::warning;
+    QString title;
+    QString text;
+    QStringList buttons;           // the first is the default one
+    bool firstDestructive = false; // the first button destroys something
+    std::optional<QString> field;  // a text field with this placeholder, focused at the start
+};
+
+// The button chosen (its index in Alert::buttons; -1 when the alert was closed without one) and
+// the text typed in the field, as typed.
+struct AlertAnswer {
+    int button = -1;
+    QString field;
+};
+
+// Shows alerts. Returns at once; `done` runs later on the main thread, exactly once.
+class Alerts {
+public:
+    using Done = std::function<void(const AlertAnswer&)>;
+    virtual ~Alerts() = default;
+    virtual void show(const Alert& alert, Done done) = 0;
+};
+
+// A small Qt Quick dialog window, application-modal. Without a GUI application every alert is
+// answered as closed.
+class QuickAlerts final : public Alerts {
+public:
+    void show(const Alert& alert, Done done) override;
+};
+
+using AlertsSeam = Injectable<Alerts, QuickAlerts>;
+inline Alerts& alerts() {
+    return AlertsSeam::get();
+}
+
+} // namespace platform

@@ -1,0 +1,334 @@
+#include "engine/Awake.h"
+#include "export/ExportAdmin.h"
+#include "foundation/ExportLocations.h"
+#include "foundation/State.h"
+#include "platform/AlertsDouble.h"
+#include "platform/KeepAwakeDouble.h"
+#include "platform/OpenPanelDouble.h"
+#include "platform/VolumeSpaceDouble.h"
+#include "platform/WorkspaceDouble.h"
+#include "tests/model/StatusFixture.h"
+
+using testing_support::baseDir;
+
+namespace {
+
+class ExportAdminModelTest : public StatusTest {
+protected:
+    // An export folder of `files` files in all (the manifest included).
+    static ExportInfo exportAt(const QString& path, int files = 3) {
+        for (int i = 1; i < files; ++i)
+            testing_support::writeFile(path + "/Work/" + QString::number(i) + ".eml", "x");
+        testing_support::writeFile(path + "/MANIFEST.csv", "path,bytes,sha256\n");
+        return {"2026-03-01 10:00", files - 1, "Documents", path + "/", true, {}};
+    }
+    static QString folder(const QString& path) {
+        EXPECT_TRUE(QDir().mkpath(path));
+        return path;
+    }
+
+    // Every busy text the model shows, in order, "-" for idle.
+    void recordBusy(Model& model) {
+        QObject::connect(&model, &Model::exportAdminBusyChanged,
+                         [this, &model] { busy.append(model.exportAdminBusy().value_or("-")); });
+    }
+    bool idle(Model& model) {
+        return waitFor([&] { return !model.exportAdminBusy() && awake.held() == 0; });
+    }
+
+    platform::OpenPanelDouble panel;
+    platform::AlertsDouble alerts;
+    platform::KeepAwakeDouble awake;
+    platform::VolumeSpaceDouble volumes;
+    QStringList busy;
+};
+
+TEST_F(ExportAdminModelTest, OfferedOutsideTheStandardMode) {
+    Model model;
+    for (const auto& [mode, offered] : QList<std::pair<AppMode, bool>>{
+             {AppMode::standard, false}, {AppMode::advanced, true}, {AppMode::pro, true}}) {
+        model.setMode(mode);
+        EXPECT_EQ(model.canAdminExports(), offered);
+        EXPECT_EQ(model.property("canAdminExports").toBool(), offered);
+    }
+}
+
+TEST_F(ExportAdminModelTest, MoveOnOneVolumeShowsOnlyTheStartAndTheNotice) {
+    volumes.setSameVolume(true);
+    const ExportInfo e = exportAt(baseDir() + "/e/Export");
+    const QString dest = folder(baseDir() + "/disk");
+    panel.answer = dest;
+    alerts.script.push_back({0, {}});
+    Model model;
+    model.setErrorText("old error");
+    recordBusy(model);
+
+    model.moveExport(e);
+
+    ASSERT_EQ(panel.requests.size(), 1);
+    EXPECT_EQ(panel.requests[0].message,
+              "Choose the folder to move this export into. It keeps its name.");
+    EXPECT_EQ(panel.requests[0].prompt, "Move here");
+    EXPECT_TRUE(panel.requests[0].createFolders);
+    EXPECT_FALSE(panel.requests[0].files);
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_EQ(alerts.shown[0].title, "Move “Export”?");
+    EXPECT_TRUE(alerts.shown[0].text.startsWith("Dovane will move it into “" + dest + "”."));
+    EXPECT_EQ(alerts.shown[0].buttons, (QStringList{"Move", "Cancel"}));
+    EXPECT_EQ(model.errorText(), std::nullopt);
+    EXPECT_EQ(awake.reasons(), QStringList{"Mutare export Dovane"});
+
+    ASSERT_TRUE(idle(model));
+    EXPECT_EQ(busy, (QStringList{"Moving “Export”…", "-"}));
+    EXPECT_EQ(model.message(), "“Export” was moved to " + dest + ".");
+    EXPECT_EQ(model.errorText(), std::nullopt);
+    EXPECT_EQ(ExportLocations::current(e.root), dest + "/Export/");
+    EXPECT_FALSE(Awake::active());
+}
+
+TEST_F(ExportAdminModelTest, MoveToAnotherVolumeShowsTheCounts) {
+    volumes.setSameVolume(false);
+    const ExportInfo e = exportAt(baseDir() + "/e/Export", 120);
+    panel.answer = folder(baseDir() + "/usb");
+    alerts.script.push_back({0, {}});
+    Model model;
+    recordBusy(model);
+    model.moveExport(e);
+    ASSERT_TRUE(idle(model));
+    EXPECT_EQ(busy, (QStringList{"Moving “Export”…", "Moving “Export”: 50 of 120 files…",
+                                 "Moving “Export”: 100 of 120 files…",
+                                 "Moving “Export”: 120 of 120 files…", "-"}));
+    EXPECT_EQ(model.message(), "“Export” was moved to " + baseDir() + "/usb.");
+    EXPECT_EQ(ExportAdmin::filesOf(baseDir() + "/usb/Export").size(), 120);
+}
+
+TEST_F(ExportAdminModelTest, MoveFailureShowsItsTextAndEndsKeepAwake) {
+    const ExportInfo e = exportAt(baseDir() + "/e/Export");
+    panel.answer = baseDir() + "/e/Export/Work";
+    alerts.script.push_back({0, {}});
+    Model model;
+    model.moveExport(e);
+    ASSERT_TRUE(idle(model));
+    EXPECT_EQ(model.errorText(), "An export cannot be moved into itself.");
+    EXPECT_EQ(model.message(), std::nullopt);
+    EXPECT_EQ(awake.reasons().size(), 1);
+}
+
+TEST_F(ExportAdminModelTest, CancellingTheChooserOrTheAlertChangesNothing) {
+    const ExportInfo e = exportAt(baseDir() + "/e/Export");
+    Model model;
+    model.setMessage("earlier notice");
+    model.setErrorText("earlier error");
+
+    model.moveExport(e); // the chooser is cancelled
+    EXPECT_TRUE(alerts.shown.isEmpty());
+
+    panel.answer = folder(baseDir() + "/disk");
+    alerts.script.push_back({1, {}}); // "Cancel"
+    model.moveExport(e);
+    alerts.script.push_back({-1, {}}); // closed
+    model.moveExport(e);
+
+    EXPECT_EQ(alerts.shown.size(), 2);
+    EXPECT_EQ(model.message(), "earlier notice");
+    EXPECT_EQ(model.errorText(), "earlier error");
+    EXPECT_EQ(model.exportAdminBusy(), std::nullopt);
+    EXPECT_TRUE(awake.reasons().isEmpty());
+    EXPECT_TRUE(QFile::exists(e.root + "MANIFEST.csv"));
+}
+
+TEST_F(ExportAdminModelTest, NothingStartsWhileBusyOrWhileFreeSpaceWorks) {
+    const ExportInfo e = exportAt(baseDir() + "/e/Export");
+    panel.answer = folder(baseDir() + "/disk");
+    Model model;
+    model.setMessage("earlier notice");
+    model.setErrorText("earlier error");
+    model.deleteExport(e); // its check runs, then its alert stays open
+    EXPECT_EQ(model.exportAdminBusy(), "Checking “Export”…");
+    model.moveExport(e);
+    model.deleteExport(e);
+    EXPECT_TRUE(panel.requests.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return alerts.pending.size() == 1; }));
+    EXPECT_EQ(alerts.shown.size(), 1);
+
+    alerts.answer({1, {}}); // cancelled: nothing was deleted, the notices stay cleared
+    EXPECT_EQ(model.message(), std::nullopt);
+    EXPECT_EQ(model.errorText(), std::nullopt);
+    EXPECT_TRUE(awake.reasons().isEmpty());
+    model.cleanup()->setBusy(true);
+    model.moveExport(e);
+    EXPECT_TRUE(panel.requests.isEmpty());
+    EXPECT_EQ(model.errorText(), model.t("err.cleanupBusy"));
+    EXPECT_TRUE(QFile::exists(e.root + "MANIFEST.csv"));
+    EXPECT_EQ(model.exportAdminBusy(), std::nullopt);
+}
+
+TEST_F(ExportAdminModelTest, AConfirmedDeleteWaitsForNoOtherJob) {
+    const ExportInfo e = exportAt(baseDir() + "/e/Export");
+    Model model;
+    model.deleteExport(e);
+    ASSERT_TRUE(waitFor([&] { return alerts.pending.size() == 1; }));
+    model.setExportAdminBusy("Moving “Other”…"); // begun while the alert was open
+    alerts.answer({0, "Export"});
+    EXPECT_EQ(model.exportAdminBusy(), "Moving “Other”…");
+    EXPECT_TRUE(awake.reasons().isEmpty());
+    EXPECT_TRUE(QFile::exists(e.root + "MANIFEST.csv"));
+}
+
+TEST_F(ExportAdminModelTest, DeleteAsksForTheTypedNameTrimmed) {
+    const ExportInfo e = exportAt(baseDir() + "/e/Export", 1001);
+    Model model;
+    model.setMessage("earlier notice");
+    recordBusy(model);
+    model.deleteExport(e);
+    EXPECT_EQ(model.message(), std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return alerts.pending.size() == 1; }));
+    const platform::Alert& alert = alerts.shown.at(0);
+    EXPECT_EQ(alert.style, platform::Alert::Style::critical);
+    EXPECT_EQ(alert.title, "Delete “Export” permanently?");
+    EXPECT_EQ(alert.text, "It holds 1,001 files (1 KB). This cannot be undone: the files are "
+                          "deleted for good, not moved to the Trash.\n\nType the export’s name "
+                          "to confirm:");
+    EXPECT_EQ(alert.field, "Export");
+    EXPECT_TRUE(alert.firstDestructive);
+    EXPECT_EQ(alert.buttons, (QStringList{"Delete permanently", "Cancel"}));
+    EXPECT_EQ(model.exportAdminBusy(), std::nullopt);
+    EXPECT_TRUE(awake.reasons().isEmpty());
+
+    alerts.answer({0, " Export\n"});
+    EXPECT_EQ(awake.reasons(), QStringList{"Ștergere export Dovane"});
+    ASSERT_TRUE(idle(model));
+    EXPECT_EQ(busy, (QStringList{"Checking “Export”…", "-", "Deleting “Export”…", "-"}));
+    EXPECT_EQ(model.message(), "“Export” was deleted.");
+    EXPECT_FALSE(QFile::exists(e.root));
+    EXPECT_TRUE(ExportLocations::isForgotten(e.root));
+}
+
+TEST_F(ExportAdminModelTest, DeleteWarnsOfMessagesThatRelyOnTheExport) {
+    const ExportInfo e = exportAt(baseDir() + "/e/Export");
+    QByteArray ledger = "\"batch\"\n";
+    for (int id = 0; id < 1200; ++id)
+        ledger += "\"b\",\"t\",\"deleted\",\"p\",\"" + QByteArray::number(id) +
+                  "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\n";
+    testing_support::writeFile(e.root + "DELETED.csv", ledger);
+    Model model;
+    model.deleteExport(e);
+    ASSERT_TRUE(waitFor([&] { return alerts.pending.size() == 1; }));
+    EXPECT_TRUE(alerts.shown[0].text.contains(
+        "\n\n1,200 messages that Dovane removed from Outlook rely on this export. Once it is "
+        "deleted, Dovane can no longer restore them from here, and it does not know of another "
+        "copy.\n\nType the export’s name to confirm:"));
+    alerts.answer({1, "Export"});
+    EXPECT_TRUE(QFile::exists(e.root + "DELETED.csv"));
+}
+
+TEST_F(ExportAdminModelTest, AfterDeletingTheLastExportTheNewestRemainingOneIsLast) {
+    const ExportInfo older = exportAt(baseDir() + "/e/Older");
+    const ExportInfo newer = exportAt(baseDir() + "/e/Newer");
+    exportEvent("2026-03-01 10:00", "export", "2", older.root);
+    exportEvent("2026-03-10 10:00", "export", "2", newer.root);
+    for (const auto& [key, value] :
+         QList<std::pair<QString, QString>>{{"lastExportAt", "2026-03-10 10:00"},
+                                            {"lastExportCount", "2"},
+                                            {"lastExportDest", "Documents"},
+                                            {"lastExportRoot", newer.root},
+                                            {"lastExportOk", "1"}})
+        State::set(key, value);
+    Model model;
+    model.refreshStatus();
+    ASSERT_EQ(model.lastExport().root, newer.root);
+
+    alerts.script.push_back({0, "Newer"});
+    model.deleteExport(model.lastExport());
+    ASSERT_TRUE(waitFor([&] { return model.message().has_value(); }));
+    ASSERT_TRUE(idle(model));
+    EXPECT_EQ(State::get("lastExportRoot"), "");
+    EXPECT_EQ(model.lastExport().root, older.root);
+    EXPECT_TRUE(model.earlierExports().isEmpty());
+}
+
+TEST_F(ExportAdminModelTest, DeleteRefusalsShowTheirTexts) {
+    const ExportInfo e = exportAt(baseDir() + "/e/Export");
+    testing_support::writeFile(baseDir() + "/e/Packed.zip", "PK");
+    const ExportInfo zip{"2026-03-01 10:00", 1, "Documents", baseDir() + "/e/Packed.zip", true, {}};
+    struct Case {
+        ExportInfo info;
+        QString typed;
+        QString error;
+    };
+    const QList<Case> cases = {
+        {e, "export", "The name you typed does not match. Nothing was deleted."},
+        {e, "", "The name you typed does not match. Nothing was deleted."},
+        {zip, "Packed.zip",
+         "Dovane will not delete this folder: it does not look like a Dovane export."},
+    };
+    Model model;
+    for (const Case& c : cases) {
+        alerts.script.push_back({0, c.typed});
+        model.deleteExport(c.info);
+        ASSERT_TRUE(waitFor([&] { return model.errorText().has_value(); }));
+        EXPECT_EQ(model.errorText(), c.error) << c.typed.toStdString();
+        ASSERT_TRUE(idle(model));
+    }
+    EXPECT_TRUE(QFile::exists(e.root + "MANIFEST.csv"));
+    EXPECT_TRUE(QFile::exists(zip.root));
+}
+
+TEST_F(ExportAdminModelTest, RelocateIgnoreAndWatchTheLastExport) {
+    const ExportInfo e = exportAt(baseDir() + "/moved/Export");
+    Model model;
+    model.setLastExport({"2026-03-01 10:00", 2, "Documents", baseDir() + "/old/Export/", true, {}});
+    State::set("exportIgnoredRoot", baseDir() + "/old/Export/");
+
+    model.relocateExport(); // cancelled
+    EXPECT_EQ(model.lastExport().root, baseDir() + "/old/Export/");
+    panel.answer = e.root.chopped(1);
+    model.relocateExport();
+    ASSERT_EQ(panel.requests.size(), 2);
+    EXPECT_EQ(panel.requests[1].message, "Choose the export folder");
+    EXPECT_EQ(panel.requests[1].prompt, "Choose location");
+    EXPECT_TRUE(panel.requests[1].files);
+    EXPECT_FALSE(panel.requests[1].createFolders);
+    EXPECT_EQ(model.lastExport().root, e.root);
+    EXPECT_EQ(State::get("lastExportRoot"), e.root);
+    EXPECT_EQ(State::get("exportIgnoredRoot"), "");
+    EXPECT_FALSE(QFile::exists(Paths::exportMoves()));
+    EXPECT_TRUE(waitFor([&] { return model.exportState().kind == ExportState::Kind::ok; }));
+
+    model.ignoreExport();
+    EXPECT_EQ(State::get("exportIgnoredRoot"), e.root);
+    EXPECT_EQ(model.exportState().kind, ExportState::Kind::ignored);
+
+    model.watchExport();
+    EXPECT_EQ(State::get("exportIgnoredRoot"), "");
+    EXPECT_TRUE(waitFor([&] { return model.exportState().kind == ExportState::Kind::ok; }));
+
+    testing_support::writeFile(baseDir() + "/e/Packed.zip", "PK");
+    panel.answer = baseDir() + "/e/Packed.zip";
+    model.relocateExport();
+    EXPECT_EQ(State::get("lastExportRoot"), baseDir() + "/e/Packed.zip"); // a file keeps its name
+}
+
+TEST_F(ExportAdminModelTest, OpeningTheLastExportFolder) {
+    const ExportInfo e = exportAt(baseDir() + "/e/Export");
+    platform::WorkspaceDouble workspace;
+    Model model;
+    model.openExportFolder(); // no last export: nothing
+    model.setLastExport(e);
+    model.setExportOpenFailed(true);
+    model.openExportFolder();
+    ASSERT_TRUE(waitFor([&] { return workspace.opened.size() == 1; }));
+    EXPECT_EQ(workspace.opened[0], e.root);
+    EXPECT_FALSE(model.exportOpenFailed());
+
+    for (const QString& root : {baseDir() + "/e/Packed.zip", baseDir() + "/unplugged/Export/"}) {
+        testing_support::writeFile(baseDir() + "/e/Packed.zip", "PK");
+        model.setExportOpenFailed(false);
+        model.setLastExport({"2026-03-01 10:00", 1, "Documents", root, true, {}});
+        model.openExportFolder();
+        EXPECT_TRUE(waitFor([&] { return model.exportOpenFailed(); })) << root.toStdString();
+    }
+    EXPECT_EQ(workspace.opened.size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "platform/Alerts.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <optional>
+
+namespace {
+
+QStringList warnings;
+
+void collect(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtDebugMsg && type != QtInfoMsg) warnings.append(text);
+}
+
+QQuickWindow* shownAlert(const QString& title) {
+    QDeadlineTimer limit(10000);
+    while (!limit.hasExpired()) {
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->title() == title && w->isVisible()) return qobject_cast<QQuickWindow*>(w);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return nullptr;
+}
+
+// Items made by a Repeater are visual children only, so the search follows the item tree.
+QQuickItem* item(QQuickItem* under, const QString& name) {
+    if (under->objectName() == name) return under;
+    for (QQuickItem* child : under->childItems())
+        if (QQuickItem* found = item(child, name)) return found;
+    return nullptr;
+}
+
+QQuickItem* item(QQuickWindow* window, const QString& name) {
+    return item(window->contentItem(), name);
+}
+
+std::optional<platform::AlertAnswer> waitAnswer(const std::optional<platform::AlertAnswer>& a) {
+    QDeadlineTimer limit(10000);
+    while (!a && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return a;
+}
+
+class AlertWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        warnings.clear();
+        previous_ = qInstallMessageHandler(collect);
+    }
+    void TearDown() override { qInstallMessageHandler(previous_); }
+
+    QtMessageHandler previous_ = nullptr;
+    platform::QuickAlerts alerts_;
+};
+
+TEST_F(AlertWindowTest, TheChosenButtonAndTheTypedTextComeBack) {
+    platform::Alert alert;
+    alert.style = platform::Alert::Style::critical;
+    alert.title = "Delete “Export” permanently?";
+    alert.text = "It holds 3 files.";
+    alert.buttons = {"Delete permanently", "Cancel"};
+    alert.firstDestructive = true;
+    alert.field = "Export";
+    std::optional<platform::AlertAnswer> answer;
+    alerts_.show(alert, [&](const platform::AlertAnswer& a) { answer = a; });
+
+    QQuickWindow* window = shownAlert(alert.title);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->modality(), Qt::ApplicationModal);
+    auto* field = item(window, "alertField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(field->property("placeholderText").toString(), "Export");
+    field->setProperty("text", " Export\n");
+    QQuickItem* first = item(window, "alertButton0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->property("text").toString(), "Delete permanently");
+    QMetaObject::invokeMethod(first, "clicked");
+
+    answer = waitAnswer(answer);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->button, 0);
+    EXPECT_EQ(answer->field, " Export\n");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(AlertWindowTest, ClosingTheWindowAnswersNoButtonOnce) {
+    platform::Alert alert;
+    alert.title = "Temporary export copies";
+    alert.buttons = {"Delete", "Show in Finder", "Later"};
+    int answers = 0;
+    std::optional<platform::AlertAnswer> answer;
+    alerts_.show(alert, [&](const platform::AlertAnswer& a) {
+        ++answers;
+        answer = a;
+    });
+    QQuickWindow* window = shownAlert(alert.title);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(item(window, "alertField")->isVisible());
+    ASSERT_NE(item(window, "alertButton2"), nullptr);
+    window->close();
+    answer = waitAnswer(answer);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->button, -1);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+} // namespace
