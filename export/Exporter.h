@@ -22,8 +22,11 @@ constexpr int finishedEarly = -9000;
 constexpr qint64 reserveBytes = 2'000'000'000;
 constexpr qint64 destReserveBytes = 256'000'000;
 
-// False only when DOVANE_EXPORT is exactly "save" (the mail client's own save method).
+// False only when DOVANE_EXPORT is exactly "save" (the mail client's own save method). Read
+// once per process.
 bool useSource();
+// The rule of useSource() for a value of DOVANE_EXPORT (none: not set).
+bool useSourceFor(const std::optional<QByteArray>& value);
 
 // One row of an export's MANIFEST.csv.
 struct Row {

@@ -39,8 +39,15 @@ qint64 saturate(__int128 value) {
 
 } // namespace
 
+bool useSourceFor(const std::optional<QByteArray>& value) {
+    return value != QByteArray("save");
+}
+
 bool useSource() {
-    static const bool source = qgetenv("DOVANE_EXPORT") != "save";
+    static const bool source =
+        useSourceFor(qEnvironmentVariableIsSet("DOVANE_EXPORT")
+                         ? std::optional<QByteArray>(qgetenv("DOVANE_EXPORT"))
+                         : std::nullopt);
     return source;
 }
 

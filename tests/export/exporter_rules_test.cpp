@@ -68,3 +68,14 @@ TEST(ExporterRules, SpaceTexts) {
     EXPECT_EQ(Exporter::spaceText(Space::tooBig), "tooBig");
     EXPECT_EQ(Exporter::spaceFromText("TIGHT"), std::nullopt);
 }
+
+TEST(ExporterRules, OnlyTheExactWordSaveSelectsTheSaveMethod) {
+    EXPECT_FALSE(Exporter::useSourceFor(QByteArray("save")));
+    for (const char* other : {"Save", " save", "save ", "", "source"})
+        EXPECT_TRUE(Exporter::useSourceFor(QByteArray(other))) << other;
+    EXPECT_TRUE(Exporter::useSourceFor(std::nullopt));
+    EXPECT_EQ(Exporter::useSource(),
+              Exporter::useSourceFor(qEnvironmentVariableIsSet("DOVANE_EXPORT")
+                                         ? std::optional(qgetenv("DOVANE_EXPORT"))
+                                         : std::nullopt));
+}
