@@ -76,6 +76,10 @@ QList<Orphan> orphans(const std::optional<QString>& keep, double minAge, const Q
     return found;
 }
 
+QList<Orphan> allOrphans(const std::optional<QString>& keep, double minAge) {
+    return orphans(keep, minAge, Paths::staging()) + orphans(keep, minAge, Paths::legacyStaging());
+}
+
 bool isStagingCopy(const QString& path) {
     const QFileInfo info(path);
     QString parent = info.path();

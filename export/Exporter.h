@@ -94,6 +94,8 @@ std::optional<QString> destProblem(const QString& path, std::optional<qint64> zi
 // entries named "Dovane-Export_..." at least `minAge` seconds old, except `keep` (the paused
 // export's copy) and its ".zip" and ".quarantine.noindex" siblings. In name order.
 QList<Orphan> orphans(const std::optional<QString>& keep, double minAge, const QString& root);
+// orphans() of the staging folder, then of the legacy one.
+QList<Orphan> allOrphans(const std::optional<QString>& keep, double minAge);
 
 // The size of an entry: for a folder the sum of the regular files inside it at any depth, for
 // anything else its own size. Symbolic links are never followed and count 0.
