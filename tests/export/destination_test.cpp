@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 using testing_support::baseDir;
 
 namespace {
@@ -74,4 +76,23 @@ TEST(VolumeFacts, LinuxAnswersForTheTemporaryFolder) {
     EXPECT_EQ(facts.volumeId(dir), facts.volumeId(dir + "/."));
     EXPECT_TRUE(facts.fsType(dir).has_value());
     EXPECT_EQ(facts.fsType(dir + "/no/such/folder"), std::nullopt);
+}
+
+TEST_F(HomeTest, LinuxTellsOnlineOnlyFilesByTheirMissingBlocks) {
+    platform::LinuxVolumeFacts facts;
+    const QString written = baseDir() + "/written.eml";
+    testing_support::writeFile(written, QByteArray(8192, 'm'));
+    QFile hollow(baseDir() + "/hollow.eml");
+    ASSERT_TRUE(hollow.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(hollow.resize(1'000'000)); // a size, no content on the disk
+    hollow.close();
+    QFile::link(written, baseDir() + "/link.eml");
+    EXPECT_FALSE(facts.isDataless(written));
+    EXPECT_FALSE(facts.isDataless(baseDir() + "/link.eml"));
+    EXPECT_FALSE(facts.isDataless(baseDir() + "/missing.eml"));
+    EXPECT_FALSE(facts.isDataless(baseDir()));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(hollow.fileName()).constData(), &st), 0);
+    if (st.st_blocks != 0) GTEST_SKIP() << "this file system allocates blocks for holes";
+    EXPECT_TRUE(facts.isDataless(hollow.fileName()));
 }
