@@ -101,7 +101,7 @@ TEST_F(DeepCheckTest, PackedExportsAndGoneOnes) {
     writeFile(baseDir() + "/bad.zip", "not a zip at all");
     EXPECT_EQ(check(baseDir() + "/bad.zip", 4).state, ExportState::partial(0, 4, false));
     const QString folder = exportOf(2);
-    if (QFileInfo::exists("/usr/bin/zip")) {
+    if (QFileInfo::exists("/usr/bin/zip") && QFileInfo::exists("/usr/bin/unzip")) {
         ASSERT_EQ(Exporter::run("/usr/bin/zip", {"-r", "-q", baseDir() + "/good.zip", folder}), 0);
         EXPECT_EQ(check(baseDir() + "/good.zip").state, ExportState::of(Kind::ok));
     }
