@@ -82,6 +82,7 @@ QString quarantineDir(const QString& root) {
 }
 
 void quarantine(const QString& path, const QString& root, const QString& qroot) {
+    if (!path.startsWith(root) || path.split(u'/').contains(QStringLiteral(".."))) return;
     QDir().mkpath(qroot);
     QFile::setPermissions(qroot,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

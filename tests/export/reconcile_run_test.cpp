@@ -169,6 +169,16 @@ TEST_F(ReconcileRunTest, DamagedFilesGoToQuarantineWithNumberedNames) {
     EXPECT_EQ(registry(), "");
 }
 
+TEST_F(ReconcileRunTest, QuarantineTakesOnlyFilesOfItsStagingFolder) {
+    const QString other = testing_support::baseDir() + "/elsewhere.eml";
+    writeFile(other, kDamaged);
+    const QString q = Reconcile::quarantineDir(root_);
+    Reconcile::quarantine(other, root_, q);
+    Reconcile::quarantine(root_ + "../elsewhere.eml", root_, q);
+    EXPECT_TRUE(exists(other));
+    EXPECT_EQ(Reconcile::quarantineCount(root_), 0);
+}
+
 TEST_F(ReconcileRunTest, ForeignFilesStayUnregistered) {
     writeFile(inbox_ + "Notes.eml", message());
     writeFile(inbox_ + "Broken.eml", kDamaged);
