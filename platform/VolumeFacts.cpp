@@ -36,10 +36,10 @@ std::optional<QString> LinuxVolumeFacts::fsType(const QString& path) {
     return type;
 }
 
-bool LinuxVolumeFacts::isDataless(const QString& path) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
-    return S_ISREG(st.st_mode) && st.st_size > 0 && st.st_blocks == 0;
+// Linux marks no file as online only: a file with a size and no blocks may be sparse, or a
+// small file kept inline in its inode, and a check must read such files, not skip them.
+bool LinuxVolumeFacts::isDataless(const QString&) {
+    return false;
 }
 
 } // namespace platform

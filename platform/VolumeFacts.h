@@ -19,7 +19,7 @@ public:
     // The file-system type name; every FAT volume (vfat, msdos) is "msdos".
     virtual std::optional<QString> fsType(const QString& path) = 0;
     // True when the path is a regular file whose content is not on the disk (an online-only
-    // file of a cloud mount: a size but no allocated blocks).
+    // file of a cloud mount).
     virtual bool isDataless(const QString& path) = 0;
 };
 

@@ -78,7 +78,7 @@ TEST(VolumeFacts, LinuxAnswersForTheTemporaryFolder) {
     EXPECT_EQ(facts.fsType(dir + "/no/such/folder"), std::nullopt);
 }
 
-TEST_F(HomeTest, LinuxTellsOnlineOnlyFilesByTheirMissingBlocks) {
+TEST_F(HomeTest, LinuxReadsEveryFileEvenWithoutBlocks) {
     platform::LinuxVolumeFacts facts;
     const QString written = baseDir() + "/written.eml";
     testing_support::writeFile(written, QByteArray(8192, 'm'));
@@ -91,8 +91,6 @@ TEST_F(HomeTest, LinuxTellsOnlineOnlyFilesByTheirMissingBlocks) {
     EXPECT_FALSE(facts.isDataless(baseDir() + "/link.eml"));
     EXPECT_FALSE(facts.isDataless(baseDir() + "/missing.eml"));
     EXPECT_FALSE(facts.isDataless(baseDir()));
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(hollow.fileName()).constData(), &st), 0);
-    if (st.st_blocks != 0) GTEST_SKIP() << "this file system allocates blocks for holes";
-    EXPECT_TRUE(facts.isDataless(hollow.fileName()));
+    // A sparse file (or a small one kept inline) is still read by the deep check.
+    EXPECT_FALSE(facts.isDataless(hollow.fileName()));
 }
