@@ -174,6 +174,17 @@ TEST_F(StoredFilesTest, SpecialStateFilesAreKeptAsideNeverWrittenThrough) {
     }
 }
 
+TEST_F(StoredFilesTest, ALockFileLinkIsNeverFollowed) {
+    Paths::ensure();
+    const QString target = testing_support::baseDir() + "/created-elsewhere";
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
+                        QFile::encodeName(Paths::state() + ".lock").constData()),
+              0);
+    EXPECT_TRUE(State::set("mode", "pro"));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(State::get("mode"), "pro");
+}
+
 TEST_F(StoredFilesTest, AStateFileThatCannotBeKeptIsNeverReplaced) {
     FakeClock clock(QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
     Paths::ensure();
