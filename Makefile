@@ -20,7 +20,9 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the demo runs: the program, the stand-in engine and the mail tool.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target dovane dovane_standin_engine dovane-mailtool
 	./tools/run-demo.sh $(BUILD)
 
 test: build mail-sanitized

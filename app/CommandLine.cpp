@@ -57,7 +57,11 @@ Outcome printSchedule(const QString& value) {
 Outcome schedule(const QString& value) {
     const auto sched = schedFromRaw(value);
     if (!sched) return line("usage: --schedule off|m15|h1|h3|fri", 2);
-    if (!Scheduler::install(*sched)) return line("eroare", 1);
+    if (QString reason; !Scheduler::install(*sched, &reason)) {
+        Outcome failed = line("eroare", 1);
+        failed.errors = "dovane: --schedule: " + reason.toUtf8() + '\n';
+        return failed;
+    }
     return line("ok: " + value.toUtf8(), 0);
 }
 
@@ -78,6 +82,7 @@ std::optional<int> run(const Choice& choice) {
     }
     std::fwrite(outcome.printed.constData(), 1, size_t(outcome.printed.size()), stdout);
     std::fflush(stdout);
+    std::fwrite(outcome.errors.constData(), 1, size_t(outcome.errors.size()), stderr);
     return outcome.status;
 }
 

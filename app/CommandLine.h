@@ -22,10 +22,12 @@ QStringList arguments(int argc, char** argv);
 
 Choice choose(const QStringList& arguments);
 
-// What an option prints (each line ended by a line feed) and its exit status.
+// What an option prints (each line ended by a line feed), on standard output and on standard
+// error, and its exit status.
 struct Outcome {
     QByteArray printed;
     int status = 0;
+    QByteArray errors;
 };
 
 Outcome printSchedule(const QString& value);

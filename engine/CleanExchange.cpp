@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 namespace CleanExchange {
@@ -53,13 +54,27 @@ QString makePrivateFolder(const QString& prefix) {
     return QDir().mkdir(folder, ownerOnlyDir) ? folder : QString();
 }
 
-void removeFolder(const QString& folder) {
-    if (!folder.isEmpty()) QDir(folder).removeRecursively();
+bool isExchangeFolder(const QString& folder) {
+    const QFileInfo info(QDir::cleanPath(folder));
+    if (info.isSymLink() || !info.isDir() ||
+        QDir::cleanPath(info.path()) != QDir::cleanPath(QDir::tempPath()))
+        return false;
+    const QString name = info.fileName();
+    for (const QString& prefix : {kCleanPrefix, kContentPrefix})
+        if (name.startsWith(prefix) && !QUuid::fromString(name.mid(prefix.size())).isNull() &&
+            name.size() == prefix.size() + 36)
+            return true;
+    return false;
+}
+
+bool removeFolder(const QString& folder) {
+    if (!isExchangeFolder(folder)) return false;
+    return QDir(folder).removeRecursively();
 }
 
 std::optional<Rows> run(const QString& mode, const QList<QStringList>& rows,
                         const QStringList& extra) {
-    const QString folder = makePrivateFolder(QStringLiteral("dovane-clean-"));
+    const QString folder = makePrivateFolder(kCleanPrefix);
     const auto result = exchange(folder, mode, rows, extra);
     removeFolder(folder);
     return result;

@@ -21,9 +21,20 @@ std::optional<Rows> run(const QString& mode, const QList<QStringList>& rows,
 // The rows of an out.tsv: lines of a key, TAB and at least one field; others are skipped.
 Rows parse(const QString& text);
 
+// The two kinds of exchange folder: the clean-* modes' and the content checks' copies.
+inline const QString kCleanPrefix = QStringLiteral("dovane-clean-");
+inline const QString kContentPrefix = QStringLiteral("dovane-content-");
+
 // A new folder "<temporary folder>/<prefix><UUID>/" that only the user can enter; empty when it
 // could not be made. Remove it with removeFolder.
 QString makePrivateFolder(const QString& prefix);
-void removeFolder(const QString& folder);
+
+// True for a folder makePrivateFolder names: directly under the temporary folder, one of the
+// two prefixes and a UUID, and not a symbolic link.
+bool isExchangeFolder(const QString& folder);
+
+// Removes an exchange folder and everything in it (links inside are removed, never followed).
+// Any other path is refused and left alone; false then, or when the removal failed.
+bool removeFolder(const QString& folder);
 
 } // namespace CleanExchange

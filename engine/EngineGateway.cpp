@@ -104,7 +104,7 @@ EngineGateway::contentCheck(const QList<Cleanup::ContentItem>& items) {
         result.insert(item.meta.outlookID, Cleanup::ContentCheck::unknown);
     if (items.isEmpty()) return result;
 
-    const QString folder = CleanExchange::makePrivateFolder(QStringLiteral("dovane-content-"));
+    const QString folder = CleanExchange::makePrivateFolder(CleanExchange::kContentPrefix);
     if (folder.isEmpty()) return result;
     QList<QStringList> request;
     QList<std::pair<qsizetype, QString>> asked; // item index, the engine's copy

@@ -20,7 +20,8 @@ std::optional<QString> command(qint32 pid);
 // Splits at spaces, TABs and line feeds and joins the non-empty pieces with one space.
 QString norm(const QString& text);
 
-// The process exists (signal 0 succeeds or is refused for lack of permission); false below 1.
+// The process exists (signal 0 succeeds or is refused for lack of permission) and has not
+// exited awaiting its reaping; false below 1.
 bool alive(qint32 pid);
 
 } // namespace ProcLife

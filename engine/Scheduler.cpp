@@ -116,19 +116,31 @@ int launchctl(const QStringList& arguments) {
     return platform::serviceManager().launchctl(arguments).status;
 }
 
-bool install(Sched sched) {
+bool install(Sched sched, QString* reason) {
+    const auto fail = [reason](const QString& why) {
+        if (reason) *reason = why;
+        return false;
+    };
     if (sched == Sched::off) {
         remove();
         return true;
     }
     const auto agent = dictionary(sched);
-    if (!agent) return false;
+    if (!agent) return fail(QStringLiteral("the program's own path is unknown"));
     bootout(label()); // a loaded older agent is unloaded first
     QDir().mkpath(QFileInfo(plistPath()).absolutePath());
     const auto xml = platform::PropertyList::toXml(*agent);
-    if (!xml || !Files::writeAtomic(plistPath(), *xml)) return false;
-    return launchctl({QStringLiteral("bootstrap"), QStringLiteral("gui/") + uid(), plistPath()}) ==
-           0;
+    if (!xml || !Files::writeAtomic(plistPath(), *xml))
+        return fail(QStringLiteral("cannot write ") + plistPath());
+    const int status =
+        launchctl({QStringLiteral("bootstrap"), QStringLiteral("gui/") + uid(), plistPath()});
+    if (status == -1)
+        return fail(QStringLiteral("no user service manager: systemctl --user cannot run"));
+    if (status != 0)
+        return fail(QStringLiteral("systemctl --user failed with status %1 (is a user systemd "
+                                   "running?)")
+                        .arg(status));
+    return true;
 }
 
 void remove() {

@@ -48,7 +48,8 @@ Result add(const QString& root, const QStringList& knownRoots) {
         if (norm(known) == r) return {Result::Kind::already, {}};
     if (roots().contains(r)) return {Result::Kind::already, {}};
     Paths::ensure();
-    Files::append(Paths::addedExports(), (r + u'\t' + History::stamp() + u'\n').toUtf8());
+    if (!Files::append(Paths::addedExports(), (r + u'\t' + History::stamp() + u'\n').toUtf8()))
+        return {Result::Kind::notRecorded, {}};
     if (ExportLocations::isForgotten(r)) ExportLocations::record(QStringLiteral("unforget"), r);
     return {Result::Kind::added, r};
 }

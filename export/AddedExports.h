@@ -9,7 +9,7 @@
 namespace AddedExports {
 
 struct Result {
-    enum class Kind { added, already, notExport };
+    enum class Kind { added, already, notExport, notRecorded };
     Kind kind = Kind::notExport;
     QString root; // with a final "/"; only for added
 
@@ -25,7 +25,7 @@ QStringList roots();
 
 // Registers a folder. notExport when it holds no MANIFEST.csv, or when its path holds a TAB or
 // a line break (the row would split); already when it is one of `knownRoots` (compared with a
-// final "/") or already added.
+// final "/") or already added; notRecorded when added-exports.tsv could not be written.
 Result add(const QString& root, const QStringList& knownRoots);
 
 // "yyyy-MM-dd HH:mm": the stamp in the folder's name ("2024-05-02_1015"), else the manifest's

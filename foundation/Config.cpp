@@ -38,7 +38,9 @@ QList<ConfigRow> read() {
     const auto text = Tables::readUtf8(Paths::config());
     if (!text) return rows;
     for (const QString& line : Tables::splitLines(*text)) {
-        const QStringList f = line.split(u'\t');
+        const std::optional<QStringList> row = Tables::splitRow(line);
+        if (!row) continue;
+        const QStringList& f = *row;
         if (f.size() < 5 || !isKind(f[0])) continue;
         rows.append({.kind = f[0],
                      .fid = f[1],
@@ -53,12 +55,12 @@ QList<ConfigRow> read() {
     return rows;
 }
 
-void write(const QList<ConfigRow>& rows) {
+bool write(const QList<ConfigRow>& rows) {
     Paths::ensure();
     QStringList lines;
     for (const ConfigRow& row : rows)
         lines.append(row.line());
-    Files::writeAtomic(Paths::config(), (lines.join(u'\n') + u'\n').toUtf8());
+    return Files::writeAtomic(Paths::config(), (lines.join(u'\n') + u'\n').toUtf8());
 }
 
 } // namespace Config

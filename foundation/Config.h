@@ -27,7 +27,7 @@ namespace Config {
 // Damaged lines are skipped one by one.
 QList<ConfigRow> read();
 
-// Replaces the file atomically. A failure leaves the previous file as it was.
-void write(const QList<ConfigRow>& rows);
+// Replaces the file atomically. A failure leaves the previous file as it was and gives false.
+bool write(const QList<ConfigRow>& rows);
 
 } // namespace Config

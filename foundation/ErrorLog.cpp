@@ -15,9 +15,11 @@ namespace {
 
 constexpr int kMaxRecords = 100;
 
-// A file that is missing or not UTF-8 counts as empty.
-QStringList readRecords() {
-    const QString text = Tables::readUtf8(Paths::codes()).value_or(QString());
+// A file that is missing or not UTF-8 counts as empty; nothing when it cannot be read.
+std::optional<QStringList> readRecords() {
+    const Files::Contents file = Files::readStored(Paths::codes());
+    if (file.status == Files::Contents::Status::unreadable) return std::nullopt;
+    const QString text = Tables::strictUtf8(file.bytes).value_or(QString());
     return text.split(u'\n', Qt::SkipEmptyParts);
 }
 
@@ -38,7 +40,7 @@ bool isStamp(const QString& s) {
 
 } // namespace
 
-void note(const QString& code, const QString& detail) {
+bool note(const QString& code, const QString& detail) {
     Paths::ensure();
     const QString ts = History::stamp();
     QStringList fields{ts, Tables::cleanField(code)};
@@ -46,20 +48,24 @@ void note(const QString& code, const QString& detail) {
 
     // The engine and the headless run note codes too: read, add and rewrite under one lock.
     FileLock lock(Paths::codes());
-    QStringList records = readRecords();
+    std::optional<QStringList> read = readRecords();
+    if (!read) return false;
+    QStringList& records = *read;
     if (!records.isEmpty()) {
         const QStringList last = records.last().split(u'\t');
-        if (last.size() >= 2 && last[0] == ts && last[1] == fields[1]) return;
+        if (last.size() >= 2 && last[0] == ts && last[1] == fields[1]) return true;
     }
     records.append(fields.join(u'\t'));
     if (records.size() > kMaxRecords) records.remove(0, records.size() - kMaxRecords);
-    Files::writeAtomic(Paths::codes(), (records.join(u'\n') + u'\n').toUtf8());
+    return Files::writeAtomic(Paths::codes(), (records.join(u'\n') + u'\n').toUtf8());
 }
 
 QList<Entry> recent(int limit) {
     QList<Entry> kept;
-    for (const QString& line : readRecords()) {
-        const QStringList f = line.split(u'\t');
+    for (const QString& line : readRecords().value_or(QStringList())) {
+        const std::optional<QStringList> row = Tables::splitRow(line);
+        if (!row) continue;
+        const QStringList& f = *row;
         if (f.size() < 2 || !isCode(f[1]) || !isStamp(f[0])) continue;
         kept.append({f[0], f[1], f.size() == 2 ? QString() : Privacy::token(f[2])});
     }

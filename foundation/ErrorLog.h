@@ -12,8 +12,9 @@ struct Entry {
 };
 
 // Records one occurrence. The same code is not recorded twice in one minute; a detail that is
-// not a plain token is dropped. Failures are ignored.
-void note(const QString& code, const QString& detail = {});
+// not a plain token is dropped. A codes.log that exists but cannot be read is never rewritten.
+// False when the record was not stored (a repeat within the minute counts as stored).
+bool note(const QString& code, const QString& detail = {});
 
 // The latest valid records, newest first.
 QList<Entry> recent(int limit = 10);

@@ -1,4 +1,5 @@
 #include "foundation/ExportLocations.h"
+#include "foundation/TableReading.h"
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
@@ -36,7 +37,9 @@ Table load() {
     const std::optional<QByteArray> data = Files::read(Paths::exportMoves());
     if (!data) return table;
     for (const QString& line : QString::fromUtf8(*data).split(u'\n')) {
-        const QStringList f = line.split(u'\t');
+        const std::optional<QStringList> row = Tables::splitRow(line);
+        if (!row) continue;
+        const QStringList& f = *row;
         if (f.size() < 2) continue;
         const QString& kind = f[0];
         if (kind == u"move") {

@@ -23,7 +23,9 @@ QHash<QString, QString> lastByFolder() {
     const auto text = Tables::readUtf8(Paths::exports());
     if (!text) return latest;
     for (const QString& line : Tables::splitLines(*text)) {
-        const QStringList f = line.split(u'\t');
+        const std::optional<QStringList> row = Tables::splitRow(line);
+        if (!row) continue;
+        const QStringList& f = *row;
         if (f.size() < 2) continue;
         latest.insert(f[0], f[1]); // the file is in time order: later lines win
     }

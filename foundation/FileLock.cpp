@@ -22,7 +22,9 @@ std::mutex& mutexFor(const QString& file) {
 
 FileLock::FileLock(const QString& file) : threadLock_(mutexFor(file)) {
     const QByteArray lockPath = QFile::encodeName(file + QStringLiteral(".lock"));
-    fd_ = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link, never waiting on a FIFO put in its place.
+    fd_ =
+        ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd_ < 0) return; // no folder yet: the write that follows fails on its own
     while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
     }

@@ -1,39 +1,109 @@
 #include "foundation/Files.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "foundation/Log.h"
+#include "mail/Descriptor.h"
+#include "mail/RegularFile.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Files {
+namespace {
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+void logRefusedOnce(const QString& path) {
+    static QMutex mutex;
+    static QSet<QString> logged;
+    {
+        QMutexLocker lock(&mutex);
+        if (logged.contains(path)) return;
+        logged.insert(path);
+    }
+    Log::i(QStringLiteral("fișier ignorat, nu este un fișier obișnuit sau nu se poate citi: ") +
+           QFileInfo(path).fileName());
+}
+
+} // namespace
 
 bool writeAtomic(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat old {};
+    const bool existed = ::lstat(name.constData(), &old) == 0;
+    if (existed ? !S_ISREG(old.st_mode) : errno != ENOENT) return false;
+
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        temp = name + ".tmp-" + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
     }
-    return file.commit();
+    Descriptor file(fd);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, data.constData(), size_t(data.size()));
+    if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = file.close() && ok;
+    // rename() replaces the name itself: a link put there meanwhile is replaced, never followed.
+    if (ok) ok = ::rename(temp.constData(), name.constData()) == 0;
+    if (!ok) ::unlink(temp.constData());
+    return ok;
 }
 
 bool append(const QString& path, const QByteArray& record) {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    Descriptor file(::open(
+        name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
+    struct stat st {};
+    if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    QByteArray out;
+    char last = '\n';
+    if (st.st_size > 0 && ::pread(file.get(), &last, 1, st.st_size - 1) != 1) return false;
+    if (last != '\n') out += '\n';
+    out += record;
+    // One write, so a concurrent writer's record never lands inside this one.
     ssize_t written;
     do {
-        written = ::write(fd, record.constData(), size_t(record.size()));
+        written = ::write(file.get(), out.constData(), size_t(out.size()));
     } while (written < 0 && errno == EINTR);
-    ::close(fd);
-    return written == record.size();
+    const bool closed = file.close();
+    return written == out.size() && closed;
+}
+
+Contents readStored(const QString& path, qint64 maxBytes) {
+    RegularFile::Contents file = RegularFile::read(QFile::encodeName(path).toStdString(), maxBytes,
+                                                   RegularFile::Over::refuse);
+    using Status = RegularFile::Contents::Status;
+    if (file.status == Status::missing) return {Contents::Status::missing, {}};
+    if (file.status == Status::unreadable) {
+        logRefusedOnce(path);
+        return {Contents::Status::unreadable, {}};
+    }
+    return {Contents::Status::ok, QByteArray::fromStdString(file.bytes)};
 }
 
 std::optional<QByteArray> read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.readAll();
+    Contents contents = readStored(path);
+    if (contents.status != Contents::Status::ok) return std::nullopt;
+    return std::move(contents.bytes);
 }
 
 } // namespace Files

@@ -4,17 +4,32 @@
 
 #include <optional>
 
-// Whole-file and append writes with the guarantees the shared tables rely on.
+// Reads and writes of stored files. A link, FIFO, device or folder where a stored file should be
+// is never followed, waited on or written over.
 namespace Files {
 
-// Replaces the file in one step (temporary file, fsync, rename). False on any failure.
+// Replaces the file in one step (temporary file, fsync, rename), keeping its permissions.
+// False on any failure, and when the path holds anything but a regular file (a link included).
 bool writeAtomic(const QString& path, const QByteArray& data);
 
 // Appends `record` with one write on an O_APPEND descriptor, so concurrent writers never
-// interleave or overwrite lines. Creates the file. False on any failure.
+// interleave or overwrite lines. A file whose last byte is not a line feed gets one first, so
+// the record never joins a cut line. Creates the file. False on any failure, and when the path
+// holds anything but a regular file.
 bool append(const QString& path, const QByteArray& record);
 
-// The whole file, or nothing when it is missing or unreadable.
+struct Contents {
+    enum class Status { ok, missing, unreadable };
+    Status status = Status::missing;
+    QByteArray bytes;
+};
+
+// The whole file. Unreadable: permission or I/O errors, a file larger than `maxBytes` (when
+// positive), and anything but a regular file (links are not followed, FIFOs never waited on);
+// the first refusal of each path is logged.
+Contents readStored(const QString& path, qint64 maxBytes = 0);
+
+// The whole file, or nothing when it is missing or unreadable as readStored() decides.
 std::optional<QByteArray> read(const QString& path);
 
 } // namespace Files

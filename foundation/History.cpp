@@ -29,7 +29,7 @@ QString stamp() {
     return stampOf(platform::clock().now());
 }
 
-void append(const QString& type, const QString& a, const QString& b, const QString& c,
+bool append(const QString& type, const QString& a, const QString& b, const QString& c,
             const QString& account) {
     Paths::ensure();
     // Every field is cleaned: the reader splits at any line break, so a stray CR would forge
@@ -41,7 +41,7 @@ void append(const QString& type, const QString& a, const QString& b, const QStri
         fields << c;
     for (QString& f : fields)
         f = Tables::cleanField(f);
-    Files::append(Paths::history(), (fields.join(u'\t') + u'\n').toUtf8());
+    return Files::append(Paths::history(), (fields.join(u'\t') + u'\n').toUtf8());
 }
 
 QList<HistoryEvent> read() {
@@ -50,7 +50,9 @@ QList<HistoryEvent> read() {
     if (!text) return events;
     const ExportLocations::Table table = ExportLocations::load();
     for (const QString& line : Tables::splitLines(*text)) {
-        const QStringList f = line.split(u'\t');
+        const std::optional<QStringList> row = Tables::splitRow(line);
+        if (!row) continue;
+        const QStringList& f = *row;
         if (f.size() < 2) continue;
         const auto field = [&f](int i) { return i < f.size() ? f[i] : QString(); };
         QString c = field(4);

@@ -34,8 +34,9 @@ struct HistRow {
 // history.tsv: the append-only record of what the program and the engine did.
 namespace History {
 
-// Appends one line. Every value is cleaned of TABs and line breaks. Failures are ignored.
-void append(const QString& type, const QString& a = {}, const QString& b = {},
+// Appends one line. Every value is cleaned of TABs and line breaks. False when it was not
+// written.
+bool append(const QString& type, const QString& a = {}, const QString& b = {},
             const QString& c = {}, const QString& account = {});
 
 // Every readable line, oldest first; export roots follow recorded moves.

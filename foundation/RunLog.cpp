@@ -8,7 +8,9 @@ QList<RunEntry> parse(const QString& text) {
     QList<RunEntry> entries;
     // Only a line feed ends a record: a CR before it stays at the end of the last field.
     for (const QString& line : text.split(u'\n')) {
-        const QStringList f = line.split(u'\t');
+        const std::optional<QStringList> row = Tables::splitRow(line);
+        if (!row) continue;
+        const QStringList& f = *row;
         if (f.size() < 7) continue;
         entries.append(
             {f[0], f[1], f[2], f[3], Tables::readInt(f[4]), Tables::readInt(f[5]), f[6]});

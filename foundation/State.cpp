@@ -17,13 +17,18 @@ namespace {
 QMutex keptAsideMutex;
 QString keptAside;
 
-// The dictionary of state.plist. A file that exists with content but is not a dictionary
-// sets `unparsable`: it holds someone's data, so it must not be overwritten blindly.
+// The dictionary of state.plist. A file that exists but cannot be read, or has content that is
+// not a dictionary, sets `unparsable`: it may hold someone's data, so it must not be
+// overwritten blindly.
 QVariantMap load(bool* unparsable = nullptr) {
     if (unparsable) *unparsable = false;
-    const auto bytes = Files::read(Paths::state());
-    if (!bytes || bytes->isEmpty()) return {};
-    const auto value = platform::PropertyList::parse(*bytes);
+    const Files::Contents file = Files::readStored(Paths::state());
+    if (file.status == Files::Contents::Status::unreadable) {
+        if (unparsable) *unparsable = true;
+        return {};
+    }
+    if (file.bytes.isEmpty()) return {};
+    const auto value = platform::PropertyList::parse(file.bytes);
     if (value && value->typeId() == QMetaType::QVariantMap) return value->toMap();
     if (unparsable) *unparsable = true;
     return {};
@@ -53,25 +58,33 @@ QString get(const QString& key) {
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
-void set(const QString& key, const QString& value) {
+bool set(const QString& key, const QString& value) {
     Paths::ensure();
     QString aside;
+    bool written = false, keepFailed = false;
     {
         FileLock lock(Paths::state());
         bool unparsable = false;
         QVariantMap all = load(&unparsable);
         if (unparsable) {
             aside = keepAside();
-            if (aside.isEmpty()) return; // never replace a file we could not keep
+            keepFailed = aside.isEmpty();
         }
-        all.insert(key, value);
-        if (const auto xml = platform::PropertyList::toXml(all))
-            Files::writeAtomic(Paths::state(), *xml);
+        // Never replace a file that could not be kept.
+        if (!keepFailed) {
+            all.insert(key, value);
+            const auto xml = platform::PropertyList::toXml(all);
+            written = xml && Files::writeAtomic(Paths::state(), *xml);
+        }
     }
     // Logged outside the state lock.
+    if (keepFailed)
+        Log::i(QStringLiteral("state.plist nu se poate citi și nu a putut fi păstrat; "
+                              "nu a fost modificat"));
     if (!aside.isEmpty())
         Log::i(QStringLiteral("state.plist nu se poate citi; păstrat ca ") +
                QFileInfo(aside).fileName());
+    return written;
 }
 
 QString lastKeptAside() {

@@ -1,9 +1,11 @@
 #include "foundation/TableReading.h"
 
 #include "foundation/Files.h"
+#include "foundation/Log.h"
 
 #include <QStringDecoder>
 
+#include <atomic>
 #include <limits>
 
 namespace Tables {
@@ -42,6 +44,19 @@ QStringList splitLines(const QString& text) {
     }
     lines.append(text.mid(start));
     return lines;
+}
+
+std::optional<QStringList> splitRow(const QString& line) {
+    QStringList fields = line.split(u'\t');
+    for (const QString& field : fields) {
+        if (field.size() <= kMaxField) continue;
+        static std::atomic<bool> logged{false};
+        if (!logged.exchange(true))
+            Log::i(QStringLiteral("rând de tabel ignorat: un câmp are peste %1 caractere")
+                       .arg(kMaxField));
+        return std::nullopt;
+    }
+    return fields;
 }
 
 qint64 readInt(QStringView text) {

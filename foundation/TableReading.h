@@ -18,6 +18,14 @@ std::optional<QString> readUtf8(const QString& path);
 // empty lines: a CR LF pair leaves an empty line between its two breaks.
 QStringList splitLines(const QString& text);
 
+// The longest field a row may hold; a longer one is damage or an attack, never a value.
+constexpr qsizetype kMaxField = 4096;
+
+// The TAB-separated fields of one line, or nothing when a field is longer than kMaxField: such
+// a row is unusable, and skipping it keeps a huge value from reaching anything that copies it.
+// The first such row is logged.
+std::optional<QStringList> splitRow(const QString& line);
+
 // A whole decimal number: an optional "+" or "-" and ASCII digits only, within 64 bits.
 // Anything else, empty included, reads as 0.
 qint64 readInt(QStringView text);

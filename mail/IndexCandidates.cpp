@@ -1,13 +1,11 @@
 #include "mail/IndexCandidates.h"
 
+#include "mail/RegularFile.h"
 #include "mail/Utf8.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_set>
 
 namespace MailIndex {
@@ -16,25 +14,6 @@ namespace {
 bool exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
-}
-
-std::optional<std::string> readWhole(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string data;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        data.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return data;
 }
 
 std::vector<std::string_view> components(std::string_view path) {
@@ -146,12 +125,10 @@ std::vector<std::string> manifestFirstFields(std::string_view data) {
 }
 
 std::optional<Candidates> candidates(const std::string& base) {
-    const std::string manifest = base + "MANIFEST.csv";
-    if (exists(manifest)) {
-        const std::optional<std::string> data = readWhole(manifest);
-        if (!data) return std::nullopt;
-        return fromManifest(*data);
-    }
+    RegularFile::Contents manifest =
+        RegularFile::read(base + "MANIFEST.csv", kMaxManifestBytes, RegularFile::Over::refuse);
+    if (manifest.status == RegularFile::Contents::Status::unreadable) return std::nullopt;
+    if (manifest.status == RegularFile::Contents::Status::ok) return fromManifest(manifest.bytes);
     if (exists(base + ".MANIFEST.csv.icloud")) return std::nullopt;
     return Candidates{listMessages(base), 0};
 }

@@ -109,7 +109,9 @@ HeaderBlock parseHeaders(std::string_view buffer, size_t from, size_t to) {
             block.bodyStart = lineStart;
             return block;
         } else if (!(line.size() >= 5 && line.starts_with("From "))) {
-            block.bodyStart = to;
+            // No header at all: a message is refused for the empty list, and a MIME part is
+            // plain text from its first byte.
+            block.bodyStart = from;
             return block;
         }
         lineStart = next;

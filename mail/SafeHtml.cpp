@@ -33,6 +33,10 @@ bool isTagNameChar(char c) {
 bool isSpaceOrControl(char c) {
     return static_cast<unsigned char>(c) <= 0x20;
 }
+// HTML white space: the only characters a parser skips before the head.
+bool isHtmlSpace(char c) {
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
 
 std::string lower(std::string_view s) {
     return lowerAscii(s);
@@ -169,21 +173,26 @@ void appendAttributeValue(std::string& out, std::string_view value) {
     }
 }
 
-// Style text copied into the output cannot end its element, nor an element around it, nor open
-// a comment: CSS ignores the comment markers, and "<\/" reads as "</" inside CSS strings.
+// Style text copied into the output holds no "<" at all, so it can never end its element or
+// one around it, whatever removing the comment markers brought together. CSS ignores the
+// markers, and reads the escape "\3c " as "<" inside its strings.
 void appendStyleText(std::string& out, std::string_view css) {
+    std::string text;
+    text.reserve(css.size());
     size_t i = 0;
     while (i < css.size()) {
-        if (css.compare(i, 4, "<!--") == 0) {
+        if (css.compare(i, 4, "<!--") == 0)
             i += 4;
-        } else if (css.compare(i, 3, "-->") == 0) {
+        else if (css.compare(i, 3, "-->") == 0)
             i += 3;
-        } else if (css.compare(i, 2, "</") == 0) {
-            out += "<\\/";
-            i += 2;
-        } else {
-            out.push_back(css[i++]);
-        }
+        else
+            text.push_back(css[i++]);
+    }
+    for (char c : text) {
+        if (c == '<')
+            out += "\\3c ";
+        else
+            out.push_back(c);
     }
 }
 
@@ -302,7 +311,8 @@ size_t tag(Pass& p, size_t i, bool closing) {
         p.out += "</";
         p.out += name;
         p.out += '>';
-        if (lname != "html" && lname != "head") p.start = false;
+        // Any end tag, "</html>" and "</head>" included, takes a parser past the head.
+        p.start = false;
         return next;
     }
     writeOpeningTag(p, name, attrs);
@@ -339,7 +349,7 @@ std::string safeHTML(std::string_view html) {
             if (end == std::string_view::npos) end = n;
             std::string_view run = html.substr(i, end - i);
             p.out += run;
-            if (std::any_of(run.begin(), run.end(), [](char c) { return !isSpaceOrControl(c); }))
+            if (std::any_of(run.begin(), run.end(), [](char c) { return !isHtmlSpace(c); }))
                 p.start = false;
             i = end;
             continue;

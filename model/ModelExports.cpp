@@ -131,5 +131,9 @@ void Model::addExport(const QString& folder) {
     case AddedExports::Result::Kind::already:
         setMessage(t(QStringLiteral("exp.add.already")));
         break;
+    case AddedExports::Result::Kind::notRecorded:
+        setErrorText(t(QStringLiteral("exp.add.notRecorded")));
+        Log::i(QStringLiteral("exportul adăugat nu a putut fi înregistrat: ") + folder);
+        break;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/MailClientFacts.h"
 
+#include "mail/RegularFile.h"
+
 #include <QFile>
 
 namespace platform {
@@ -40,9 +42,16 @@ MailClientFacts MailClientFacts::parse(const QByteArray& text) {
 }
 
 MailClientFacts MailClientFacts::read(const QString& root) {
-    QFile file(root + u'/' + fileName());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return parse(file.readAll());
+    return readWritten(root).value_or(MailClientFacts());
+}
+
+std::optional<MailClientFacts> MailClientFacts::readWritten(const QString& root) {
+    constexpr int64_t kMaxBytes = 64 * 1024;
+    const RegularFile::Contents file =
+        RegularFile::read(QFile::encodeName(root + u'/' + fileName()).toStdString(), kMaxBytes,
+                          RegularFile::Over::refuse);
+    if (file.status != RegularFile::Contents::Status::ok || file.bytes.empty()) return std::nullopt;
+    return parse(QByteArray::fromStdString(file.bytes));
 }
 
 QByteArray MailClientFacts::serialize() const {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 
 // The simulated mail client's state, kept as "mail-client.tsv" in the mailbox root so the
@@ -17,6 +19,9 @@ struct MailClientFacts {
 
     // The facts of the mailbox at `root`; a missing or unreadable file gives the defaults.
     static MailClientFacts read(const QString& root);
+    // The facts as written, or none when the file is missing, empty (its writer may still be at
+    // work), unreadable, larger than a facts file can be, or no regular file.
+    static std::optional<MailClientFacts> readWritten(const QString& root);
     static MailClientFacts parse(const QByteArray& text);
 
     QByteArray serialize() const;

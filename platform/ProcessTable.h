@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -22,6 +23,10 @@ class ProcpsTable final : public ProcessTable {
 public:
     std::optional<QByteArray> ps(const QStringList& arguments) override;
 };
+
+// The process has exited and only waits to be reaped (state Z or X in /proc): it runs no more
+// and holds nothing. False when its state cannot be read.
+bool isZombie(qint64 pid);
 
 using ProcessTableSeam = Injectable<ProcessTable, ProcpsTable>;
 inline ProcessTable& processTable() {

@@ -1,11 +1,15 @@
 #include "platform/PropertyList.h"
 
+#include "mail/RegularFile.h"
 #include <QDateTime>
+#include <QLocale>
+
 #include <QFile>
 
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace platform::PropertyList {
@@ -29,6 +33,65 @@ QString takeString(char* raw) {
     return s;
 }
 
+// libplist 2.2 hands dates out as 32-bit seconds (wrong after 2069 and before 1933) and
+// integers without telling an unsigned one above 2^63 from a negative one. The XML it writes
+// for the node alone is exact, so those two are read from that text.
+QByteArray elementText(plist_t node, const char* tag) {
+    char* raw = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(node, &raw, &length);
+    if (!raw) return {};
+    const QByteArray xml(raw, qsizetype(length));
+    plist_to_xml_free(raw);
+    const QByteArray open = QByteArray("<") + tag + '>';
+    const qsizetype start = xml.indexOf(open);
+    if (start < 0) return {};
+    const qsizetype from = start + open.size();
+    return xml.mid(from, xml.indexOf('<', from) - from);
+}
+
+// The same trick the other way: a node that the creating calls cannot make.
+Node fromXmlElement(const QByteArray& element) {
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">" + element + "</plist>";
+    plist_t node = nullptr;
+    plist_from_xml(xml.constData(), uint32_t(xml.size()), &node);
+    return Node(node);
+}
+
+QVariant integerValue(plist_t node) {
+    const QByteArray text = elementText(node, "integer");
+    bool ok = false;
+    if (!text.startsWith('-')) {
+        const qulonglong u = text.toULongLong(&ok);
+        if (ok && u > qulonglong(std::numeric_limits<qlonglong>::max())) return u;
+    }
+    uint64_t v = 0;
+    plist_get_uint_val(node, &v);
+    return qlonglong(v); // negative integers come back in two's complement
+}
+
+QVariant dateValue(plist_t node) {
+    int32_t sec = 0, usec = 0;
+    plist_get_date_val(node, &sec, &usec);
+    QDateTime date =
+        QDateTime::fromString(QString::fromLatin1(elementText(node, "date")), Qt::ISODate);
+    if (!date.isValid()) date = QDateTime::fromSecsSinceEpoch(kReferenceEpoch + sec, Qt::UTC);
+    return date.toUTC().addMSecs(usec / 1000);
+}
+
+Node dateNode(const QDateTime& date) {
+    const qint64 ms = date.toMSecsSinceEpoch() - kReferenceEpoch * 1000;
+    const qint64 secs = ms / 1000;
+    if (secs >= std::numeric_limits<int32_t>::min() && secs <= std::numeric_limits<int32_t>::max())
+        return Node(plist_new_date(int32_t(secs), int32_t(ms % 1000) * 1000));
+    const QDateTime utc = date.toUTC();
+    if (utc.date().year() < 1 || utc.date().year() > 9999) return nullptr;
+    return fromXmlElement(
+        "<date>" + QLocale::c().toString(utc, QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toLatin1() +
+        "</date>");
+}
+
 // Sets `tooDeep` and gives up below kMaxDepth levels of arrays and dictionaries.
 QVariant toVariant(plist_t node, int depth, bool& tooDeep) {
     if (depth > kMaxDepth) {
@@ -46,21 +109,15 @@ QVariant toVariant(plist_t node, int depth, bool& tooDeep) {
         plist_get_bool_val(node, &b);
         return bool(b);
     }
-    case PLIST_UINT: {
-        uint64_t v = 0;
-        plist_get_uint_val(node, &v);
-        return qlonglong(v); // negative integers come back in two's complement
-    }
+    case PLIST_UINT:
+        return integerValue(node);
     case PLIST_REAL: {
         double v = 0;
         plist_get_real_val(node, &v);
         return v;
     }
-    case PLIST_DATE: {
-        int32_t sec = 0, usec = 0;
-        plist_get_date_val(node, &sec, &usec);
-        return QDateTime::fromSecsSinceEpoch(kReferenceEpoch + sec, Qt::UTC).addMSecs(usec / 1000);
-    }
+    case PLIST_DATE:
+        return dateValue(node);
     case PLIST_DATA: {
         char* raw = nullptr;
         uint64_t length = 0;
@@ -95,6 +152,9 @@ QVariant toVariant(plist_t node, int depth, bool& tooDeep) {
 }
 
 Node fromVariant(const QVariant& value) {
+    if (value.metaType().id() == QMetaType::ULongLong &&
+        value.toULongLong() > qulonglong(std::numeric_limits<qlonglong>::max()))
+        return fromXmlElement("<integer>" + QByteArray::number(value.toULongLong()) + "</integer>");
     if (const auto n = integer(value)) return Node(plist_new_uint(uint64_t(*n)));
     switch (value.metaType().id()) {
     case QMetaType::QString:
@@ -103,10 +163,8 @@ Node fromVariant(const QVariant& value) {
         return Node(plist_new_bool(value.toBool()));
     case QMetaType::Double:
         return Node(plist_new_real(value.toDouble()));
-    case QMetaType::QDateTime: {
-        const qint64 ms = value.toDateTime().toMSecsSinceEpoch() - kReferenceEpoch * 1000;
-        return Node(plist_new_date(int32_t(ms / 1000), int32_t(ms % 1000) * 1000));
-    }
+    case QMetaType::QDateTime:
+        return dateNode(value.toDateTime());
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         return Node(plist_new_data(bytes.constData(), uint64_t(bytes.size())));
@@ -150,9 +208,10 @@ std::optional<QVariant> parse(const QByteArray& data) {
 }
 
 std::optional<QVariantMap> readDictionary(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes) return std::nullopt;
-    const auto value = parse(file.readAll());
+    const RegularFile::Contents file = RegularFile::read(QFile::encodeName(path).toStdString(),
+                                                         kMaxBytes, RegularFile::Over::refuse);
+    if (file.status != RegularFile::Contents::Status::ok) return std::nullopt;
+    const auto value = parse(QByteArray::fromStdString(file.bytes));
     if (!value || value->metaType().id() != QMetaType::QVariantMap) return std::nullopt;
     return value->toMap();
 }
@@ -175,7 +234,10 @@ std::optional<qint64> integer(const QVariant& value) {
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
+        return value.toLongLong();
     case QMetaType::ULongLong:
+        if (value.toULongLong() > qulonglong(std::numeric_limits<qlonglong>::max()))
+            return std::nullopt;
         return value.toLongLong();
     default:
         return std::nullopt;

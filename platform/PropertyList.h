@@ -7,7 +7,8 @@
 
 #include <optional>
 
-// Property lists in the platform's own formats, as Qt values: string QString, integer qlonglong,
+// Property lists in the platform's own formats, as Qt values: string QString, integer qlonglong
+// (qulonglong above 2^63 - 1),
 // real double, boolean bool, date QDateTime (UTC), data QByteArray, array QVariantList,
 // dictionary QVariantMap.
 namespace platform::PropertyList {
@@ -21,7 +22,7 @@ std::optional<QVariantMap> readDictionary(const QString& path);
 // The XML form; nothing when a value has no property-list type.
 std::optional<QByteArray> toXml(const QVariant& value);
 
-// The value as an integer, when it is one (a real or a numeric string is not).
+// The value as an integer, when it is one that fits (a real or a numeric string is not).
 std::optional<qint64> integer(const QVariant& value);
 
 // The value as a list of texts, when it is an array whose every element is a string.

@@ -44,9 +44,9 @@ MailClientApps::MailClientApps(const QString& root)
 void MailClientApps::factsChanged() {
     watchFacts(watcher_, root_);
     // A file caught while its writer is still at work says nothing yet.
-    QFile file(root_ + u'/' + MailClientFacts::fileName());
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return;
-    const MailClientFacts facts = MailClientFacts::parse(file.readAll());
+    const std::optional<MailClientFacts> written = MailClientFacts::readWritten(root_);
+    if (!written) return;
+    const MailClientFacts& facts = *written;
     const bool ended = wasRunning_ && (!facts.running || facts.launchedAt != launchedAt_);
     wasRunning_ = facts.running;
     launchedAt_ = facts.launchedAt;

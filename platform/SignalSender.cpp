@@ -1,5 +1,7 @@
 #include "platform/SignalSender.h"
 
+#include "platform/ProcessTable.h"
+
 #include <cerrno>
 #include <csignal>
 
@@ -14,7 +16,8 @@ int PosixSignalSender::send(qint64 pid, int signal) {
 bool processExists(qint64 pid) {
     if (pid < 1) return false;
     const int err = signalSender().send(pid, 0);
-    return err == 0 || err == EPERM;
+    // Signal 0 reaches a zombie too, yet it runs no more.
+    return (err == 0 || err == EPERM) && !isZombie(pid);
 }
 
 } // namespace platform

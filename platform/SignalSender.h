@@ -24,7 +24,8 @@ inline SignalSender& signalSender() {
 }
 
 // Whether a process with this id exists: signal 0 succeeds, or fails only because the process
-// belongs to someone else. Ids below 1 never exist.
+// belongs to someone else, and it has not exited awaiting its reaping (a zombie). Ids below 1
+// never exist.
 bool processExists(qint64 pid);
 
 } // namespace platform

@@ -20,6 +20,7 @@ public:
         VolumesSeam::set(nullptr);
         std::unique_lock lock(mutex_);
         hung_.clear();
+        hungExactly_.clear();
         released_.notify_all();
         left_.wait(lock, [&] { return waiting_ == 0; });
     }
@@ -48,10 +49,16 @@ public:
         std::lock_guard lock(mutex_);
         hung_.append(prefix);
     }
+    // Only queries for exactly this path block (a folder that stalls while its files answer).
+    void hangExactly(const QString& path) {
+        std::lock_guard lock(mutex_);
+        hungExactly_.append(path);
+    }
     // Lets every blocked query go on.
     void release() {
         std::lock_guard lock(mutex_);
         hung_.clear();
+        hungExactly_.clear();
         released_.notify_all();
     }
     // Existence queries blocked right now.
@@ -62,6 +69,7 @@ public:
 
 private:
     bool hangs(const QString& path) const {
+        if (hungExactly_.contains(path)) return true;
         for (const QString& prefix : hung_)
             if (path.startsWith(prefix)) return true;
         return false;
@@ -72,6 +80,7 @@ private:
     std::condition_variable left_;
     QSet<QString> mounted_;
     QStringList hung_;
+    QStringList hungExactly_;
     int waiting_ = 0;
 };
 

@@ -21,7 +21,7 @@ std::optional<QList<QStringList>> rows(const QStringList& arguments, Files* file
     QList<QStringList> out;
     // Only a line feed ends a row: the request's free text never holds one.
     for (const QString& line : text->split(u'\n'))
-        if (!line.isEmpty()) out.append(line.split(u'\t'));
+        if (const auto row = Tables::splitRow(line); row && !line.isEmpty()) out.append(*row);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
+#include "foundation/TableReading.h"
 #include "foundation/Tables.h"
 #include "standin/Faults.h"
 
@@ -24,12 +25,16 @@ struct Pending {
     QString label;
 };
 
+// A slice whose journal lines could not be written is not stored: it could not be undone.
 void store(Mailbox& box, QList<Pending>& slice, qint64& added) {
     if (slice.isEmpty()) return;
     QString lines;
     for (const Pending& p : slice)
         lines += QStringLiteral("M\t%1\t%2\n").arg(p.id, p.label);
-    Files::append(Paths::inflight(), lines.toUtf8());
+    if (!Files::append(Paths::inflight(), lines.toUtf8())) {
+        slice.clear();
+        return;
+    }
     for (const Pending& p : slice)
         added += box.addCategory(p.id, p.label) ? 1 : 0;
     box.save();
@@ -60,7 +65,7 @@ qint64 labelRule(Mailbox& box, const ConfigRow& row) {
     Paths::ensure();
     const QStringList header{QStringLiteral("folder"), Tables::cleanField(row.fid),
                              Tables::cleanField(row.acc), folders.front()->pathText()};
-    Files::writeAtomic(Paths::inflight(), (header.join(u'\t') + u'\n').toUtf8());
+    if (!Files::writeAtomic(Paths::inflight(), (header.join(u'\t') + u'\n').toUtf8())) return 0;
     qint64 added = 0;
     QList<Pending> slice;
     for (const Mailbox::Folder* folder : folders) {
@@ -85,7 +90,9 @@ Undone undoJournal(Mailbox& box) {
     QStringList lines = QString::fromUtf8(*journal).split(u'\n');
     lines.removeLast(); // empty after the last line feed, or a torn line that names no whole label
     for (const QString& line : lines) {
-        const QStringList f = line.split(u'\t');
+        const std::optional<QStringList> row = Tables::splitRow(line);
+        if (!row) continue;
+        const QStringList& f = *row;
         if (f.size() == 4 && f[0] == QLatin1String("folder")) undone.folder = f[3];
         if (f.size() == 3 && f[0] == QLatin1String("M") && box.removeCategory(f[1], f[2]))
             ++undone.messages;

@@ -18,7 +18,8 @@ QString labelFor(const ConfigRow& row, const Mailbox::Message& message);
 QList<const Mailbox::Folder*> foldersOf(const Mailbox& box, const ConfigRow& row);
 
 // Gives every message of the rule's folders the label it lacks; returns how many got one.
-// Labels are stored in slices, each journaled first; a message is one fault step.
+// Labels are stored in slices, each journaled first; a slice (or a rule) whose journal cannot
+// be written gets no labels, since they could not be undone. A message is one fault step.
 qint64 labelRule(Mailbox& box, const ConfigRow& row);
 
 struct Undone {

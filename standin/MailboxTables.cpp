@@ -1,5 +1,6 @@
 #include "standin/MailboxTables.h"
 
+#include "foundation/TableReading.h"
 #include "foundation/Tables.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ qint64 readId(const QString& field) {
 QList<QStringList> rows(const QByteArray& text) {
     QList<QStringList> out;
     for (const QString& line : QString::fromUtf8(text).split(u'\n'))
-        if (!line.isEmpty()) out.append(line.split(u'\t'));
+        if (const auto row = Tables::splitRow(line); row && !line.isEmpty()) out.append(*row);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "standin/MessageHeaders.h"
 
 #include "mail/MailParse.h"
+#include "mail/RegularFile.h"
 
 #include <QFile>
 
@@ -48,7 +49,9 @@ QString MessageHeaders::bareId(const QString& id) {
 }
 
 MessageHeaders MessageHeaders::read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return parse(file.read(headLimit));
+    // A FIFO or device in a mail folder is never waited on, a link never followed.
+    const RegularFile::Contents file =
+        RegularFile::read(QFile::encodeName(path).toStdString(), headLimit);
+    if (file.status != RegularFile::Contents::Status::ok) return {};
+    return parse(QByteArray::fromStdString(file.bytes));
 }

@@ -7,7 +7,7 @@
 
 namespace RunRecords {
 
-void appendRun(const RunEntry& entry) {
+bool appendRun(const RunEntry& entry) {
     QStringList fields{entry.ts,
                        entry.fid,
                        entry.acc,
@@ -18,10 +18,10 @@ void appendRun(const RunEntry& entry) {
     for (QString& f : fields)
         f = Tables::cleanField(f);
     Paths::ensure();
-    Files::append(Paths::runs(), (fields.join(u'\t') + u'\n').toUtf8());
+    return Files::append(Paths::runs(), (fields.join(u'\t') + u'\n').toUtf8());
 }
 
-void markApplied(const QString& key, const QString& stamp) {
+bool markApplied(const QString& key, const QString& stamp) {
     QList<ConfigRow> rows = Config::read();
     bool changed = false;
     for (ConfigRow& row : rows) {
@@ -30,7 +30,7 @@ void markApplied(const QString& key, const QString& stamp) {
         row.applied = stamp;
         changed = true;
     }
-    if (changed) Config::write(rows);
+    return !changed || Config::write(rows);
 }
 
 QString accountsText(const QList<ConfigRow>& rows) {

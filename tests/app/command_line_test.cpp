@@ -5,6 +5,7 @@
 #include "platform/ServiceManagerDouble.h"
 #include "tests/support/TestHome.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -72,12 +73,16 @@ TEST_F(ScheduleOptionsTest, ScheduleAnswers) {
         int bootstrapStatus;
         const char* printed;
         int status;
+        const char* errors = "";
     } cases[] = {
         {"h1", 0, "ok: h1\n", 0},
         {"fri", 0, "ok: fri\n", 0},
         {"off", 0, "ok: off\n", 0},
-        {"m15", 1, "eroare\n", 1},
-        {"h3", -1, "eroare\n", 1},
+        {"m15", 1, "eroare\n", 1,
+         "dovane: --schedule: systemctl --user failed with status 1 (is a user systemd "
+         "running?)\n"},
+        {"h3", -1, "eroare\n", 1,
+         "dovane: --schedule: no user service manager: systemctl --user cannot run\n"},
         {"off", -1, "ok: off\n", 0},
         {"", 0, "usage: --schedule off|m15|h1|h3|fri\n", 2},
         {"H1", 0, "usage: --schedule off|m15|h1|h3|fri\n", 2},
@@ -89,7 +94,22 @@ TEST_F(ScheduleOptionsTest, ScheduleAnswers) {
         const auto outcome = CommandLine::schedule(c.value);
         EXPECT_EQ(outcome.printed, c.printed);
         EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.errors, c.errors);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScheduleOptionsTest, ScheduleNamesAFailedWrite) {
+    const QString agent = home_.path() + "/Library/LaunchAgents/org.pelorandix.dovane.plist";
+    ASSERT_TRUE(QDir().mkpath(agent)); // nothing can be written over a folder
+    manager_.answers["bootstrap"] = platform::ServiceManagerAnswer{0, {}};
+    const auto outcome = CommandLine::schedule("h1");
+    EXPECT_EQ(outcome.printed, "eroare\n");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.errors, "dovane: --schedule: cannot write " + agent.toUtf8() + "\n");
 }
 
 } // namespace

@@ -12,13 +12,17 @@ namespace {
 struct Finished {
     int status = -1;
     QByteArray printed;
+    QByteArray errors;
 };
 
 // Runs the built program with a temporary home and no user service manager to reach.
 class ProgramTest : public HomeTest {
 protected:
-    Finished run(const QStringList& arguments, const QString& faults = {}) {
+    Finished run(const QStringList& arguments, const QString& faults = {},
+                 const QStringList& unset = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : unset)
+            env.remove(name);
         env.insert("DOVANE_HOME", testing_support::baseDir());
         env.insert("HOME", home_.path());
         env.insert("DOVANE_FAULTS", faults);
@@ -30,7 +34,7 @@ protected:
         program.start(QStringLiteral(DOVANE_BUILD_DIR "/bin/dovane"), arguments);
         EXPECT_TRUE(program.waitForFinished(60000));
         return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-                program.readAllStandardOutput()};
+                program.readAllStandardOutput(), program.readAllStandardError()};
     }
     QString agentFile() const {
         return home_.path() + "/Library/LaunchAgents/org.pelorandix.dovane.plist";
@@ -78,10 +82,23 @@ TEST_F(ProgramTest, ScheduleWithoutAUserServiceManagerFailsAndRunsNothingElse) {
     const Finished r = run({"--silent", "--schedule", "h1"}, "silent\tanswer\tERR\\tran");
     EXPECT_EQ(r.printed, "eroare\n");
     EXPECT_EQ(r.status, 1);
+    // Without a user systemd, systemctl runs and fails, or cannot run at all.
+    EXPECT_TRUE(r.errors.startsWith("dovane: --schedule: systemctl --user failed with status ") ||
+                r.errors == "dovane: --schedule: no user service manager: systemctl --user "
+                            "cannot run\n")
+        << r.errors.toStdString();
     EXPECT_TRUE(QFileInfo::exists(agentFile())); // the written agent stays
     EXPECT_FALSE(
         QFileInfo::exists(home_.path() + "/.config/systemd/user/org.pelorandix.dovane.timer"));
     EXPECT_EQ(State::get("lastSkipReason"), "");
+}
+
+TEST_F(ProgramTest, WithoutADisplayOneLineAndAFailure) {
+    const Finished r =
+        run({}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME"});
+    EXPECT_EQ(r.errors, "no display: set DISPLAY or WAYLAND_DISPLAY\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.printed, "");
 }
 
 TEST_F(ProgramTest, SilentRunRecordsTheEngineRefusal) {

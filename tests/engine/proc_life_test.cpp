@@ -5,7 +5,13 @@
 #include "tests/engine/EngineFixtures.h"
 #include "tests/support/TestHome.h"
 
+#include "platform/SignalSender.h"
+
 #include <QCoreApplication>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +79,34 @@ TEST(ProcLife, FactsOfALiveAndADeadProcess) {
     EXPECT_EQ(ProcLife::command(dead), std::nullopt);
     EXPECT_FALSE(ProcLife::alive(0));
     EXPECT_FALSE(ProcLife::alive(-1));
+}
+
+TEST(ProcLife, AnExitedChildNotYetReapedIsNotAlive) {
+    const pid_t running = ::fork();
+    ASSERT_GE(running, 0);
+    if (running == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const pid_t exited = ::fork();
+    ASSERT_GE(exited, 0);
+    if (exited == 0) ::_exit(0);
+    // Wait, without reaping, until the second child has exited.
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, id_t(exited), &info, WEXITED | WNOWAIT), 0);
+
+    const struct {
+        pid_t pid;
+        bool alive;
+    } cases[] = {{running, true}, {exited, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(::kill(c.pid, 0), 0) << c.pid; // signal 0 reaches both
+        EXPECT_EQ(ProcLife::alive(qint32(c.pid)), c.alive) << c.pid;
+        EXPECT_EQ(platform::processExists(c.pid), c.alive) << c.pid;
+    }
+    ::kill(running, SIGKILL);
+    for (pid_t pid : {running, exited})
+        ::waitpid(pid, nullptr, 0);
 }
 
 TEST(ProcLife, StartTimeIsReadInUtcWhateverOurZone) {

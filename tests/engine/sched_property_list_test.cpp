@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 
+#include <limits>
+
 namespace {
 
 namespace PropertyList = platform::PropertyList;
@@ -30,6 +32,39 @@ TEST(SchedPropertyListTest, ValuesSurviveTheXmlForm) {
     ASSERT_TRUE(xml.has_value());
     EXPECT_TRUE(xml->startsWith("<?xml"));
     EXPECT_EQ(PropertyList::parse(*xml), QVariant(value));
+}
+
+TEST(SchedPropertyListTest, StoredValuesSurviveARewriteUnchanged) {
+    const struct {
+        const char* element;
+        QVariant value;
+    } cases[] = {
+        {"<date>2100-01-01T00:00:00Z</date>", QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC)},
+        {"<date>2069-01-19T03:14:08Z</date>",
+         QDateTime(QDate(2069, 1, 19), QTime(3, 14, 8), Qt::UTC)},
+        {"<date>2038-01-19T03:14:08Z</date>",
+         QDateTime(QDate(2038, 1, 19), QTime(3, 14, 8), Qt::UTC)},
+        {"<date>1900-06-01T12:00:00Z</date>", QDateTime(QDate(1900, 6, 1), QTime(12, 0), Qt::UTC)},
+        {"<date>9999-12-31T23:59:59Z</date>",
+         QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC)},
+        {"<integer>18446744073709551615</integer>", qulonglong(18446744073709551615ULL)},
+        {"<integer>9223372036854775808</integer>", qulonglong(9223372036854775808ULL)},
+        {"<integer>9223372036854775807</integer>", qlonglong(9223372036854775807LL)},
+        {"<integer>-1</integer>", qlonglong(-1)},
+        {"<integer>-9223372036854775808</integer>", std::numeric_limits<qlonglong>::min()},
+    };
+    for (const auto& c : cases) {
+        const QByteArray stored = QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\">"
+                                             "<dict><key>k</key>") +
+                                  c.element + "</dict></plist>";
+        const auto read = PropertyList::parse(stored);
+        ASSERT_TRUE(read.has_value()) << c.element;
+        EXPECT_EQ(read->toMap().value("k"), c.value) << c.element;
+        const auto rewritten = PropertyList::toXml(*read);
+        ASSERT_TRUE(rewritten.has_value()) << c.element;
+        EXPECT_TRUE(rewritten->contains(c.element)) << rewritten->toStdString();
+        EXPECT_EQ(PropertyList::parse(*rewritten), read) << c.element;
+    }
 }
 
 TEST(SchedPropertyListTest, ValuesWithoutAPropertyListTypeAreRefused) {
@@ -64,6 +99,9 @@ TEST(SchedPropertyListTest, IntegersAndStringListsAreRecognisedStrictly) {
     EXPECT_EQ(PropertyList::integer(3600), 3600);
     EXPECT_FALSE(PropertyList::integer(3600.0).has_value());
     EXPECT_FALSE(PropertyList::integer(QStringLiteral("3600")).has_value());
+    // Above the signed range it is no qint64: never a wrapped negative.
+    EXPECT_FALSE(PropertyList::integer(qulonglong(18446744073709551615ULL)).has_value());
+    EXPECT_EQ(PropertyList::integer(qulonglong(7)), 7);
     EXPECT_EQ(PropertyList::strings(QVariantList{"a", "b"}), QStringList({"a", "b"}));
     EXPECT_EQ(PropertyList::strings(QVariantList{}), QStringList());
     EXPECT_FALSE(PropertyList::strings(QVariantList{"a", 1}).has_value());

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 using Kind = AddedExports::Result::Kind;
 using testing_support::baseDir;
 using testing_support::readFile;
@@ -116,4 +118,26 @@ TEST_F(AddedExportsTest, AccountsOnDiskAreTheVisibleSubfoldersInFinderOrder) {
     writeFile(baseDir() + "/p.zip", "PK");
     EXPECT_TRUE(ExportAccounts::fromDisk(baseDir() + "/p.zip").isEmpty());
     EXPECT_TRUE(ExportAccounts::fromDisk(baseDir() + "/none/").isEmpty());
+}
+
+TEST_F(AddedExportsTest, AnAdditionThatCannotBeWrittenIsNotReportedAdded) {
+    const QString root = exportFolder("Mine");
+    Paths::ensure();
+    const QString target = baseDir() + "/elsewhere.tsv";
+    writeFile(target, "");
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+    } cases[] = {
+        {"folder", [] { return QDir().mkpath(Paths::addedExports()); }},
+        {"link", [&] { return QFile::link(target, Paths::addedExports()); }},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(Paths::addedExports());
+        QDir(Paths::addedExports()).removeRecursively();
+        ASSERT_TRUE(c.make()) << c.name;
+        EXPECT_EQ(AddedExports::add(root, {}), (AddedExports::Result{Kind::notRecorded, {}}))
+            << c.name;
+        EXPECT_EQ(readFile(target), "") << c.name;
+    }
 }

@@ -146,13 +146,18 @@ TEST_F(ExportCheckTest, HungVolumeEndsUnavailableWithoutHoldingOtherChecks) {
 }
 
 TEST_F(ExportCheckTest, CountThatOutlivesEveryWaitIsUnknownWhenTheLocationAnswers) {
-    const QString root = exportFolder("slow", 2, std::nullopt);
-    const QByteArray fifo = QFile::encodeName(root + "MANIFEST.csv");
-    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
-    // Reading the manifest blocks until a writer appears: the count never ends in time.
+    const QString root = exportFolder("slow", 2, 2);
+    // The count's look at the folder stalls while its manifest still answers the probe.
+    volumes_.hangExactly(root);
     const ExportCheck::Limits limits{50ms, 2s, 50ms};
     EXPECT_EQ(ExportCheck::light(root, 2, limits), ExportState::of(Kind::unknown));
-    const int writer = ::open(fifo.constData(), O_WRONLY);
-    ASSERT_GE(writer, 0);
-    ::close(writer);
+    volumes_.release();
+}
+
+TEST_F(ExportCheckTest, AManifestThatIsNoRegularFileIsNeverWaitedOn) {
+    const QString root = exportFolder("fifo", 2, std::nullopt);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "MANIFEST.csv").constData(), 0600), 0);
+    EXPECT_FALSE(ExportCheck::manifest(root).has_value());
+    // Counted against the expected number, in time.
+    EXPECT_EQ(ExportCheck::lightSync(root, 2), kOk);
 }

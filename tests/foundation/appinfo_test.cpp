@@ -2,6 +2,8 @@
 #include "foundation/UpdateInfo.h"
 #include "foundation/VersionCompare.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +47,10 @@ TEST(AppInfo, VersionLine) {
     EXPECT_EQ(AppInfo::statusTextFor("?"), "3.4.1");
     EXPECT_EQ(AppInfo::statusTextFor("212"), QString::fromUtf8("3.4.1 · build 212"));
     EXPECT_FALSE(AppInfo::build().isEmpty());
+    // The build always has a number: the commit count, else the build date.
+    EXPECT_NE(AppInfo::build(), "?");
+    EXPECT_TRUE(QRegularExpression("^[0-9]+$").match(AppInfo::build()).hasMatch())
+        << AppInfo::build().toStdString();
     EXPECT_EQ(AppInfo::statusText(), AppInfo::statusTextFor(AppInfo::build()));
 }
 

@@ -94,7 +94,8 @@ TEST_F(LogTest, RotatesOnlyAboveTwoMillionBytes) {
             EXPECT_EQ(readFile(Paths::appLog()), line);
         } else {
             EXPECT_EQ(readFile(Paths::appLog() + ".1"), "older log\n");
-            EXPECT_EQ(readFile(Paths::appLog()), old + line);
+            // The old log did not end its last line: the next line starts a new one.
+            EXPECT_EQ(readFile(Paths::appLog()), old + '\n' + line);
         }
     }
 }
@@ -166,7 +167,12 @@ TEST_F(LogTest, LeftoverFlagIsReportedOnceWithItsTime) {
         else
             writeFile(Paths::runningFlag(), c.flag);
         Log::sessionStart();
-        const QStringList got = messages();
+        QStringList got = messages();
+        // A flag that cannot be read is logged as such first.
+        if (c.folder)
+            EXPECT_EQ(got.takeFirst(),
+                      "fișier ignorat, nu este un fișier obișnuit sau nu se poate citi: "
+                      "running.flag");
         ASSERT_EQ(got.size(), 2);
         EXPECT_EQ(got[0], "ULTIMA RULARE NU S-A ÎNCHIS CURAT (pornită " + c.quoted + ")");
         EXPECT_TRUE(got[1].startsWith("pornire Dovane "));

@@ -97,3 +97,27 @@ TEST_F(StateTest, ConcurrentSettersLoseNoKey) {
         th.join();
     EXPECT_EQ(State::read().size(), 80);
 }
+
+TEST_F(StateTest, EveryStoredValueSurvivesARewrite) {
+    const QByteArray stored = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+  <key>far</key><date>2100-01-01T00:00:00Z</date>
+  <key>old</key><date>1900-01-01T00:00:00Z</date>
+  <key>big</key><integer>18446744073709551615</integer>
+  <key>negative</key><integer>-1</integer>
+</dict>
+</plist>
+)";
+    writeFile(Paths::state(), stored);
+    const QVariantMap before = State::read();
+    ASSERT_TRUE(State::set("mode", "pro"));
+    QVariantMap after = State::read();
+    EXPECT_EQ(after.take("mode"), QVariant("pro"));
+    EXPECT_EQ(after, before);
+    const QByteArray text = readFile(Paths::state());
+    for (const char* element :
+         {"<date>2100-01-01T00:00:00Z</date>", "<date>1900-01-01T00:00:00Z</date>",
+          "<integer>18446744073709551615</integer>", "<integer>-1</integer>"})
+        EXPECT_TRUE(text.contains(element)) << element;
+}

@@ -1,6 +1,7 @@
 #include "mail/MailIndex.h"
 #include "tests/mail/IndexTestSupport.h"
 
+#include <QDir>
 #include <QProcess>
 
 using index_testing::Eml;
@@ -60,6 +61,10 @@ TEST_F(IndexMailtool, IndexThenQuery) {
 }
 
 TEST_F(IndexMailtool, MissingIndexAndBadNumbers) {
+    // A folder that does not exist is an error of its own, with no output.
+    EXPECT_EQ(mailtool({"stats", qroot}).status, 1);
+    EXPECT_EQ(mailtool({"count", qroot}).out, "");
+    ASSERT_TRUE(QDir().mkpath(qroot));
     EXPECT_EQ(mailtool({"stats", qroot}).status, 1);
     EXPECT_EQ(mailtool({"count", qroot}).out, "null\n");
     EXPECT_EQ(mailtool({"rows", qroot, "--limit", "many"}).status, 2);

@@ -4,6 +4,8 @@
 #include <QDir>
 
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 using index_testing::write;
 using MailIndex::Candidates;
@@ -76,6 +78,38 @@ TEST_F(IndexCandidates, EmptyManifestGivesAnEmptyList) {
 TEST_F(IndexCandidates, UnknownWhenTheManifestCannotBeRead) {
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(base + "MANIFEST.csv")));
     EXPECT_EQ(MailIndex::candidates(base), std::nullopt);
+}
+
+TEST_F(IndexCandidates, SpecialManifestsAreNeverFollowedOrWaitedOn) {
+    write(base + "Acc/a.eml", "x");
+    write(base + "elsewhere.csv", "path\nAcc/a.eml\n");
+    const std::string manifest = base + "MANIFEST.csv";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"link to a file outside",
+         [&] { std::filesystem::create_symlink("/etc/passwd", manifest); }},
+        {"link to a file inside",
+         [&] { std::filesystem::create_symlink("elsewhere.csv", manifest); }},
+        {"link to an endless device",
+         [&] { std::filesystem::create_symlink("/dev/zero", manifest); }},
+        {"dangling link", [&] { std::filesystem::create_symlink("/nonexistent", manifest); }},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(manifest.c_str(), 0644), 0); }},
+        {"larger than the cap",
+         [&] {
+             write(manifest, "path\n");
+             std::filesystem::resize_file(manifest, MailIndex::kMaxManifestBytes + 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(manifest);
+        c.make();
+        EXPECT_EQ(MailIndex::candidates(base), std::nullopt) << c.name;
+    }
+    std::filesystem::remove(manifest);
+    write(manifest, std::string("path\nAcc/a.eml\n"));
+    EXPECT_EQ(MailIndex::candidates(base), (Candidates{{"Acc/a.eml"}, 0}));
 }
 
 TEST_F(IndexCandidates, UnknownWhenOnlyTheCloudPlaceholderIsThere) {

@@ -36,6 +36,10 @@ TEST(ParseHeaders, BlockRules) {
         {"A: 1\nBad Name: x\n", {{"a", "1"}}, "Bad Name: x\n"},
         {"X-Tok!#$%&'*+-.^_`|~: v\n\n", {{"x-tok!#$%&'*+-.^_`|~", "v"}}, ""},
         {"A:\n\nb", {{"a", ""}}, "b"},
+        // No header at all: the body is everything, from the first byte.
+        {"no colon here\nmore", {}, "no colon here\nmore"},
+        {"From x\nplain text\n", {}, "From x\nplain text\n"},
+        {" indented\nA: 1\n\nb", {}, " indented\nA: 1\n\nb"},
     };
     for (const auto& c : cases) {
         HeaderBlock block = parseHeaders(c.data, 0, c.data.size());
@@ -107,6 +111,11 @@ TEST(ParseData, BodyTexts) {
         {"Content-Type: multipart/mixed\n\nno boundary", "no boundary", std::nullopt},
         {"Content-Type: weird\n\nbody", "body", std::nullopt},
         {"Content-Type: text/plain\n\n", "", std::nullopt},
+        // A part without headers is plain text, kept whole.
+        {mixed(part("Content-Type: text/plain", "Section one") + "--B\na headerless part\n" +
+               part("Content-Type: text/plain", "Section two")),
+         "Section one\na headerless part\nSection two", std::nullopt},
+        {mixed("--B\nFrom nobody\nnot a header\n"), "From nobody\nnot a header", std::nullopt},
     };
     for (const auto& c : cases) {
         Message m = parsed(c.data);

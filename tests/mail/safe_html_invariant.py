@@ -54,9 +54,13 @@ def violations(html):
                 found.append("%s=%r" % (attr, value))
             if attr == "style" and ("expression(" in squeezed or "javascript:" in squeezed):
                 found.append("style=%r" % value)
+        # Style text with any "<" left could spell "</style" in some later rewrite.
+        if name == "style" and "<" in "".join(el.itertext()):
+            found.append("style element holding <")
     heads = [el for el in doc.iter() if isinstance(el.tag, str) and local(el.tag) == "head"]
     policies = [el for el in doc.iter() if isinstance(el.tag, str) and local(el.tag) == "meta"
                 and el.get("http-equiv") == "Content-Security-Policy"]
+    # The policy counts only inside the head, as its first element.
     if len(heads) != 1 or len(heads[0]) == 0 or heads[0][0] not in policies:
         found.append("the policy is not the first element of head")
     if len(policies) != 1:

@@ -27,6 +27,16 @@ TEST(SafeHtml, PolicyPlacement) {
         {"  <head>", "  <head>" + kPolicy},
         {"<html><p>a</p><!doctype html>", "<html>" + kHead + "<p>a</p>"}, // late doctype dropped
         {"<head></head><head>", "<head>" + kPolicy + "</head><head>"},
+        // Only TAB, LF, FF, CR and space keep a parser before the head; any end tag ends it.
+        {"</html><head>", kHead + "</html><head>"},
+        {"</head><head>", kHead + "</head><head>"},
+        {"</p><html><head>", kHead + "</p><html><head>"},
+        {std::string("\0<head>", 7), kHead + std::string("\0<head>", 7)},
+        {"\x01<html><head>", kHead + "\x01<html><head>"},
+        {"\x0B<head>", kHead + "\x0B<head>"},
+        {"\x7F<head>", kHead + "\x7F<head>"},
+        {"<html>\x01<head>", "<html>" + kHead + "\x01<head>"},
+        {"\t\n\f\r <head>", "\t\n\f\r <head>" + kPolicy},
     };
     for (const auto& c : cases)
         EXPECT_EQ(safeHTML(c.input), c.expected) << c.input;
@@ -105,9 +115,17 @@ TEST(SafeHtml, BrowserTricksAreClosed) {
         {"<textarea><p title=\"</textarea><img src=x onerror=y>\">",
          "<textarea><p title=\"&lt;/textarea&gt;&lt;img src=x onerror=y&gt;\">"},
         {"<title><style></title><img src=x onerror=y></style>",
-         "<title><style><\\/title><img src=x onerror=y></style>"},
+         "<title><style>\\3c /title>\\3c img src=x onerror=y></style>"},
         {"<style><!-- p{} --></style>", "<style> p{} </style>"},
-        {"<svg><style><img src=x onerror=y></style></svg>", "<style><img src=x onerror=y></style>"},
+        {"<svg><style><img src=x onerror=y></style></svg>",
+         "<style>\\3c img src=x onerror=y></style>"},
+        // Removing a comment marker must not complete an end tag.
+        {"<style><-->/style><img src=x onerror=alert(1)>",
+         "<style>\\3c /style>\\3c img src=x onerror=alert(1)>"},
+        {"<style><<!--/style><img src=x onerror=alert(1)>",
+         "<style>\\3c /style>\\3c img src=x onerror=alert(1)>"},
+        {"<style><!<!---->/style>x", "<style>\\3c !/style>x"},
+        {"<style>a{content:\"</\"}</STYLE>b", "<style>a{content:\"\\3c /\"}</STYLE>b"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(safeHTML(c.input), kHead + c.expected) << c.input;

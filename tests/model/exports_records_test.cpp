@@ -80,6 +80,20 @@ TEST_F(StatusTest, AddingAnExportFolderTwiceSaysAlready) {
     EXPECT_EQ(model.errorText(), "This folder is not a Dovane export (MANIFEST.csv is missing).");
 }
 
+TEST_F(StatusTest, AnAdditionThatCouldNotBeRecordedIsReportedAsAFailure) {
+    const QString root = exportFolder("Dovane-Export_2026-03-14_0815", 2, 2);
+    Paths::ensure();
+    ASSERT_TRUE(QDir().mkpath(Paths::addedExports())); // no file can be appended there
+    Model model;
+    model.refreshStatus();
+    model.addExport(root);
+    EXPECT_EQ(model.message(), std::nullopt);
+    EXPECT_EQ(model.errorText(),
+              "Could not add the export: Dovane could not write its list of added exports. Check "
+              "that your home folder has free space and can be written, then try again.");
+    EXPECT_TRUE(model.earlierExports().isEmpty());
+}
+
 TEST_F(StatusTest, AddingFromThePanel) {
     platform::OpenPanelDouble panel;
     const QString root = exportFolder("Picked", 1, 1);

@@ -57,3 +57,23 @@ TEST(Maildir, FolderPathsAndFileNames) {
     EXPECT_EQ(Maildir::withFlag("FS", u'S', false), "F");
     EXPECT_EQ(Maildir::withFlag("T", u'S', true), "ST");
 }
+
+TEST(MailboxTables, RowsWithAnOverlongFieldAreSkipped) {
+    const QByteArray huge(4097, 'x');
+    const QByteArray fits(4096, 'x');
+    const struct {
+        QByteArray facts;
+        int kept;
+    } cases[] = {
+        {"7\t100\t0\t\tWork\n", 1},
+        {"7\t100\t0\t\t" + fits + "\n", 1},
+        {"7\t100\t0\t\t" + huge + "\n", 0},
+        {"7\t100\t0\t\tWork\t" + huge + "\n8\t100\t0\t\tHome\n", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MailboxTables::parseFacts(c.facts).size(), c.kept) << c.facts.size();
+    const MailboxTables::Ids ids =
+        MailboxTables::parseIds("M\t9\t3\t" + huge + "\nM\t10\t3\t2.M2.host\n");
+    ASSERT_EQ(ids.messages.size(), 1);
+    EXPECT_EQ(ids.messages[0].id, 10);
+}

@@ -178,6 +178,8 @@ def generate(root, seed, count):
         with open(path, "wb") as f:
             f.write(data)
         os.utime(path, (stamp, stamp))
+        if n % 500 == 0 or n == count:
+            print(f"  {n}/{count} messages", flush=True)
     with open(os.path.join(root, "mail-client.tsv"), "w", encoding="utf-8") as f:
         f.write(f"running\t1\nlaunched\t{int(time.time())}\nnew-client\t0\n"
                 f"automation\tallowed\nlocation\t{root}\n")

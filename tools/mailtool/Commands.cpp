@@ -1,6 +1,13 @@
 #include "tools/mailtool/Commands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <iterator>
 
@@ -54,6 +61,45 @@ int usageError(std::string_view command) {
         if (c.name == command)
             std::cerr << "usage: dovane-mailtool " << c.name << " " << c.usage << "\n";
     return 2;
+}
+
+std::int64_t integer(const std::string& text, std::int64_t min, std::int64_t max) {
+    std::int64_t value = 0;
+    const char* begin = text.data() + (text.starts_with('+') && text.size() > 1 ? 1 : 0);
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || at != end || value < min || value > max) throw BadNumber{text};
+    return value;
+}
+
+double real(const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE ||
+        !std::isfinite(value))
+        throw BadNumber{text};
+    return value;
+}
+
+int failure(std::string_view what, std::string_view cause) {
+    std::cerr << "dovane-mailtool: " << what << ": " << cause << "\n";
+    return 1;
+}
+
+std::string fileFault(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? "no such file" : "unreadable";
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (::access(path.c_str(), R_OK) != 0) return "unreadable";
+    return {};
+}
+
+std::string folderFault(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "no such folder";
+    if (!S_ISDIR(st.st_mode)) return "not a folder";
+    return {};
 }
 
 } // namespace mailtool

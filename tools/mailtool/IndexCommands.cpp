@@ -7,8 +7,8 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <sstream>
-#include <stdexcept>
 
 namespace {
 
@@ -66,14 +66,29 @@ const std::vector<std::string_view> filterFlags = {"--folder", "--from", "--to",
 MailIndex::Filter filterOf(const Args& args) {
     MailIndex::Filter f;
     if (mailtool::hasFlag(args, "--folder")) f.folder = mailtool::option(args, "--folder");
-    if (mailtool::hasFlag(args, "--from")) f.from = std::stod(mailtool::option(args, "--from"));
-    if (mailtool::hasFlag(args, "--to")) f.to = std::stod(mailtool::option(args, "--to"));
+    if (mailtool::hasFlag(args, "--from"))
+        f.from = mailtool::real(mailtool::option(args, "--from"));
+    if (mailtool::hasFlag(args, "--to")) f.to = mailtool::real(mailtool::option(args, "--to"));
     f.onlyAttachments = mailtool::hasFlag(args, "--attachments");
     return f;
 }
 
+// A count or position option: a whole number, 0 or more.
 std::int64_t number(const Args& args, std::string_view flag, std::int64_t fallback) {
-    return mailtool::hasFlag(args, flag) ? std::stoll(mailtool::option(args, flag)) : fallback;
+    return mailtool::hasFlag(args, flag) ? mailtool::integer(mailtool::option(args, flag), 0)
+                                         : fallback;
+}
+
+// The export folder of a command must exist: a missing one never reads as an empty archive.
+std::optional<int> badRoot(const std::string& root) {
+    if (const std::string fault = mailtool::folderFault(root); !fault.empty())
+        return mailtool::failure(root, fault);
+    return std::nullopt;
+}
+
+int noIndex(const std::string& root) {
+    std::cout << "null\n";
+    return mailtool::failure(root, "no readable index");
 }
 
 int indexPathCommand(const Args& args) {
@@ -84,10 +99,11 @@ int indexPathCommand(const Args& args) {
 
 int candidatesCommand(const Args& args) {
     if (args.size() != 1) return mailtool::usageError("candidates");
+    if (const auto bad = badRoot(args[0])) return *bad;
     const auto list = MailIndex::candidates(MailIndex::standardizedRoot(args[0]) + "/");
     if (!list) {
         std::cout << "null\n";
-        return 1;
+        return mailtool::failure(args[0] + "/MANIFEST.csv", "unreadable");
     }
     std::cout << "{\"paths\":"
               << jsonList(list->paths, [](const std::string& p) { return json(p); })
@@ -97,8 +113,18 @@ int candidatesCommand(const Args& args) {
 
 int indexCommand(const Args& args) {
     if (args.size() != 1) return mailtool::usageError("index");
+    if (const auto bad = badRoot(args[0])) return *bad;
+    // Every file that gives no message is named, with the cause.
+    const auto extract = [](const std::string& path) {
+        auto message = MailParse::parse(path, MailParse::kDefaultMaxBytes);
+        if (!message) {
+            const std::string fault = mailtool::fileFault(path);
+            mailtool::failure(path, fault.empty() ? "not a message" : fault);
+        }
+        return message;
+    };
     const MailIndex::BuildResult r =
-        MailIndex::build(args[0], {}, [](std::int64_t d, std::int64_t t) {
+        MailIndex::build(args[0], extract, [](std::int64_t d, std::int64_t t) {
             std::cout << "progress " << d << "/" << t << "\n";
         });
     std::cout << "{\"indexed\":" << r.indexed << ",\"skipped\":" << r.skipped
@@ -110,7 +136,10 @@ int indexCommand(const Args& args) {
 int searchCommand(const Args& args) {
     const Args pos = mailtool::positional(args, {"--limit"});
     if (pos.size() != 2) return mailtool::usageError("search");
-    const auto hits = MailIndex::search(pos[0], pos[1], std::nullopt, number(args, "--limit", 200));
+    // Usage errors come first, then the folder.
+    const std::int64_t limit = number(args, "--limit", 200);
+    if (const auto bad = badRoot(pos[0])) return *bad;
+    const auto hits = MailIndex::search(pos[0], pos[1], std::nullopt, limit);
     std::cout << jsonList(hits, [](const MailIndex::Hit& h) {
         return "{\"path\":" + json(h.path) + ",\"subject\":" + json(h.subject) +
                ",\"from\":" + json(h.from) + ",\"date\":" + json(h.date) +
@@ -122,8 +151,10 @@ int searchCommand(const Args& args) {
 int rowsCommand(const Args& args) {
     const Args pos = mailtool::positional(args, filterFlags);
     if (pos.empty() || pos.size() > 2) return mailtool::usageError("rows");
-    const auto rows = MailIndex::rows(pos[0], pos.size() > 1 ? pos[1] : "", filterOf(args),
-                                      number(args, "--offset", 0), number(args, "--limit", 200));
+    const MailIndex::Filter filter = filterOf(args);
+    const std::int64_t offset = number(args, "--offset", 0), limit = number(args, "--limit", 200);
+    if (const auto bad = badRoot(pos[0])) return *bad;
+    const auto rows = MailIndex::rows(pos[0], pos.size() > 1 ? pos[1] : "", filter, offset, limit);
     std::cout << jsonList(rows, [](const MailIndex::Row& r) {
         return "{\"path\":" + json(r.path) + ",\"subject\":" + json(r.subject) +
                ",\"from\":" + json(r.from) + ",\"to\":" + json(r.to) + ",\"date\":" + json(r.date) +
@@ -137,22 +168,19 @@ int rowsCommand(const Args& args) {
 int countCommand(const Args& args) {
     const Args pos = mailtool::positional(args, filterFlags);
     if (pos.empty() || pos.size() > 2) return mailtool::usageError("count");
-    const auto n = MailIndex::count(pos[0], pos.size() > 1 ? pos[1] : "", filterOf(args));
-    if (!n) {
-        std::cout << "null\n";
-        return 1;
-    }
+    const MailIndex::Filter filter = filterOf(args);
+    if (const auto bad = badRoot(pos[0])) return *bad;
+    const auto n = MailIndex::count(pos[0], pos.size() > 1 ? pos[1] : "", filter);
+    if (!n) return noIndex(pos[0]);
     std::cout << *n << "\n";
     return 0;
 }
 
 int statsCommand(const Args& args) {
     if (args.size() != 1) return mailtool::usageError("stats");
+    if (const auto bad = badRoot(args[0])) return *bad;
     const auto s = MailIndex::stats(args[0]);
-    if (!s) {
-        std::cout << "null\n";
-        return 1;
-    }
+    if (!s) return noIndex(args[0]);
     std::cout << "{\"count\":" << s->count << ",\"withAttachments\":" << s->withAttachments
               << ",\"bytes\":" << s->bytes << ",\"oldest\":" << json(s->oldest)
               << ",\"newest\":" << json(s->newest) << ",\"folders\":"
@@ -165,30 +193,19 @@ int statsCommand(const Args& args) {
     return 0;
 }
 
-// A number option that does not parse is a usage error, not a crash.
-template <int (*Run)(const Args&)> int guarded(const Args& args) {
-    try {
-        return Run(args);
-    } catch (const std::logic_error&) {
-        std::cerr << "dovane-mailtool: not a number\n";
-        return 2;
-    }
-}
-
 const bool added =
     mailtool::add(
         {"index-path", "ROOT", "the index file of an export folder", &indexPathCommand}) &&
     mailtool::add(
         {"candidates", "ROOT", "the message files the index would hold", &candidatesCommand}) &&
     mailtool::add({"index", "ROOT", "brings the index of an export up to date", &indexCommand}) &&
-    mailtool::add(
-        {"search", "ROOT QUERY [--limit N]", "ranked search hits", &guarded<searchCommand>}) &&
+    mailtool::add({"search", "ROOT QUERY [--limit N]", "ranked search hits", &searchCommand}) &&
     mailtool::add(
         {"rows",
          "ROOT [QUERY] [--folder F] [--from TS] [--to TS] [--attachments] [--offset N] [--limit N]",
-         "a page of the archive list", &guarded<rowsCommand>}) &&
+         "a page of the archive list", &rowsCommand}) &&
     mailtool::add({"count", "ROOT [QUERY] [--folder F] [--from TS] [--to TS] [--attachments]",
-                   "the number of matching messages", &guarded<countCommand>}) &&
+                   "the number of matching messages", &countCommand}) &&
     mailtool::add({"stats", "ROOT", "the totals of an index", &statsCommand});
 
 } // namespace

@@ -1,4 +1,5 @@
 // Message commands: parse a file, extract one attachment.
+#include "mail/Descriptor.h"
 #include "mail/MailParse.h"
 #include "tools/mailtool/Commands.h"
 #include "tools/mailtool/Json.h"
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -58,7 +60,8 @@ int parseCommand(const Args& args) {
     bool json = mailtool::hasFlag(args, "--json");
     if (files.empty() || (!json && files.size() != 1)) return mailtool::usageError("parse");
     std::string max = mailtool::option(args, "--max-bytes");
-    int64_t maxBytes = max.empty() ? MailParse::kDefaultMaxBytes : std::stoll(max);
+    const int64_t maxBytes = mailtool::hasFlag(args, "--max-bytes") ? mailtool::integer(max, 1)
+                                                                    : MailParse::kDefaultMaxBytes;
     int status = 0;
     for (const auto& file : files) {
         auto message = MailParse::parse(file, maxBytes);
@@ -68,44 +71,59 @@ int parseCommand(const Args& args) {
             printMessage(*message);
         }
         if (!message) {
-            std::cerr << "no message: " << file << "\n";
-            status = 1;
+            const std::string fault = mailtool::fileFault(file);
+            status = mailtool::failure(file, fault.empty() ? "not a message" : fault);
         }
     }
     return status;
 }
 
-// Writes the bytes to a new file; an existing file is replaced only when `overwrite` is set.
-bool writeFile(const std::filesystem::path& path, const std::string& data, bool overwrite) {
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (overwrite ? O_TRUNC : O_EXCL);
-    int fd = ::open(path.c_str(), flags, 0644);
-    if (fd < 0) return false;
+// Writes the bytes to a new file; an existing regular file is replaced only when `overwrite` is
+// set. Empty on success, else the cause.
+std::string writeFile(const std::filesystem::path& path, const std::string& data, bool overwrite) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return "not a regular file";
+        if (!overwrite) return "exists (use --force)";
+    }
+    // O_NONBLOCK and the check on the descriptor: a FIFO put there meanwhile never blocks.
+    const int flags =
+        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (overwrite ? 0 : O_EXCL);
+    Descriptor fd(::open(path.c_str(), flags, 0644));
+    if (fd.get() < 0) {
+        if (errno == EEXIST) return "exists (use --force)";
+        if (errno == ENOENT) return "no such folder: " + path.parent_path().string();
+        return std::strerror(errno);
+    }
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return "not a regular file";
+    if (::ftruncate(fd.get(), 0) != 0) return std::strerror(errno);
     size_t done = 0;
     while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        ssize_t n = ::write(fd.get(), data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) return n < 0 ? std::strerror(errno) : "write failed";
         done += static_cast<size_t>(n);
     }
-    return ::close(fd) == 0 && done == data.size();
+    if (!fd.close()) return std::strerror(errno);
+    return {};
 }
 
 int attachmentCommand(const Args& args) {
     Args rest = mailtool::positional(args, {"-o"});
     std::string out = mailtool::option(args, "-o");
     if (rest.size() != 2 || out.empty()) return mailtool::usageError("attachment");
-    auto content = MailParse::attachmentData(rest[0], std::stoll(rest[1]));
-    if (!content) {
-        std::cerr << "no attachment " << rest[1] << " in " << rest[0] << "\n";
-        return 1;
-    }
+    const int64_t index = mailtool::integer(rest[1], 0);
+    if (const std::string fault = mailtool::fileFault(rest[0]); !fault.empty())
+        return mailtool::failure(rest[0], fault);
+    auto content = MailParse::attachmentData(rest[0], index);
+    if (!content) return mailtool::failure(rest[0], "no attachment " + rest[1]);
     std::filesystem::path target = out;
     std::error_code ec;
     if (std::filesystem::is_directory(target, ec)) target /= MailParse::safeSaveName(content->name);
-    if (!writeFile(target, content->data, mailtool::hasFlag(args, "--force"))) {
-        std::cerr << "cannot write " << target.string() << " (exists? use --force)\n";
-        return 1;
-    }
+    if (const std::string fault =
+            writeFile(target, content->data, mailtool::hasFlag(args, "--force"));
+        !fault.empty())
+        return mailtool::failure(target.string(), fault);
     std::cout << target.string() << "\n";
     return 0;
 }

@@ -9,7 +9,14 @@ int main(int argc, char** argv) {
     if (argc >= 2) {
         std::string_view name = argv[1];
         for (const auto& command : commands())
-            if (command.name == name) return command.run(Args(argv + 2, argv + argc));
+            if (command.name == name) {
+                try {
+                    return command.run(Args(argv + 2, argv + argc));
+                } catch (const BadNumber& bad) {
+                    std::cerr << "dovane-mailtool: not a number: " << bad.text << "\n";
+                    return usageError(name);
+                }
+            }
     }
     std::cerr << "usage: dovane-mailtool COMMAND ...\n";
     for (const auto& command : commands())
