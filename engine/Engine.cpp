@@ -41,14 +41,20 @@ void Engine::run(const QStringList& arguments, Completion done) {
                    QStringLiteral("motor: ") + mode + QStringLiteral(" pornit"));
     }
     auto process = std::make_shared<platform::ChildProcess>(makeProcess(arguments));
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
     process_ = process;
+    cancelled_ = cancelled;
     frozen_ = false; // the new engine is not stopped, whatever became of the previous one
-    std::thread([process, done = std::move(done)] {
+    std::thread([process, cancelled, done = std::move(done)] {
         QString answer;
         QString error;
-        if (!process->start(&error)) {
+        if (cancelled->load()) {
+            answer = QStringLiteral("CANCELLED"); // cancelled before it could start
+        } else if (!process->start(&error)) {
             answer = EngineAnswer::launchFailure(error);
         } else {
+            // A cancel that came while the child was being started had nothing to signal.
+            if (cancelled->load()) process->signal(SIGTERM);
             const QByteArray output = process->readAllOutput();
             process->wait();
             // Status 15: ended by the SIGTERM of cancel (or exited with 15 itself).
@@ -63,6 +69,7 @@ void Engine::run(const QStringList& arguments, Completion done) {
 
 void Engine::cancel() {
     if (!process_) return;
+    cancelled_->store(true);
     if (frozen_) {
         process_->signal(SIGCONT);
         frozen_ = false;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -47,5 +48,6 @@ public:
 
 private:
     std::shared_ptr<platform::ChildProcess> process_; // the latest run's engine, kept after exit
+    std::shared_ptr<std::atomic<bool>> cancelled_;    // the latest run was cancelled
     bool frozen_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 
@@ -77,6 +78,15 @@ qint64 readInt(QStringView text) {
     }
     if (!negative && value == min) return 0;
     return negative ? value : -value;
+}
+
+std::optional<qint64> readDigits(QStringView text) {
+    if (text.isEmpty() || text.front() == u'+' || text.front() == u'-') return std::nullopt;
+    const qint64 value = readInt(text);
+    // readInt reads anything it refuses as 0; only "0", "00", ... truly are.
+    if (value == 0 && std::any_of(text.begin(), text.end(), [](QChar c) { return c != u'0'; }))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace Tables

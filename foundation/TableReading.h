@@ -30,4 +30,7 @@ std::optional<QStringList> splitRow(const QString& line);
 // Anything else, empty included, reads as 0.
 qint64 readInt(QStringView text);
 
+// A whole number of ASCII digits only, no sign, within 64 bits; nothing for anything else.
+std::optional<qint64> readDigits(QStringView text);
+
 } // namespace Tables

@@ -2,6 +2,7 @@
 #include "engine/AutomationAccess.h"
 #include "engine/Engine.h"
 #include "engine/Sched.h"
+#include "export/Dest.h"
 #include "export/ExportInfo.h"
 #include "export/ExportOrphan.h"
 #include "export/ExportState.h"
@@ -18,7 +19,6 @@
 #include "foundation/UpdateInfo.h"
 #include "foundation/YearCounts.h"
 #include "model/CleanupModel.h"
-#include "model/Dest.h"
 #include "model/ExportEstimate.h"
 #include "model/ExportResult.h"
 #include "model/LabelMergeAsk.h"
@@ -26,6 +26,7 @@
 #include "model/LabelingStatus.h"
 #include "model/NavTypes.h"
 #include "model/Observable.h"
+#include "model/SpaceNote.h"
 #include "model/Timers.h"
 
 #include <QDateTime>
@@ -104,7 +105,7 @@ public:
 
     // ---- Export choice and year counts ----
     DOVANE_PROPERTY(int, exportFrom, setExportFrom, 0)   // 0: no lower bound
-    DOVANE_PROPERTY(YearData, yearData, setYearData, {}) // by folder id
+    DOVANE_PROPERTY(YearData, yearData, setYearData, {}) // by export item id
     DOVANE_PROPERTY(bool, yearsReading, setYearsReading, false)
     DOVANE_PROPERTY(QString, exportLabel, setExportLabel, {})
     DOVANE_PROPERTY(bool, yearsFailed, setYearsFailed, false)
@@ -311,10 +312,47 @@ public:
     void stopPolling();
     void pollProgress();
 
-    // ---- Year counts of the export choice ----
+    // ---- Export choice and year counts ----
+    Q_INVOKABLE void startExport();
+    Q_INVOKABLE void setAllExport(bool on, const QString& acc);
+    bool exportRangeIsAll() const;
+    QString exportRangeText() const; // "from:to", 0 for an open side
+    bool inExportRange(int year) const;
+    std::optional<qint64> exportShown(const ExportItem& item) const; // none: not known yet
+    bool exportRangeUnknown() const;
+    QList<int> exportYearChoices() const; // newest first
     Q_INVOKABLE void startYearCounts(bool refresh = false);
     Q_INVOKABLE void cancelYearCounts();
     void mergeYearsOutput();
+    Q_INVOKABLE void loadCategories();
+    void categoriesLoaded(const QString& answer);
+    TextSet dovaneCategoryNames() const;
+    QList<CatItem> selectedCategories() const;
+    QByteArray exportListText() const; // export.tsv for the current choice
+    bool writeExportList();
+
+    // ---- Size estimate and space note ----
+    Q_INVOKABLE void checkExportSpace();
+    void estimateAnswered(const QString& answer);
+    std::optional<SpaceNote> spaceNote() const; // of the chosen destination; read anew each time
+    bool spaceBlocks() const;
+    // The text of a refused export, its code noted in the code log.
+    QString failP(const QString& key, const QString& code, const TextArgs& args);
+    QString withCode(const QString& text, const QString& code) const; // text + " (code: X)"
+
+    // ---- Destinations of an export ----
+    using DestWarning = std::pair<QString, bool>; // the warning text, whether it needs an ack
+    QList<Dest> destCandidates() const;           // detected now, then the custom folder
+    Q_INVOKABLE void goExportWhere();
+    std::optional<Dest> selectedDest() const;
+    Q_INVOKABLE void selectDest(const Dest& d);
+    Q_INVOKABLE void syncZipDefault();
+    Q_INVOKABLE void chooseCustomDest();
+    std::optional<Dest> lastDest() const;
+    bool lastDestAvailable() const;
+    std::optional<DestWarning> destWarning(const Dest& d) const;
+    bool ackBlocks() const;
+    Dest destFor(const PausedExport& paused) const;
 
     // ---- Status refresh, export records and their light checks ----
     Q_INVOKABLE void refreshStatus();

@@ -29,18 +29,19 @@ QString firstLine(const QString& output) {
 
 } // namespace
 
+QString Model::withCode(const QString& text, const QString& code) const {
+    return text + QStringLiteral(" (") + t(QStringLiteral("err.code")) + QStringLiteral(": ") +
+           code + u')';
+}
+
 QString Model::codeText(const QString& key, const QString& code, const QString& detail) const {
-    QString text =
-        t(key) + QStringLiteral(" (") + t(QStringLiteral("err.code")) + QStringLiteral(": ") + code;
     const QString token = Privacy::token(detail);
-    if (!token.isEmpty()) text += u'/' + token;
-    return text + u')';
+    return withCode(t(key), token.isEmpty() ? code : code + u'/' + token);
 }
 
 QString Model::warnText(const HistoryEvent& event) const {
-    return t(QStringLiteral("warn.") + event.a, {{QStringLiteral("x"), event.b}}) +
-           QStringLiteral(" (") + t(QStringLiteral("err.code")) + QStringLiteral(": ") +
-           ErrCode::warn(event.a) + u')';
+    return withCode(t(QStringLiteral("warn.") + event.a, {{QStringLiteral("x"), event.b}}),
+                    ErrCode::warn(event.a));
 }
 
 std::optional<QString> Model::engineError(const QString& output) {

@@ -1,3 +1,4 @@
+#include "export/Destinations.h"
 #include "export/ExportAccounts.h"
 #include "export/ExportCheck.h"
 #include "foundation/History.h"
@@ -54,7 +55,15 @@ void Model::checkExportLight(bool force) {
 
     const int expected = lastExport().count;
     offMain(
-        this, [root, expected] { return ExportCheck::light(root, expected); },
+        this,
+        [root, expected] {
+            const ExportState result = ExportCheck::light(root, expected);
+            // Remember whether the volume that holds it is a network or an external one, so
+            // the place can still be named once it is unplugged. Done here, off the window's
+            // thread, since the classification may look at the folder.
+            if (result.kind == Kind::ok) Destinations::kind(root, true);
+            return result;
+        },
         [root](Model& m, const ExportState& result) {
             // A result for an export that is no longer the last one, or that a full
             // verification took over meanwhile, is dropped.

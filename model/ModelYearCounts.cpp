@@ -5,19 +5,9 @@
 #include "foundation/TableReading.h"
 #include "foundation/Tables.h"
 
+#include <QFile>
+#include <QMultiHash>
 #include <QPointer>
-
-namespace {
-
-// A whole decimal number of ASCII digits; none for anything else.
-std::optional<qint64> wholeNumber(const QString& text) {
-    if (text.isEmpty() || text.size() > 18) return std::nullopt;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9') return std::nullopt;
-    return text.toLongLong();
-}
-
-} // namespace
 
 void Model::startYearCounts(bool refresh) {
     if (step() != Step::exportPick || yearsReading()) return;
@@ -25,12 +15,12 @@ void Model::startYearCounts(bool refresh) {
     if (refresh) {
         YearData data = yearData();
         for (const ExportItem& item : exportItems())
-            if (item.acc == acc) data.remove(item.fid);
+            if (item.acc == acc) data.remove(item.id);
         setYearData(data);
     }
     QByteArray lines;
     for (const ExportItem& item : exportItems()) {
-        if (item.acc != acc || yearData().contains(item.fid)) continue;
+        if (item.acc != acc || yearData().contains(item.id)) continue;
         lines += (Tables::cleanField(item.fid) + u'\t' + Tables::cleanField(item.kind) + u'\t' +
                   Tables::cleanField(item.rel) + u'\n')
                      .toUtf8();
@@ -38,6 +28,8 @@ void Model::startYearCounts(bool refresh) {
     if (lines.isEmpty()) return;
     Paths::ensure();
     Files::writeAtomic(Paths::yearsSpec(), lines);
+    // An earlier run's file would bring back counts that a refresh just removed.
+    QFile::remove(Paths::yearsOut());
 
     const int generation = ++yearsRun;
     setYearsReading(true);
@@ -71,6 +63,10 @@ void Model::mergeYearsOutput() {
     const auto text = Tables::readUtf8(Paths::yearsOut());
     if (!text) return;
     QMap<QString, YearCounts> local;
+    // The counts are kept by item; the engine names folders. Folders of no item are dropped.
+    QMultiHash<QString, QString> idsOf;
+    for (const ExportItem& item : exportItems())
+        idsOf.insert(item.fid, item.id);
     YearData data = yearData();
     bool updated = false;
     for (const QString& line : text->split(u'\n')) {
@@ -79,17 +75,19 @@ void Model::mergeYearsOutput() {
         const QString& kind = f.at(0);
         const QString& fid = f.at(1);
         if (kind == QLatin1String("Y") && f.size() >= 4) {
-            const auto year = wholeNumber(f.at(2));
-            const auto count = wholeNumber(f.at(3));
+            const auto year = Tables::readDigits(f.at(2));
+            const auto count = Tables::readDigits(f.at(3));
             if (year && count && *year <= std::numeric_limits<int>::max())
                 local[fid].byYear[int(*year)] = *count;
         } else if (kind == QLatin1String("U") && f.size() >= 3) {
-            if (const auto undated = wholeNumber(f.at(2))) local[fid].undated = *undated;
+            if (const auto undated = Tables::readDigits(f.at(2))) local[fid].undated = *undated;
         } else if (kind == QLatin1String("D")) {
             const YearCounts counts = local.value(fid);
-            if (data.contains(fid) && data.value(fid) == counts) continue;
-            data.insert(fid, counts);
-            updated = true;
+            for (const QString& id : idsOf.values(fid)) {
+                if (data.contains(id) && data.value(id) == counts) continue;
+                data.insert(id, counts);
+                updated = true;
+            }
         }
     }
     // Only complete folders reach the counts; an unchanged map is not written at all.

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -28,6 +30,18 @@ QString unescapeMountPoint(const QByteArray& field) {
 
 } // namespace
 
+QList<MountEntry> parseMountTable(const QByteArray& table) {
+    QList<MountEntry> entries;
+    for (const QByteArray& line : table.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        // The optional fields end at "-"; the file-system type follows it.
+        const qsizetype separator = fields.indexOf(QByteArrayLiteral("-"), 6);
+        if (fields.size() < 5 || separator < 0 || separator + 1 >= fields.size()) continue;
+        entries.append({unescapeMountPoint(fields[4]), QString::fromUtf8(fields[separator + 1])});
+    }
+    return entries;
+}
+
 std::optional<QString> volumeRootOf(const QString& path) {
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
     if (!path.startsWith(u'/')) return std::nullopt;
@@ -45,11 +59,9 @@ std::optional<QString> volumeRootOf(const QString& path) {
 bool LinuxVolumes::mounted(const QString& root) {
     QFile table(QStringLiteral("/proc/self/mountinfo"));
     if (!table.open(QIODevice::ReadOnly)) return QFileInfo::exists(root);
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() > 4 && unescapeMountPoint(fields[4]) == root) return true;
-    }
-    return false;
+    const QList<MountEntry> entries = parseMountTable(table.readAll());
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const MountEntry& e) { return e.mountPoint == root; });
 }
 
 bool LinuxVolumes::exists(const QString& path) {

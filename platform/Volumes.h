@@ -1,11 +1,21 @@
 #pragma once
 #include "platform/Injectable.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
 
 namespace platform {
+
+// One line of the kernel's mount table.
+struct MountEntry {
+    QString mountPoint;
+    QString fsType;
+};
+
+// The entries of a /proc/self/mountinfo text, in table order; malformed lines are skipped.
+QList<MountEntry> parseMountTable(const QByteArray& table);
 
 // The mount root of the removable or network volume that should hold `path`: "/Volumes/X",
 // "/media/USER/X", "/run/media/USER/X" or "/mnt/X". None for a path on the system's own disks,

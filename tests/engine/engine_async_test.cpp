@@ -103,6 +103,18 @@ TEST_F(EngineAsync, CancelAnswersCancelledAndLeavesTheLock) {
     EXPECT_TRUE(EngineRun::interrupted());
 }
 
+TEST_F(EngineAsync, CancelRightAfterTheStartStopsTheEngine) {
+    ScopedEnv faults("DOVANE_FAULTS", "*\tdelay\t60000\n");
+    for (int i = 0; i < 5; ++i) {
+        Engine engine;
+        Answers answers;
+        engine.run({QStringLiteral("silent")}, answers.completion());
+        engine.cancel(); // the child may not even exist yet
+        ASSERT_TRUE(answers.wait());
+        EXPECT_EQ(answers.texts, QStringList{QStringLiteral("CANCELLED")});
+    }
+}
+
 TEST_F(EngineAsync, CancelWhileFrozenResumesFirst) {
     RecordingSignals recorder;
     Engine engine;

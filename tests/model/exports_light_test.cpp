@@ -1,4 +1,6 @@
 #include "foundation/State.h"
+#include "platform/MountedVolumesDouble.h"
+#include "platform/VolumesDouble.h"
 #include "tests/model/StatusFixture.h"
 
 using Kind = ExportState::Kind;
@@ -62,6 +64,27 @@ TEST_F(LightCheck, CompleteExportRecordsWhenItWasChecked) {
     EXPECT_EQ(model_.exportState(), ExportState::partial(2, 3, false));
     EXPECT_EQ(model_.exportCheckedAt(), "2026-03-14 09:30");
     EXPECT_EQ(State::get("exportCheckedAt"), "2026-03-14 09:30");
+}
+
+TEST_F(LightCheck, AFoundExportRemembersTheKindOfItsVolume) {
+    // Each export folder here stands for the mount point of a network share.
+    platform::MountedVolumesDouble mounted({testing_support::baseDir() + "/exports"});
+    platform::VolumesDouble volumes;
+    const QString share = exportFolder("Share", 2, 2);
+    const QString short_ = exportFolder("Short", 1, 2);
+    for (const QString& root : {share, short_}) {
+        volumes.mount(root.chopped(1));
+        mounted.setFacts(root.chopped(1), {false, false});
+    }
+    setLast(short_, 2);
+    model_.checkExportLight(true);
+    ASSERT_TRUE(waitFor([&] { return model_.exportState().kind == Kind::partial; }));
+    EXPECT_EQ(State::get("destKind.vol:Short"), ""); // only a found export records
+
+    setLast(share, 2);
+    model_.checkExportLight(true);
+    ASSERT_TRUE(waitFor([&] { return model_.exportState().kind == Kind::ok; }));
+    EXPECT_EQ(State::get("destKind.vol:Share"), "network");
 }
 
 TEST_F(LightCheck, ThrottledForTwoMinutesUnlessForcedOrUnknown) {

@@ -109,6 +109,14 @@ TEST_F(ProgressPoll, TicksAfterTheModelIsGoneDoNothing) {
 
 TEST_F(ProgressPoll, YearCountsAreMergedWhileTheyAreRead) {
     Model model;
+    QList<ExportItem> items;
+    for (const char* fid : {"7", "8", "9"}) {
+        ExportItem item;
+        item.id = QStringLiteral("XF") + fid;
+        item.fid = fid;
+        items.append(item);
+    }
+    model.setExportItems(items);
     model.setYearsReading(true);
     testing_support::writeFile(Paths::yearsOut(),
                                "Y\t7\t2024\t10\nY\t7\t2025\t4\nU\t7\t2\nD\t7\n"
@@ -119,7 +127,6 @@ TEST_F(ProgressPoll, YearCountsAreMergedWhileTheyAreRead) {
     YearCounts seven;
     seven.byYear = {{2024, 10}, {2025, 4}};
     seven.undated = 2;
-    EXPECT_EQ(model.yearData().value("7"), seven);
-    EXPECT_FALSE(model.yearData().contains("8"));
-    EXPECT_FALSE(model.yearData().contains("9"));
+    EXPECT_EQ(model.yearData().keys(), QStringList{"XF7"});
+    EXPECT_EQ(model.yearData().value("XF7"), seven);
 }

@@ -22,5 +22,8 @@ public:
     QString path;
     QString symbol; // symbol name of its icon
 
+    // Cloud libraries and network volumes get a .zip unless the user says otherwise.
+    bool zipDefault() const { return kind == DestKind::cloud || kind == DestKind::network; }
+
     bool operator==(const Dest&) const = default;
 };

@@ -1,0 +1,195 @@
+#include "export/Destinations.h"
+#include "foundation/State.h"
+#include "model/Model.h"
+#include "model/TimersDouble.h"
+#include "platform/HomeFolderDouble.h"
+#include "platform/MountedVolumesDouble.h"
+#include "platform/OpenPanelDouble.h"
+#include "platform/VolumesDouble.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+
+using testing_support::baseDir;
+
+namespace {
+
+class ExportDestinations : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        QDir().mkpath(home() + "/Documents");
+    }
+    QString home() const { return baseDir() + "/home"; }
+    QString media() const { return baseDir() + "/media/ana"; }
+    void mount(const QString& name, bool local) {
+        QDir().mkpath(media() + "/" + name);
+        volumes_.mount(media() + "/" + name);
+        mounted_.setFacts(media() + "/" + name, {false, local});
+    }
+    static QStringList ids(const QList<Dest>& dests) {
+        QStringList out;
+        for (const Dest& d : dests)
+            out.append(d.id);
+        return out;
+    }
+    static Dest byId(const Model& model, const QString& id) {
+        for (const Dest& d : model.dests())
+            if (d.id == id) return d;
+        ADD_FAILURE() << "no destination " << id.toStdString();
+        return {};
+    }
+
+    FakeClock clock;
+    TimersDouble timers;
+    platform::HomeFolderDouble home_{baseDir() + "/home"};
+    platform::VolumesDouble volumes_;
+    platform::MountedVolumesDouble mounted_{{baseDir() + "/media/ana"}};
+    platform::OpenPanelDouble panel_;
+};
+
+} // namespace
+
+TEST_F(ExportDestinations, OpeningTheStepOffersWhatIsThereAndChoosesNothingGone) {
+    mount("NAS", false);
+    mount("USB", true);
+    Model model;
+    model.setDestId("vol:USB");
+    model.setICloudAck(true);
+    model.goExportWhere();
+    EXPECT_EQ(model.step(), Step::exportWhere);
+    EXPECT_EQ(ids(model.dests()), (QStringList{"documents", "vol:NAS", "vol:USB"}));
+    EXPECT_EQ(model.destId(), "vol:USB");
+    EXPECT_FALSE(model.iCloudAck());
+    EXPECT_FALSE(model.useZip());
+
+    // A network volume turns the .zip on, Documents turns it off again.
+    model.selectDest(byId(model, "vol:NAS"));
+    EXPECT_TRUE(model.useZip());
+    model.setUseZip(false);
+    model.goExportWhere(); // reopening restores the default
+    EXPECT_TRUE(model.useZip());
+    model.selectDest(byId(model, "documents"));
+    EXPECT_FALSE(model.useZip());
+
+    // The chosen volume is unplugged before the step opens again.
+    model.selectDest(byId(model, "vol:USB"));
+    QDir(media() + "/USB").removeRecursively();
+    model.goExportWhere();
+    EXPECT_EQ(model.destId(), "");
+    EXPECT_EQ(model.selectedDest(), std::nullopt);
+    EXPECT_FALSE(model.useZip());
+}
+
+TEST_F(ExportDestinations, PickingAnotherFolderReplacesTheFirst) {
+    Model model;
+    model.goExportWhere();
+    panel_.answer = baseDir() + "/first";
+    model.chooseCustomDest();
+    panel_.answer = baseDir() + "/second/";
+    model.chooseCustomDest();
+    EXPECT_EQ(panel_.messages, (QStringList{"Next", "Next"}));
+    EXPECT_EQ(ids(model.dests()), (QStringList{"documents", "custom"}));
+    const Dest custom{"custom",          DestKind::custom,       "second",
+                      "dest.custom.sub", baseDir() + "/second/", "folder.badge.plus"};
+    EXPECT_EQ(model.customDest(), custom);
+    EXPECT_EQ(model.selectedDest(), custom);
+    panel_.answer.reset(); // cancelled: nothing changes
+    model.chooseCustomDest();
+    EXPECT_EQ(model.destId(), "custom");
+    // Kept for the model's life: offered again on the next opening.
+    model.goExportWhere();
+    EXPECT_EQ(ids(model.dests()), (QStringList{"documents", "custom"}));
+}
+
+TEST_F(ExportDestinations, TheLastCustomFolderComesBackFromTheSettings) {
+    QDir().mkpath(baseDir() + "/Saved");
+    State::set("exportDestId", "custom");
+    State::set("exportDestPath", baseDir() + "/Saved");
+    Model model;
+    model.goExportWhere();
+    EXPECT_EQ(model.lastDestId, "custom");
+    EXPECT_EQ(ids(model.dests()), (QStringList{"documents", "custom"}));
+    EXPECT_EQ(model.customDest()->title, "Saved");
+    EXPECT_TRUE(model.lastDestAvailable());
+    EXPECT_EQ(model.lastDest(), model.customDest());
+    EXPECT_EQ(model.destId(), ""); // offered, not chosen
+
+    // A remembered folder that is gone is not offered again.
+    Model later;
+    QDir(baseDir() + "/Saved").removeRecursively();
+    later.goExportWhere();
+    EXPECT_EQ(ids(later.dests()), QStringList{"documents"});
+    EXPECT_FALSE(later.lastDestAvailable());
+    EXPECT_EQ(later.lastDest(), (Dest{"custom", DestKind::custom, "Saved", "ex.unavail",
+                                      baseDir() + "/Saved", "externaldrive.badge.xmark"}));
+}
+
+TEST_F(ExportDestinations, TheLastPlaceMissingNow) {
+    Model model;
+    EXPECT_EQ(model.lastDest(), std::nullopt); // no setting read yet
+    State::set("exportDestId", "vol:USB");
+    model.goExportWhere();
+    EXPECT_EQ(model.lastDest(), std::nullopt); // no path stored
+    State::set("exportDestPath", media() + "/USB/Dovane Exports");
+    State::set("exportDestTitle", "USB");
+    EXPECT_EQ(model.lastDest()->title, "USB");
+    EXPECT_EQ(model.lastDest()->subKey, "ex.unavail");
+    mount("USB", true);
+    model.goExportWhere();
+    EXPECT_TRUE(model.lastDestAvailable());
+    EXPECT_EQ(model.lastDest()->subKey, "dest.external.sub");
+}
+
+TEST_F(ExportDestinations, WarningsAndTheAcknowledgement) {
+    const QString iCloud = Destinations::iCloudRoot();
+    QDir().mkpath(iCloud + "/Documents");
+    QDir().mkpath(home() + "/Library/CloudStorage/OneDrive-Firm");
+    QDir().mkpath(home() + "/Plain");
+    Model model;
+    model.goExportWhere();
+    EXPECT_FALSE(model.ackBlocks()); // nothing chosen
+
+    const QString icloudWarn = model.t("dest.icloudWarn");
+    const QString cloudWarn = model.t("dest.cloudWarn");
+    EXPECT_EQ(model.destWarning(byId(model, "icloud")), Model::DestWarning(icloudWarn, true));
+    EXPECT_EQ(model.destWarning(byId(model, "cloud:OneDrive-Firm")),
+              Model::DestWarning(cloudWarn, true));
+    EXPECT_EQ(model.destWarning(byId(model, "documents")), std::nullopt);
+
+    // A folder of its own inside Documents kept in iCloud warns although its kind is custom.
+    QDir(home() + "/Documents").removeRecursively();
+    ASSERT_TRUE(QFile::link(iCloud + "/Documents", home() + "/Documents"));
+    panel_.answer = home() + "/Documents/Mine";
+    model.chooseCustomDest();
+    EXPECT_EQ(model.selectedDest()->kind, DestKind::custom);
+    EXPECT_EQ(model.destWarning(*model.selectedDest()), Model::DestWarning(icloudWarn, true));
+    EXPECT_TRUE(model.ackBlocks());
+    model.setICloudAck(true);
+    EXPECT_FALSE(model.ackBlocks());
+    // The acknowledgement is given per choice.
+    model.selectDest(byId(model, "cloud:OneDrive-Firm"));
+    EXPECT_TRUE(model.ackBlocks());
+    EXPECT_TRUE(model.useZip());
+    panel_.answer = home() + "/Plain";
+    model.chooseCustomDest();
+    EXPECT_FALSE(model.ackBlocks());
+}
+
+TEST_F(ExportDestinations, APausedExportFindsItsDestination) {
+    mount("USB", true);
+    Model model;
+    PausedExport paused;
+    paused.destId = "vol:USB";
+    paused.destPath = media() + "/USB/Dovane Exports";
+    EXPECT_EQ(model.destFor(paused).kind, DestKind::external);
+    EXPECT_EQ(model.destFor(paused).symbol, "externaldrive");
+
+    // Mounted again, but the stored path differs: a custom destination with the stored path.
+    paused.destPath = media() + "/USB/Elsewhere";
+    EXPECT_EQ(model.destFor(paused),
+              (Dest{"vol:USB", DestKind::custom, "Elsewhere", "dest.custom.sub",
+                    media() + "/USB/Elsewhere", "folder.badge.plus"}));
+}
