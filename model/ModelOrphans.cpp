@@ -2,12 +2,9 @@
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "model/Model.h"
-
-#include <QCoreApplication>
-#include <QPointer>
+#include "platform/OffMain.h"
 
 #include <cmath>
-#include <thread>
 
 double Model::orphanMinAge() {
     bool ok = false;
@@ -19,14 +16,16 @@ void Model::scanOrphans() {
     std::optional<QString> keep;
     if (paused()) keep = paused()->stagingRoot;
     const double minAge = orphanMinAge();
-    QPointer<Model> self(this);
     // Reads only the file system; a thread of its own, so a slow disk delays nothing else.
-    std::thread([self, keep, minAge] {
-        QList<Exporter::Orphan> found = Exporter::orphans(keep, minAge, Paths::staging());
-        found += Exporter::orphans(keep, minAge, Paths::legacyStaging());
-        QMetaObject::invokeMethod(qApp, [self, found] {
-            if (!self) return;
-            self->setOrphans(found);
+    platform::offMain(
+        this,
+        [keep, minAge] {
+            QList<Exporter::Orphan> found = Exporter::orphans(keep, minAge, Paths::staging());
+            found += Exporter::orphans(keep, minAge, Paths::legacyStaging());
+            return found;
+        },
+        [this](const QList<Exporter::Orphan>& found) {
+            setOrphans(found);
             if (!found.isEmpty()) {
                 qint64 bytes = 0;
                 for (const Exporter::Orphan& o : found)
@@ -35,7 +34,6 @@ void Model::scanOrphans() {
                        QString::number(found.size()) + QStringLiteral(" · ") +
                        QString::number(bytes) + QStringLiteral(" octeți"));
             }
-            self->buildAttention();
+            buildAttention();
         });
-    }).detach();
 }

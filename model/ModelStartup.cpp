@@ -8,14 +8,20 @@
 #include "foundation/Paths.h"
 #include "model/Model.h"
 #include "platform/Activation.h"
+#include "platform/OffMain.h"
 
-#include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 void Model::startUp() {
     Paths::ensure();
-    EngineOrphan::reap(EngineOrphan::defaultHint());
+    // Stopping an engine left by an earlier run asks ps and may wait seconds for its end: off the
+    // main thread, so the window shows at once; the rest follows when it is done.
+    platform::offMain(
+        this, [hint = EngineOrphan::defaultHint()] { return EngineOrphan::reap(hint); },
+        [this](const QString&) { continueStartUp(); });
+}
+
+void Model::continueStartUp() {
     refreshStatus();
     recoverPausedExport();
     scanOrphans();
@@ -28,6 +34,7 @@ void Model::startUp() {
     diskTimer = timers().every(15000, this, [this] { reloadIfChangedOnDisk(); });
     diskActive = connect(&platform::activation(), &platform::Activation::activated, this,
                          [this] { reloadIfChangedOnDisk(); });
+    startedUp = true;
 }
 
 void Model::recoverPausedExport() {
@@ -51,9 +58,12 @@ void Model::recoverPausedExport() {
 
     const auto reconciler = Reconcile::installed();
     if (!reconciler) return;
-    QThreadPool::globalInstance()->start(
+    platform::offMain(
+        this,
         [reconciler, root = record->stagingRoot, byCat = record->byCat] {
-            const Reconcile::Report report = reconciler->run(root, byCat, true);
-            Log::i(QStringLiteral("reconciliere (raport la pornire): ") + report.summary());
+            return reconciler->run(root, byCat, true).summary();
+        },
+        [](const QString& summary) {
+            Log::i(QStringLiteral("reconciliere (raport la pornire): ") + summary);
         });
 }

@@ -6,6 +6,7 @@
 #include "foundation/State.h"
 #include "foundation/TableReading.h"
 #include "model/Model.h"
+#include "platform/OffMain.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -46,25 +47,16 @@ void Model::refreshStatus() {
     info.lastScan = State::get(QStringLiteral("lastScan"));
     info.lastAuto = State::get(QStringLiteral("lastAuto"));
     info.skipReason = State::get(QStringLiteral("lastSkipReason"));
+    // The agent is asked off the main thread; until it answers, what it said last time holds.
+    info.sched = status().sched;
+    info.stale = status().stale;
 
     const QList<ConfigRow> rows = Config::read();
     setConfigRows(rows);
     info.categories = int(rows.size());
     info.pending =
         int(std::count_if(rows.begin(), rows.end(), [](const ConfigRow& r) { return r.pending; }));
-
-    // The agent's migration and repair run once per start of the program.
-    if (!migratedScheduler) {
-        migratedScheduler = true;
-        Scheduler::migrateLegacy();
-        Scheduler::healIfNeeded();
-    }
-    const Scheduler::Installed installed = Scheduler::current();
-    info.sched = installed.sched;
-    info.stale = installed.stale;
     setStatus(info);
-    // An agent removed by hand leaves the chosen schedule as it was.
-    if (installed.sched != Sched::off) setSchedule(installed.sched);
 
     setEvents(History::read());
 
@@ -74,12 +66,58 @@ void Model::refreshStatus() {
         if (!fromHistory.isEmpty()) last = fromHistory.first();
     }
     setLastExport(last);
-    setEarlierExports(withAdded(earlierExports(events(), last.root), last.root));
-
-    refreshEarlierStates();
-    notifyStale();
+    const QList<ExportInfo> earlier = earlierExports(events(), last.root);
+    setEarlierExports(earlier);
     buildAttention();
     diskStamp = diskStampNow();
+
+    // The service manager and the manifests of added folders (maybe on a hung volume) are read
+    // off the main thread; only the latest refresh's answer is taken.
+    struct Found {
+        Scheduler::Installed installed;
+        QList<ExportInfo> earlier;
+    };
+    const int run = ++statusRun;
+    const bool migrate = !migratedScheduler;
+    migratedScheduler = true;
+    platform::offMain(
+        this,
+        [migrate, earlier, root = last.root] {
+            // The agent's migration and repair run once per start of the program.
+            if (migrate) {
+                Scheduler::migrateLegacy();
+                Scheduler::healIfNeeded();
+            }
+            return Found{Scheduler::current(), withAdded(earlier, root)};
+        },
+        [this, run](const Found& found) {
+            if (run != statusRun) return;
+            StatusInfo now = status();
+            now.sched = found.installed.sched;
+            now.stale = found.installed.stale;
+            setStatus(now);
+            // An agent removed by hand leaves the chosen schedule as it was.
+            if (now.sched != Sched::off) setSchedule(now.sched);
+            setEarlierExports(found.earlier);
+            refreshEarlierStates();
+            notifyStale();
+            buildAttention();
+            statusDone = run;
+        });
+}
+
+void Model::resaveSchedule() {
+    setErrorText(std::nullopt);
+    platform::offMain(
+        this, [sched = status().sched] { return Scheduler::install(sched); },
+        [this](bool saved) {
+            setMessage(t(saved ? QStringLiteral("sched.saved") : QStringLiteral("sched.error")));
+            refreshStatus();
+        });
+}
+
+bool Model::statusRefreshing() const {
+    return statusDone != statusRun;
 }
 
 void Model::reloadIfChangedOnDisk() {

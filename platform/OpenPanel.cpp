@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QUrl>
 #include <QUuid>
 #include <QVariantMap>
@@ -60,8 +61,12 @@ void PortalOpenPanel::chooseFolder(const QString& message, Done done) {
                               {QStringLiteral("multiple"), false},
                               {QStringLiteral("modal"), true}};
     call << QString() << message << options;
-    const QDBusMessage reply = bus.call(call);
-    if (reply.type() == QDBusMessage::ErrorMessage) request->response(1, {});
+    // Asked without waiting: the portal may take long to answer, and the main thread never
+    // blocks on the bus. A refused request ends as a cancelled one.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), request);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, request, [request, watcher] {
+        if (watcher->isError()) request->response(1, {});
+    });
 }
 
 } // namespace platform

@@ -40,12 +40,16 @@ std::optional<QString> labelOf(const QString& target) {
     return label;
 }
 
-// Runs a tool without a shell: its exit status, 128 + the signal that ended it, or -1 when it
-// cannot start. Its standard output goes to `output` when given.
+// A manager that does not answer within this time is taken as failed; the tool is killed.
+constexpr std::chrono::seconds kToolLimit(30);
+
+// Runs a tool without a shell: its exit status, 128 + the signal that ended it (SIGKILL when it
+// ran out of time), or -1 when it cannot start. Its standard output goes to `output` when given.
 int runTool(const QString& program, const QStringList& arguments, QByteArray* output) {
     ChildProcess child(ProcessSpec{program, arguments, std::nullopt});
     if (!child.start()) return -1;
-    const QByteArray shown = child.readAllOutput();
+    bool timedOut = false;
+    const QByteArray shown = child.readAllOutput(kToolLimit, &timedOut);
     child.wait();
     if (output) *output = shown;
     return child.exitedBySignal() ? 128 + child.terminationStatus() : child.terminationStatus();
