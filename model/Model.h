@@ -351,7 +351,10 @@ public:
     void startUp();
     void continueStartUp();
     bool startedUp = false;
-    void recoverPausedExport(); // a record left with a phase becomes a paused export
+    // A record left with a phase becomes a paused export, after its temporary copy was counted
+    // off the main thread; `then` runs once the paused export is known.
+    void recoverPausedExport(std::function<void()> then = {});
+    void pausedAtStart(PausedExport record, qsizetype files);
     Q_INVOKABLE void refreshHealth();
     void refreshUpdateInfo();
     void notifyUpdate();
