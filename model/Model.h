@@ -365,6 +365,7 @@ public:
     Q_INVOKABLE void buildAttention(); // with the operations of attnOps()
     void buildAttention(const AttnOps& ops);
     void resaveSchedule(); // installs the chosen schedule's agent again, then refreshes
+    bool resavingSchedule = false;
     bool interruptedMarking() const;
     void scanOrphans();
     static double orphanMinAge(); // DOVANE_ORPHAN_AGE in seconds, else one day

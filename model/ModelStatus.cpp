@@ -1,4 +1,5 @@
 #include "engine/Scheduler.h"
+#include "export/AddedExports.h"
 #include "foundation/Config.h"
 #include "foundation/ExportLocations.h"
 #include "foundation/History.h"
@@ -10,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 
@@ -29,6 +31,25 @@ ExportInfo lastExportFromSettings() {
     e.root = ExportLocations::current(e.root, table);
     if (ExportLocations::isForgotten(e.root, table)) return {};
     return e;
+}
+
+// The history's exports, with the added folders as they were read last time, until the
+// manifests are read again: a refresh never makes them vanish for a moment.
+QList<ExportInfo> withShownAdded(QList<ExportInfo> fromHistory, const QList<ExportInfo>& shown,
+                                 const QString& lastRoot) {
+    const QStringList added = AddedExports::roots();
+    QSet<QString> taken{AddedExports::norm(lastRoot)};
+    for (const ExportInfo& e : fromHistory)
+        taken.insert(AddedExports::norm(e.root));
+    for (const ExportInfo& e : shown) {
+        const QString root = AddedExports::norm(e.root);
+        if (!added.contains(root) || taken.contains(root)) continue;
+        taken.insert(root);
+        fromHistory.append(e);
+    }
+    std::stable_sort(fromHistory.begin(), fromHistory.end(),
+                     [](const ExportInfo& a, const ExportInfo& b) { return a.at > b.at; });
+    return fromHistory;
 }
 
 QString mtimeText(const QString& path) {
@@ -67,7 +88,7 @@ void Model::refreshStatus() {
     }
     setLastExport(last);
     const QList<ExportInfo> earlier = earlierExports(events(), last.root);
-    setEarlierExports(earlier);
+    setEarlierExports(withShownAdded(earlier, earlierExports(), last.root));
     buildAttention();
     diskStamp = diskStampNow();
 
@@ -107,10 +128,13 @@ void Model::refreshStatus() {
 }
 
 void Model::resaveSchedule() {
+    if (resavingSchedule) return; // one install at a time: both would rewrite the agent
+    resavingSchedule = true;
     setErrorText(std::nullopt);
     platform::offMain(
         this, [sched = status().sched] { return Scheduler::install(sched); },
         [this](bool saved) {
+            resavingSchedule = false;
             setMessage(t(saved ? QStringLiteral("sched.saved") : QStringLiteral("sched.error")));
             refreshStatus();
         });

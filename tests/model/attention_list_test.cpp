@@ -194,6 +194,7 @@ TEST_F(AttentionTest, TheRealModelsButtonsWork) {
 
     model_.buildAttention();
     item("stale")->action();
+    item("stale")->action(); // a second press while the first install runs does nothing
     ASSERT_TRUE(QTest::qWaitFor([&] { return model_.message().has_value(); }));
     EXPECT_EQ(*model_.message(), "Schedule saved.");
     EXPECT_EQ(services_.callsOf("bootstrap").size(), 1);

@@ -119,6 +119,14 @@ TEST_F(StatusTest, AddedFoldersFallInByTheirDate) {
               (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
     EXPECT_EQ(model.earlierExports()[1],
               (ExportInfo{"2024-05-02 10:15", 2, "exports", added, true, {}}));
+
+    // A later refresh keeps them shown while their manifests are read again.
+    model.refreshStatus();
+    EXPECT_EQ(rootsOf(model.earlierExports()),
+              (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
+    ASSERT_TRUE(waitFor([&] { return !model.statusRefreshing(); }));
+    EXPECT_EQ(rootsOf(model.earlierExports()),
+              (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
 }
 
 TEST_F(StatusTest, AgentRemovedByHandKeepsTheChosenSchedule) {
