@@ -6,12 +6,12 @@
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "platform/Install.h"
+#include "platform/OffMain.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
 
 #include <csignal>
-#include <thread>
 
 platform::ProcessSpec Engine::makeProcess(const QStringList& arguments, const QString& parent) {
     platform::ProcessSpec spec;
@@ -41,56 +41,44 @@ void Engine::run(const QStringList& arguments, Completion done) {
                    QStringLiteral("motor: ") + mode + QStringLiteral(" pornit"));
     }
     auto process = std::make_shared<platform::ChildProcess>(makeProcess(arguments));
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
     process_ = process;
-    cancelled_ = cancelled;
     frozen_ = false; // the new engine is not stopped, whatever became of the previous one
-    std::thread([process, cancelled, done = std::move(done)] {
-        QString answer;
-        QString error;
-        if (cancelled->load()) {
-            answer = QStringLiteral("CANCELLED"); // cancelled before it could start
-        } else if (!process->start(&error)) {
-            answer = EngineAnswer::launchFailure(error);
-        } else {
-            // A cancel that came while the child was being started had nothing to signal.
-            if (cancelled->load()) process->signal(SIGTERM);
+    platform::offMain(
+        nullptr,
+        [process] {
+            QString error;
+            if (!process->start(&error)) return EngineAnswer::launchFailure(error);
             const QByteArray output = process->readAllOutput();
             process->wait();
             // Status 15: ended by the SIGTERM of cancel (or exited with 15 itself).
-            answer = process->terminationStatus() == 15 ? QStringLiteral("CANCELLED")
-                                                        : EngineAnswer::decode(output);
-        }
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app, [done, answer] { done(answer); }, Qt::QueuedConnection);
-    }).detach();
+            return process->terminationStatus() == 15 ? QStringLiteral("CANCELLED")
+                                                      : EngineAnswer::decode(output);
+        },
+        std::move(done));
 }
 
+// Signals given before the engine's process exists are kept and sent once it has started.
 void Engine::cancel() {
     if (!process_) return;
-    cancelled_->store(true);
     if (frozen_) {
-        process_->signal(SIGCONT);
+        process_->signalWhenStarted(SIGCONT);
         frozen_ = false;
     }
-    process_->signal(SIGTERM);
+    process_->signalWhenStarted(SIGTERM);
 }
 
 void Engine::freeze() {
-    if (!process_ || frozen_ || !process_->running()) return;
-    process_->signal(SIGSTOP);
-    frozen_ = true;
+    if (!process_ || frozen_) return;
+    frozen_ = process_->signalWhenStarted(SIGSTOP);
 }
 
 void Engine::thaw() {
     if (!process_ || !frozen_) return;
-    process_->signal(SIGCONT);
+    process_->signalWhenStarted(SIGCONT);
     frozen_ = false;
 }
 
 void Engine::halt() {
-    if (!process_ || !process_->running()) return;
-    process_->signal(SIGSTOP);
-    process_->signal(SIGKILL);
+    if (!process_ || !process_->signalWhenStarted(SIGSTOP)) return;
+    process_->signalWhenStarted(SIGKILL);
 }

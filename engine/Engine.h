@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -33,6 +32,7 @@ public:
     // once, on the main thread, with the answer: the output, "CANCELLED" when the engine ended
     // with status 15, or "ERR" TAB "other" TAB the reason when it could not start.
     void run(const QStringList& arguments, Completion done);
+    // Each control given before the engine process exists is applied as soon as it started.
     void cancel(); // SIGTERM (after SIGCONT when frozen): the answer becomes "CANCELLED"
     void freeze(); // SIGSTOP, once
     void thaw();   // SIGCONT, only after freeze
@@ -41,6 +41,7 @@ public:
 
     // Runs the engine on the calling thread and answers its output unchanged (no "CANCELLED").
     static QString runSync(const QStringList& arguments);
+    static bool syncRunning();             // a blocking engine runs (frozen or not)
     static void freezeSync();              // stops every blocking engine; later ones start stopped
     static void thawSync();                // resumes every blocking engine
     static void haltSync();                // kills every blocking engine
@@ -48,6 +49,5 @@ public:
 
 private:
     std::shared_ptr<platform::ChildProcess> process_; // the latest run's engine, kept after exit
-    std::shared_ptr<std::atomic<bool>> cancelled_;    // the latest run was cancelled
     bool frozen_ = false;
 };

@@ -23,11 +23,11 @@ bool exists(qint32 pid) {
     return pid > 1 && platform::processExists(pid);
 }
 
-// Up to `passes` waits of 100 ms while the process still exists.
-void waitForExit(qint32 pid, int passes) {
+// Up to `passes` pauses of 100 ms while the process still exists.
+void waitForExit(qint32 pid, int passes, const Pause& pause) {
     for (int i = 0; i < passes; ++i) {
         if (!exists(pid)) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pause(std::chrono::milliseconds(100));
     }
 }
 
@@ -44,17 +44,17 @@ bool holdsHint(const std::optional<QString>& command, const QString& hint) {
     return command && !hint.isEmpty() && command->contains(hint);
 }
 
-void stop(qint32 pid, const QString& mode, const QString& hint) {
+void stop(qint32 pid, const QString& mode, const QString& hint, const Pause& pause) {
     const auto startedAt = ProcLife::start(pid);
     Log::i(QStringLiteral("motor orfan găsit (părintele nu mai rulează), mod=") + mode +
            QStringLiteral(": îl opresc"));
     platform::signalSender().send(pid, SIGTERM);
-    waitForExit(pid, 50);
+    waitForExit(pid, 50, pause);
     if (!exists(pid)) return;
     // The pid may have passed to another process meanwhile: kill only the same one.
     if (ProcLife::start(pid) != startedAt || !holdsHint(ProcLife::command(pid), hint)) return;
     platform::signalSender().send(pid, SIGKILL);
-    waitForExit(pid, 20);
+    waitForExit(pid, 20, pause);
 }
 
 void removeLockNaming(qint32 pid) {
@@ -69,7 +69,7 @@ QString defaultHint() {
     return script.isEmpty() ? QString() : QFileInfo(script).fileName();
 }
 
-QString reap(const QString& engineHint) {
+QString reap(const QString& engineHint, const Pause& pause) {
     const auto fields = RunLock::fields(Paths::runLock());
     if (!fields) return QStringLiteral("none");
     const auto pid = RunLock::pid(fields->at(0));
@@ -84,7 +84,9 @@ QString reap(const QString& engineHint) {
         !holdsHint(command, engineHint))
         return QStringLiteral("not-ours");
 
-    stop(*pid, fields->at(1), engineHint);
+    const Pause wait =
+        pause ? pause : [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
+    stop(*pid, fields->at(1), engineHint, wait);
     removeLockNaming(*pid);
     if (exists(*pid)) {
         Log::i(QStringLiteral("motor orfan: NU s-a oprit"));

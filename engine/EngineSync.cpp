@@ -1,6 +1,9 @@
 #include "engine/Engine.h"
 
 #include "engine/EngineAnswer.h"
+#include "engine/SleepGuard.h"
+
+#include <QCoreApplication>
 
 #include <csignal>
 #include <mutex>
@@ -18,6 +21,12 @@ struct SyncRegistry {
 SyncRegistry& registry() {
     static SyncRegistry r;
     return r;
+}
+
+// The sleep guards learn on the main thread that the first engine started or the last ended.
+void announce() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &SleepGuard::enginesChanged, Qt::QueuedConnection);
 }
 
 void signalAll(bool frozen, int signal) {
@@ -40,14 +49,22 @@ QString Engine::runSync(const QStringList& arguments) {
         if (!process->start(&error)) return EngineAnswer::launchFailure(error);
         r.procs.push_back(process);
         if (r.frozen) process->signal(SIGSTOP);
+        if (r.procs.size() == 1) announce();
     }
     const QByteArray output = process->readAllOutput();
     process->wait();
     {
         std::lock_guard guard(r.lock);
         std::erase(r.procs, process);
+        if (r.procs.empty()) announce();
     }
     return EngineAnswer::decode(output);
+}
+
+bool Engine::syncRunning() {
+    SyncRegistry& r = registry();
+    std::lock_guard guard(r.lock);
+    return !r.procs.empty();
 }
 
 void Engine::freezeSync() {

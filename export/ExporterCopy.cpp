@@ -1,5 +1,5 @@
+#include "base/Sha256.h"
 #include "export/Exporter.h"
-#include "mail/Sha256.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "foundation/NormHash.h"
 
 #include "foundation/Files.h"
-#include "mail/Sha256.h"
+#include "base/Sha256.h"
 
 namespace Reconcile {
 namespace {

@@ -1,21 +1,18 @@
 #include "foundation/Paths.h"
 
+#include "base/BaseFolder.h"
 #include "platform/Install.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Paths {
 namespace {
-
-QString computeBase() {
-    const QByteArray name("DOVANE_HOME");
-    std::optional<QString> env;
-    if (qEnvironmentVariableIsSet(name)) env = qEnvironmentVariable(name);
-    return baseFor(env, QDir::homePath());
-}
 
 QString inSupport(const char* file) {
     return support() + QLatin1String(file);
@@ -23,12 +20,8 @@ QString inSupport(const char* file) {
 
 } // namespace
 
-QString baseFor(const std::optional<QString>& dovaneHome, const QString& home) {
-    return dovaneHome ? *dovaneHome : home;
-}
-
 const QString& base() {
-    static const QString value = computeBase();
+    static const QString value = QFile::decodeName(QByteArray::fromStdString(BaseFolder::path()));
     return value;
 }
 
@@ -92,14 +85,21 @@ DOVANE_SUPPORT_FILE(cleanupConsent, "cleanup-consent.log")
 #undef DOVANE_SUPPORT_FILE
 
 void ensure() {
-    QDir().mkpath(support());
     ensureStaging();
 }
 
 void ensureStaging() {
-    const QByteArray path = QFile::encodeName(staging());
-    QDir().mkpath(staging());
-    ::chmod(path.constData(), 0700);
+    // Without the final "/", which would make the open below follow a link in its place.
+    const QByteArray path = QFile::encodeName(staging().chopped(1));
+    QDir().mkpath(support());
+    // Created private in one step, so no other user can open it in between; an older folder
+    // made wider is narrowed.
+    if (::mkdir(path.constData(), 0700) != 0 && errno == EEXIST) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 0777) != 0700) ::fchmod(fd, 0700);
+        if (fd >= 0) ::close(fd);
+    }
     // Backup tools on Linux skip folders that hold a cache directory tag.
     QFile tag(stagingTag());
     if (!tag.exists() && tag.open(QIODevice::WriteOnly))

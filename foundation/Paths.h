@@ -1,10 +1,8 @@
 #pragma once
 #include <QString>
 
-#include <optional>
-
-// Every file location of the program, decided once from the base folder
-// (DOVANE_HOME when the environment holds it, even empty; else the home folder).
+// Every file location of the program, decided once from the base folder (BaseFolder::path:
+// DOVANE_HOME when set and not empty, else the home folder).
 namespace Paths {
 
 const QString& base();
@@ -41,12 +39,9 @@ const QString& addedExports();
 const QString& exportMoves();
 const QString& cleanupConsent();
 
-// Creates the support folder, then the staging folder. Failures are ignored.
+// Creates the support folder, then the staging folder in it. Failures are ignored.
 void ensure();
-// Creates the staging folder and narrows it to 0700, also when it already existed wider.
+// Creates the staging folder with mode 0700, and narrows it to 0700 when it existed wider.
 void ensureStaging();
-
-// The pure rule behind base(), for callers with their own environment.
-QString baseFor(const std::optional<QString>& dovaneHome, const QString& home);
 
 } // namespace Paths

@@ -1,27 +1,19 @@
 #include "mail/IndexPaths.h"
 
+#include "base/BaseFolder.h"
+#include "base/Sha256.h"
 #include "mail/MailIndex.h"
-#include "mail/Sha256.h"
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
-#include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
 #include <vector>
 
 namespace MailIndex {
 namespace {
 
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return {};
-}
-
 std::string expandTilde(const std::string& path) {
-    if (path == "~" || path.starts_with("~/")) return homeFolder() + path.substr(1);
+    if (path == "~" || path.starts_with("~/")) return BaseFolder::home() + path.substr(1);
     return path;
 }
 
@@ -80,13 +72,8 @@ std::string canonicalRoot(const std::string& root) {
     return key;
 }
 
-std::string baseFolder() {
-    if (const char* home = std::getenv("DOVANE_HOME"); home && *home) return home;
-    return homeFolder();
-}
-
 std::string indexFolder() {
-    return baseFolder() + "/Library/Application Support/Dovane/index/";
+    return BaseFolder::path() + "/Library/Application Support/Dovane/index/";
 }
 
 std::string indexPath(const std::string& root) {

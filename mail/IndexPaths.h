@@ -8,9 +8,6 @@ namespace MailIndex {
 // reach the folder on disk (Linux file systems keep the bytes of a name as they were written).
 std::string standardizedRoot(const std::string& root);
 
-// DOVANE_HOME when set and not empty, else the home folder; used unchanged.
-std::string baseFolder();
-
 // The folder that holds every index file, ending in "/".
 std::string indexFolder();
 

@@ -38,6 +38,7 @@
 #include <memory>
 #include <optional>
 
+struct AttnOps;
 class ExportWatch;
 class OutlookWatch;
 class SleepWatch;
@@ -355,8 +356,13 @@ public:
     Dest destFor(const PausedExport& paused) const;
 
     // ---- Status refresh, export records and their light checks ----
+    // Reads the settings, config.tsv and history.tsv at once; the launch agent's state and the
+    // added export folders follow from a background thread.
     Q_INVOKABLE void refreshStatus();
-    void reloadIfChangedOnDisk(); // the 15-second tick and the application's activation
+    bool statusRefreshing() const; // a refresh's background part has not been taken in yet
+    int statusRun = 0;             // the number of the latest refresh
+    int statusDone = 0;            // the number of the last refresh taken in whole
+    void reloadIfChangedOnDisk();  // the 15-second tick and the application's activation
     static QString diskStampNow();
     void notifyStale();
     static QList<ExportInfo> earlierExports(const QList<HistoryEvent>& from,
@@ -377,9 +383,16 @@ public:
     // ---- Start-up, health checks, attention list and orphaned staging copies ----
     // The rest of the construction, in order, after the initial values: support folders,
     // orphaned engine, status, paused-export recovery, orphan search, health, watchers. The
-    // creator calls it once, right after constructing the model.
+    // creator calls it once, right after constructing the model. It returns at once: the
+    // orphaned engine is stopped off the main thread and the steps after it run when that is
+    // done, then `startedUp` is set.
     void startUp();
-    void recoverPausedExport(); // a record left with a phase becomes a paused export
+    void continueStartUp();
+    bool startedUp = false;
+    // A record left with a phase becomes a paused export, after its temporary copy was counted
+    // off the main thread; `then` runs once the paused export is known.
+    void recoverPausedExport(std::function<void()> then = {});
+    void pausedAtStart(PausedExport record, qsizetype files);
     Q_INVOKABLE void refreshHealth();
     void refreshUpdateInfo();
     void notifyUpdate();
@@ -387,7 +400,10 @@ public:
     // Calls `then` once, on the main thread: true when the mail client runs, false when it is
     // not installed or did not start in time.
     void ensureOutlook(std::function<void(bool)> then);
-    Q_INVOKABLE void buildAttention();
+    Q_INVOKABLE void buildAttention(); // with the operations of attnOps()
+    void buildAttention(const AttnOps& ops);
+    void resaveSchedule(); // installs the chosen schedule's agent again, then refreshes
+    bool resavingSchedule = false;
     bool interruptedMarking() const;
     void scanOrphans();
     static double orphanMinAge(); // DOVANE_ORPHAN_AGE in seconds, else one day

@@ -1,10 +1,10 @@
 #include "engine/ProcLife.h"
 #include "engine/RunLock.h"
-#include "engine/Scheduler.h"
+#include "foundation/ByteCount.h"
 #include "foundation/ErrCode.h"
 #include "foundation/NotifyPolicy.h"
 #include "foundation/Paths.h"
-#include "foundation/ByteCount.h"
+#include "model/AttnOps.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
 
@@ -16,12 +16,30 @@
 
 namespace {
 
-// Operations of other concerns of the model are reached by name; each action holds the model
-// weakly and does nothing once it is gone.
-std::function<void()> call(Model* model, const char* name) {
-    return [m = QPointer<Model>(model), name] {
-        if (m) QMetaObject::invokeMethod(m, name);
+// The action of a built operation; it holds the model weakly and does nothing once it is gone.
+std::function<void()> bind(Model* model, const AttnOps::Op& op) {
+    return [m = QPointer<Model>(model), op] {
+        if (m) op(*m);
     };
+}
+
+// An item whose main button starts `op`; without `op` the item has no button.
+Attn item(Model* model, QString id, QString text, const QString& title, const AttnOps::Op& op,
+          QList<AttnAction> more = {}) {
+    Attn a{std::move(id), std::move(text), std::nullopt, {}, std::move(more)};
+    if (op) {
+        a.actionTitle = title;
+        a.action = bind(model, op);
+    }
+    return a;
+}
+
+// The further buttons whose operations are built, in the given order.
+QList<AttnAction> buttons(Model* model, const QList<std::pair<QString, AttnOps::Op>>& wanted) {
+    QList<AttnAction> out;
+    for (const auto& [title, op] : wanted)
+        if (op) out.append(AttnAction(title, bind(model, op)));
+    return out;
 }
 
 const QStringList kWarnKinds = {QStringLiteral("folder-mismatch"), QStringLiteral("row-error"),
@@ -39,60 +57,43 @@ bool Model::interruptedMarking() const {
 }
 
 void Model::buildAttention() {
+    buildAttention(attnOps());
+}
+
+void Model::buildAttention(const AttnOps& ops) {
     QList<Attn> list;
-    QPointer<Model> self(this);
     const auto has = [&](const QString& id) {
         return std::any_of(list.begin(), list.end(), [&](const Attn& a) { return a.id == id; });
     };
 
     if (paused())
-        list.append({QStringLiteral("paused"),
-                     t(QStringLiteral("exp.pause.attn"), {{"n", num(paused()->n)}}),
-                     t(QStringLiteral("exp.pause.continue")),
-                     [self] {
-                         if (self) self->setStep(Step::exportPaused);
-                     },
-                     {}});
+        list.append(item(this, QStringLiteral("paused"),
+                         t(QStringLiteral("exp.pause.attn"), {{"n", num(paused()->n)}}),
+                         t(QStringLiteral("exp.pause.continue")), ops.continuePaused));
 
     if (!orphans().isEmpty() && step() != Step::exporting) {
         qint64 bytes = 0;
         for (const Exporter::Orphan& o : orphans())
             bytes += o.bytes;
-        list.append({QStringLiteral("orphans"),
-                     t(QStringLiteral("orph.attn"),
-                       {{"n", QString::number(orphans().size())}, {"s", fileSizeText(bytes)}}),
-                     t(QStringLiteral("orph.view")),
-                     call(this, "confirmOrphans"),
-                     {}});
+        list.append(item(this, QStringLiteral("orphans"),
+                         t(QStringLiteral("orph.attn"),
+                           {{"n", QString::number(orphans().size())}, {"s", fileSizeText(bytes)}}),
+                         t(QStringLiteral("orph.view")), ops.confirmOrphans));
     }
 
     if (interruptedMarking())
-        list.append({QStringLiteral("recover"),
-                     t(QStringLiteral("rec.attn")),
-                     t(QStringLiteral("rec.now")),
-                     call(this, "recoverInterrupted"),
-                     {}});
+        list.append(item(this, QStringLiteral("recover"), t(QStringLiteral("rec.attn")),
+                         t(QStringLiteral("rec.now")), ops.recoverInterrupted));
 
     if (status().pending > 0)
-        list.append({QStringLiteral("pending"),
-                     t(QStringLiteral("warn.pending"), {{"n", QString::number(status().pending)}}),
-                     t(QStringLiteral("act.resume")),
-                     call(this, "resume"),
-                     {}});
+        list.append(
+            item(this, QStringLiteral("pending"),
+                 t(QStringLiteral("warn.pending"), {{"n", QString::number(status().pending)}}),
+                 t(QStringLiteral("act.resume")), ops.resume));
 
     if (status().sched != Sched::off && status().stale)
-        list.append({QStringLiteral("stale"),
-                     t(QStringLiteral("sch.stale")),
-                     t(QStringLiteral("act.resave")),
-                     [self] {
-                         if (!self) return;
-                         self->setErrorText(std::nullopt);
-                         const bool saved = Scheduler::install(self->status().sched);
-                         self->setMessage(self->t(saved ? QStringLiteral("sched.saved")
-                                                        : QStringLiteral("sched.error")));
-                         self->refreshStatus();
-                     },
-                     {}});
+        list.append(item(this, QStringLiteral("stale"), t(QStringLiteral("sch.stale")),
+                         t(QStringLiteral("act.resave")), ops.resaveSchedule));
 
     const QString automationText =
         codeText(QStringLiteral("err.automation"), ErrCode::engine(QStringLiteral("automation")));
@@ -123,29 +124,21 @@ void Model::buildAttention() {
     std::stable_sort(recent.begin(), recent.end(),
                      [](const HistoryEvent& x, const HistoryEvent& y) { return x.ts < y.ts; });
     for (const HistoryEvent& e : recent) {
-        Attn item{QStringLiteral("w") + e.a + e.b, warnText(e), std::nullopt, {}, {}};
-        if (e.a == QLatin1String("folder-gone") || e.a == QLatin1String("folder-mismatch")) {
-            item.actionTitle = t(QStringLiteral("auto.remove"));
-            item.action = [self, label = e.b] {
-                if (self) QMetaObject::invokeMethod(self, "removeMonitored", Q_ARG(QString, label));
-            };
-        }
-        list.append(item);
+        AttnOps::Op remove;
+        if (ops.removeMonitored &&
+            (e.a == QLatin1String("folder-gone") || e.a == QLatin1String("folder-mismatch")))
+            remove = [op = ops.removeMonitored, label = e.b](Model& m) { op(m, label); };
+        list.append(item(this, QStringLiteral("w") + e.a + e.b, warnText(e),
+                         t(QStringLiteral("auto.remove")), remove));
     }
 
     if (status().sched == Sched::off) {
         const QString since = status().lastScan.isEmpty() ? status().firstRun : status().lastScan;
         const auto days = NotifyPolicy::daysSince(since, platform::clock().now());
         if (days && *days >= 7)
-            list.append({QStringLiteral("noscan"),
-                         t(QStringLiteral("iss.noScan"), {{"n", QString::number(*days)}}),
-                         t(QStringLiteral("tab.scan")),
-                         [self] {
-                             if (self)
-                                 QMetaObject::invokeMethod(self, "startScan",
-                                                           Q_ARG(Step, Step::ready));
-                         },
-                         {}});
+            list.append(item(this, QStringLiteral("noscan"),
+                             t(QStringLiteral("iss.noScan"), {{"n", QString::number(*days)}}),
+                             t(QStringLiteral("tab.scan")), ops.scanNow));
     }
 
     if (automation() == AutomationAccess::denied && !has(QStringLiteral("automation")))
@@ -153,32 +146,30 @@ void Model::buildAttention() {
 
     // The last export's problems: at most one item.
     const auto again = [&] {
-        return QList<AttnAction>{{t(QStringLiteral("ex.again")), call(this, "startExport")},
-                                 {t(QStringLiteral("ex.ignore")), call(this, "ignoreExport")}};
+        return buttons(this, {{t(QStringLiteral("ex.again")), ops.startExport},
+                              {t(QStringLiteral("ex.ignore")), ops.ignoreExport}});
     };
     const ExportState state = exportState();
     const QString date = shortDate(lastExport().at);
     switch (state.kind) {
     case ExportState::Kind::missing:
-        list.append({QStringLiteral("expMissing"),
-                     t(QStringLiteral("iss.expMissing"), {{"d", date}}),
-                     t(QStringLiteral("ex.choose")), call(this, "relocateExport"), again()});
+        list.append(item(this, QStringLiteral("expMissing"),
+                         t(QStringLiteral("iss.expMissing"), {{"d", date}}),
+                         t(QStringLiteral("ex.choose")), ops.relocateExport, again()));
         break;
     case ExportState::Kind::partial:
         if (state.noManifest) {
-            list.append({QStringLiteral("expNoManifest"),
-                         t(QStringLiteral("ex.noManifest")),
-                         t(QStringLiteral("ex.ignore")),
-                         call(this, "ignoreExport"),
-                         {}});
+            list.append(item(this, QStringLiteral("expNoManifest"),
+                             t(QStringLiteral("ex.noManifest")), t(QStringLiteral("ex.ignore")),
+                             ops.ignoreExport));
         } else {
             const int missing = std::max(0, state.expected - state.found);
             list.append(
-                {QStringLiteral("expPartial"),
-                 t(QStringLiteral("iss.expPartial"), {{"d", date},
-                                                      {"n", QString::number(missing)},
-                                                      {"m", QString::number(state.expected)}}),
-                 t(QStringLiteral("ex.verify")), call(this, "verifyExportNow"), again()});
+                item(this, QStringLiteral("expPartial"),
+                     t(QStringLiteral("iss.expPartial"), {{"d", date},
+                                                          {"n", QString::number(missing)},
+                                                          {"m", QString::number(state.expected)}}),
+                     t(QStringLiteral("ex.verify")), ops.verifyExportNow, again()));
         }
         break;
     default:
@@ -189,8 +180,9 @@ void Model::buildAttention() {
         state.kind == ExportState::Kind::none || state.kind == ExportState::Kind::unknown ||
         state.kind == ExportState::Kind::ok || state.kind == ExportState::Kind::unavailable;
     if (!lastExport().at.isEmpty() && !lastExport().ok && quietState)
-        list.append({QStringLiteral("expIssues"), t(QStringLiteral("iss.expIssues"), {{"d", date}}),
-                     t(QStringLiteral("ex.verify")), call(this, "verifyExportNow"), again()});
+        list.append(item(this, QStringLiteral("expIssues"),
+                         t(QStringLiteral("iss.expIssues"), {{"d", date}}),
+                         t(QStringLiteral("ex.verify")), ops.verifyExportNow, again()));
 
     setAttention(list);
 }

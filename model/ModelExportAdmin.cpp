@@ -1,10 +1,10 @@
 #include "engine/Awake.h"
 #include "export/ExportAdmin.h"
-#include "foundation/ExportLocations.h"
 #include "foundation/ByteCount.h"
+#include "foundation/ExportLocations.h"
 #include "model/Model.h"
-#include "model/OffMainThread.h"
 #include "platform/Alerts.h"
+#include "platform/OffMain.h"
 #include "platform/OpenPanel.h"
 
 #include <QFileInfo>
@@ -36,29 +36,28 @@ void startMove(Model& m, const QString& root, const QString& name, const QString
     Awake::begin(QStringLiteral("Mutare export Dovane"));
     QPointer<Model> self(&m);
     const auto progress = [self, name](int copied, int total) {
-        onMainThread([self, name, copied, total] {
+        platform::onMain([self, name, copied, total] {
             if (!self || !self->exportAdminBusy()) return;
             self->setExportAdminBusy(
                 self->t(QStringLiteral("ea.moving.n"),
                         {Arg{"n", name}, Arg{"d", self->num(copied)}, Arg{"t", self->num(total)}}));
         });
     };
-    offMainThread([root, folder, progress] { return ExportAdmin::move(root, folder, progress); },
-                  [self, name](const ExportAdmin::MoveOutcome& out) {
-                      finishJob(self, [&](Model& model) {
-                          if (!out.ok) {
-                              model.setErrorText(model.t(out.error));
-                              return;
-                          }
-                          const QString holder =
-                              QFileInfo(ExportLocations::trim(out.newRoot)).path();
-                          QString text = model.t(QStringLiteral("ea.moved"),
-                                                 {Arg{"n", name}, Arg{"d", holder}});
-                          if (!out.note.isEmpty())
-                              text += u' ' + model.t(out.note, {Arg{"e", out.noteArg}});
-                          model.setMessage(text);
-                      });
-                  });
+    platform::offMain(
+        nullptr, [root, folder, progress] { return ExportAdmin::move(root, folder, progress); },
+        [self, name](const ExportAdmin::MoveOutcome& out) {
+            finishJob(self, [&](Model& model) {
+                if (!out.ok) {
+                    model.setErrorText(model.t(out.error));
+                    return;
+                }
+                const QString holder = QFileInfo(ExportLocations::trim(out.newRoot)).path();
+                QString text =
+                    model.t(QStringLiteral("ea.moved"), {Arg{"n", name}, Arg{"d", holder}});
+                if (!out.note.isEmpty()) text += u' ' + model.t(out.note, {Arg{"e", out.noteArg}});
+                model.setMessage(text);
+            });
+        });
 }
 
 void confirmMove(Model& m, const QString& root, const QString& name, const QString& folder) {
@@ -86,8 +85,8 @@ void startDelete(Model& m, const QString& root, const QString& name, const QStri
     m.setExportAdminBusy(m.t(QStringLiteral("ea.deleting"), {Arg{"n", name}}));
     Awake::begin(QStringLiteral("Ștergere export Dovane"));
     QPointer<Model> self(&m);
-    offMainThread(
-        [root, typed] { return ExportAdmin::deleteExport(root, typed); },
+    platform::offMain(
+        nullptr, [root, typed] { return ExportAdmin::deleteExport(root, typed); },
         [self, name](const ExportAdmin::DeleteResult& result) {
             finishJob(self, [&](Model& model) {
                 using Kind = ExportAdmin::DeleteResult::Kind;
@@ -153,10 +152,11 @@ void Model::deleteExport(const ExportInfo& e) {
     setMessage(std::nullopt);
     setExportAdminBusy(t(QStringLiteral("ea.delete.checking"), {Arg{"n", name}}));
     QPointer<Model> self(this);
-    offMainThread([root] { return ExportAdmin::deleteInfo(root); },
-                  [self, root, name](const ExportAdmin::DeleteInfo& info) {
-                      if (!self) return;
-                      self->setExportAdminBusy(std::nullopt);
-                      confirmDelete(*self, root, name, info);
-                  });
+    platform::offMain(
+        nullptr, [root] { return ExportAdmin::deleteInfo(root); },
+        [self, root, name](const ExportAdmin::DeleteInfo& info) {
+            if (!self) return;
+            self->setExportAdminBusy(std::nullopt);
+            confirmDelete(*self, root, name, info);
+        });
 }

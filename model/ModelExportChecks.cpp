@@ -5,30 +5,11 @@
 #include "foundation/State.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
-
-#include <QCoreApplication>
-#include <QPointer>
-
-#include <thread>
+#include "platform/OffMain.h"
 
 namespace {
 
 constexpr qint64 kLightCheckEveryMs = 120'000;
-
-// Runs `work` on a thread of its own (a hung volume must not hold a shared pool), then `then`
-// with its result on the main thread, unless the model is gone by then.
-template <class Work, class Then> void offMain(Model* model, Work work, Then then) {
-    QPointer<Model> self(model);
-    std::thread([self, work = std::move(work), then = std::move(then)] {
-        auto result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, then, result = std::move(result)] {
-                if (self) then(*self, result);
-            },
-            Qt::QueuedConnection);
-    }).detach();
-}
 
 } // namespace
 
@@ -54,7 +35,7 @@ void Model::checkExportLight(bool force) {
     if (kind == Kind::none || kind == Kind::ignored) setExportState(ExportState::of(Kind::unknown));
 
     const int expected = lastExport().count;
-    offMain(
+    platform::offMain(
         this,
         [root, expected] {
             const ExportState result = ExportCheck::light(root, expected);
@@ -64,7 +45,7 @@ void Model::checkExportLight(bool force) {
             if (result.kind == Kind::ok) Destinations::kind(root, true);
             return result;
         },
-        [root](Model& m, const ExportState& result) {
+        [&m = *this, root](const ExportState& result) {
             // A result for an export that is no longer the last one, or that a full
             // verification took over meanwhile, is dropped.
             if (m.lastExport().root != root || m.exportState().kind == Kind::checking) return;
@@ -92,7 +73,7 @@ void Model::refreshEarlierStates() {
         StateByRoot states;
         AccountsByRoot accounts;
     };
-    offMain(
+    platform::offMain(
         this,
         [earlier, all] {
             Found found;
@@ -104,8 +85,8 @@ void Model::refreshEarlierStates() {
             }
             return found;
         },
-        [](Model& m, const Found& found) {
-            m.setEarlierStates(found.states);
-            m.setExportAccCache(found.accounts);
+        [this](const Found& found) {
+            setEarlierStates(found.states);
+            setExportAccCache(found.accounts);
         });
 }

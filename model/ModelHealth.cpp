@@ -6,13 +6,8 @@
 #include "model/OutlookWait.h"
 #include "model/UpdateSource.h"
 #include "platform/AppLauncher.h"
+#include "platform/OffMain.h"
 #include "platform/RunningApps.h"
-
-#include <QCoreApplication>
-#include <QPointer>
-#include <QThreadPool>
-
-#include <thread>
 
 namespace {
 
@@ -24,15 +19,12 @@ bool outlookRunning() {
 
 void Model::refreshHealth() {
     setOutlookOpen(outlookRunning());
-    QPointer<Model> self(this);
-    QThreadPool::globalInstance()->start([self] {
-        const AutomationAccess access = Automation::check();
-        QMetaObject::invokeMethod(qApp, [self, access] {
-            if (!self) return;
-            self->setAutomation(access);
-            self->buildAttention();
+    platform::offMain(
+        this, [] { return Automation::check(); },
+        [this](AutomationAccess access) {
+            setAutomation(access);
+            buildAttention();
         });
-    });
     refreshUpdateInfo();
     checkExportLight(false);
 }
@@ -73,10 +65,9 @@ void Model::ensureOutlook(std::function<void(bool)> then) {
     }
     // The wait blocks for up to 46 seconds: a thread of its own, never a shared pool.
     auto done = [then = std::move(then)]() mutable {
-        std::thread([then = std::move(then)]() mutable {
-            OutlookWait::wait(outlookRunning);
-            QMetaObject::invokeMethod(qApp, [then = std::move(then)] { then(outlookRunning()); });
-        }).detach();
+        platform::offMain(
+            nullptr, [] { OutlookWait::wait(outlookRunning); },
+            [then = std::move(then)] { then(outlookRunning()); });
     };
     platform::appLauncher().open(location, std::move(done));
 }

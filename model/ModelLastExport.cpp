@@ -1,6 +1,6 @@
 #include "foundation/State.h"
 #include "model/Model.h"
-#include "model/OffMainThread.h"
+#include "platform/OffMain.h"
 #include "platform/OpenPanel.h"
 #include "platform/Workspace.h"
 
@@ -51,10 +51,11 @@ void Model::openExportFolder() {
     if (root.isEmpty()) return;
     QPointer<Model> self(this);
     // A disconnected network folder can hang the question; it is asked off the main thread.
-    offMainThread([root] { return QFileInfo(root).isDir(); },
-                  [self, root](bool isFolder) {
-                      if (!self || self->lastExport().root != root) return;
-                      self->setExportOpenFailed(!isFolder);
-                      if (isFolder) platform::workspace().openFolder(root);
-                  });
+    platform::offMain(
+        nullptr, [root] { return QFileInfo(root).isDir(); },
+        [self, root](bool isFolder) {
+            if (!self || self->lastExport().root != root) return;
+            self->setExportOpenFailed(!isFolder);
+            if (isFolder) platform::workspace().openFolder(root);
+        });
 }

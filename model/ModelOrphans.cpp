@@ -1,12 +1,9 @@
 #include "export/Exporter.h"
 #include "foundation/Log.h"
 #include "model/Model.h"
-
-#include <QCoreApplication>
-#include <QPointer>
+#include "platform/OffMain.h"
 
 #include <cmath>
-#include <thread>
 
 double Model::orphanMinAge() {
     bool ok = false;
@@ -18,13 +15,11 @@ void Model::scanOrphans() {
     std::optional<QString> keep;
     if (paused()) keep = paused()->stagingRoot;
     const double minAge = orphanMinAge();
-    QPointer<Model> self(this);
     // Reads only the file system; a thread of its own, so a slow disk delays nothing else.
-    std::thread([self, keep, minAge] {
-        const QList<Exporter::Orphan> found = Exporter::allOrphans(keep, minAge);
-        QMetaObject::invokeMethod(qApp, [self, found] {
-            if (!self) return;
-            self->setOrphans(found);
+    platform::offMain(
+        this, [keep, minAge] { return Exporter::allOrphans(keep, minAge); },
+        [this](const QList<Exporter::Orphan>& found) {
+            setOrphans(found);
             if (!found.isEmpty()) {
                 qint64 bytes = 0;
                 for (const Exporter::Orphan& o : found)
@@ -33,7 +28,6 @@ void Model::scanOrphans() {
                        QString::number(found.size()) + QStringLiteral(" · ") +
                        QString::number(bytes) + QStringLiteral(" octeți"));
             }
-            self->buildAttention();
+            buildAttention();
         });
-    }).detach();
 }

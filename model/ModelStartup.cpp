@@ -8,52 +8,74 @@
 #include "foundation/Paths.h"
 #include "model/Model.h"
 #include "platform/Activation.h"
+#include "platform/OffMain.h"
 
-#include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 void Model::startUp() {
     Paths::ensure();
-    EngineOrphan::reap(EngineOrphan::defaultHint());
-    refreshStatus();
-    recoverPausedExport();
-    scanOrphans();
-    refreshHealth();
-
-    QPointer<Model> self(this);
-    exportWatch = std::make_shared<ExportWatch>([self](bool volume) {
-        if (self) self->exportEnvChanged(volume);
-    });
-    diskTimer = timers().every(15000, this, [this] { reloadIfChangedOnDisk(); });
-    diskActive = connect(&platform::activation(), &platform::Activation::activated, this,
-                         [this] { reloadIfChangedOnDisk(); });
+    // Stopping an engine left by an earlier run asks ps and may wait seconds for its end: off the
+    // main thread, so the window shows at once; the rest follows when it is done.
+    platform::offMain(
+        this, [hint = EngineOrphan::defaultHint()] { return EngineOrphan::reap(hint); },
+        [this](const QString&) { continueStartUp(); });
 }
 
-void Model::recoverPausedExport() {
+void Model::continueStartUp() {
+    refreshStatus();
+    recoverPausedExport([this] {
+        scanOrphans();
+        refreshHealth();
+
+        QPointer<Model> self(this);
+        exportWatch = std::make_shared<ExportWatch>([self](bool volume) {
+            if (self) self->exportEnvChanged(volume);
+        });
+        diskTimer = timers().every(15000, this, [this] { reloadIfChangedOnDisk(); });
+        diskActive = connect(&platform::activation(), &platform::Activation::activated, this,
+                             [this] { reloadIfChangedOnDisk(); });
+        startedUp = true;
+    });
+}
+
+void Model::recoverPausedExport(std::function<void()> then) {
     std::optional<PausedExport> record = PausedExport::load();
     if (!record || !record->phase) {
         setPaused(record);
+        if (then) then();
         return;
     }
-    // The program stopped during this export: it becomes a paused one.
-    const QString phase = *record->phase;
-    record->reason = phase == QLatin1String("finalizing") ? QStringLiteral("copy")
-                                                          : QStringLiteral("interrupted");
-    record->phase.reset();
-    record->n = std::max<qsizetype>(record->n, Exporter::listEml(record->stagingRoot).size());
-    record->save();
+    // The program stopped during this export: it becomes a paused one, once the messages
+    // already in its temporary copy are counted off the main thread.
+    platform::offMain(
+        this, [root = record->stagingRoot] { return Exporter::listEml(root).size(); },
+        [this, record = *record, then = std::move(then)](qsizetype files) mutable {
+            pausedAtStart(std::move(record), files);
+            if (then) then();
+        });
+}
+
+void Model::pausedAtStart(PausedExport record, qsizetype files) {
+    const QString phase = *record.phase;
+    record.reason = phase == QLatin1String("finalizing") ? QStringLiteral("copy")
+                                                         : QStringLiteral("interrupted");
+    record.phase.reset();
+    record.n = std::max<qsizetype>(record.n, files);
+    record.save();
     setPaused(record);
     Log::i(QStringLiteral("export: găsit întrerupt la pornire (faza «") + phase +
-           QStringLiteral("») · ") + QString::number(record->n) +
+           QStringLiteral("») · ") + QString::number(record.n) +
            QStringLiteral(" fișiere în copia temporară → pus în pauză"));
     ErrorLog::note(ErrCode::exportInterrupted);
 
     const auto reconciler = Reconcile::installed();
     if (!reconciler) return;
-    QThreadPool::globalInstance()->start(
-        [reconciler, root = record->stagingRoot, byCat = record->byCat] {
-            const Reconcile::Report report = reconciler->run(root, byCat, true);
-            Log::i(QStringLiteral("reconciliere (raport la pornire): ") + report.summary());
+    platform::offMain(
+        this,
+        [reconciler, root = record.stagingRoot, byCat = record.byCat] {
+            return reconciler->run(root, byCat, true).summary();
+        },
+        [](const QString& summary) {
+            Log::i(QStringLiteral("reconciliere (raport la pornire): ") + summary);
         });
 }

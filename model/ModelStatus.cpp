@@ -1,4 +1,5 @@
 #include "engine/Scheduler.h"
+#include "export/AddedExports.h"
 #include "foundation/Config.h"
 #include "foundation/ExportLocations.h"
 #include "foundation/History.h"
@@ -6,9 +7,11 @@
 #include "foundation/State.h"
 #include "foundation/TableReading.h"
 #include "model/Model.h"
+#include "platform/OffMain.h"
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 
@@ -30,6 +33,25 @@ ExportInfo lastExportFromSettings() {
     return e;
 }
 
+// The history's exports, with the added folders as they were read last time, until the
+// manifests are read again: a refresh never makes them vanish for a moment.
+QList<ExportInfo> withShownAdded(QList<ExportInfo> fromHistory, const QList<ExportInfo>& shown,
+                                 const QString& lastRoot) {
+    const QStringList added = AddedExports::roots();
+    QSet<QString> taken{AddedExports::norm(lastRoot)};
+    for (const ExportInfo& e : fromHistory)
+        taken.insert(AddedExports::norm(e.root));
+    for (const ExportInfo& e : shown) {
+        const QString root = AddedExports::norm(e.root);
+        if (!added.contains(root) || taken.contains(root)) continue;
+        taken.insert(root);
+        fromHistory.append(e);
+    }
+    std::stable_sort(fromHistory.begin(), fromHistory.end(),
+                     [](const ExportInfo& a, const ExportInfo& b) { return a.at > b.at; });
+    return fromHistory;
+}
+
 QString mtimeText(const QString& path) {
     const QFileInfo info(path);
     const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
@@ -46,25 +68,16 @@ void Model::refreshStatus() {
     info.lastScan = State::get(QStringLiteral("lastScan"));
     info.lastAuto = State::get(QStringLiteral("lastAuto"));
     info.skipReason = State::get(QStringLiteral("lastSkipReason"));
+    // The agent is asked off the main thread; until it answers, what it said last time holds.
+    info.sched = status().sched;
+    info.stale = status().stale;
 
     const QList<ConfigRow> rows = Config::read();
     setConfigRows(rows);
     info.categories = int(rows.size());
     info.pending =
         int(std::count_if(rows.begin(), rows.end(), [](const ConfigRow& r) { return r.pending; }));
-
-    // The agent's migration and repair run once per start of the program.
-    if (!migratedScheduler) {
-        migratedScheduler = true;
-        Scheduler::migrateLegacy();
-        Scheduler::healIfNeeded();
-    }
-    const Scheduler::Installed installed = Scheduler::current();
-    info.sched = installed.sched;
-    info.stale = installed.stale;
     setStatus(info);
-    // An agent removed by hand leaves the chosen schedule as it was.
-    if (installed.sched != Sched::off) setSchedule(installed.sched);
 
     setEvents(History::read());
 
@@ -74,12 +87,61 @@ void Model::refreshStatus() {
         if (!fromHistory.isEmpty()) last = fromHistory.first();
     }
     setLastExport(last);
-    setEarlierExports(withAdded(earlierExports(events(), last.root), last.root));
-
-    refreshEarlierStates();
-    notifyStale();
+    const QList<ExportInfo> earlier = earlierExports(events(), last.root);
+    setEarlierExports(withShownAdded(earlier, earlierExports(), last.root));
     buildAttention();
     diskStamp = diskStampNow();
+
+    // The service manager and the manifests of added folders (maybe on a hung volume) are read
+    // off the main thread; only the latest refresh's answer is taken.
+    struct Found {
+        Scheduler::Installed installed;
+        QList<ExportInfo> earlier;
+    };
+    const int run = ++statusRun;
+    const bool migrate = !migratedScheduler;
+    migratedScheduler = true;
+    platform::offMain(
+        this,
+        [migrate, earlier, root = last.root] {
+            // The agent's migration and repair run once per start of the program.
+            if (migrate) {
+                Scheduler::migrateLegacy();
+                Scheduler::healIfNeeded();
+            }
+            return Found{Scheduler::current(), withAdded(earlier, root)};
+        },
+        [this, run](const Found& found) {
+            if (run != statusRun) return;
+            StatusInfo now = status();
+            now.sched = found.installed.sched;
+            now.stale = found.installed.stale;
+            setStatus(now);
+            // An agent removed by hand leaves the chosen schedule as it was.
+            if (now.sched != Sched::off) setSchedule(now.sched);
+            setEarlierExports(found.earlier);
+            refreshEarlierStates();
+            notifyStale();
+            buildAttention();
+            statusDone = run;
+        });
+}
+
+void Model::resaveSchedule() {
+    if (resavingSchedule) return; // one install at a time: both would rewrite the agent
+    resavingSchedule = true;
+    setErrorText(std::nullopt);
+    platform::offMain(
+        this, [sched = status().sched] { return Scheduler::install(sched); },
+        [this](bool saved) {
+            resavingSchedule = false;
+            setMessage(t(saved ? QStringLiteral("sched.saved") : QStringLiteral("sched.error")));
+            refreshStatus();
+        });
+}
+
+bool Model::statusRefreshing() const {
+    return statusDone != statusRun;
 }
 
 void Model::reloadIfChangedOnDisk() {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -95,15 +96,32 @@ bool ChildProcess::start(QString* error) {
     ::close(fds[1]);
     if (err != 0) {
         ::close(fds[0]);
+        launchFailed_ = true;
+        deferred_.clear();
         if (error) *error = describe(spec_.executable, err);
         return false;
     }
     pid_ = pid;
     outFd_ = fds[0];
+    for (const int deferred : deferred_)
+        signalSender().send(pid_, deferred);
+    deferred_.clear();
     return true;
 }
 
 QByteArray ChildProcess::readAllOutput() {
+    return readOutput(std::nullopt, nullptr);
+}
+
+QByteArray ChildProcess::readAllOutput(std::chrono::milliseconds limit, bool* timedOut) {
+    return readOutput(limit, timedOut);
+}
+
+QByteArray ChildProcess::readOutput(std::optional<std::chrono::milliseconds> limit,
+                                    bool* timedOut) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + limit.value_or(std::chrono::milliseconds(0));
+    if (timedOut) *timedOut = false;
     int fd;
     {
         std::lock_guard lock(mutex_);
@@ -114,6 +132,18 @@ QByteArray ChildProcess::readAllOutput() {
     if (fd < 0) return out;
     char buffer[65536];
     for (;;) {
+        if (limit) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd ready{fd, POLLIN, 0};
+            const int polled = left.count() > 0 ? ::poll(&ready, 1, int(left.count())) : 0;
+            if (polled < 0 && errno == EINTR) continue;
+            if (polled == 0) {
+                if (timedOut) *timedOut = true;
+                signal(SIGKILL);
+                break;
+            }
+        }
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             out.append(buffer, n);
@@ -183,12 +213,23 @@ bool ChildProcess::signal(int signal) {
     return signalSender().send(pid_, signal) == 0;
 }
 
-std::optional<QByteArray> runForOutput(const ProcessSpec& spec) {
+bool ChildProcess::signalWhenStarted(int signal) {
+    std::lock_guard lock(mutex_);
+    if (reaped_ || launchFailed_) return false;
+    if (pid_ <= 0) {
+        deferred_.push_back(signal);
+        return true;
+    }
+    return signalSender().send(pid_, signal) == 0;
+}
+
+std::optional<QByteArray> runForOutput(const ProcessSpec& spec, std::chrono::milliseconds limit) {
     ChildProcess child(spec);
     if (!child.start()) return std::nullopt;
-    QByteArray out = child.readAllOutput();
+    bool timedOut = false;
+    QByteArray out = child.readAllOutput(limit, &timedOut);
     child.wait();
-    if (child.exitedBySignal() || child.terminationStatus() != 0) return std::nullopt;
+    if (timedOut || child.exitedBySignal() || child.terminationStatus() != 0) return std::nullopt;
     return out;
 }
 

@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -35,6 +37,9 @@ public:
     bool start(QString* error = nullptr);
     // Reads standard output to its end (the child closed it or exited).
     QByteArray readAllOutput();
+    // The same, but once `limit` has passed the child is killed (SIGKILL) and what it wrote so
+    // far is returned; `timedOut` tells which happened.
+    QByteArray readAllOutput(std::chrono::milliseconds limit, bool* timedOut);
     // Blocks until the child has exited, then reaps it. Returns at once when not started.
     void wait();
 
@@ -48,18 +53,26 @@ public:
 
     // Sends `signal` to the child. False when not started, already reaped or refused.
     bool signal(int signal);
+    // As signal(), but before start() the signal is kept and sent right after the launch, in
+    // the order given. False once reaped or when the launch failed.
+    bool signalWhenStarted(int signal);
 
 private:
+    QByteArray readOutput(std::optional<std::chrono::milliseconds> limit, bool* timedOut);
+
     const ProcessSpec spec_;
     mutable std::mutex mutex_; // guards the fields below against signal() from other threads
     qint64 pid_ = 0;
     bool reaped_ = false;
     int status_ = 0;
     bool bySignal_ = false;
+    bool launchFailed_ = false;
+    std::vector<int> deferred_; // signals asked for before the launch
     int outFd_ = -1;
 };
 
-// Runs the child to its end: its standard output when it started and exited with status 0.
-std::optional<QByteArray> runForOutput(const ProcessSpec& spec);
+// Runs the child to its end: its standard output when it started and exited with status 0 within
+// `limit`; a child still running then is killed and gives none.
+std::optional<QByteArray> runForOutput(const ProcessSpec& spec, std::chrono::milliseconds limit);
 
 } // namespace platform

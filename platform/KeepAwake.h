@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Injectable.h"
+#include "platform/LogindInhibit.h"
 
 #include <QString>
 
@@ -11,17 +12,15 @@ namespace platform {
 class KeepAwake {
 public:
     // One held activity; destroying it lets the system sleep again.
-    class Hold {
-    public:
-        virtual ~Hold() = default;
-    };
+    using Hold = Inhibition;
     virtual ~KeepAwake() = default;
     // Never null: without a way to hold the system awake the hold does nothing.
     virtual std::unique_ptr<Hold> begin(const QString& reason) = 0;
 };
 
-// logind's Inhibit("sleep:idle", ...) on the system bus: the descriptor it returns is kept open
-// for as long as the hold lives. No bus or a refusal: a hold that does nothing.
+// logind's Inhibit("idle", ..., "block") on the system bus: idle sleep waits while the hold lives,
+// a suspend the user asks for is never held up. Never blocks (see logindInhibit). No bus or a
+// refusal: a hold that does nothing.
 class LogindKeepAwake final : public KeepAwake {
 public:
     // `busName`: a connection made with QDBusConnection::connectToBus, empty for the system bus.

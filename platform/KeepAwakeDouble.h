@@ -1,9 +1,6 @@
 #pragma once
+#include "platform/InhibitionDouble.h"
 #include "platform/KeepAwake.h"
-
-#include <QStringList>
-
-#include <memory>
 
 namespace platform {
 
@@ -13,24 +10,12 @@ public:
     KeepAwakeDouble() { KeepAwakeSeam::set(this); }
     ~KeepAwakeDouble() override { KeepAwakeSeam::set(nullptr); }
 
-    std::unique_ptr<Hold> begin(const QString& reason) override {
-        reasons_.append(reason);
-        return std::make_unique<CountedHold>(held_);
-    }
-    const QStringList& reasons() const { return reasons_; } // of every activity begun
-    int held() const { return *held_; }
+    std::unique_ptr<Hold> begin(const QString& reason) override { return holds_.take(reason); }
+    const QStringList& reasons() const { return holds_.reasons(); } // of every activity begun
+    int held() const { return holds_.held(); }
 
 private:
-    class CountedHold final : public Hold {
-    public:
-        explicit CountedHold(std::shared_ptr<int> held) : held_(std::move(held)) { ++*held_; }
-        ~CountedHold() override { --*held_; }
-
-    private:
-        std::shared_ptr<int> held_;
-    };
-    QStringList reasons_;
-    std::shared_ptr<int> held_ = std::make_shared<int>(0);
+    InhibitionCounter holds_;
 };
 
 } // namespace platform

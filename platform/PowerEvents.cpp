@@ -3,8 +3,9 @@
 #include "platform/MainThread.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 
 namespace platform {
 namespace {
@@ -26,17 +27,29 @@ LogindPowerEvents::LogindPowerEvents(const QString& busName) : busName_(busName)
                 this, SLOT(prepareForSleep(bool)));
 }
 
+std::unique_ptr<Inhibition> LogindPowerEvents::delaySleep(const QString& reason) {
+    return logindInhibit(busName_, QStringLiteral("sleep"), reason, QStringLiteral("delay"));
+}
+
 void LogindPowerEvents::prepareForSleep(bool starting) {
-    // The match rule already names logind; the sender is checked again against its owner.
+    // The match rule already names logind; the sender is checked again against its owner, asked
+    // without blocking the main thread.
     if (!calledFromDBus()) return;
-    QDBusConnectionInterface* names = connection().interface();
-    if (!names) return;
-    const QString owner = names->serviceOwner(login1).value();
-    if (owner.isEmpty() || message().service() != owner) return;
-    if (starting)
-        emit sleeping();
-    else
-        emit woke();
+    const QString sender = message().service();
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    ask << login1;
+    auto* watcher = new QDBusPendingCallWatcher(connection().asyncCall(ask), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, sender, starting] {
+        watcher->deleteLater();
+        const QDBusPendingReply<QString> owner = *watcher;
+        if (owner.isError() || owner.value().isEmpty() || owner.value() != sender) return;
+        if (starting)
+            emit sleeping();
+        else
+            emit woke();
+    });
 }
 
 } // namespace platform

@@ -15,7 +15,9 @@ std::optional<QByteArray> ProcpsTable::ps(const QStringList& arguments) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    return runForOutput({QStringLiteral("/bin/ps"), arguments, env.toStringList()});
+    // ps answers at once; one that hangs (a stuck /proc entry) must not hold its caller.
+    return runForOutput({QStringLiteral("/bin/ps"), arguments, env.toStringList()},
+                        std::chrono::seconds(10));
 }
 
 bool isZombie(qint64 pid) {

@@ -13,7 +13,8 @@ namespace platform {
 class ProcessTable {
 public:
     virtual ~ProcessTable() = default;
-    // ps's standard output for these arguments; none when ps cannot run or exits non-zero.
+    // ps's standard output for these arguments; none when ps cannot run, exits non-zero or
+    // takes longer than 10 seconds.
     virtual std::optional<QByteArray> ps(const QStringList& arguments) = 0;
 };
 

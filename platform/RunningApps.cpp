@@ -1,9 +1,9 @@
 #include "platform/RunningApps.h"
 
+#include "base/BaseFolder.h"
 #include "platform/MailClientFacts.h"
 #include "platform/MainThread.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -22,11 +22,8 @@ void watchFacts(QFileSystemWatcher* watcher, const QString& root) {
 QString MailClientApps::defaultRoot() {
     const QString mailbox = qEnvironmentVariable("DOVANE_MAILBOX");
     if (!mailbox.isEmpty()) return mailbox;
-    // The base folder's rule: DOVANE_HOME whenever it is set, even empty.
-    const QString base = qEnvironmentVariableIsSet("DOVANE_HOME")
-                             ? qEnvironmentVariable("DOVANE_HOME")
-                             : QDir::homePath();
-    return base + QStringLiteral("/Mailbox");
+    return QFile::decodeName(QByteArray::fromStdString(BaseFolder::path())) +
+           QStringLiteral("/Mailbox");
 }
 
 MailClientApps::MailClientApps(const QString& root)

@@ -40,12 +40,15 @@ std::optional<QString> labelOf(const QString& target) {
     return label;
 }
 
-// Runs a tool without a shell: its exit status, 128 + the signal that ended it, or -1 when it
-// cannot start. Its standard output goes to `output` when given.
-int runTool(const QString& program, const QStringList& arguments, QByteArray* output) {
+// Runs a tool without a shell: its exit status, 128 + the signal that ended it (SIGKILL when it
+// ran longer than `limit`), or -1 when it cannot start. Its standard output goes to `output` when
+// given.
+int runTool(const QString& program, const QStringList& arguments, std::chrono::milliseconds limit,
+            QByteArray* output) {
     ChildProcess child(ProcessSpec{program, arguments, std::nullopt});
     if (!child.start()) return -1;
-    const QByteArray shown = child.readAllOutput();
+    bool timedOut = false;
+    const QByteArray shown = child.readAllOutput(limit, &timedOut);
     child.wait();
     if (output) *output = shown;
     return child.exitedBySignal() ? 128 + child.terminationStatus() : child.terminationStatus();
@@ -80,8 +83,9 @@ QHash<QString, QHash<QString, QString>> unitProperties(const QByteArray& shown) 
 
 } // namespace
 
-SystemdServiceManager::SystemdServiceManager(QString unitFolder, QString systemctl)
-    : unitFolder_(std::move(unitFolder)), systemctl_(std::move(systemctl)) {}
+SystemdServiceManager::SystemdServiceManager(QString unitFolder, QString systemctl,
+                                             std::chrono::milliseconds limit)
+    : unitFolder_(std::move(unitFolder)), systemctl_(std::move(systemctl)), limit_(limit) {}
 
 QString SystemdServiceManager::unitFolder() const {
     if (!unitFolder_.isEmpty()) return unitFolder_;
@@ -92,7 +96,7 @@ QString SystemdServiceManager::unitFolder() const {
 
 int SystemdServiceManager::systemctl(const QStringList& arguments, QByteArray* output) const {
     const QString tool = systemctl_.isEmpty() ? QStringLiteral("/usr/bin/systemctl") : systemctl_;
-    return runTool(tool, QStringList{QStringLiteral("--user")} + arguments, output);
+    return runTool(tool, QStringList{QStringLiteral("--user")} + arguments, limit_, output);
 }
 
 ServiceManagerAnswer SystemdServiceManager::launchctl(const QStringList& arguments) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 namespace platform {
 
 struct ServiceManagerAnswer {
@@ -28,8 +30,10 @@ public:
 class SystemdServiceManager final : public ServiceManager {
 public:
     // Defaults: the unit folder under the real home (or XDG_CONFIG_HOME), /usr/bin/systemctl.
+    // A systemctl run that takes longer than `limit` is killed and counts as failed.
     SystemdServiceManager() = default;
-    SystemdServiceManager(QString unitFolder, QString systemctl);
+    SystemdServiceManager(QString unitFolder, QString systemctl,
+                          std::chrono::milliseconds limit = std::chrono::seconds(30));
 
     ServiceManagerAnswer launchctl(const QStringList& arguments) override;
 
@@ -43,6 +47,7 @@ private:
 
     QString unitFolder_;
     QString systemctl_;
+    std::chrono::milliseconds limit_ = std::chrono::seconds(30);
 };
 
 using ServiceManagerSeam = Injectable<ServiceManager, SystemdServiceManager>;

@@ -6,7 +6,7 @@
 //                           (default /tmp/dovane-export-bench)
 #include "export/ExportCheck.h"
 #include "export/Exporter.h"
-#include "mail/Sha256.h"
+#include "base/Sha256.h"
 
 #include <QDir>
 #include <QFile>

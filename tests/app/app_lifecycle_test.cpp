@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -29,10 +30,20 @@ protected:
     }
     // Waits until this run's part of the log holds `text`.
     bool logged(const QString& text) {
+        return eventually([&] { return log().mid(from_).contains(text); });
+    }
+    // Waits until codes.log holds `code`: the program notes it after the log line that names it.
+    bool noted(const QString& code) {
+        return eventually([&] {
+            return QString::fromUtf8(testing_support::readFile(Paths::codes())).contains(code);
+        });
+    }
+    // Polls `done` until it holds, the program ended, or 30 seconds passed.
+    bool eventually(const std::function<bool()>& done) {
         QDeadlineTimer limit(30000);
         while (!limit.hasExpired()) {
-            if (log().mid(from_).contains(text)) return true;
-            if (program_.state() == QProcess::NotRunning) return log().mid(from_).contains(text);
+            if (done()) return true;
+            if (program_.state() == QProcess::NotRunning) return done();
             QThread::msleep(50);
         }
         return false;
@@ -69,12 +80,7 @@ TEST_F(AppLifecycleTest, CleanQuitOnEitherSignalThenCrashDetection) {
     EXPECT_TRUE(QFileInfo::exists(Paths::runningFlag()));
     start();
     ASSERT_TRUE(logged("ULTIMA RULARE NU S-A ÎNCHIS CURAT"));
-    // The code is noted just after the log line: give the program the moment it needs.
-    QDeadlineTimer limit(30000);
-    while (!QString::fromUtf8(testing_support::readFile(Paths::codes())).contains("DV-190") &&
-           !limit.hasExpired())
-        QThread::msleep(50);
-    EXPECT_TRUE(QString::fromUtf8(testing_support::readFile(Paths::codes())).contains("DV-190"));
+    EXPECT_TRUE(noted("DV-190"));
     stop(SIGTERM);
 }
 

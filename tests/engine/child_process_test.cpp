@@ -92,8 +92,52 @@ TEST(ChildProcess, SignalReachesTheRunningChild) {
 }
 
 TEST(ChildProcess, RunForOutputAnswersOnlySuccess) {
-    EXPECT_EQ(platform::runForOutput(shell(QStringLiteral("echo hi"))), QByteArray("hi\n"));
-    EXPECT_EQ(platform::runForOutput(shell(QStringLiteral("echo hi; exit 1"))), std::nullopt);
-    EXPECT_EQ(platform::runForOutput({QStringLiteral("/nonexistent"), {}, std::nullopt}),
+    const std::chrono::seconds limit(20);
+    EXPECT_EQ(platform::runForOutput(shell(QStringLiteral("echo hi")), limit), QByteArray("hi\n"));
+    EXPECT_EQ(platform::runForOutput(shell(QStringLiteral("echo hi; exit 1")), limit),
               std::nullopt);
+    EXPECT_EQ(platform::runForOutput({QStringLiteral("/nonexistent"), {}, std::nullopt}, limit),
+              std::nullopt);
+    // Out of time: killed, and no answer even though it wrote one.
+    EXPECT_EQ(platform::runForOutput(shell(QStringLiteral("echo hi; exec sleep 60")),
+                                     std::chrono::milliseconds(300)),
+              std::nullopt);
+}
+
+TEST(ChildProcess, ALimitedReadKillsTheChildAndKeepsWhatCame) {
+    const struct {
+        const char* script;
+        bool timedOut;
+        QByteArray output;
+    } cases[] = {
+        {"printf early; exec sleep 60", true, "early"},
+        {"printf done", false, "done"},
+    };
+    for (const auto& c : cases) {
+        ChildProcess child(shell(QString::fromLatin1(c.script)));
+        ASSERT_TRUE(child.start());
+        bool timedOut = !c.timedOut;
+        EXPECT_EQ(child.readAllOutput(std::chrono::milliseconds(500), &timedOut), c.output)
+            << c.script;
+        child.wait();
+        EXPECT_EQ(timedOut, c.timedOut) << c.script;
+        EXPECT_EQ(child.exitedBySignal() && child.terminationStatus() == SIGKILL, c.timedOut)
+            << c.script;
+    }
+}
+
+TEST(ChildProcess, ASignalDeferredBeforeStartReachesTheChildOnceStarted) {
+    ChildProcess child(shell(QStringLiteral("exec sleep 60")));
+    EXPECT_TRUE(child.signalWhenStarted(SIGTERM));
+    ASSERT_TRUE(child.start());
+    child.readAllOutput();
+    child.wait();
+    EXPECT_TRUE(child.exitedBySignal());
+    EXPECT_EQ(child.terminationStatus(), SIGTERM);
+    EXPECT_FALSE(child.signalWhenStarted(SIGTERM)) << "never after reaping";
+
+    ChildProcess failed({QStringLiteral("/nonexistent"), {}, std::nullopt});
+    EXPECT_TRUE(failed.signalWhenStarted(SIGSTOP));
+    EXPECT_FALSE(failed.start());
+    EXPECT_FALSE(failed.signalWhenStarted(SIGTERM)) << "a child that never started";
 }

@@ -131,6 +131,32 @@ TEST_F(EngineAsync, CancelWhileFrozenResumesFirst) {
     EXPECT_EQ(recorder.signalsTo(pid), (QList<int>{SIGSTOP, SIGCONT, SIGTERM}));
 }
 
+TEST_F(EngineAsync, ACancelBeforeTheProcessExistsStillCancels) {
+    ScopedEnv faults("DOVANE_FAULTS", "*\tdelay\t60000\n*\tanswer\tOK");
+    Engine engine;
+    Answers answers;
+    engine.run({QStringLiteral("silent")}, answers.completion());
+    engine.cancel(); // the launch runs on another thread and has not happened yet
+    ASSERT_TRUE(answers.wait());
+    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("CANCELLED")});
+}
+
+TEST_F(EngineAsync, AFreezeBeforeTheProcessExistsHoldsItUntilThawed) {
+    RecordingSignals recorder;
+    ScopedEnv faults("DOVANE_FAULTS", "*\tdelay\t500\n*\tanswer\tOK");
+    Engine engine;
+    Answers answers;
+    engine.run({QStringLiteral("silent")}, answers.completion());
+    engine.freeze();
+    EXPECT_TRUE(engine.frozen());
+    ASSERT_TRUE(waitUntil([&] { return !recorder.sent().isEmpty(); }));
+    EXPECT_EQ(recorder.sent().front().second, SIGSTOP);
+    EXPECT_TRUE(answers.texts.isEmpty());
+    engine.thaw();
+    ASSERT_TRUE(answers.wait());
+    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("OK\n")});
+}
+
 TEST_F(EngineAsync, FreezeOnceThawOnlyAfterFreeze) {
     RecordingSignals recorder;
     Engine engine;

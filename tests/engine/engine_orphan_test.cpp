@@ -75,6 +75,14 @@ private:
     int readings_ = 0;
 };
 
+// The reaper's pauses, added up instead of waited out.
+struct CountedPauses {
+    std::chrono::milliseconds total{0};
+    EngineOrphan::Pause pause() {
+        return [this](std::chrono::milliseconds ms) { total += ms; };
+    }
+};
+
 class EngineOrphanTest : public HomeTest {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(platform::becomeSubreaper()); }
@@ -172,8 +180,17 @@ TEST_F(EngineOrphanTest, AnOrphanThatIgnoresSigtermIsKilled) {
     ScopedEnv faults("DOVANE_FAULTS", "*\tdelay\t60000\n*\tignore-sigterm\t1");
     Orphan orphan;
     ASSERT_EQ(waitForRunLock(), orphan.pid());
-    EXPECT_EQ(EngineOrphan::reap(), QStringLiteral("killed"));
+    CountedPauses pauses;
+    const EngineOrphan::Pause realAfterKill = [&](std::chrono::milliseconds ms) {
+        pauses.total += ms;
+        if (recorder.signalsTo(orphan.pid()).contains(SIGKILL)) std::this_thread::sleep_for(ms);
+    };
+    EXPECT_EQ(EngineOrphan::reap(EngineOrphan::defaultHint(), realAfterKill),
+              QStringLiteral("killed"));
     EXPECT_EQ(recorder.signalsTo(orphan.pid()), (QList<int>{SIGTERM, SIGKILL}));
+    // Five seconds of grace after SIGTERM, then the end of the killed engine is awaited.
+    EXPECT_GE(pauses.total, std::chrono::milliseconds(5000));
+    EXPECT_LT(pauses.total, std::chrono::milliseconds(7000));
     EXPECT_FALSE(QFile::exists(Paths::runLock()));
     EXPECT_TRUE(codes().contains("DV-191"));
 }
@@ -183,7 +200,10 @@ TEST_F(EngineOrphanTest, AnOrphanThatSurvivesIsReportedAndItsLockStillRemoved) {
     ScopedEnv faults("DOVANE_FAULTS", "*\tdelay\t60000\n*\tignore-sigterm\t1");
     Orphan orphan;
     ASSERT_EQ(waitForRunLock(), orphan.pid());
-    EXPECT_EQ(EngineOrphan::reap(), QStringLiteral("survived"));
+    CountedPauses pauses;
+    EXPECT_EQ(EngineOrphan::reap(EngineOrphan::defaultHint(), pauses.pause()),
+              QStringLiteral("survived"));
+    EXPECT_EQ(pauses.total, std::chrono::milliseconds(7000));
     EXPECT_EQ(recorder.signalsTo(orphan.pid()), (QList<int>{SIGTERM, SIGKILL}));
     EXPECT_FALSE(QFile::exists(Paths::runLock()));
     EXPECT_TRUE(log().contains("  app  I  motor orfan: NU s-a oprit"));
@@ -196,7 +216,9 @@ TEST_F(EngineOrphanTest, NoSigkillOnceThePidMayBelongToAnotherProgram) {
     Orphan orphan;
     ASSERT_EQ(waitForRunLock(), orphan.pid());
     ReusedPid reused(orphan.pid());
-    EXPECT_EQ(EngineOrphan::reap(), QStringLiteral("survived"));
+    CountedPauses pauses;
+    EXPECT_EQ(EngineOrphan::reap(EngineOrphan::defaultHint(), pauses.pause()),
+              QStringLiteral("survived"));
     EXPECT_EQ(recorder.signalsTo(orphan.pid()), QList<int>{SIGTERM});
 }
 

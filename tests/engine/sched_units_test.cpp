@@ -5,10 +5,12 @@
 #include "tests/support/TestHome.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -182,6 +184,18 @@ TEST_F(SystemdManagerTest, FailedBootstrapLeavesNoUnits) {
 
     platform::SystemdServiceManager missingTool(units(), bin_.path() + "/no-such-tool");
     EXPECT_EQ(missingTool.launchctl({"bootstrap", domain(), plist()}).status, -1);
+    EXPECT_FALSE(unitsExist());
+}
+
+TEST_F(SystemdManagerTest, AHungSystemctlIsKilledAndCountsAsFailed) {
+    const QString hung = bin_.path() + "/hung-systemctl";
+    testing_support::writeFile(hung, "#!/bin/sh\nexec sleep 60\n");
+    QFile::setPermissions(hung, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::SystemdServiceManager manager(units(), hung, std::chrono::milliseconds(300));
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(manager.launchctl({"bootstrap", domain(), plist()}).status, 128 + SIGKILL);
+    EXPECT_LT(took.elapsed(), 10000);
     EXPECT_FALSE(unitsExist());
 }
 

@@ -50,6 +50,7 @@ protected:
     qint64 pid = 0;
     RecordingSignals recorder;
     platform::RunningAppsDouble apps;
+    platform::PowerEventsDouble power;
     PendingActions pending;
     SleepGuard guard{pending.later()};
 };
@@ -98,6 +99,37 @@ TEST_F(SleepGuardTest, ASecondSleepVoidsTheFirstWakeDecision) {
     EXPECT_EQ(recorder.signalsTo(pid), (QList<int>{SIGSTOP, SIGSTOP, SIGCONT}));
     EXPECT_EQ(answer.get(), "OK\n");
     EXPECT_EQ(guard.epoch(), 2);
+}
+
+TEST_F(SleepGuardTest, SleepIsDelayedWhileEnginesRunUntilTheyAreFrozen) {
+    apps.launch(mailClientId);
+    EXPECT_EQ(power.delaysHeld(), 0);
+    auto answer = startEngine("*\tdelay\t1500\n*\tanswer\tOK");
+    ASSERT_GT(pid, 1);
+    ASSERT_TRUE(waitUntil([&] { return power.delaysHeld() == 1; }));
+
+    guard.onSleep();
+    EXPECT_EQ(recorder.signalsTo(pid), QList<int>{SIGSTOP});
+    EXPECT_EQ(power.delaysHeld(), 0) << "released once frozen";
+    guard.onWake();
+    EXPECT_EQ(power.delaysHeld(), 0) << "still frozen until the decision";
+    pending.run(0);
+    EXPECT_EQ(recorder.signalsTo(pid), (QList<int>{SIGSTOP, SIGCONT}));
+    EXPECT_EQ(power.delaysHeld(), 1) << "running again";
+    EXPECT_EQ(answer.get(), "OK\n");
+    EXPECT_TRUE(waitUntil([&] { return power.delaysHeld() == 0; })) << "the last engine ended";
+    EXPECT_EQ(power.delayReasons().size(), 2);
+}
+
+TEST_F(SleepGuardTest, KilledEnginesReleaseTheDelay) {
+    auto answer = startEngine("*\tdelay\t60000");
+    ASSERT_GT(pid, 1);
+    ASSERT_TRUE(waitUntil([&] { return power.delaysHeld() == 1; }));
+    guard.onSleep();
+    guard.onWake();
+    pending.run(0);
+    EXPECT_FALSE(answer.get().startsWith("OK"));
+    EXPECT_TRUE(waitUntil([&] { return power.delaysHeld() == 0; }));
 }
 
 TEST(SleepWatch, CallsItsHandlersUntilDestroyed) {

@@ -1,7 +1,7 @@
 #include "export/ExportCheck.h"
 #include "export/Exporter.h"
 #include "foundation/Paths.h"
-#include "mail/Sha256.h"
+#include "base/Sha256.h"
 #include "platform/HomeFolderDouble.h"
 #include "platform/VolumeFactsDouble.h"
 #include "platform/VolumesDouble.h"

@@ -1,5 +1,5 @@
 #include "export/Exporter.h"
-#include "mail/Sha256.h"
+#include "base/Sha256.h"
 #include "tests/support/TestHome.h"
 
 #include <QFile>

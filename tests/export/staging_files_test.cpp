@@ -1,7 +1,7 @@
 #include "export/Exporter.h"
 #include "export/Reconcile.h"
 #include "foundation/Paths.h"
-#include "mail/Sha256.h"
+#include "base/Sha256.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>

@@ -22,13 +22,6 @@ TEST(Paths, EverythingLiesUnderTheBaseFolder) {
     EXPECT_EQ(Paths::codes(), support + "codes.log");
 }
 
-TEST(Paths, BaseRule) {
-    EXPECT_EQ(Paths::baseFor(QString("/x/y"), "/home/u"), "/x/y");
-    // Present but empty is taken as it is: the support folder then hangs off the root.
-    EXPECT_EQ(Paths::baseFor(QString(""), "/home/u"), "");
-    EXPECT_EQ(Paths::baseFor(std::nullopt, "/home/u"), "/home/u");
-}
-
 TEST_F(HomeTest, EnsureNarrowsAWideStagingFolder) {
     QDir().mkpath(Paths::staging());
     ASSERT_EQ(::chmod(QFile::encodeName(Paths::staging()).constData(), 0755), 0);
@@ -37,6 +30,27 @@ TEST_F(HomeTest, EnsureNarrowsAWideStagingFolder) {
     ASSERT_EQ(::stat(QFile::encodeName(Paths::staging()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(QFileInfo(Paths::support()).isDir());
+}
+
+TEST_F(HomeTest, EnsureNeverNarrowsWhatALinkInPlaceOfStagingPointsTo) {
+    const QString elsewhere = baseDir() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0755), 0);
+    ASSERT_TRUE(QDir().mkpath(Paths::support()));
+    ASSERT_TRUE(QFile::link(elsewhere, Paths::staging().chopped(1)));
+    Paths::ensure();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(elsewhere).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+TEST_F(HomeTest, EnsureCreatesStagingPrivateWhateverTheUmask) {
+    const mode_t old = ::umask(0);
+    Paths::ensure();
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(Paths::staging()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST(Paths, EngineScriptComesFromTheInstallTree) {

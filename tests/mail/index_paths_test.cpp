@@ -1,6 +1,7 @@
 #include "mail/IndexPaths.h"
 #include "mail/MailIndex.h"
 #include "tests/mail/IndexTestSupport.h"
+#include "tests/support/EnvOverride.h"
 
 #include <QCryptographicHash>
 
@@ -66,33 +67,12 @@ TEST(IndexPath, IsTheDigestOfTheCanonicalRootUnderTheIndexFolder) {
     EXPECT_NE(MailIndex::indexPath("/e/Cafe"), MailIndex::indexPath("/e/Caf\xC3\xA9"));
 }
 
-// Sets an environment variable for one scope.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvOverride() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(IndexPath, BaseFolderRule) {
     EnvOverride home("HOME", "/home/someone");
     {
         EnvOverride set("DOVANE_HOME", "/tmp/elsewhere");
-        EXPECT_EQ(MailIndex::baseFolder(), "/tmp/elsewhere");
+        EXPECT_EQ(MailIndex::indexFolder(),
+                  "/tmp/elsewhere/Library/Application Support/Dovane/index/");
         EXPECT_TRUE(MailIndex::indexPath("/x").starts_with(
             "/tmp/elsewhere/Library/Application Support/Dovane/index/"));
     }
@@ -103,11 +83,13 @@ TEST(IndexPath, BaseFolderRule) {
     }
     {
         EnvOverride empty("DOVANE_HOME", "");
-        EXPECT_EQ(MailIndex::baseFolder(), "/home/someone");
+        EXPECT_EQ(MailIndex::indexFolder(),
+                  "/home/someone/Library/Application Support/Dovane/index/");
     }
     {
         EnvOverride unset("DOVANE_HOME", std::nullopt);
-        EXPECT_EQ(MailIndex::baseFolder(), "/home/someone");
+        EXPECT_EQ(MailIndex::indexFolder(),
+                  "/home/someone/Library/Application Support/Dovane/index/");
     }
 }
 

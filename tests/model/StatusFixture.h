@@ -73,6 +73,12 @@ protected:
         return done();
     }
 
+    // A whole status refresh, its background part (the agent, added folders) included.
+    static bool refresh(Model& model) {
+        model.refreshStatus();
+        return waitFor([&] { return !model.statusRefreshing(); });
+    }
+
     FakeClock clock{QDateTime(QDate(2026, 3, 14), QTime(9, 30))};
     TimersDouble timers;
     platform::HomeFolderDouble home{testing_support::baseDir() + "/realhome"};

@@ -1,34 +1,44 @@
 #include "foundation/Paths.h"
+#include "model/AttnOps.h"
 #include "model/Model.h"
+#include "platform/HomeFolderDouble.h"
+#include "platform/ServiceManagerDouble.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestHome.h"
 
 #include <QFile>
+#include <QTest>
 
 namespace {
 
-// Records the operations that attention actions reach by name.
-class RecordingModel : public Model {
-    Q_OBJECT
-public:
-    QStringList calls;
-    Q_INVOKABLE void confirmOrphans() { calls << "confirmOrphans"; }
-    Q_INVOKABLE void recoverInterrupted() { calls << "recoverInterrupted"; }
-    Q_INVOKABLE void resume() { calls << "resume"; }
-    Q_INVOKABLE void removeMonitored(const QString& label) { calls << "removeMonitored " + label; }
-    Q_INVOKABLE void startScan(Step then) {
-        calls << QStringLiteral("startScan %1").arg(then == Step::ready ? "ready" : "other");
-    }
-    Q_INVOKABLE void startExport() { calls << "startExport"; }
-    Q_INVOKABLE void ignoreExport() { calls << "ignoreExport"; }
-    Q_INVOKABLE void relocateExport() { calls << "relocateExport"; }
-    Q_INVOKABLE void verifyExportNow() { calls << "verifyExportNow"; }
-};
+// An operation table whose every entry records that it was reached, and with what, so that the
+// list's wiring can be checked for operations that the model does not offer yet.
+AttnOps recordingOps(QStringList& calls) {
+    const auto record = [&calls](const char* name) {
+        return [&calls, name](Model&) { calls << name; };
+    };
+    AttnOps ops;
+    ops.continuePaused = record("continuePaused");
+    ops.confirmOrphans = record("confirmOrphans");
+    ops.recoverInterrupted = record("recoverInterrupted");
+    ops.resume = record("resume");
+    ops.resaveSchedule = record("resaveSchedule");
+    ops.removeMonitored = [&calls](Model&, const QString& label) {
+        calls << "removeMonitored " + label;
+    };
+    ops.scanNow = record("scanNow");
+    ops.startExport = record("startExport");
+    ops.ignoreExport = record("ignoreExport");
+    ops.relocateExport = record("relocateExport");
+    ops.verifyExportNow = record("verifyExportNow");
+    return ops;
+}
 
 class AttentionTest : public HomeTest {
 protected:
+    // The list as the full operation table builds it.
     QStringList ids() {
-        model_.buildAttention();
+        model_.buildAttention(ops_);
         QStringList out;
         for (const Attn& a : model_.attention())
             out << a.id;
@@ -51,20 +61,40 @@ protected:
         model_.setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", true, {}});
         model_.setExportState(ExportState::of(ExportState::Kind::ok));
     }
+    // Every item that has an action: orphans, interrupted run, pending labels, a stale agent, a
+    // folder gone, no recent scan, and a partial last export.
+    void everythingToDo() {
+        PausedExport paused;
+        paused.n = 3;
+        model_.setPaused(paused);
+        model_.setOrphans({{"/s/Dovane-Export_a", 10}});
+        testing_support::writeFile(Paths::inflight(), "journal\n");
+        Model::StatusInfo status;
+        status.pending = 2;
+        status.firstRun = "2026-03-01 09:00";
+        model_.setStatus(status);
+        model_.setEvents({HistoryEvent("2026-03-12 08:00", "warn", "folder-mismatch", "Inbox/A")});
+        model_.setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", true, {}});
+        model_.setExportState(ExportState::partial(3, 10, false));
+    }
 
     // Runs every action of the list, main and further ones, in order.
     QStringList runActions() {
-        model_.calls.clear();
+        calls_.clear();
         for (const Attn& a : model_.attention()) {
             if (a.action) a.action();
             for (const AttnAction& more : a.more)
                 more.action();
         }
-        return model_.calls;
+        return calls_;
     }
 
     FakeClock clock_{QDateTime(QDate(2026, 3, 14), QTime(9, 30))};
-    RecordingModel model_;
+    platform::HomeFolderDouble home_{testing_support::baseDir() + "/realhome"};
+    platform::ServiceManagerDouble services_;
+    QStringList calls_;
+    const AttnOps ops_ = recordingOps(calls_);
+    Model model_;
 };
 
 TEST_F(AttentionTest, NothingToReportGivesAnEmptyList) {
@@ -104,32 +134,70 @@ TEST_F(AttentionTest, EveryKindInItsOrder) {
     EXPECT_FALSE(item("wrow-errorInbox")->action);
     ASSERT_EQ(item("expMissing")->more.size(), 2);
     EXPECT_NE(item("expMissing")->more[0].id, item("expMissing")->more[1].id);
-
-    item("paused")->action();
-    EXPECT_EQ(model_.step(), Step::exportPaused);
 }
 
 TEST_F(AttentionTest, ActionsReachTheirOperations) {
-    model_.setOrphans({{"/s/Dovane-Export_a", 10}});
-    testing_support::writeFile(Paths::inflight(), "journal\n");
-    Model::StatusInfo status;
-    status.pending = 2;
-    status.firstRun = "2026-03-01 09:00";
-    model_.setStatus(status);
-    model_.setEvents({HistoryEvent("2026-03-12 08:00", "warn", "folder-mismatch", "Inbox/A")});
-    model_.setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", true, {}});
-    model_.setExportState(ExportState::partial(3, 10, false));
+    everythingToDo();
     ids();
-    EXPECT_EQ(runActions(), QStringList({"confirmOrphans", "recoverInterrupted", "resume",
-                                         "removeMonitored Inbox/A", "startScan ready",
+    EXPECT_EQ(runActions(), QStringList({"continuePaused", "confirmOrphans", "recoverInterrupted",
+                                         "resume", "removeMonitored Inbox/A", "scanNow",
                                          "verifyExportNow", "startExport", "ignoreExport"}));
     model_.setExportState(ExportState::of(ExportState::Kind::missing));
+    model_.setPaused(std::nullopt);
     model_.setOrphans({});
-    model_.setStatus({});
+    Model::StatusInfo stale;
+    stale.sched = Sched::h1;
+    stale.stale = true;
+    model_.setStatus(stale);
     model_.setEvents({});
     QFile::remove(Paths::inflight());
     ids();
-    EXPECT_EQ(runActions(), QStringList({"relocateExport", "startExport", "ignoreExport"}));
+    EXPECT_EQ(runActions(),
+              QStringList({"resaveSchedule", "relocateExport", "startExport", "ignoreExport"}));
+}
+
+TEST_F(AttentionTest, AnOperationNotBuiltYetShowsNoButton) {
+    everythingToDo();
+    AttnOps some;
+    some.resume = [this](Model&) { calls_ << "resume"; };
+    model_.buildAttention(some);
+    QStringList withButton;
+    for (const Attn& a : model_.attention()) {
+        EXPECT_EQ(a.actionTitle.has_value(), bool(a.action)) << a.id.toStdString();
+        EXPECT_TRUE(a.more.isEmpty()) << a.id.toStdString();
+        if (a.action) withButton << a.id;
+    }
+    EXPECT_EQ(withButton, QStringList{"pending"});
+    EXPECT_EQ(*item("pending")->actionTitle, "Resume");
+    EXPECT_EQ(runActions(), QStringList{"resume"});
+}
+
+// The table of the real model: each button it shows reaches the model's own operation.
+TEST_F(AttentionTest, TheRealModelsButtonsWork) {
+    everythingToDo();
+    Model::StatusInfo status = model_.status();
+    status.sched = Sched::h1;
+    status.stale = true;
+    model_.setStatus(status);
+    model_.buildAttention();
+    QStringList withButton;
+    for (const Attn& a : model_.attention()) {
+        EXPECT_EQ(a.actionTitle.has_value(), bool(a.action)) << a.id.toStdString();
+        for (const AttnAction& more : a.more)
+            EXPECT_TRUE(more.action) << a.id.toStdString();
+        if (a.action) withButton << a.id;
+    }
+    EXPECT_EQ(withButton, QStringList({"paused", "stale"}));
+
+    item("paused")->action();
+    EXPECT_EQ(model_.step(), Step::exportPaused);
+
+    model_.buildAttention();
+    item("stale")->action();
+    item("stale")->action(); // a second press while the first install runs does nothing
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model_.message().has_value(); }));
+    EXPECT_EQ(*model_.message(), "Schedule saved.");
+    EXPECT_EQ(services_.callsOf("bootstrap").size(), 1);
 }
 
 TEST_F(AttentionTest, OrphansWaitWhileExporting) {
@@ -290,5 +358,3 @@ TEST_F(AttentionTest, ActionsDoNothingOnceTheModelIsGone) {
 }
 
 } // namespace
-
-#include "attention_list_test.moc"

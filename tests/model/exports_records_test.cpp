@@ -61,6 +61,7 @@ TEST_F(StatusTest, AddingAnExportFolderTwiceSaysAlready) {
     Model model;
     model.refreshStatus();
     model.addExport(root.chopped(1));
+    ASSERT_TRUE(waitFor([&] { return !model.statusRefreshing(); }));
     EXPECT_EQ(model.errorText(), std::nullopt);
     EXPECT_EQ(model.message(),
               "Export added (Today, 08:15). It now appears in the list, in Free space and in "
@@ -103,6 +104,7 @@ TEST_F(StatusTest, AddingFromThePanel) {
     EXPECT_FALSE(QFile::exists(Paths::addedExports()));
     panel.answer = root;
     model.addExistingExport();
+    ASSERT_TRUE(waitFor([&] { return !model.statusRefreshing(); }));
     EXPECT_EQ(panel.messages.value(1),
               "Choose a folder that Dovane exported (it contains MANIFEST.csv)");
     ASSERT_EQ(model.allExports().size(), 1);

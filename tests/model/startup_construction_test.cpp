@@ -4,20 +4,60 @@
 #include "model/TimersDouble.h"
 #include "platform/ActivationDouble.h"
 #include "platform/MountWatchDouble.h"
+#include "platform/ProcessTable.h"
 #include "platform/RunningAppsDouble.h"
 #include "tests/support/TestHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTest>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 
 namespace {
 
+// A process table whose ps hangs until the test lets it answer (nothing), as a stuck ps would.
+class HeldProcessTable final : public platform::ProcessTable {
+public:
+    HeldProcessTable() { platform::ProcessTableSeam::set(this); }
+    ~HeldProcessTable() override {
+        release();
+        platform::ProcessTableSeam::set(nullptr);
+    }
+    std::optional<QByteArray> ps(const QStringList&) override {
+        std::unique_lock lock(mutex_);
+        asked_ = true;
+        open_.wait(lock, [this] { return released_; });
+        return std::nullopt;
+    }
+    bool asked() {
+        std::lock_guard lock(mutex_);
+        return asked_;
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        open_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable open_;
+    bool asked_ = false;
+    bool released_ = false;
+};
+
 class StartupTest : public HomeTest {
 protected:
+    // Runs the event loop until `done` holds, for at most 30 seconds.
+    static bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 30000); }
+
     platform::RunningAppsDouble apps_;
     platform::MountWatchDouble mounts_;
     platform::ActivationDouble activation_;
@@ -29,6 +69,7 @@ TEST_F(StartupTest, StartUpPreparesTheFoldersAndInstallsTheWatchers) {
     apps_.launch(platform::mailClientId);
     Model model;
     model.startUp();
+    ASSERT_TRUE(waitFor([&] { return model.startedUp; }));
 
     EXPECT_TRUE(QFileInfo(Paths::staging()).isDir());
     EXPECT_TRUE(model.outlookOpen());
@@ -46,6 +87,32 @@ TEST_F(StartupTest, StartUpPreparesTheFoldersAndInstallsTheWatchers) {
                                          std::chrono::seconds(5));
     activation_.activate();
     EXPECT_EQ(model.events().size(), 2);
+}
+
+TEST_F(StartupTest, TheWindowComesFirstAndStartUpGoesOnOnceTheEngineReapEnds) {
+    // A lock naming a live engine whose parent's start time does not match: the reap asks ps.
+    const QByteArray me = QByteArray::number(QCoreApplication::applicationPid());
+    testing_support::writeFile(Paths::runLock(),
+                               me + "\tscan\t" + me + "\tMon Jan  5 10:00:00 2015\n");
+    History::append("apply", "x");
+    HeldProcessTable ps;
+    Model model;
+    QElapsedTimer took;
+    took.start();
+    model.startUp();
+    EXPECT_LT(took.elapsed(), 1000) << "startUp returns while ps hangs";
+    EXPECT_TRUE(QFileInfo(Paths::staging()).isDir());
+    ASSERT_TRUE(waitFor([&] { return ps.asked(); }));
+    QTest::qWait(50);
+    EXPECT_FALSE(model.startedUp);
+    EXPECT_TRUE(model.events().isEmpty()) << "the status comes after the reap";
+    EXPECT_EQ(timers_.running(), 0);
+
+    ps.release();
+    ASSERT_TRUE(waitFor([&] { return model.startedUp; }));
+    EXPECT_EQ(model.events().size(), 1);
+    EXPECT_EQ(timers_.running(), 1);
+    EXPECT_TRUE(QFileInfo::exists(Paths::runLock())) << "not our engine: left alone";
 }
 
 } // namespace

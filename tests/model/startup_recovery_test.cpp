@@ -94,6 +94,8 @@ TEST_F(StartupRecoveryTest, ARecordLeftInAPhaseBecomesPaused) {
 
         Model model;
         model.recoverPausedExport();
+        EXPECT_FALSE(model.paused().has_value()) << "counted off the main thread first";
+        waitFor([&] { return model.paused().has_value(); });
 
         ASSERT_TRUE(model.paused().has_value()) << c.phase;
         EXPECT_EQ(model.paused()->reason, QString::fromLatin1(c.reason));

@@ -112,20 +112,31 @@ TEST_F(StatusTest, AddedFoldersFallInByTheirDate) {
     Model model;
     model.refreshStatus();
     EXPECT_EQ(model.lastExport().root, "/e/Newest/");
+    // Their manifests are read off the main thread: at first only the history's folders.
+    EXPECT_EQ(rootsOf(model.earlierExports()), (QStringList{"/e/Newer/", "/e/Oldest/", twin}));
+    ASSERT_TRUE(waitFor([&] { return !model.statusRefreshing(); }));
     EXPECT_EQ(rootsOf(model.earlierExports()),
               (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
     EXPECT_EQ(model.earlierExports()[1],
               (ExportInfo{"2024-05-02 10:15", 2, "exports", added, true, {}}));
+
+    // A later refresh keeps them shown while their manifests are read again.
+    model.refreshStatus();
+    EXPECT_EQ(rootsOf(model.earlierExports()),
+              (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
+    ASSERT_TRUE(waitFor([&] { return !model.statusRefreshing(); }));
+    EXPECT_EQ(rootsOf(model.earlierExports()),
+              (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
 }
 
 TEST_F(StatusTest, AgentRemovedByHandKeepsTheChosenSchedule) {
     ASSERT_TRUE(Scheduler::install(Sched::h1));
     Model model;
-    model.refreshStatus();
+    ASSERT_TRUE(refresh(model));
     EXPECT_EQ(model.status().sched, Sched::h1);
     EXPECT_EQ(model.schedule(), Sched::h1);
     ASSERT_TRUE(QFile::remove(Scheduler::plistPath()));
-    model.refreshStatus();
+    ASSERT_TRUE(refresh(model));
     EXPECT_EQ(model.status().sched, Sched::off);
     EXPECT_EQ(model.schedule(), Sched::h1);
 }
@@ -136,10 +147,10 @@ TEST_F(StatusTest, AgentMigrationRunsAtTheFirstRefreshOnly) {
     const QByteArray xml = platform::PropertyList::toXml(*legacy).value();
     testing_support::writeFile(Scheduler::legacyPlistPath(), xml);
     Model model;
-    model.refreshStatus();
+    ASSERT_TRUE(refresh(model));
     EXPECT_TRUE(model.migratedScheduler);
     EXPECT_FALSE(QFile::exists(Scheduler::legacyPlistPath()));
     testing_support::writeFile(Scheduler::legacyPlistPath(), xml);
-    model.refreshStatus();
+    ASSERT_TRUE(refresh(model));
     EXPECT_TRUE(QFile::exists(Scheduler::legacyPlistPath()));
 }

@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StatusTest, StaleReminderComesOnceAcrossRefreshes) {
     State::set("lastScan", "2026-03-01 09:00");
     Model model;
-    model.refreshStatus();
+    ASSERT_TRUE(refresh(model));
     clock.advanceSecs(60);
-    model.refreshStatus();
+    ASSERT_TRUE(refresh(model));
     EXPECT_EQ(notifications().size(), 1);
 }

@@ -1,13 +1,17 @@
 #include "platform/KeepAwake.h"
+#include "platform/PowerEvents.h"
 #include "tests/support/PrivateBus.h"
 
 #include <QDBusUnixFileDescriptor>
+#include <QElapsedTimer>
 #include <QMutex>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <unistd.h>
 
@@ -39,47 +43,89 @@ private:
     QStringList call_;
 };
 
+// The read end reports end of file once every copy of the write end is closed; the event loop
+// runs meanwhile, so that the answer of a call still on its way can land and be dropped.
 bool closedEverywhere(int readEnd) {
-    pollfd p{readEnd, POLLIN, 0};
-    char c;
-    return ::poll(&p, 1, 2000) == 1 && ::read(readEnd, &c, 1) == 0;
+    return QTest::qWaitFor([readEnd] {
+        pollfd p{readEnd, POLLIN, 0};
+        char c;
+        return ::poll(&p, 1, 0) == 1 && ::read(readEnd, &c, 1) == 0;
+    });
 }
 
 bool stillOpen(int readEnd) {
+    QTest::qWait(100);
     pollfd p{readEnd, POLLIN, 0};
-    return ::poll(&p, 1, 50) == 0;
+    return ::poll(&p, 1, 0) == 0;
 }
 
-TEST(LogindKeepAwake, HoldsTheInhibitorUntilReleased) {
-    PrivateBus bus;
-    if (!bus.ok()) GTEST_SKIP() << "no dbus-daemon";
-    int fds[2];
-    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+// A fake logind on a private bus, answering on its own thread, and a program connection to it.
+class InhibitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!bus_.ok()) GTEST_SKIP() << "no dbus-daemon";
+        ASSERT_EQ(::pipe2(fds_, O_CLOEXEC), 0);
+        logind_ = std::make_unique<FakeLogind>(fds_[1]);
+        logind_->moveToThread(&thread_);
+        thread_.start();
+        QDBusConnection server = bus_.connect(QStringLiteral("logind"));
+        ASSERT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/login1"), logind_.get(),
+                                          QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.login1")));
+        QDBusConnection program = bus_.connect(QStringLiteral("program"));
+        if (!(program.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing))
+            GTEST_SKIP() << "no descriptor passing";
+    }
+    void TearDown() override {
+        thread_.quit();
+        thread_.wait();
+        for (int fd : fds_)
+            if (fd >= 0) ::close(fd);
+    }
 
-    // The fake answers on its own thread while the program's call blocks.
-    QThread thread;
-    FakeLogind logind(fds[1]);
-    logind.moveToThread(&thread);
-    thread.start();
-    QDBusConnection server = bus.connect(QStringLiteral("logind"));
-    ASSERT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind,
-                                      QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.login1")));
-    QDBusConnection program = bus.connect(QStringLiteral("program"));
-    if (!(program.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing))
-        GTEST_SKIP() << "no descriptor passing";
+    // Waits for logind's answer to reach the program, then drops the test's own copy of the
+    // descriptor, so only the program's is left.
+    void leaveOnlyTheProgramsCopy() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !logind_->call().isEmpty(); }));
+        QTest::qWait(100);
+        ::close(fds_[1]);
+        fds_[1] = -1;
+    }
 
+    PrivateBus bus_;
+    QThread thread_;
+    int fds_[2] = {-1, -1};
+    std::unique_ptr<FakeLogind> logind_;
+};
+
+TEST_F(InhibitTest, KeepAwakeHoldsAnIdleBlockUntilReleased) {
     platform::LogindKeepAwake keepAwake(QStringLiteral("program"));
+    QElapsedTimer timer;
+    timer.start();
     auto hold = keepAwake.begin(QStringLiteral("Export Dovane în curs"));
-    ::close(fds[1]); // only the program's copy is left
-    EXPECT_EQ(logind.call(),
-              (QStringList{"sleep:idle", "Dovane", "Export Dovane în curs", "block"}));
-    EXPECT_TRUE(stillOpen(fds[0]));
+    EXPECT_LT(timer.elapsed(), 1000) << "never waits for the bus";
+    leaveOnlyTheProgramsCopy();
+    EXPECT_EQ(logind_->call(), (QStringList{"idle", "Dovane", "Export Dovane în curs", "block"}));
+    EXPECT_TRUE(stillOpen(fds_[0]));
     hold.reset();
-    EXPECT_TRUE(closedEverywhere(fds[0]));
-    ::close(fds[0]);
-    thread.quit();
-    thread.wait();
+    EXPECT_TRUE(closedEverywhere(fds_[0]));
+}
+
+TEST_F(InhibitTest, AHoldReleasedBeforeTheAnswerDropsIt) {
+    platform::LogindKeepAwake keepAwake(QStringLiteral("program"));
+    keepAwake.begin(QStringLiteral("x")).reset();
+    leaveOnlyTheProgramsCopy();
+    EXPECT_TRUE(closedEverywhere(fds_[0]));
+}
+
+TEST_F(InhibitTest, PowerEventsDelaySleepWithADelayInhibitor) {
+    platform::LogindPowerEvents power(QStringLiteral("program"));
+    auto delay = power.delaySleep(QStringLiteral("înghețare"));
+    leaveOnlyTheProgramsCopy();
+    EXPECT_EQ(logind_->call(), (QStringList{"sleep", "Dovane", "înghețare", "delay"}));
+    EXPECT_TRUE(stillOpen(fds_[0]));
+    delay.reset();
+    EXPECT_TRUE(closedEverywhere(fds_[0]));
 }
 
 TEST(LogindKeepAwake, NoBusStillGivesAHold) {

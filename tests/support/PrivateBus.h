@@ -23,6 +23,7 @@ public:
         daemon_.waitForFinished();
     }
     bool ok() const { return !address_.isEmpty(); }
+    const QString& address() const { return address_; }
     QDBusConnection connect(const QString& name) {
         names_.append(name);
         return QDBusConnection::connectToBus(address_, name);

@@ -1,0 +1,85 @@
+#include "platform/OffMain.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <semaphore>
+
+namespace {
+
+QThread* mainThread() {
+    return QCoreApplication::instance()->thread();
+}
+
+TEST(OffMain, WorksOnAThreadOfItsOwnAndAnswersOnTheMainThread) {
+    QObject context;
+    std::atomic<QThread*> workThread = nullptr;
+    QThread* answerThread = nullptr;
+    std::optional<int> answer;
+    platform::offMain(
+        &context,
+        [&] {
+            workThread = QThread::currentThread();
+            return 42;
+        },
+        [&](int value) {
+            answerThread = QThread::currentThread();
+            answer = value;
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, 42);
+    EXPECT_NE(workThread.load(), mainThread());
+    EXPECT_EQ(answerThread, mainThread());
+}
+
+TEST(OffMain, ReturnsBeforeTheWorkEnds) {
+    std::binary_semaphore release(0);
+    bool done = false;
+    platform::offMain(
+        nullptr, [&] { release.acquire(); }, [&] { done = true; });
+    QTest::qWait(50);
+    EXPECT_FALSE(done) << "the answer waits for the work";
+    release.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }));
+}
+
+TEST(OffMain, AnAnswerForADestroyedContextIsDropped) {
+    auto context = std::make_unique<QObject>();
+    std::binary_semaphore release(0);
+    std::atomic<bool> worked = false;
+    bool answered = false;
+    platform::offMain(
+        context.get(),
+        [&] {
+            release.acquire();
+            worked = true;
+            return std::make_unique<int>(7); // results may be move-only
+        },
+        [&](std::unique_ptr<int>) { answered = true; });
+    context.reset();
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worked.load(); }));
+    QTest::qWait(50);
+    EXPECT_FALSE(answered);
+}
+
+TEST(OffMain, BlockingWorkNeverHoldsUpOtherWork) {
+    // Work that never ends (a hung volume) must not starve later work.
+    auto stuck = std::make_shared<std::binary_semaphore>(0);
+    for (int i = 0; i < 2 * QThread::idealThreadCount() + 2; ++i)
+        platform::offMain(
+            nullptr, [stuck] { stuck->acquire(); }, [] {});
+    bool done = false;
+    platform::offMain(
+        nullptr, [] { return true; }, [&](bool v) { done = v; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    for (int i = 0; i < 2 * QThread::idealThreadCount() + 2; ++i)
+        stuck->release();
+}
+
+} // namespace
