@@ -2,7 +2,7 @@
 #include "foundation/ErrorLog.h"
 #include "foundation/Paths.h"
 #include "foundation/TableReading.h"
-#include "model/ByteCount.h"
+#include "foundation/ByteCount.h"
 #include "model/Model.h"
 
 #include <QPointer>
