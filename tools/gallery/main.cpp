@@ -1,0 +1,46 @@
+// The control gallery. `--shot FILE` saves the window as an image once it has settled, then
+// quits; the appearance comes from DOVANE_APPEARANCE as in the program.
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Dovane Gallery"));
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption shot(QStringLiteral("shot"),
+                                  QStringLiteral("Save the window to FILE and quit."),
+                                  QStringLiteral("FILE"));
+    parser.addOption(shot);
+    parser.process(app);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Dovane/Gallery/Gallery.qml")));
+    if (engine.rootObjects().isEmpty()) return 1;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    if (!window) return 1;
+
+    if (parser.isSet(shot)) {
+        const QString file = parser.value(shot);
+        // Long enough for the fonts to load and the first frames (and hover easings) to settle.
+        QTimer::singleShot(1500, window, [window, file] {
+            const QImage image = window->grabWindow();
+            if (image.isNull() || !image.save(file)) {
+                std::fprintf(stderr, "could not save %s\n", qPrintable(file));
+                QCoreApplication::exit(1);
+                return;
+            }
+            QCoreApplication::exit(0);
+        });
+    }
+    return QGuiApplication::exec();
+}
