@@ -55,6 +55,7 @@ TEST(SymbolMap, UnknownNamesHaveNoGlyph) {
 TEST(SymbolMap, EveryNameTheScreensUseIsMapped) {
     const QRegularExpression use(QStringLiteral(R"(\bsymbol\s*:|Symbols\.glyph\s*\()"));
     const QRegularExpression literal(QStringLiteral(R"re("([^"\\]*)")re"));
+    QStringList used;
     for (const char* folder : {"/ui", "/tools/gallery"}) {
         QDirIterator it(QStringLiteral(DOVANE_SOURCE_DIR) + QLatin1String(folder),
                         {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
@@ -68,10 +69,14 @@ TEST(SymbolMap, EveryNameTheScreensUseIsMapped) {
                     const QString name = m.next().captured(1);
                     EXPECT_FALSE(SymbolMap::glyph(name).isEmpty())
                         << "\"" << name.toStdString() << "\" in " << file.fileName().toStdString();
+                    used << name;
                 }
             }
         }
     }
+    // The scan sees names chosen by an expression too (the banner's two symbols).
+    EXPECT_TRUE(used.contains(QStringLiteral("xmark.octagon.fill")));
+    EXPECT_TRUE(used.contains(QStringLiteral("exclamationmark.triangle.fill")));
 }
 
 } // namespace

@@ -6,8 +6,8 @@ import Dovane.Ui
 Window {
     id: gallery
 
-    width: 1280
-    height: 1560
+    width: 2030
+    height: 1120
     visible: true
     color: Theme.bg
     title: "Dovane Gallery"
@@ -22,13 +22,12 @@ Window {
         font: Typo.caption
     }
 
-    Flow {
+    Row {
         id: sheet
 
         anchors.fill: parent
         anchors.margins: 20
-        spacing: 24
-        flow: Flow.TopToBottom
+        spacing: 28
 
         ColumnLayout {
             spacing: 8
@@ -213,6 +212,198 @@ Window {
                     }
                 }
             }
+        }
+    
+        ColumnLayout {
+            spacing: 8
+            width: 360
+
+            Heading { text: "Status dots (ok pulses; ok without pulse; warn, idle, info)" }
+            Row {
+                spacing: 18
+                StatusDot { dotState: "ok" }
+                StatusDot { dotState: "ok"; pulse: false }
+                StatusDot { dotState: "warn" }
+                StatusDot { dotState: "idle" }
+                StatusDot { dotState: "info" }
+            }
+
+            Heading { text: "Banners" }
+            ErrorBanner {
+                Layout.fillWidth: true
+                text: "A warning banner, the default tone."
+            }
+            ErrorBanner {
+                Layout.fillWidth: true
+                tone: Tone.Ok
+                text: "An ok banner shows the same triangle in the ok colour."
+            }
+            ErrorBanner {
+                Layout.fillWidth: true
+                tone: Tone.Err
+                text: "An error banner with a long text wraps onto further lines and grows in height, so nothing of the message is ever cut off."
+            }
+
+            Heading { text: "Tone discs and toast" }
+            Row {
+                spacing: 12
+                ToneDisc { tone: Tone.Ok; symbol: "checkmark.circle.fill" }
+                ToneDisc { tone: Tone.Warn; symbol: "pause.fill" }
+                ToneDisc { tone: Tone.Err; symbol: "exclamationmark.triangle.fill" }
+                ToastView { anchors.verticalCenter: parent.verticalCenter; text: "Copied to the clipboard" }
+            }
+
+            Heading { text: "Chips (normal, hovered, disabled, width 120, tinted)" }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 8
+                ChipButton { text: "Open" }
+                ChipButton { text: "Hovered"; hoverFlag: true }
+                ChipButton { text: "Disabled"; enabled: false }
+                ChipButton { text: "Show in folder, a long title"; fixedWidth: 120 }
+                ChipButton { text: "Remove"; tint: Theme.errText }
+            }
+
+            Heading { text: "Text links (normal, hovered, 13 pt)" }
+            Row {
+                spacing: 16
+                TextLink { text: "Learn more" }
+                TextLink { text: "Hovered link"; hoverFlag: true }
+                TextLink { text: "Small link"; size: 13; color: Theme.mute }
+            }
+
+            Heading { text: "Card and hairline" }
+            Card {
+                Layout.fillWidth: true
+                contentItem: Column {
+                    spacing: 6
+                    Text { text: "A card"; font: Typo.headline; color: Theme.fg }
+                    Text { text: "16 of padding, soft fill, a faint border."; font: Typo.callout; color: Theme.mute }
+                }
+            }
+            Hairline { Layout.fillWidth: true }
+            Text { text: "Above: a hairline"; font: Typo.caption; color: Theme.mute }
+        }
+
+        ColumnLayout {
+            spacing: 6
+
+            Heading { text: "Buttons: normal · hovered · pressed · disabled" }
+            Repeater {
+                model: [
+                    { label: "BigButton primary", style: bigButton, kind: 0 },
+                    { label: "BigButton secondary", style: bigButton, kind: 1 },
+                    { label: "BigButton quiet", style: bigButton, kind: 2 },
+                    { label: "HoverRedButton", style: hoverRedButton },
+                    { label: "PillButton", style: pillButton },
+                    { label: "TabPill", style: tabPill, selected: false },
+                    { label: "TabPill selected", style: tabPill, selected: true },
+                    { label: "WideButton", style: wideButton, primary: false },
+                    { label: "WideButton primary", style: wideButton, primary: true },
+                    { label: "OutlinePill", style: outlinePill, height: 36 },
+                    { label: "OutlinePill 28", style: outlinePill, height: 28 },
+                    { label: "PrimaryPill", style: primaryPill, compact: false, caution: false },
+                    { label: "PrimaryPill compact", style: primaryPill, compact: true, caution: false },
+                    { label: "compact caution", style: primaryPill, compact: true, caution: true }
+                ]
+                delegate: Row {
+                    id: styleRow
+                    required property var modelData
+                    spacing: 10
+                    Caption {
+                        width: 110
+                        height: 50
+                        verticalAlignment: Text.AlignVCenter
+                        text: styleRow.modelData.label
+                    }
+                    Repeater {
+                        model: ["normal", "hovered", "pressed", "disabled"]
+                        delegate: Item {
+                            required property string modelData
+                            width: 158
+                            height: 54
+                            Loader {
+                                anchors.centerIn: parent
+                                sourceComponent: styleRow.modelData.style
+                                property var spec: styleRow.modelData
+                                property string look: parent.modelData
+                            }
+                        }
+                    }
+                }
+            }
+        }
+}
+
+    // One button of each style; the Loader gives `spec` (the row) and `look` (the state).
+    Component {
+        id: bigButton
+        BigButton {
+            text: "Continue"
+            kind: spec.kind
+            hoverFlag: look === "hovered" || look === "pressed"
+            down: look === "pressed"
+            enabled: look !== "disabled"
+        }
+    }
+    Component {
+        id: hoverRedButton
+        HoverRedButton {
+            text: "Reset everything"
+            hoverFlag: look === "hovered" || look === "pressed"
+            down: look === "pressed"
+            enabled: look !== "disabled"
+        }
+    }
+    Component {
+        id: pillButton
+        PillButton {
+            text: "Choose"
+            hoverFlag: look === "hovered" || look === "pressed"
+            down: look === "pressed"
+            enabled: look !== "disabled"
+        }
+    }
+    Component {
+        id: tabPill
+        TabPill {
+            text: "Work"
+            selected: spec.selected
+            hoverFlag: look === "hovered" || look === "pressed"
+            down: look === "pressed"
+            enabled: look !== "disabled"
+        }
+    }
+    Component {
+        id: wideButton
+        WideButton {
+            width: 150
+            text: "Copy report"
+            primary: spec.primary
+            hoverFlag: look === "hovered" || look === "pressed"
+            down: look === "pressed"
+            enabled: look !== "disabled"
+        }
+    }
+    Component {
+        id: outlinePill
+        OutlinePill {
+            text: "Later"
+            pillHeight: spec.height
+            hoverFlag: look === "hovered" || look === "pressed"
+            down: look === "pressed"
+            enabled: look !== "disabled"
+        }
+    }
+    Component {
+        id: primaryPill
+        PrimaryPill {
+            text: "Start"
+            compact: spec.compact
+            caution: spec.caution
+            hoverFlag: look === "hovered" || look === "pressed"
+            down: look === "pressed"
+            enabled: look !== "disabled"
         }
     }
 }
