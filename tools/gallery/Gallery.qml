@@ -6,11 +6,14 @@ import Dovane.Ui
 Window {
     id: gallery
 
-    width: 2030
+    width: 2080
     height: 1120
     visible: true
     color: Theme.bg
     title: "Dovane Gallery"
+
+    // the model (on a temporary support folder) for the controls that need one
+    readonly property QtObject appModel: model
 
     component Heading: Text {
         color: Theme.mute
@@ -216,7 +219,8 @@ Window {
     
         ColumnLayout {
             spacing: 8
-            width: 360
+            width: 380
+            implicitWidth: 380
 
             Heading { text: "Status dots (ok pulses; ok without pulse; warn, idle, info)" }
             Row {
@@ -283,6 +287,20 @@ Window {
             }
             Hairline { Layout.fillWidth: true }
             Text { text: "Above: a hairline"; font: Typo.caption; color: Theme.mute }
+
+            Heading { text: "Working mode: chip and row" }
+            Row {
+                spacing: 10
+                ModeChip { m: gallery.appModel; Component.onCompleted: chipMode.choose("advanced") }
+            }
+            WorkingModeRow {
+                Layout.fillWidth: true
+                m: gallery.appModel
+            }
+            WorkingMode {
+                id: chipMode
+                model: gallery.appModel
+            }
         }
 
         ColumnLayout {

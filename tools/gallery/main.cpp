@@ -1,10 +1,16 @@
 // The control gallery. `--shot FILE` saves the window as an image once it has settled, then
-// quits; the appearance comes from DOVANE_APPEARANCE as in the program.
+// quits; the appearance comes from DOVANE_APPEARANCE as in the program. The controls that need
+// the model get one on a temporary support folder, so the user's own settings stay untouched.
+#include "model/Model.h"
+
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
@@ -12,6 +18,9 @@
 Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
 
 int main(int argc, char* argv[]) {
+    QTemporaryDir home;
+    if (!home.isValid()) return 1;
+    qputenv("DOVANE_HOME", QFile::encodeName(home.path()));
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Dovane Gallery"));
     QCommandLineParser parser;
@@ -22,7 +31,9 @@ int main(int argc, char* argv[]) {
     parser.addOption(shot);
     parser.process(app);
 
+    Model model;
     QQmlApplicationEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("model"), &model);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Dovane/Gallery/Gallery.qml")));
     if (engine.rootObjects().isEmpty()) return 1;
