@@ -19,6 +19,8 @@ public:
     explicit ModelProbe(Model& model) : model_(model) {}
     Q_INVOKABLE void setMode(const QString& raw) { model_.setMode(*appModeFromRaw(raw)); }
     Q_INVOKABLE QString storedMode() const { return State::get(QStringLiteral("mode")); }
+    Q_INVOKABLE void setRestoring(bool on) { model_.setRestoring(on); }
+    Q_INVOKABLE void goTab(const QString& raw) { model_.goTab(*navTabFromRaw(raw)); }
 
 private:
     Model& model_;

@@ -135,11 +135,17 @@ TEST_F(ThemeTest, ReducedMotionIsReadAgainOnActivation) {
     EXPECT_FALSE(motion.reduce());
     EXPECT_EQ(Motion::hover(), 120);
 
+    EXPECT_EQ(motion.pill(), 600);
+    EXPECT_EQ(motion.text(), 220);
     QSignalSpy changed(&motion, &Motion::reduceChanged);
     qputenv("DOVANE_REDUCE_MOTION", "1");
     activation.activate();
     EXPECT_EQ(desktop.refreshes, 1);
     EXPECT_TRUE(motion.reduce());
+    for (int ms : {motion.text(), motion.pill(), motion.pageDriver(), motion.pageIn(),
+                   motion.pageInDelay(), motion.pageOut()})
+        EXPECT_EQ(ms, 0);
+    EXPECT_EQ(Motion::hover(), 120); // hover feedback stays
     qunsetenv("DOVANE_REDUCE_MOTION");
     desktop.setAnimations(false); // the desktop turning animations off
     EXPECT_TRUE(motion.reduce());

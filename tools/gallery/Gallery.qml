@@ -7,7 +7,7 @@ Window {
     id: gallery
 
     width: 2080
-    height: 1120
+    height: 1180
     visible: true
     color: Theme.bg
     title: "Dovane Gallery"
@@ -25,11 +25,22 @@ Window {
         font: Typo.caption
     }
 
+    TopBar {
+        id: topBar
+        width: parent.width
+        m: gallery.appModel
+    }
+    Hairline {
+        anchors.top: topBar.bottom
+        width: parent.width
+    }
+
     Row {
         id: sheet
 
         anchors.fill: parent
         anchors.margins: 20
+        anchors.topMargin: topBar.height + 20
         spacing: 28
 
         ColumnLayout {
@@ -291,7 +302,7 @@ Window {
             Heading { text: "Working mode: chip and row" }
             Row {
                 spacing: 10
-                ModeChip { m: gallery.appModel; Component.onCompleted: chipMode.choose("advanced") }
+                ModeChip { m: gallery.appModel; visible: chipMode.mode !== "standard" }
             }
             WorkingModeRow {
                 Layout.fillWidth: true

@@ -29,9 +29,14 @@ int main(int argc, char* argv[]) {
                                   QStringLiteral("Save the window to FILE and quit."),
                                   QStringLiteral("FILE"));
     parser.addOption(shot);
+    const QCommandLineOption mode(QStringLiteral("mode"),
+                                  QStringLiteral("Working mode to show: standard, advanced, pro."),
+                                  QStringLiteral("MODE"), QStringLiteral("advanced"));
+    parser.addOption(mode);
     parser.process(app);
 
     Model model;
+    if (const std::optional<AppMode> m = appModeFromRaw(parser.value(mode))) model.setMode(*m);
     QQmlApplicationEngine engine;
     engine.rootContext()->setContextProperty(QStringLiteral("model"), &model);
     engine.addImportPath(QStringLiteral("qrc:/"));
