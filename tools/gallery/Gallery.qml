@@ -312,6 +312,23 @@ Window {
                 id: chipMode
                 model: gallery.appModel
             }
+
+            Heading { text: "Accounts: tabs with badges, pills (4), menu (5)" }
+            AccountTabs {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 40
+                accounts: ["Work", "Home", "Archive"]
+                active: "Work"
+                badge: name => name === "Archive" ? 0 : name.length
+            }
+            AccountPills {
+                accounts: ["Work", "Home", "Club", "Old"]
+                active: "Home"
+            }
+            AccountPills {
+                accounts: ["Work", "Home", "Club", "Old", "Shared"]
+                active: "Shared"
+            }
         }
 
         ColumnLayout {

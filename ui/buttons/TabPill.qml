@@ -7,6 +7,9 @@ StyledButton {
     id: control
 
     property bool selected: false
+    // the label's look, for a caller that gives the button a richer label
+    readonly property color labelColor: selected ? Theme.onacc : Theme.primary
+    readonly property font labelFont: Typo.sized(14, Font.DemiBold)
 
     keyOnFlag: true
     hoverWhileDisabled: true
@@ -19,8 +22,8 @@ StyledButton {
 
     contentItem: Text {
         text: control.text
-        font: Typo.sized(14, Font.DemiBold)
-        color: control.selected ? Theme.onacc : Theme.primary
+        font: control.labelFont
+        color: control.labelColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
