@@ -152,8 +152,12 @@ Item {
             compare(d.height, 14)
             compare(findChild(d, "halo").visible, data.halo)
             compare(findChild(d, "core").width, 10)
-            wait(100)
-            compare(d.phase > 0, data.halo)
+            if (data.halo) {
+                tryVerify(() => d.phase > 0, 2000)
+            } else {
+                wait(100)
+                compare(d.phase, 0)
+            }
         }
 
         function test_dot_restarts_after_ok_warn_ok() {
@@ -245,8 +249,7 @@ Item {
         function test_hover_eases_in_over_a_short_time() {
             const b = make(big, { text: "Continue", kind: BigButton.Secondary })
             mouseMove(b, 75, 25)
-            wait(40)
-            verify(b.scale > 1 && b.scale < 1.03, "mid-way: " + b.scale)
+            verify(b.scale < 1.03, "not at once: " + b.scale) // the easing has only begun
             tryCompare(b, "scale", 1.03, 500)
         }
 

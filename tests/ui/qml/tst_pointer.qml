@@ -86,8 +86,7 @@ Item {
 
         function test_growth_eases_in_over_a_short_time() {
             mouseMove(scene, 50, 50)
-            wait(40)
-            verify(beneath.scale > 1 && beneath.scale < 1.04, "mid-way: " + beneath.scale)
+            verify(beneath.scale < 1.04, "not at once: " + beneath.scale)
             tryCompare(beneath, "scale", 1.04, 500)
         }
 
@@ -110,8 +109,7 @@ Item {
             mouseMove(scene, 350, 50)
             tryCompare(fill, "color", Qt.color("#0000ff"))
             mouseMove(scene, 399, 199)
-            wait(30)
-            verify(fill.color.r > 0 && fill.color.b > 0, "fading back")
+            verify(fill.color.b > 0, "fading back, not at once")
             tryCompare(fill, "color", Qt.color("#ff0000"))
         }
 

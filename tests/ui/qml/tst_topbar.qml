@@ -46,7 +46,7 @@ Item {
         function test_choosing_a_tab_moves_the_pill() {
             const bar = createTemporaryObject(barComponent, scene, { m: model })
             tryVerify(() => pillMatches(bar, "scan"))
-            wait(50) // shown for a moment before the user chooses
+            tryVerify(() => findChild(bar, "track").placed) // settled before the user chooses
             const history = findChild(bar, "tab-history")
             mouseClick(history)
             verify(history.active)
