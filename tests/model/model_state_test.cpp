@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                      AppMode::standard,
                      false},
         SettingsCase{"pro_without_unlock", {{"mode", "pro"}}, false, AppMode::pro, false},
-        SettingsCase{"unknown_mode", {{"mode", "Pro"}}, false, AppMode::standard, false}),
+        SettingsCase{"unknown_mode", {{"mode", "Pro"}}, false, AppMode::standard, false},
+        SettingsCase{"mode_with_blank", {{"mode", "pro "}}, false, AppMode::standard, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeTest, StoredTextsAndFixedDefaultsStartTheModel) {

@@ -1,0 +1,52 @@
+// Runs the QML tests against the screens' module, compiled into this program, with a real model
+// on a temporary support folder as the context property `model`.
+#include "foundation/State.h"
+#include "model/Model.h"
+#include "tests/support/TestHome.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
+
+// What the QML tests set up and check on the model beyond what screens may do.
+class ModelProbe : public QObject {
+    Q_OBJECT
+public:
+    explicit ModelProbe(Model& model) : model_(model) {}
+    Q_INVOKABLE void setMode(const QString& raw) { model_.setMode(*appModeFromRaw(raw)); }
+    Q_INVOKABLE QString storedMode() const { return State::get(QStringLiteral("mode")); }
+    Q_INVOKABLE void setRestoring(bool on) { model_.setRestoring(on); }
+    Q_INVOKABLE void goTab(const QString& raw) { model_.goTab(*navTabFromRaw(raw)); }
+
+private:
+    Model& model_;
+};
+
+class Setup : public QObject {
+    Q_OBJECT
+public slots:
+    void applicationAvailable() { testing_support::initProcess(); }
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        model_ = std::make_unique<Model>();
+        probe_ = std::make_unique<ModelProbe>(*model_);
+        engine->rootContext()->setContextProperty(QStringLiteral("model"), model_.get());
+        engine->rootContext()->setContextProperty(QStringLiteral("probe"), probe_.get());
+    }
+    void cleanupTestCase() {
+        probe_.reset();
+        model_.reset();
+    }
+
+private:
+    std::unique_ptr<Model> model_;
+    std::unique_ptr<ModelProbe> probe_;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(dovane_ui, Setup)
+
+#include "quick_tests.moc"

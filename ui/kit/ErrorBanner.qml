@@ -1,0 +1,45 @@
+import QtQuick
+import Dovane.Ui
+
+// A full-width message box: the tone's symbol and the text (wrapping, never cut), on the tone's
+// colour at 10 % inside a rounded border at 28 %.
+Rectangle {
+    id: banner
+
+    property string text
+    property int tone: Tone.Warn
+    readonly property color toneColor: toned.color
+
+    implicitWidth: 400
+    implicitHeight: Math.max(message.implicitHeight, mark.implicitHeight) + 24
+    radius: 12
+    color: Theme.alpha(toneColor, 0.10)
+    border.width: 1
+    border.color: Theme.alpha(toneColor, 0.28)
+    clip: true
+
+    property ToneColor toned: ToneColor {
+        tone: banner.tone
+    }
+
+    Symbol {
+        id: mark
+        x: 12
+        // on the first baseline of the message
+        y: 12 + message.baselineOffset - baselineOffset
+        symbol: banner.tone === Tone.Err ? "xmark.octagon.fill" : "exclamationmark.triangle.fill"
+        size: 13
+        color: banner.toneColor
+    }
+    Text {
+        id: message
+        objectName: "message"
+        x: mark.x + mark.implicitWidth + 8
+        y: 12
+        width: banner.width - x - 12
+        text: banner.text
+        wrapMode: Text.Wrap
+        font: Typo.callout
+        color: Theme.fg
+    }
+}

@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Dovane.Ui
+
+// The working-mode chooser: its label, then one capsule option per mode, the current one filled
+// with the accent. Choosing sets and stores the mode at once.
+RowLayout {
+    id: modeRow
+
+    property QtObject m
+
+    spacing: 14
+
+    WorkingMode {
+        id: working
+        model: modeRow.m
+    }
+    Text {
+        Layout.topMargin: 8
+        Layout.bottomMargin: 8
+        text: modeRow.m ? modeRow.m.t("mode.row") : ""
+        font: Typo.sized(17, Font.Normal)
+        color: Theme.fg
+    }
+    Item {
+        Layout.fillWidth: true
+    }
+    Rectangle {
+        Layout.topMargin: 8
+        Layout.bottomMargin: 8
+        implicitWidth: options.implicitWidth + 6
+        implicitHeight: options.implicitHeight + 6
+        radius: height / 2
+        color: Theme.soft
+        Accessible.role: Accessible.Grouping
+        Accessible.name: modeRow.m ? modeRow.m.t("mode.row") : ""
+
+        Row {
+            id: options
+            anchors.centerIn: parent
+            spacing: 4
+            Repeater {
+                model: working.modes
+                delegate: T.AbstractButton {
+                    id: option
+                    required property string modelData
+                    readonly property bool current: modelData === working.mode
+
+                    objectName: "option-" + modelData
+                    implicitWidth: label.implicitWidth + 32
+                    implicitHeight: 36
+                    Accessible.name: working.withName(current ? "mode.a11y.selected" : "mode.a11y.option", modelData)
+                    onClicked: working.choose(modelData)
+
+                    background: Rectangle {
+                        radius: height / 2
+                        color: option.current ? Theme.accent : "transparent"
+                    }
+                    contentItem: Text {
+                        id: label
+                        text: working.name(option.modelData)
+                        font: Typo.sized(14, Font.Medium)
+                        color: option.current ? Theme.onacc : Theme.fg
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    ClickFeel {
+                        grow: 1.03
+                        dim: true
+                    }
+                }
+            }
+        }
+    }
+}
