@@ -145,3 +145,21 @@ TEST_F(CopyRecheckTest, ZipFromAnEarlierAttemptIsReusedByItsDigest) {
     EXPECT_FALSE(QFileInfo::exists(in.zipPath));
     EXPECT_EQ(readFile(out.dest), "PK pretend archive");
 }
+
+TEST_F(CopyRecheckTest, AStaleZipPartIsReplacedAndAnExistingArchiveStays) {
+    in.zip = true;
+    in.zipPath = Paths::staging() + kName + ".zip";
+    writeFile(in.zipPath, "PK the new archive");
+    in.zipSha = *Exporter::sha256(in.zipPath);
+    in.zipBytes = QFileInfo(in.zipPath).size();
+    writeFile(dest + "/" + kName + ".zip", "PK an archive the user keeps");
+    writeFile(dest + "/" + kName + "_2.zip.dovane-part", "PK half an old cop");
+    const CopyRecheck::Outcome out = CopyRecheck::run(in, hooks);
+    EXPECT_EQ(out.errorKey, "");
+    EXPECT_EQ(out.reused, 0);
+    EXPECT_EQ(out.copied, 1);
+    EXPECT_EQ(out.dest, dest + "/" + kName + "_2.zip");
+    EXPECT_EQ(readFile(out.dest), "PK the new archive");
+    EXPECT_EQ(readFile(dest + "/" + kName + ".zip"), "PK an archive the user keeps");
+    EXPECT_FALSE(QFileInfo::exists(dest + "/" + kName + "_2.zip.dovane-part"));
+}
