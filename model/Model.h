@@ -340,9 +340,6 @@ public:
     // Check 1, summary files, archive, copy and check 2 off the main thread for the run's
     // record; the outcome is recorded, or the export pauses to resume the copy.
     void finalizeExport(const PausedExport& record, const Dest& dest, int abortCode);
-    // The phase's text and progress (none: indeterminate); safe from any thread.
-    void setPhase(const QString& phaseKey, OptionalNumber progress);
-    void setProgressAnyThread(double progress);
     void recordExport(const ExportResult& result, const QString& destTitle);
 
     // ---- Start-up, health checks, attention list and orphaned staging copies ----

@@ -20,29 +20,21 @@ QString boolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+// Phase text and progress (none: indeterminate) from the finishing thread, applied on the main
+// thread and dropped once the model is gone. `model` was taken on the main thread.
+void queuePhase(const QPointer<Model>& model, const QString& phaseKey,
+                std::optional<double> progress, bool withText) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [model, phaseKey, progress, withText] {
+            if (!model) return;
+            if (withText) model->setPhaseText(model->t(phaseKey));
+            model->setProgress(progress);
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
-
-void Model::setPhase(const QString& phaseKey, OptionalNumber progress) {
-    QPointer<Model> self(this);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self, phaseKey, progress] {
-            if (!self) return;
-            self->setPhaseText(self->t(phaseKey));
-            self->setProgress(progress);
-        },
-        Qt::QueuedConnection);
-}
-
-void Model::setProgressAnyThread(double progress) {
-    QPointer<Model> self(this);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self, progress] {
-            if (self) self->setProgress(progress);
-        },
-        Qt::QueuedConnection);
-}
 
 void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abortCode) {
     Log::i(QStringLiteral("export: finalizare (verificare 1, împachetare, copiere, verificare 2) "
@@ -69,9 +61,11 @@ void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abo
     args.dest = dest;
     args.zip = record.zip;
     FinishExport::Hooks hooks;
-    hooks.phase = [this](const QString& key, std::optional<double> p) { setPhase(key, p); };
-    hooks.progress = [this](double p) { setProgressAnyThread(p); };
-    // The hooks only queue calls to the main thread, which drop them once the model is gone.
+    const QPointer<Model> self(this);
+    hooks.phase = [self](const QString& key, std::optional<double> p) {
+        queuePhase(self, key, p, true);
+    };
+    hooks.progress = [self](double p) { queuePhase(self, {}, p, false); };
     offMain(
         this, [args, hooks] { return FinishExport::run(args, hooks); },
         [record, abortCode, dest](Model& m, const ExportResult& r) {

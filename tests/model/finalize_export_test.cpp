@@ -64,6 +64,9 @@ TEST_F(FinalizeExportTest, EndsInTheDoneStepWithEverythingRecorded) {
     EXPECT_EQ(PausedExport::fromJson(State::get("pausedExport").toUtf8())->phase, "finalizing");
     ASSERT_TRUE(waitFor(model, Step::exportDone));
 
+    // Phase updates arrive in order, all before the completion.
+    EXPECT_EQ(model.phaseText(), model.t("exp.ph.verify2"));
+    EXPECT_EQ(model.progress(), std::optional<double>(0.0));
     const ExportResult r = model.exportResult();
     const QString final = dest.path + "/" + kName + "/";
     EXPECT_TRUE(r.ok);
