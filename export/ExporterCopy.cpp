@@ -1,5 +1,6 @@
 #include "base/Sha256.h"
 #include "export/Exporter.h"
+#include "platform/FileCopy.h"
 
 #include <QFile>
 
@@ -40,20 +41,6 @@ ssize_t readSome(int fd, char* buffer, size_t size) {
     return n;
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 } // namespace
 
 void copyPlain(const QString& from, const QString& to) {
@@ -77,7 +64,7 @@ void copyPlain(const QString& from, const QString& to) {
             error = errno, what = "read";
             break;
         }
-        if (!writeAll(out, buffer.data(), size_t(n))) {
+        if (!platform::writeAll(out, buffer.data(), size_t(n))) {
             error = errno, what = "write";
             break;
         }

@@ -380,6 +380,12 @@ public:
     Q_INVOKABLE void checkExportLight(bool force);
     void refreshEarlierStates();
 
+    // ---- Finishing an export ----
+    // Check 1, summary files, archive, copy and check 2 off the main thread for the run's
+    // record; the outcome is recorded, or the export pauses to resume the copy.
+    void finalizeExport(const PausedExport& record, const Dest& dest, int abortCode);
+    void recordExport(const ExportResult& result, const QString& destTitle);
+
     // ---- Start-up, health checks, attention list and orphaned staging copies ----
     // The rest of the construction, in order, after the initial values: support folders,
     // orphaned engine, status, paused-export recovery, orphan search, health, watchers. The

@@ -1,10 +1,11 @@
-// Inspect + SHA-256 of every staged message, and the deep check of a finished export, each
-// against `openssl dgst -sha256` over the same files in the same run. Prints the ratios
-// (openssl time / our time) at the end.
+// Inspect + SHA-256 of every staged message, check 1 with its manifest, and the deep check of a
+// finished export, each against `openssl dgst -sha256` over the same files in the same run. Prints
+// the ratios (openssl time / our time) at the end.
 //   DOVANE_EXPORT_BENCH_N   messages (default 20000)
 //   DOVANE_EXPORT_BENCH_DIR where the export is generated once and reused
 //                           (default /tmp/dovane-export-bench)
 #include "export/ExportCheck.h"
+#include "export/ExportManifest.h"
 #include "export/Exporter.h"
 #include "base/Sha256.h"
 
@@ -113,6 +114,15 @@ void BM_InspectAndHash(benchmark::State& state) {
     });
 }
 
+// Check 1 of finishing an export, the manifest text included.
+void BM_CheckOneAndManifest(benchmark::State& state) {
+    timed(state, "check1", [](const Export& e) {
+        const ExportManifest::Check check = ExportManifest::check(e.root, e.files);
+        const QString manifest = ExportManifest::manifestText(check.rows);
+        if (check.invalid != 0 || manifest.count(u'\n') != e.files.size() + 1) std::abort();
+    });
+}
+
 void BM_DeepCheck(benchmark::State& state) {
     timed(state, "deep", [](const Export& e) {
         const auto result = ExportCheck::deep(
@@ -136,6 +146,7 @@ void BM_OpensslDgst(benchmark::State& state) {
 
 BENCHMARK(BM_OpensslDgst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_InspectAndHash)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CheckOneAndManifest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DeepCheck)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
@@ -150,6 +161,7 @@ int main(int argc, char** argv) {
                     100.0 * gSeconds["openssl"] / gSeconds[ours]);
     };
     ratio("inspect");
+    ratio("check1");
     ratio("deep");
     benchmark::Shutdown();
 }

@@ -1,0 +1,72 @@
+#include "export/ExportManifest.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace ExportManifest {
+namespace {
+
+constexpr int kProgressEvery = 25;
+constexpr unsigned kMaxReaders = 8;
+
+} // namespace
+
+Check check(const QString& root, const QStringList& files,
+            const std::function<void(double)>& progress) {
+    const qsizetype n = files.size();
+    std::vector<std::pair<Exporter::Inspection, QString>> found(static_cast<size_t>(n));
+    std::atomic<qsizetype> next{0}, done{0};
+    auto work = [&] {
+        for (qsizetype i; (i = next.fetch_add(1)) < n;) {
+            found[size_t(i)] = Exporter::inspectAndHash(root + files[i]);
+            const qsizetype finished = done.fetch_add(1);
+            if (progress && finished % kProgressEvery == 0) progress(double(finished) / double(n));
+        }
+    };
+    const unsigned readers =
+        std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMaxReaders);
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < std::min<qsizetype>(readers, n); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+
+    Check c;
+    c.rows.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto& [inspection, sha] = found[size_t(i)];
+        if (!inspection.valid || sha.isEmpty()) ++c.invalid;
+        c.rows.append({files[i], inspection.bytes, sha, inspection.messageID});
+        c.bytes += inspection.bytes;
+        c.longestPath = std::max(c.longestPath, int(files[i].size()));
+    }
+    return c;
+}
+
+QString manifestText(const QList<Exporter::Row>& rows) {
+    QString text = QStringLiteral("path,bytes,sha256,message_id\n");
+    for (const Exporter::Row& r : rows)
+        text += Exporter::csvEscape(r.path) + QLatin1Char(',') + QString::number(r.bytes) +
+                QLatin1Char(',') + r.sha + QLatin1Char(',') + Exporter::csvEscape(r.messageID) +
+                QLatin1Char('\n');
+    return text;
+}
+
+QString readmeText(const QString& stamp, int files, qint64 bytes, int quarantined) {
+    QString text = QStringLiteral("Dovane export ") + stamp + QStringLiteral("\nmessages: ") +
+                   QString::number(files) + QStringLiteral("\nbytes: ") + QString::number(bytes) +
+                   QStringLiteral("\nverification: every file checked (non-empty, mail headers) "
+                                  "and SHA-256 recorded in MANIFEST.csv; the copy at the "
+                                  "destination is re-hashed and compared.\n");
+    if (quarantined >= 1)
+        text += QStringLiteral("recovery: ") + QString::number(quarantined) +
+                QStringLiteral(" incomplete file(s) from an interrupted run were set aside on the "
+                               "Mac (not part of this export); those messages were exported "
+                               "again.\n");
+    return text;
+}
+
+} // namespace ExportManifest

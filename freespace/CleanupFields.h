@@ -1,0 +1,52 @@
+#pragma once
+#include "engine/CleanupRecords.h"
+#include "export/ExportManifest.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The free-space files' names, headers, and each record as its list of field texts.
+namespace Cleanup {
+
+inline const QString& metaFile = ExportManifest::metaFile;
+inline const QString ledgerFile = QStringLiteral("DELETED.csv");
+inline const QString walFile = QStringLiteral(".dovane-delete.wal");
+inline const QString engineMetaFile = QStringLiteral(".dovane-meta.tsv");
+
+const QStringList& metaHeader();
+const QStringList& ledgerHeader();
+
+// One line of MANIFEST.csv as the free-space side reads it; `bytes` is -1 when the size column
+// is not a number.
+struct ManifestRow {
+    QString path;
+    qint64 bytes = 0;
+    QString sha;
+    QString messageID;
+    bool operator==(const ManifestRow&) const = default;
+};
+
+// A compact JSON array of strings; "[]" for none.
+QString categoriesJSON(const QStringList& categories);
+// The strings of a JSON array holding only strings; nothing for any other text.
+QStringList categoriesFrom(const QString& text);
+
+// An optional sign and ASCII digits within 64 bits; none for anything else.
+std::optional<qint64> parseInteger(const QString& text);
+
+// The 11 columns of MANIFEST-META.csv, and back (none with fewer than 11 texts).
+QStringList metaFields(const Meta& meta);
+std::optional<Meta> metaFrom(const QStringList& fields);
+
+// The 16 columns of DELETED.csv, and back (none with fewer than 16 texts or an unknown status).
+QStringList ledgerFields(const LedgerRow& row);
+std::optional<LedgerRow> ledgerFrom(const QStringList& fields);
+
+// "yyyy-MM-dd HH:mm:ss" in local time, and back (none when the text is not exactly that).
+QString stamp(const QDateTime& date = QDateTime::currentDateTime());
+std::optional<QDateTime> parseStamp(const QString& text);
+
+} // namespace Cleanup

@@ -1,0 +1,44 @@
+#pragma once
+#include "model/Dest.h"
+#include "model/ExportResult.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The background work of finishing an export: check 1 over the staged messages, the summary
+// files, the archive when one is due, then the copy to the destination and check 2.
+namespace FinishExport {
+
+struct Args {
+    QString stagingRoot; // ends with "/"
+    QString name;        // the export folder's name
+    int expected = 0;    // messages the engine reported saved
+    int engineErrors = 0;
+    int partialDownloads = 0;
+    int scopeTotal = 0;
+    int abortCode = 0;
+    Dest dest;
+    bool zip = false;
+};
+
+// Where the work reports; both may be called from any thread.
+struct Hooks {
+    std::function<void(const QString& phaseKey, std::optional<double> progress)> phase;
+    std::function<void(double)> progress;
+    // The free bytes of a volume; the platform's answer unless a test fills the disk.
+    std::function<std::optional<qint64>(const QString&)> freeBytes;
+};
+
+// Messages of the scope neither saved nor reported.
+int unaccounted(int scopeTotal, int saved, int engineErrors, int partialDownloads, int abortCode);
+// Whether check 1 found the export whole.
+bool clean(const ExportResult& result, int saved);
+// Whether a cloud destination's paths would grow too long to copy as a folder.
+bool cloudNeedsZip(const Dest& dest, const QString& name, int longestPath);
+
+// Blocking; never on the main thread.
+ExportResult run(const Args& args, const Hooks& hooks);
+
+} // namespace FinishExport

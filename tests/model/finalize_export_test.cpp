@@ -1,0 +1,121 @@
+// The model finishing an export the real stand-in engine staged: the recorded outcome, or the
+// pause that keeps the staged copy for a later copy.
+#include "export/Exporter.h"
+#include "foundation/History.h"
+#include "foundation/Paths.h"
+#include "foundation/State.h"
+#include "model/Model.h"
+#include "tests/standin/ExportFixture.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+
+namespace fx = mailbox_fixture;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+namespace {
+
+const QString kName = QStringLiteral("Dovane-Export_2026-12-16_0700");
+
+class FinalizeExportTest : public ExportFixture {
+protected:
+    PausedExport record;
+    Dest dest;
+
+    void SetUp() override {
+        ExportFixture::SetUp();
+        const QDateTime spring(QDate(2023, 4, 10), QTime(9, 0));
+        fx::message("work", "", "1.M1.h:2,S", spring);
+        fx::message("work", "", "2.M2.h:2,", spring);
+        learnIds();
+        listFolders({"work/Inbox"});
+        const QStringList f = fields(runExport());
+        ASSERT_EQ(f.value(0), "OK");
+        record.name = kName;
+        record.stagingRoot = root();
+        record.destPath = testing_support::baseDir() + "/Dest";
+        record.n = f.value(1).toInt();
+        record.scopeTotal = record.n;
+        record.exportedFids = {fid("work/Inbox")};
+        dest.id = "custom";
+        dest.path = record.destPath;
+    }
+
+    static bool waitFor(Model& model, Step step) {
+        QDeadlineTimer deadline(30000);
+        while (model.step() != step && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return model.step() == step;
+    }
+};
+
+} // namespace
+
+TEST_F(FinalizeExportTest, EndsInTheDoneStepWithEverythingRecorded) {
+    QDir().mkpath(dest.path);
+    Model model;
+    model.exportedFids = record.exportedFids;
+    model.setStep(Step::exporting);
+    model.finalizeExport(record, dest, 0);
+    ASSERT_TRUE(PausedExport::fromJson(State::get("pausedExport").toUtf8()));
+    EXPECT_EQ(PausedExport::fromJson(State::get("pausedExport").toUtf8())->phase, "finalizing");
+    ASSERT_TRUE(waitFor(model, Step::exportDone));
+
+    // Phase updates arrive in order, all before the completion.
+    EXPECT_EQ(model.phaseText(), model.t("exp.ph.verify2"));
+    EXPECT_EQ(model.progress(), std::optional<double>(0.0));
+    const ExportResult r = model.exportResult();
+    const QString final = dest.path + "/" + kName + "/";
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.files, 2);
+    EXPECT_EQ(r.dest, final);
+    for (const char* file : {"MANIFEST.csv", "MANIFEST-META.csv", "README.txt"})
+        EXPECT_TRUE(QFileInfo::exists(final + file)) << file;
+    EXPECT_FALSE(QFileInfo::exists(root()));
+    EXPECT_EQ(State::get("pausedExport"), "");
+    EXPECT_EQ(State::get("lastExportRoot"), final);
+    EXPECT_EQ(State::get("lastExportCount"), "2");
+    EXPECT_EQ(State::get("lastExportOk"), "1");
+    EXPECT_EQ(State::get("lastExportEngineErrors"), "0");
+
+    const QList<HistoryEvent> history = History::read();
+    ASSERT_FALSE(history.isEmpty());
+    EXPECT_EQ(history.last().type, "export");
+    EXPECT_EQ(history.last().a, "2");
+    EXPECT_EQ(history.last().c, final);
+    EXPECT_EQ(history.last().d, QString("Lucru")); // the account folder found in the export
+    const QString exportsLog = QString::fromUtf8(readFile(Paths::exports()));
+    EXPECT_TRUE(exportsLog.contains(fid("work/Inbox") + "\t")) << exportsLog.toStdString();
+    EXPECT_EQ(model.lastExport().root, final);
+}
+
+TEST_F(FinalizeExportTest, AFinishedEarlyExportIsRecordedAsIncomplete) {
+    QDir().mkpath(dest.path);
+    Model model;
+    model.finalizeExport(record, dest, Exporter::finishedEarly);
+    ASSERT_TRUE(waitFor(model, Step::exportDone));
+    EXPECT_FALSE(model.exportResult().ok);
+    EXPECT_TRUE(model.exportResult().partial);
+    EXPECT_EQ(State::get("lastExportOk"), "0");
+    EXPECT_EQ(State::get("lastExportEngineErrors"), "1");
+    EXPECT_EQ(History::read().last().type, "exportBad");
+}
+
+TEST_F(FinalizeExportTest, ACopyThatCannotStartPausesAndKeepsTheStagedCopy) {
+    writeFile(dest.path, "a file where the destination folder should be");
+    Model model;
+    model.finalizeExport(record, dest, 0);
+    ASSERT_TRUE(waitFor(model, Step::exportPaused));
+    ASSERT_TRUE(model.paused());
+    EXPECT_EQ(model.paused()->reason, "copy");
+    EXPECT_FALSE(model.paused()->phase);
+    EXPECT_EQ(model.paused()->finalAbort, 0);
+    EXPECT_EQ(PausedExport::fromJson(State::get("pausedExport").toUtf8()), model.paused());
+    EXPECT_TRUE(QFileInfo::exists(root() + "MANIFEST.csv"));
+    EXPECT_EQ(model.exportResult(), ExportResult());
+    EXPECT_TRUE(model.errorText().has_value());
+    EXPECT_TRUE(History::read().isEmpty());
+}
