@@ -1,9 +1,9 @@
 #include "freespace/CleanupMeta.h"
 
+#include "engine/CleanupFields.h"
 #include "export/Reconcile.h"
 #include "foundation/Files.h"
 #include "freespace/CleanupCsv.h"
-#include "freespace/CleanupFields.h"
 
 #include <QHash>
 #include <QSet>

@@ -60,7 +60,7 @@ QStringList ledgerFields(const QString& status, const QString& id, const QString
 
 TEST(CleanupLedgerRows, FromFields) {
     const std::optional<Cleanup::LedgerRow> row =
-        Cleanup::ledgerRowFrom(ledgerFields("purged", "12"));
+        Cleanup::ledgerFrom(ledgerFields("purged", "12"));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->status, Cleanup::Status::purged);
     EXPECT_EQ(row->meta.outlookID, "12");
@@ -72,10 +72,10 @@ TEST(CleanupLedgerRows, FromFields) {
 }
 
 TEST(CleanupLedgerRows, RefusedRows) {
-    EXPECT_FALSE(Cleanup::ledgerRowFrom(ledgerFields("Deleted", "1")));
-    EXPECT_FALSE(Cleanup::ledgerRowFrom(ledgerFields(" deleted", "1")));
-    EXPECT_FALSE(Cleanup::ledgerRowFrom(ledgerFields("deleted", "1").mid(0, 15)));
-    EXPECT_EQ(Cleanup::ledgerRowFrom(ledgerFields("deleted", "1", ""))->bytes, 0);
+    EXPECT_FALSE(Cleanup::ledgerFrom(ledgerFields("Deleted", "1")));
+    EXPECT_FALSE(Cleanup::ledgerFrom(ledgerFields(" deleted", "1")));
+    EXPECT_FALSE(Cleanup::ledgerFrom(ledgerFields("deleted", "1").mid(0, 15)));
+    EXPECT_EQ(Cleanup::ledgerFrom(ledgerFields("deleted", "1", ""))->bytes, 0);
     for (const char* json : {"", "[1,2]", "{\"a\":\"b\"}", "[\"a\",null]"})
         EXPECT_TRUE(Cleanup::categoriesFrom(json).isEmpty()) << json;
 }

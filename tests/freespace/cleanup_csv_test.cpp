@@ -1,5 +1,5 @@
 #include "freespace/CleanupCsv.h"
-#include "freespace/CleanupFields.h"
+#include "engine/CleanupFields.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "export/Reconcile.h"
 #include "foundation/Paths.h"
 #include "freespace/CleanupCsv.h"
-#include "freespace/CleanupFields.h"
+#include "engine/CleanupFields.h"
 #include "model/FinishExport.h"
 #include "platform/ChildProcess.h"
 #include "tests/standin/ExportFixture.h"

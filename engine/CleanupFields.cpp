@@ -1,4 +1,4 @@
-#include "freespace/CleanupFields.h"
+#include "engine/CleanupFields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/CleanupRecords.h"
-#include "export/ExportManifest.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,7 +10,7 @@
 // The free-space files' names, headers, and each record as its list of field texts.
 namespace Cleanup {
 
-inline const QString& metaFile = ExportManifest::metaFile;
+inline const QString metaFile = QStringLiteral("MANIFEST-META.csv");
 inline const QString ledgerFile = QStringLiteral("DELETED.csv");
 inline const QString walFile = QStringLiteral(".dovane-delete.wal");
 inline const QString engineMetaFile = QStringLiteral(".dovane-meta.tsv");
