@@ -44,24 +44,28 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-qint64 readInt(QStringView text) {
+std::optional<qint64> parseInt(QStringView text) {
     bool negative = false;
     if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
         negative = text.front() == u'-';
         text = text.mid(1);
     }
-    if (text.isEmpty()) return 0;
+    if (text.isEmpty()) return std::nullopt;
     // Accumulate towards the negative side so that the minimum value fits.
     qint64 value = 0;
     constexpr qint64 min = std::numeric_limits<qint64>::min();
     for (QChar c : text) {
-        if (c < u'0' || c > u'9') return 0;
+        if (c < u'0' || c > u'9') return std::nullopt;
         const int digit = c.unicode() - u'0';
-        if (value < (min + digit) / 10) return 0;
+        if (value < (min + digit) / 10) return std::nullopt;
         value = value * 10 - digit;
     }
-    if (!negative && value == min) return 0;
+    if (!negative && value == min) return std::nullopt;
     return negative ? value : -value;
+}
+
+qint64 readInt(QStringView text) {
+    return parseInt(text).value_or(0);
 }
 
 } // namespace Tables

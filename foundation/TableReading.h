@@ -21,5 +21,7 @@ QStringList splitLines(const QString& text);
 // A whole decimal number: an optional "+" or "-" and ASCII digits only, within 64 bits.
 // Anything else, empty included, reads as 0.
 qint64 readInt(QStringView text);
+// The same rule, telling a number that does not read from zero.
+std::optional<qint64> parseInt(QStringView text);
 
 } // namespace Tables

@@ -84,6 +84,8 @@ public:
     DOVANE_PROPERTY(QList<SentItem>, sentItems, setSentItems, {})
     DOVANE_PROPERTY(QList<FolderItem>, folderItems, setFolderItems, {})
     DOVANE_PROPERTY(QList<ExportItem>, exportItems, setExportItems, {})
+    DOVANE_PROPERTY(QList<UndatedSent>, undatedSent, setUndatedSent, {})
+    DOVANE_PROPERTY(QString, activeAcc, setActiveAcc, {})
     DOVANE_PROPERTY(Sched, schedule, setSchedule, Sched::off)
 
     // ---- Progress, notices and errors ----
@@ -353,6 +355,20 @@ public:
     bool interruptedMarking() const;
     void scanOrphans();
     static double orphanMinAge(); // DOVANE_ORPHAN_AGE in seconds, else one day
+
+    // ---- Scan run, scan file and label plan ----
+    // Reads the accounts, lets the user choose when there are two or more, scans them and
+    // shows `then` after a successful scan.
+    Q_INVOKABLE void startScan(Step then = Step::ready);
+    Q_INVOKABLE void confirmPick();
+    void runScanEngine();
+    void loadScan();
+    void buildPlan(const QList<QStringList>& parsed, const QList<ConfigRow>& cfg);
+    QStringList readyAccounts() const; // the plan's accounts, in order of first appearance
+    // The role rank of a config row's folder, from scan.tsv looked at no more than once a
+    // second; 2 for a sent-folder row, 9 when unknown. Main thread only.
+    static int roleRank(const ConfigRow& row);
+    static QDateTime roleStamp(); // the scan file's date the ranks come from
 
 signals:
     void changed();

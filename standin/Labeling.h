@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Labeling the messages of one label rule, with the journal (inflight.tsv) that lets a run cut
 // short in the middle of a folder be undone: the journal names the rule's folder and lists each
 // message and label before the label is stored, and is removed once the folder is done.
@@ -18,8 +20,10 @@ QString labelFor(const ConfigRow& row, const Mailbox::Message& message);
 QList<const Mailbox::Folder*> foldersOf(const Mailbox& box, const ConfigRow& row);
 
 // Gives every message of the rule's folders the label it lacks; returns how many got one.
-// Labels are stored in slices, each journaled first; a message is one fault step.
-qint64 labelRule(Mailbox& box, const ConfigRow& row);
+// Labels are stored in slices, each journaled first; a message is one fault step, and
+// `onMessage` (when set) hears of each message with its folder.
+qint64 labelRule(Mailbox& box, const ConfigRow& row,
+                 const std::function<void(const Mailbox::Folder&)>& onMessage = {});
 
 struct Undone {
     QString folder; // the journaled folder's path, "" when there was no journal

@@ -1,8 +1,12 @@
 #include "standin/Modes.h"
 
 #include "standin/AccountModes.h"
+#include "standin/ApplyMode.h"
+#include "standin/CategoryModes.h"
 #include "standin/CleanModes.h"
 #include "standin/LabelingModes.h"
+#include "standin/ScanMode.h"
+#include "standin/TrialModes.h"
 
 #include <QHash>
 
@@ -18,14 +22,14 @@ const QHash<QString, Mode>& table() {
         {QStringLiteral("silent"), silentMode},
         {QStringLiteral("recover"), recoverMode},
         {QStringLiteral("accounts"), accountsMode},
-        {QStringLiteral("scan"), notBuilt},
-        {QStringLiteral("apply"), notBuilt},
-        {QStringLiteral("simulate"), notBuilt},
-        {QStringLiteral("preview"), notBuilt},
-        {QStringLiteral("categories"), notBuilt},
-        {QStringLiteral("rename-label"), notBuilt},
-        {QStringLiteral("merge-label"), notBuilt},
-        {QStringLiteral("remove-label"), notBuilt},
+        {QStringLiteral("scan"), scanMode},
+        {QStringLiteral("apply"), applyMode},
+        {QStringLiteral("simulate"), simulateMode},
+        {QStringLiteral("preview"), previewMode},
+        {QStringLiteral("categories"), categoriesMode},
+        {QStringLiteral("rename-label"), renameLabelMode},
+        {QStringLiteral("merge-label"), mergeLabelMode},
+        {QStringLiteral("remove-label"), removeLabelMode},
         {QStringLiteral("years"), notBuilt},
         {QStringLiteral("estimate"), notBuilt},
         {QStringLiteral("export"), notBuilt},

@@ -8,17 +8,11 @@
 namespace RunRecords {
 
 void appendRun(const RunEntry& entry) {
-    QStringList fields{entry.ts,
-                       entry.fid,
-                       entry.acc,
-                       entry.label,
-                       QString::number(entry.added),
-                       QString::number(entry.secs),
-                       entry.src};
-    for (QString& f : fields)
-        f = Tables::cleanField(f);
+    const QString line =
+        Tables::row({entry.ts, entry.fid, entry.acc, entry.label, QString::number(entry.added),
+                     QString::number(entry.secs), entry.src});
     Paths::ensure();
-    Files::append(Paths::runs(), (fields.join(u'\t') + u'\n').toUtf8());
+    Files::append(Paths::runs(), line.toUtf8());
 }
 
 void markApplied(const QString& key, const QString& stamp) {
