@@ -4,8 +4,9 @@
 #include <QLocale>
 
 namespace NameOrder {
+namespace {
 
-int compare(QStringView a, QStringView b) {
+const QCollator& collator() {
     // A collator is costly to make and not safe to share between threads: one per thread.
     thread_local const QCollator collator = [] {
         // A C or POSIX locale would compare code points, ignoring case and number rules.
@@ -17,7 +18,17 @@ int compare(QStringView a, QStringView b) {
         c.setNumericMode(true);
         return c;
     }();
-    return collator.compare(a, b);
+    return collator;
+}
+
+} // namespace
+
+int compare(QStringView a, QStringView b) {
+    return collator().compare(a, b);
+}
+
+QCollatorSortKey key(const QString& name) {
+    return collator().sortKey(name);
 }
 
 } // namespace NameOrder

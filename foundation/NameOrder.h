@@ -1,4 +1,5 @@
 #pragma once
+#include <QCollatorSortKey>
 #include <QString>
 #include <QStringView>
 
@@ -9,6 +10,9 @@ namespace NameOrder {
 
 // Below zero when `a` comes first, zero when they compare equal, above zero otherwise.
 int compare(QStringView a, QStringView b);
+
+// A key that compares as compare() does, for sorting many names.
+QCollatorSortKey key(const QString& name);
 
 inline bool less(const QString& a, const QString& b) {
     return compare(a, b) < 0;

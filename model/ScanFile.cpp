@@ -25,7 +25,7 @@ bool isFolderRow(const QStringList& row) {
 struct Keyed {
     int account;
     int rank;
-    QStringList parts;
+    QList<QCollatorSortKey> parts;
     qsizetype at; // file order
 };
 
@@ -34,7 +34,7 @@ bool before(const Keyed& a, const Keyed& b) {
     if (a.rank != b.rank) return a.rank < b.rank;
     const qsizetype common = std::min(a.parts.size(), b.parts.size());
     for (qsizetype i = 0; i < common; ++i)
-        if (const int c = NameOrder::compare(a.parts[i], b.parts[i])) return c < 0;
+        if (const int c = a.parts[i].compare(b.parts[i])) return c < 0;
     if (a.parts.size() != b.parts.size()) return a.parts.size() < b.parts.size();
     return a.at < b.at;
 }
@@ -75,8 +75,10 @@ Rows ordered(const Rows& rows) {
             out.append(row);
             continue;
         }
-        folders.append(
-            {accountOrder.value(row[1]), rankOf(row), row[3].split(u'/', Qt::SkipEmptyParts), i});
+        QList<QCollatorSortKey> parts;
+        for (const QString& part : row[3].split(u'/', Qt::SkipEmptyParts))
+            parts.append(NameOrder::key(part));
+        folders.append({accountOrder.value(row[1]), rankOf(row), parts, i});
     }
     std::sort(folders.begin(), folders.end(), before);
     for (const Keyed& k : folders)
@@ -97,6 +99,8 @@ Loaded load(const Rows& ordered, const QList<ConfigRow>& cfg,
     };
 
     Loaded out;
+    out.folderItems.reserve(ordered.size());
+    out.exportItems.reserve(ordered.size());
     QHash<QString, SentTotal> sent;
     QStringList sentOrder;
     const auto addSent = [&](const QStringList& row, qint64 n) {
@@ -198,9 +202,9 @@ Loaded load(const Rows& ordered, const QList<ConfigRow>& cfg,
         if (!rankByFolder.contains(f.fid)) rankByFolder.insert(f.fid, f.rank);
     QStringList accounts;
     QHash<QString, QList<ExportItem>> byAccount;
-    for (const ExportItem& item : out.exportItems) {
+    for (ExportItem& item : out.exportItems) {
         if (!byAccount.contains(item.acc)) accounts.append(item.acc);
-        byAccount[item.acc].append(item);
+        byAccount[item.acc].append(std::move(item));
     }
     const auto rank = [&](const ExportItem& item) {
         return item.kind == u"sent" ? 2 : rankByFolder.value(item.fid, 9);
@@ -211,7 +215,7 @@ Loaded load(const Rows& ordered, const QList<ConfigRow>& cfg,
         std::stable_sort(items.begin(), items.end(), [&](const ExportItem& a, const ExportItem& b) {
             return rank(a) < rank(b);
         });
-        out.exportItems += items;
+        out.exportItems.append(std::move(items));
     }
     return out;
 }
