@@ -27,6 +27,7 @@
 #include "model/NavTypes.h"
 #include "model/Observable.h"
 #include "model/Timers.h"
+#include "model/TrialAnswers.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -369,6 +370,12 @@ public:
     // second; 2 for a sent-folder row, 9 when unknown. Main thread only.
     static int roleRank(const ConfigRow& row);
     static QDateTime roleStamp(); // the scan file's date the ranks come from
+
+    // ---- Trial runs and folder previews ----
+    Q_INVOKABLE void startSimulation();
+    Q_INVOKABLE void startAutomationSimulation(bool preview = false);
+    Q_INVOKABLE void loadPreview(const QString& id); // a folder of the plan
+    QString simLineText(const TrialAnswers::SimFolder& folder) const;
 
 signals:
     void changed();

@@ -9,15 +9,19 @@ Simulation readSimulation(const QString& answer) {
     for (const QString& line : Tables::splitLines(answer)) {
         const QStringList f = line.split(u'\t');
         if (f.size() >= 6 && f[0] == u"R") {
-            SimFolder folder{
-                f[1], Tables::readInt(f[2]), Tables::readInt(f[3]), Tables::readInt(f[5]), false,
-                {}};
+            SimFolder folder{f[1],
+                             Tables::readInt(f[2]),
+                             Tables::readInt(f[3]),
+                             Tables::readInt(f[5]),
+                             f[5],
+                             false,
+                             {}};
             sim.add += folder.add;
             sim.had += folder.had;
             ++sim.folders;
             sim.lines.append(folder);
         } else if (f.size() >= 3 && f[0] == u"E") {
-            sim.lines.append({f[1], 0, 0, 0, true, f[2]});
+            sim.lines.append({f[1], 0, 0, 0, {}, true, f[2]});
         }
     }
     return sim;

@@ -13,6 +13,7 @@ struct SimFolder {
     qint64 add = 0;
     qint64 had = 0;
     qint64 problems = 0;
+    QString problemsText; // the sixth field as written
     bool error = false;
     QString problem;
 };

@@ -6,38 +6,23 @@
 #include "foundation/State.h"
 #include "model/AccountChoice.h"
 #include "platform/MailClientFacts.h"
-#include "tests/model/StatusFixture.h"
-#include "tests/standin/MailboxFixture.h"
+#include "tests/model/MailboxModelFixture.h"
 
 namespace fx = mailbox_fixture;
 using testing_support::writeFile;
 
 namespace {
 
-const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
-
-class ScanRun : public StatusTest {
+class ScanRun : public MailboxModelTest {
 protected:
     void SetUp() override {
-        StatusTest::SetUp();
-        qputenv("DOVANE_MAILBOX", fx::root().toUtf8());
-        qunsetenv("DOVANE_FAULTS");
+        MailboxModelTest::SetUp();
         fx::account("work", "Lucru", "exchange");
         fx::message("work", "", "1.M1.h:2,S", kSpring);
         fx::message("work", ".Projects", "2.M2.h:2,", kSpring);
         fx::message("work", ".Projects.Renovation", "3.M3.h:2,", kSpring);
         fx::message("work", ".Projects.Renovation.Phase 1", "4.M4.h:2,", kSpring);
         fx::message("work", ".Sent Items", "5.M5.h:2,S", kSpring.addYears(-1));
-    }
-    void TearDown() override {
-        qunsetenv("DOVANE_FAULTS");
-        StatusTest::TearDown();
-    }
-
-    static QString idOf(const Model& model, const QString& name) {
-        for (const LNode& n : model.plan().nodes)
-            if (n.name == name) return n.id;
-        return {};
     }
 };
 
