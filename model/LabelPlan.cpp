@@ -13,7 +13,9 @@ bool isFolderRow(const QStringList& row) {
     return row.size() >= 7 && row[0] == u"T";
 }
 
-QString trimBlanks(const QString& text) {
+} // namespace
+
+QString LabelPlan::trimBlanks(const QString& text) {
     qsizetype from = 0;
     qsizetype to = text.size();
     while (from < to && (text[from] == u' ' || text[from] == u'\t'))
@@ -23,14 +25,11 @@ QString trimBlanks(const QString& text) {
     return text.mid(from, to - from);
 }
 
-// A label as config.tsv may hold it: one line, no blanks around it.
-QString cleanLabel(const QString& label) {
+QString LabelPlan::cleanLabel(const QString& label) {
     QString one = label;
     one.replace(u'\t', u' ').replace(u'\n', u' ');
     return trimBlanks(one);
 }
-
-} // namespace
 
 LabelPlan::LabelPlan(QList<LNode> list) : nodes(std::move(list)) {
     reindex();

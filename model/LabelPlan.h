@@ -72,6 +72,11 @@ public:
     void applyDefaults();
     void toggleYears(const QString& id);
 
+    // A label as config.tsv may hold it: TAB and line feed become a space, then spaces and tabs
+    // around it go.
+    static QString cleanLabel(const QString& label);
+    static QString trimBlanks(const QString& text); // spaces and tabs at both ends
+
     bool operator==(const LabelPlan&) const = default;
 
 private:

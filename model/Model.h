@@ -377,6 +377,29 @@ public:
     Q_INVOKABLE void loadPreview(const QString& id); // a folder of the plan
     QString simLineText(const TrialAnswers::SimFolder& folder) const;
 
+    // ---- Scan result choice ----
+    bool inReadyScope(const LNode& node) const; // readyAcc empty, or the folder's account
+    QList<LNode> readyRows(const QString& acc) const;
+    int labeledFolderCount() const;
+    int readyFolderCount() const;
+    qint64 readyMessageTotal() const;
+    int accFolderCount(const QString& acc) const;
+    qint64 accMessageTotal(const QString& acc) const;
+    int foldersToLabel() const;
+    QString labelCountText() const;
+    std::optional<LNode> proNode() const;
+    QList<LNode> proMatches() const; // at most 200
+    Q_INVOKABLE void toggleAccount(const QString& acc);
+    Q_INVOKABLE void toggleCollapse(const QString& id);
+    Q_INVOKABLE void openMenu(const QString& id);
+    Q_INVOKABLE void closeMenu();
+    Q_INVOKABLE void pickLabel(const QString& id, const QString& label);
+    Q_INVOKABLE void commitDraft(const QString& id);
+    Q_INVOKABLE void toggleDrawer(const QString& id);
+    Q_INVOKABLE void rowTap(const QString& id);
+    Q_INVOKABLE void proGo(const QString& id);
+    Q_INVOKABLE void askApplyLabels();
+
 signals:
     void changed();
 };
