@@ -2,10 +2,12 @@
 // folder, sent and export lists, and building the label plan, as the program does after a scan.
 //   DOVANE_SCAN_LOAD_FOLDERS  folders in the generated scan (default 20000)
 #include "model/LabelPlan.h"
+#include "model/Model.h"
 #include "model/ScanFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -80,6 +82,36 @@ void LoadScanAndBuildPlan(benchmark::State& state) {
 }
 BENCHMARK(LoadScanAndBuildPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// The rows of the scan result after a change of the plan: one account's tree of 5,000 folders,
+// every level open.
+void ReadyRowsAfterAChange(benchmark::State& state) {
+    QTemporaryDir home;
+    qputenv("DOVANE_HOME", home.path().toUtf8());
+    Model model;
+    const ScanFile::Rows rows = ScanFile::ordered(ScanFile::read([&] {
+        const QString path = home.filePath(QStringLiteral("scan.tsv"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(scanText(folderCount()));
+        return path;
+    }()));
+    model.buildPlan(rows, {});
+    model.setCollapsedNodes({});
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        model.pickLabel(QStringLiteral("3"), QStringLiteral("Changed"));
+        shown = model.readyRows(QStringLiteral("account0@example.org")).size();
+    }
+    state.counters["rows"] = double(shown);
+}
+BENCHMARK(ReadyRowsAfterAChange)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
