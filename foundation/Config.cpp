@@ -33,9 +33,9 @@ QString ConfigRow::line() const {
 
 namespace Config {
 
-QList<ConfigRow> read() {
+QList<ConfigRow> read(const QString& path) {
     QList<ConfigRow> rows;
-    const auto text = Tables::readUtf8(Paths::config());
+    const auto text = Tables::readUtf8(path);
     if (!text) return rows;
     for (const QString& line : Tables::splitLines(*text)) {
         const std::optional<QStringList> row = Tables::splitRow(line);

@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/Paths.h"
+
 #include <QList>
 #include <QString>
 
@@ -24,8 +26,9 @@ struct ConfigRow {
 namespace Config {
 
 // The rows in file order; empty when the file is missing, unreadable or not UTF-8.
-// Damaged lines are skipped one by one.
-QList<ConfigRow> read();
+// Damaged lines are skipped one by one. Other files in the same format (the rows of a dry run)
+// are read by path.
+QList<ConfigRow> read(const QString& path = Paths::config());
 
 // Replaces the file atomically. A failure leaves the previous file as it was and gives false.
 bool write(const QList<ConfigRow>& rows);

@@ -53,3 +53,13 @@ struct ExportItem {
     bool selected = false;
     QString exported; // stamp of its latest export; empty when never exported
 };
+
+// The messages of a sent-mail folder that have no year.
+struct UndatedSent {
+    QString id; // the folder id
+    QString acc;
+    QString name;
+    qint64 n = 0;
+
+    bool operator==(const UndatedSent&) const = default;
+};

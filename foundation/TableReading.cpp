@@ -60,33 +60,33 @@ std::optional<QStringList> splitRow(const QString& line) {
     return fields;
 }
 
-qint64 readInt(QStringView text) {
+std::optional<qint64> parseInt(QStringView text) {
     bool negative = false;
     if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
         negative = text.front() == u'-';
         text = text.mid(1);
     }
-    if (text.isEmpty()) return 0;
+    if (text.isEmpty()) return std::nullopt;
     // Accumulate towards the negative side so that the minimum value fits.
     qint64 value = 0;
     constexpr qint64 min = std::numeric_limits<qint64>::min();
     for (QChar c : text) {
-        if (c < u'0' || c > u'9') return 0;
+        if (c < u'0' || c > u'9') return std::nullopt;
         const int digit = c.unicode() - u'0';
-        if (value < (min + digit) / 10) return 0;
+        if (value < (min + digit) / 10) return std::nullopt;
         value = value * 10 - digit;
     }
-    if (!negative && value == min) return 0;
+    if (!negative && value == min) return std::nullopt;
     return negative ? value : -value;
 }
 
 std::optional<qint64> readDigits(QStringView text) {
     if (text.isEmpty() || text.front() == u'+' || text.front() == u'-') return std::nullopt;
-    const qint64 value = readInt(text);
-    // readInt reads anything it refuses as 0; only "0", "00", ... truly are.
-    if (value == 0 && std::any_of(text.begin(), text.end(), [](QChar c) { return c != u'0'; }))
-        return std::nullopt;
-    return value;
+    return parseInt(text);
+}
+
+qint64 readInt(QStringView text) {
+    return parseInt(text).value_or(0);
 }
 
 } // namespace Tables

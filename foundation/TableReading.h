@@ -29,6 +29,8 @@ std::optional<QStringList> splitRow(const QString& line);
 // A whole decimal number: an optional "+" or "-" and ASCII digits only, within 64 bits.
 // Anything else, empty included, reads as 0.
 qint64 readInt(QStringView text);
+// The same rule, telling a number that does not read from zero.
+std::optional<qint64> parseInt(QStringView text);
 
 // A whole number of ASCII digits only, no sign, within 64 bits; nothing for anything else.
 std::optional<qint64> readDigits(QStringView text);

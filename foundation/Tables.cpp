@@ -28,6 +28,14 @@ QString cleanField(const QString& value) {
     return out;
 }
 
+QString row(const QStringList& fields) {
+    QStringList clean;
+    clean.reserve(fields.size());
+    for (const QString& f : fields)
+        clean.append(cleanField(f));
+    return clean.join(u'\t') + u'\n';
+}
+
 bool isClean(const QString& value) {
     return std::none_of(value.begin(), value.end(), breaksTable);
 }

@@ -28,6 +28,7 @@
 #include "model/Observable.h"
 #include "model/SpaceNote.h"
 #include "model/Timers.h"
+#include "model/TrialAnswers.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -86,6 +87,8 @@ public:
     DOVANE_PROPERTY(QList<SentItem>, sentItems, setSentItems, {})
     DOVANE_PROPERTY(QList<FolderItem>, folderItems, setFolderItems, {})
     DOVANE_PROPERTY(QList<ExportItem>, exportItems, setExportItems, {})
+    DOVANE_PROPERTY(QList<UndatedSent>, undatedSent, setUndatedSent, {})
+    DOVANE_PROPERTY(QString, activeAcc, setActiveAcc, {})
     DOVANE_PROPERTY(Sched, schedule, setSchedule, Sched::off)
 
     // ---- Progress, notices and errors ----
@@ -413,6 +416,49 @@ public:
     bool interruptedMarking() const;
     void scanOrphans();
     static double orphanMinAge(); // DOVANE_ORPHAN_AGE in seconds, else one day
+
+    // ---- Scan run, scan file and label plan ----
+    // Reads the accounts, lets the user choose when there are two or more, scans them and
+    // shows `then` after a successful scan.
+    Q_INVOKABLE void startScan(Step then = Step::ready);
+    Q_INVOKABLE void confirmPick();
+    void runScanEngine();
+    void loadScan();
+    void buildPlan(const QList<QStringList>& parsed, const QList<ConfigRow>& cfg);
+    QStringList readyAccounts() const; // the plan's accounts, in order of first appearance
+    // The role rank of a config row's folder, from scan.tsv looked at no more than once a
+    // second; 2 for a sent-folder row, 9 when unknown. Main thread only.
+    static int roleRank(const ConfigRow& row);
+    static QDateTime roleStamp(); // the scan file's date the ranks come from
+
+    // ---- Trial runs and folder previews ----
+    Q_INVOKABLE void startSimulation();
+    Q_INVOKABLE void startAutomationSimulation(bool preview = false);
+    Q_INVOKABLE void loadPreview(const QString& id); // a folder of the plan
+    QString simLineText(const TrialAnswers::SimFolder& folder) const;
+
+    // ---- Scan result choice ----
+    bool inReadyScope(const LNode& node) const; // readyAcc empty, or the folder's account
+    QList<LNode> readyRows(const QString& acc) const;
+    int labeledFolderCount() const;
+    int readyFolderCount() const;
+    qint64 readyMessageTotal() const;
+    int accFolderCount(const QString& acc) const;
+    qint64 accMessageTotal(const QString& acc) const;
+    int foldersToLabel() const;
+    QString labelCountText() const;
+    std::optional<LNode> proNode() const;
+    QList<LNode> proMatches() const; // at most 200
+    Q_INVOKABLE void toggleAccount(const QString& acc);
+    Q_INVOKABLE void toggleCollapse(const QString& id);
+    Q_INVOKABLE void openMenu(const QString& id);
+    Q_INVOKABLE void closeMenu();
+    Q_INVOKABLE void pickLabel(const QString& id, const QString& label);
+    Q_INVOKABLE void commitDraft(const QString& id);
+    Q_INVOKABLE void toggleDrawer(const QString& id);
+    Q_INVOKABLE void rowTap(const QString& id);
+    Q_INVOKABLE void proGo(const QString& id);
+    Q_INVOKABLE void askApplyLabels();
 
     // ---- Moving and deleting exports, the last export's place, orphaned copies ----
     Q_PROPERTY(bool canAdminExports READ canAdminExports NOTIFY changed)

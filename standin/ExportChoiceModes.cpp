@@ -107,27 +107,3 @@ QString estimateMode(const QStringList& arguments) {
         .arg(sure ? 1 : 0);
 }
 
-QString categoriesMode(const QStringList& arguments) {
-    if (arguments.isEmpty() || arguments[0].isEmpty()) return kOther;
-    if (const auto refusal = clientRefusal(mailboxRoot())) return *refusal;
-    QStringList names;
-    {
-        const Mailbox box(mailboxRoot());
-        QSet<QString> seen;
-        for (const Mailbox::Folder& folder : box.folders())
-            for (const QString& id : box.messagesIn(folder.id))
-                for (const QString& category : box.message(id)->facts.categories)
-                    if (!seen.contains(category)) {
-                        seen.insert(category);
-                        names.append(category);
-                    }
-    }
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    QByteArray text;
-    for (const QString& name : names)
-        text += name.toUtf8() + '\n';
-    if (!Files::writeAtomic(arguments[0], text)) return kOther + QStringLiteral("\twrite");
-    return QStringLiteral("OK");
-}

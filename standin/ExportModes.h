@@ -7,8 +7,7 @@
 QString yearsMode(const QStringList& arguments);
 // "estimate": progress file, year range, export.tsv.
 QString estimateMode(const QStringList& arguments);
-// "categories": the file that receives the category names.
-QString categoriesMode(const QStringList& arguments);
+
 // "export" and "export-cat": progress file, staging root, year range, export.tsv, saves left.
 QString exportMode(const QStringList& arguments);
 QString exportCatMode(const QStringList& arguments);

@@ -59,7 +59,8 @@ QList<const Mailbox::Folder*> foldersOf(const Mailbox& box, const ConfigRow& row
     return {};
 }
 
-qint64 labelRule(Mailbox& box, const ConfigRow& row) {
+qint64 labelRule(Mailbox& box, const ConfigRow& row,
+                 const std::function<void(const Mailbox::Folder&)>& onMessage) {
     const QList<const Mailbox::Folder*> folders = foldersOf(box, row);
     if (folders.isEmpty()) return 0;
     Paths::ensure();
@@ -71,6 +72,7 @@ qint64 labelRule(Mailbox& box, const ConfigRow& row) {
     for (const Mailbox::Folder* folder : folders) {
         for (const QString& id : box.messagesIn(folder->id)) {
             faultStep();
+            if (onMessage) onMessage(*folder);
             const Mailbox::Message* m = box.message(id);
             const QString label = labelFor(row, *m);
             if (label.isEmpty() || m->facts.categories.contains(label)) continue;

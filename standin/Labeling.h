@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Labeling the messages of one label rule, with the journal (inflight.tsv) that lets a run cut
 // short in the middle of a folder be undone: the journal names the rule's folder and lists each
 // message and label before the label is stored, and is removed once the folder is done.
@@ -19,8 +21,10 @@ QList<const Mailbox::Folder*> foldersOf(const Mailbox& box, const ConfigRow& row
 
 // Gives every message of the rule's folders the label it lacks; returns how many got one.
 // Labels are stored in slices, each journaled first; a slice (or a rule) whose journal cannot
-// be written gets no labels, since they could not be undone. A message is one fault step.
-qint64 labelRule(Mailbox& box, const ConfigRow& row);
+// be written gets no labels, since they could not be undone. A message is one fault step, and
+// `onMessage` (when set) hears of each message with its folder.
+qint64 labelRule(Mailbox& box, const ConfigRow& row,
+                 const std::function<void(const Mailbox::Folder&)>& onMessage = {});
 
 struct Undone {
     QString folder; // the journaled folder's path, "" when there was no journal

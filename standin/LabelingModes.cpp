@@ -7,14 +7,12 @@
 #include "standin/ClientGate.h"
 #include "standin/Labeling.h"
 #include "standin/MailboxRoot.h"
+#include "standin/RuleTally.h"
 #include "standin/RunRecords.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 
-namespace {
-
-// Undoes the journal of a run cut short and notes it in the history. Nothing without a journal.
 qint64 undoLeftover(Mailbox& box) {
     if (!QFile::exists(Paths::inflight())) return 0;
     const Labeling::Undone undone = Labeling::undoJournal(box);
@@ -22,13 +20,13 @@ qint64 undoLeftover(Mailbox& box) {
     return undone.messages;
 }
 
+namespace {
+
 // Enabled rules with a label whose folder the mailbox still holds under the rule's account.
 QList<ConfigRow> usableRules(const Mailbox& box) {
     QList<ConfigRow> usable;
     for (const ConfigRow& row : Config::read()) {
-        const Mailbox::Folder* folder = box.folder(row.fid);
-        if (!row.enabled || row.value.trimmed().isEmpty() || !folder ||
-            box.accounts()[folder->account].name != row.acc)
+        if (!row.enabled || row.value.trimmed().isEmpty() || !RuleTally::folderOf(box, row))
             continue;
         usable.append(row);
     }

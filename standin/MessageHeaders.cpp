@@ -17,9 +17,13 @@ MessageHeaders MessageHeaders::parse(const QByteArray& message) {
     QByteArray name, value;
     auto finish = [&] {
         const QByteArray key = name.trimmed().toLower();
+        const auto decoded = [&] {
+            return QString::fromStdString(MailParse::decodeHeader(value.trimmed().toStdString()));
+        };
         if (key == "subject" && h.subject.isEmpty())
-            h.subject =
-                QString::fromStdString(MailParse::decodeHeader(value.trimmed().toStdString()));
+            h.subject = decoded();
+        else if (key == "from" && h.from.isEmpty())
+            h.from = decoded();
         else if (key == "message-id" && h.messageID.isEmpty())
             h.messageID = bareId(QString::fromUtf8(value));
         name.clear();

@@ -4,6 +4,7 @@
 // The header fields of a message file that tell one message from another.
 struct MessageHeaders {
     QString subject;   // decoded, unfolded
+    QString from;      // decoded, unfolded
     QString messageID; // as written, without the angle brackets
 
     // The fields of the file at `path`; empty fields when it cannot be read.

@@ -1,9 +1,13 @@
 #include "standin/Modes.h"
 
 #include "standin/AccountModes.h"
+#include "standin/ApplyMode.h"
+#include "standin/CategoryModes.h"
 #include "standin/CleanModes.h"
 #include "standin/ExportModes.h"
 #include "standin/LabelingModes.h"
+#include "standin/ScanMode.h"
+#include "standin/TrialModes.h"
 
 #include <QHash>
 
@@ -19,14 +23,14 @@ const QHash<QString, Mode>& table() {
         {QStringLiteral("silent"), silentMode},
         {QStringLiteral("recover"), recoverMode},
         {QStringLiteral("accounts"), accountsMode},
-        {QStringLiteral("scan"), notBuilt},
-        {QStringLiteral("apply"), notBuilt},
-        {QStringLiteral("simulate"), notBuilt},
-        {QStringLiteral("preview"), notBuilt},
+        {QStringLiteral("scan"), scanMode},
+        {QStringLiteral("apply"), applyMode},
+        {QStringLiteral("simulate"), simulateMode},
+        {QStringLiteral("preview"), previewMode},
         {QStringLiteral("categories"), categoriesMode},
-        {QStringLiteral("rename-label"), notBuilt},
-        {QStringLiteral("merge-label"), notBuilt},
-        {QStringLiteral("remove-label"), notBuilt},
+        {QStringLiteral("rename-label"), renameLabelMode},
+        {QStringLiteral("merge-label"), mergeLabelMode},
+        {QStringLiteral("remove-label"), removeLabelMode},
         {QStringLiteral("years"), yearsMode},
         {QStringLiteral("estimate"), estimateMode},
         {QStringLiteral("export"), exportMode},

@@ -12,6 +12,10 @@ constexpr qint64 kSpacingMs = 200;
 
 ProgressFile::ProgressFile(QString path) : path_(std::move(path)) {}
 
+ProgressFile::ProgressFile(QString path, qint64 total) : path_(std::move(path)), total_(total) {
+    flush();
+}
+
 bool ProgressFile::report(qint64 done, qint64 total, const QString& label, bool now) {
     if (path_.isEmpty()) return true;
     if (!now && sinceWrite_.isValid() && sinceWrite_.elapsed() < kSpacingMs) return true;
@@ -19,4 +23,14 @@ bool ProgressFile::report(qint64 done, qint64 total, const QString& label, bool 
     const QString record =
         QStringLiteral("P\t%1\t%2\t%3\n").arg(done).arg(total).arg(Tables::cleanField(label));
     return Files::writeAtomic(path_, record.toUtf8());
+}
+
+void ProgressFile::step(const QString& label) {
+    ++done_;
+    label_ = label;
+    report(done_, total_, label_, done_ >= total_);
+}
+
+void ProgressFile::flush() {
+    report(done_, total_, label_, true);
 }

@@ -8,17 +8,11 @@
 namespace RunRecords {
 
 bool appendRun(const RunEntry& entry) {
-    QStringList fields{entry.ts,
-                       entry.fid,
-                       entry.acc,
-                       entry.label,
-                       QString::number(entry.added),
-                       QString::number(entry.secs),
-                       entry.src};
-    for (QString& f : fields)
-        f = Tables::cleanField(f);
+    const QString line =
+        Tables::row({entry.ts, entry.fid, entry.acc, entry.label, QString::number(entry.added),
+                     QString::number(entry.secs), entry.src});
     Paths::ensure();
-    return Files::append(Paths::runs(), (fields.join(u'\t') + u'\n').toUtf8());
+    return Files::append(Paths::runs(), line.toUtf8());
 }
 
 bool markApplied(const QString& key, const QString& stamp) {

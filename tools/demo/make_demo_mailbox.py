@@ -147,7 +147,8 @@ def make_maildir(path):
         os.makedirs(os.path.join(path, sub), exist_ok=True)
 
 
-def generate(root, seed, count):
+def generate(root, seed, count, final_root):
+    """Writes the mailbox into root; final_root is where it will live once complete."""
     rng = random.Random(seed)
     random.seed(seed)  # the MIME boundaries come from the module's own generator
     start = datetime(2012, 1, 1, tzinfo=timezone.utc)
@@ -182,7 +183,7 @@ def generate(root, seed, count):
             print(f"  {n}/{count} messages", flush=True)
     with open(os.path.join(root, "mail-client.tsv"), "w", encoding="utf-8") as f:
         f.write(f"running\t1\nlaunched\t{int(time.time())}\nnew-client\t0\n"
-                f"automation\tallowed\nlocation\t{root}\n")
+                f"automation\tallowed\nlocation\t{final_root}\n")
 
 
 def main():
@@ -196,7 +197,7 @@ def main():
     partial = args.root + ".partial"
     if os.path.exists(partial):
         shutil.rmtree(partial)
-    generate(partial, args.seed, args.messages)
+    generate(partial, args.seed, args.messages, os.path.abspath(args.root))
     # The mailbox appears whole or not at all, so an interrupted first run starts over.
     os.rename(partial, args.root)
 

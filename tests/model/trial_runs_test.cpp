@@ -1,0 +1,206 @@
+// Dry runs of the plan and of the automation, and folder previews, against the real stand-in
+// engine over a small Maildir; the texts and rules of their results.
+#include "foundation/Config.h"
+#include "model/TrialAnswers.h"
+#include "platform/MailClientFacts.h"
+#include "tests/model/MailboxModelFixture.h"
+
+namespace fx = mailbox_fixture;
+using testing_support::writeFile;
+
+namespace {
+
+class TrialRuns : public MailboxModelTest {
+protected:
+    void SetUp() override {
+        MailboxModelTest::SetUp();
+        fx::account("work", "Lucru", "exchange");
+        for (int i = 0; i < 8; ++i)
+            fx::message("work", "", QString("%1.M%1.h:2,S").arg(i), kSpring.addDays(i));
+        fx::message("work", ".Projects", "p.Mp.h:2,", kSpring);
+        fx::folder("work", ".Empty");
+    }
+
+    // A model after a finished scan of the mailbox.
+    void scan(Model& model) {
+        model.startScan();
+        ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready; }));
+    }
+};
+
+TEST_F(TrialRuns, ThePlanTrialCountsWhatApplyingWouldLabelAndReturnsToReady) {
+    Model model;
+    scan(model);
+    model.startSimulation();
+    EXPECT_EQ(model.step(), Step::working);
+    EXPECT_TRUE(model.simulating());
+    EXPECT_EQ(model.workingTitle(), model.t("sim.running"));
+    ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready; }));
+    EXPECT_FALSE(model.simulating());
+    EXPECT_EQ(model.timer, nullptr);
+    EXPECT_FALSE(QFile::exists(Paths::simulate()));
+    ASSERT_TRUE(model.simResult());
+    const SimResult& sim = *model.simResult();
+    EXPECT_EQ(sim.key, "plan");
+    EXPECT_EQ(sim.add, 9);
+    EXPECT_EQ(sim.folders, 5); // every folder of the account gets its default label
+    QStringList lines;
+    for (const SimLine& line : sim.lines)
+        lines << line.label + ": " + line.text;
+    EXPECT_TRUE(lines.contains("Inbox: +8 (already have it: 0)")) << lines.join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(Paths::config())); // nothing was written
+}
+
+TEST_F(TrialRuns, AStoppedOrImpossibleTrialReturnsToReadyWithoutAResult) {
+    Model model;
+    scan(model);
+    qputenv("DOVANE_FAULTS", "simulate\tdelay\t20000");
+    model.startSimulation();
+    ASSERT_TRUE(waitFor(
+        [&] { return testing_support::readFile(Paths::runLock()).contains("\tsimulate\t"); }));
+    model.engine.cancel();
+    ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready; }));
+    EXPECT_EQ(model.simResult(), std::nullopt);
+    EXPECT_EQ(model.errorText(), std::nullopt);
+    EXPECT_FALSE(model.simulating());
+
+    platform::MailClientFacts facts;
+    facts.running = false;
+    writeFile(fx::root() + '/' + facts.fileName(), facts.serialize());
+    model.startSimulation();
+    ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready; }));
+    EXPECT_EQ(model.errorText(), model.codeText("err.notRunning", "DV-102"));
+    EXPECT_FALSE(model.simulating());
+    EXPECT_FALSE(QFile::exists(Paths::simulate()));
+}
+
+TEST_F(TrialRuns, NothingPendingNothingHappens) {
+    Model model;
+    model.startSimulation();
+    EXPECT_EQ(model.step(), Step::home);
+    EXPECT_FALSE(model.simulating());
+    EXPECT_FALSE(QFile::exists(Paths::simulate()));
+}
+
+TEST_F(TrialRuns, SimulationLineTexts) {
+    Model model;
+    struct Case {
+        const char* line;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"R\tInbox\t1234\t5\t9\t0", "+1,234 (already have it: 5)"},
+        {"R\tInbox\t1\t0\t1\t3", "+1 (already have it: 0) · ⚠︎ 3"},
+        {"R\tInbox\t1\t0\t1\tx", "+1 (already have it: 0)"},
+        {"R\tInbox\tx\t2\t1\t+02", "+0 (already have it: 2) · ⚠︎ +02"},
+        {"E\tInbox\tnot found", "⚠︎ not found"},
+    };
+    for (const Case& c : cases) {
+        const TrialAnswers::Simulation sim = TrialAnswers::readSimulation(c.line);
+        ASSERT_EQ(sim.lines.size(), 1) << c.line;
+        EXPECT_EQ(model.simLineText(sim.lines[0]), c.text) << c.line;
+    }
+    const TrialAnswers::Simulation sums = TrialAnswers::readSimulation(
+        "OK\nR\tA\t2\t1\t3\t0\nR\tB\t5\t1\t3\nE\tC\tx\nR\tD\t1\t1\t3\t0");
+    EXPECT_EQ(sums.add, 3);
+    EXPECT_EQ(sums.had, 2);
+    EXPECT_EQ(sums.folders, 2);
+    EXPECT_EQ(sums.lines.size(), 3);
+}
+
+TEST_F(TrialRuns, TheAutomationTrialTriesEveryEnabledRowAsPending) {
+    Model model;
+    scan(model);
+    const QString inbox = idOf(model, "Inbox");
+    Config::write({{"D", inbox, "Lucru", "Inbox", "Mail", false, 0, "2024-01-01 10:00", true},
+                   {"D", idOf(model, "Projects"), "Lucru", "Projects", "P", false, 0, "", false}});
+    model.startAutomationSimulation();
+    EXPECT_TRUE(model.simulating());
+    EXPECT_EQ(model.step(), Step::ready);
+    ASSERT_TRUE(waitFor([&] { return !model.simulating(); }));
+    EXPECT_EQ(model.message(), model.t("sim.result", {{"n", "8"}, {"k", "1"}, {"h", "0"}}));
+    EXPECT_FALSE(QFile::exists(Paths::simulate()));
+
+    model.startAutomationSimulation(true);
+    ASSERT_TRUE(waitFor([&] { return !model.simulating(); }));
+    ASSERT_TRUE(model.labelPreview());
+    EXPECT_EQ(model.labelPreview()->key, "auto");
+    EXPECT_EQ(model.labelPreview()->add, 8);
+
+    qputenv("DOVANE_FAULTS", "simulate\trefuse\tbusy");
+    model.startAutomationSimulation();
+    ASSERT_TRUE(waitFor([&] { return !model.simulating(); }));
+    EXPECT_EQ(model.errorText(), model.codeText("err.busy", "DV-105"));
+}
+
+TEST_F(TrialRuns, APreviewListsTheLatestMessagesNewestFirst) {
+    Model model;
+    scan(model);
+    const QString inbox = idOf(model, "Inbox");
+    model.loadPreview(inbox);
+    EXPECT_TRUE(model.previewLoading().contains(inbox));
+    model.loadPreview(inbox); // a second load while the first runs is ignored
+    ASSERT_TRUE(waitFor([&] { return model.previews().contains(inbox); }));
+    EXPECT_FALSE(model.previewLoading().contains(inbox));
+    const QList<PreviewRow> rows = model.previews().value(inbox);
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(rows[0].subject, "7.M7.h:2,S");
+    EXPECT_EQ(rows[0].sender, "a@example.org");
+    EXPECT_EQ(rows[5].subject, "2.M2.h:2,S");
+    EXPECT_FALSE(QFile::exists(Paths::support() + "preview-" + inbox + ".tsv"));
+
+    // No messages of its own: an empty preview without the engine.
+    const QString empty = idOf(model, "Empty");
+    model.loadPreview(empty);
+    EXPECT_TRUE(model.previews().contains(empty));
+    EXPECT_TRUE(model.previews().value(empty).isEmpty());
+    EXPECT_FALSE(model.previewLoading().contains(empty));
+}
+
+TEST_F(TrialRuns, PreviewFileRules) {
+    Model model;
+    scan(model);
+    const QString inbox = idOf(model, "Inbox");
+    // The engine's answer only says OK; the file it would have written is this one.
+    writeFile(Paths::support() + "preview-" + inbox + ".tsv",
+              "Oldest\tana@example.org\t2026-03-13T08:05\n"
+              "\tbob@example.org\t2026-03-14 07:00:59\n"
+              "\t\t2026-03-14 08:00\n"
+              "short\tline\n"
+              "Newest\tcris@example.org\tnot a time\n");
+    qputenv("DOVANE_FAULTS", "preview\tanswer\tOK");
+    model.loadPreview(inbox);
+    ASSERT_TRUE(waitFor([&] { return model.previews().contains(inbox); }));
+    const QList<PreviewRow> rows = model.previews().value(inbox);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].subject, "Newest");
+    EXPECT_EQ(rows[0].when, "not a time");
+    EXPECT_EQ(rows[1].subject, "(no subject)");
+    EXPECT_EQ(rows[1].when, "Today, 07:00");
+    EXPECT_EQ(rows[2].when, "Yesterday, 08:05");
+}
+
+TEST_F(TrialRuns, FailedPreviewsAndIdsThatAreNoFolderIds) {
+    Model model;
+    scan(model);
+    const QString inbox = idOf(model, "Inbox");
+    qputenv("DOVANE_FAULTS", "preview\trefuse\tbusy");
+    model.loadPreview(inbox);
+    ASSERT_TRUE(waitFor([&] { return model.previewFailed().contains(inbox); }));
+    EXPECT_FALSE(model.previews().contains(inbox));
+    qunsetenv("DOVANE_FAULTS");
+    model.loadPreview(inbox); // tried again
+    EXPECT_FALSE(model.previewFailed().contains(inbox));
+    ASSERT_TRUE(waitFor([&] { return model.previews().contains(inbox); }));
+
+    // An id from the engine that is not decimal never names a file.
+    LabelPlan plan = LabelPlan::build({{"T", "Lucru", "../../x", "0", "Odd", "3", "9"}}, {});
+    model.setPlan(plan);
+    writeFile(testing_support::baseDir() + "/x.tsv", "keep");
+    model.loadPreview("../../x");
+    EXPECT_TRUE(model.previewFailed().contains("../../x"));
+    EXPECT_FALSE(model.previewLoading().contains("../../x"));
+    EXPECT_EQ(testing_support::readFile(testing_support::baseDir() + "/x.tsv"), "keep");
+}
+
+} // namespace
