@@ -7,6 +7,11 @@ const AttnOps& attnOps() {
         AttnOps o;
         o.continuePaused = [](Model& m) { m.setStep(Step::exportPaused); };
         o.resaveSchedule = &Model::resaveSchedule;
+        o.scanNow = [](Model& m) { m.startScan(); };
+        o.startExport = &Model::startExport;
+        o.ignoreExport = &Model::ignoreExport;
+        o.relocateExport = &Model::relocateExport;
+        o.confirmOrphans = &Model::confirmOrphans;
         return o;
     }();
     return ops;

@@ -59,7 +59,7 @@ void Model::startExport() {
         setStep(Step::exportPick);
         return;
     }
-    QMetaObject::invokeMethod(this, "startScan", Q_ARG(Step, Step::exportPick));
+    startScan(Step::exportPick);
 }
 
 void Model::setAllExport(bool on, const QString& acc) {

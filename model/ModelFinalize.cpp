@@ -10,7 +10,6 @@
 #include "model/Model.h"
 #include "platform/OffMain.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -24,14 +23,11 @@ QString boolText(bool value) {
 // thread and dropped once the model is gone. `model` was taken on the main thread.
 void queuePhase(const QPointer<Model>& model, const QString& phaseKey,
                 std::optional<double> progress, bool withText) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [model, phaseKey, progress, withText] {
-            if (!model) return;
-            if (withText) model->setPhaseText(model->t(phaseKey));
-            model->setProgress(progress);
-        },
-        Qt::QueuedConnection);
+    platform::onMain([model, phaseKey, progress, withText] {
+        if (!model) return;
+        if (withText) model->setPhaseText(model->t(phaseKey));
+        model->setProgress(progress);
+    });
 }
 
 } // namespace
