@@ -3,7 +3,9 @@
 #include "export/Destinations.h"
 #include "export/OwnThread.h"
 #include "export/TreeWalk.h"
+#include "foundation/Files.h"
 #include "foundation/TableReading.h"
+#include "mail/IndexCandidates.h"
 #include "platform/HomeFolder.h"
 #include "platform/Volumes.h"
 
@@ -82,8 +84,11 @@ ExportState presence(const QString& root) {
 }
 
 std::optional<QList<std::pair<QString, QString>>> manifest(const QString& root) {
-    const std::optional<QString> text =
-        Tables::readUtf8(inside(root, QStringLiteral("MANIFEST.csv")));
+    // Never larger than a manifest an export writes: a link to a device cannot fill memory.
+    const Files::Contents file = Files::readStored(inside(root, QStringLiteral("MANIFEST.csv")),
+                                                   MailIndex::kMaxManifestBytes);
+    if (file.status != Files::Contents::Status::ok) return std::nullopt;
+    const std::optional<QString> text = Tables::strictUtf8(file.bytes);
     if (!text) return std::nullopt;
     QList<std::pair<QString, QString>> rows;
     const QStringList lines = text->split(u'\n');

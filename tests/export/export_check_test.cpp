@@ -1,4 +1,5 @@
 #include "export/ExportCheck.h"
+#include "mail/IndexCandidates.h"
 #include "platform/HomeFolderDouble.h"
 #include "platform/VolumesDouble.h"
 #include "tests/support/TestHome.h"
@@ -127,6 +128,10 @@ TEST_F(ExportCheckTest, ManifestRowsAreReadByTheirQuotedPath) {
     const QList<std::pair<QString, QString>> want{{"a,b/1.eml", "h1"}, {"say \"hi\".eml", "h3"}};
     EXPECT_EQ(*rows, want);
     writeFile(root + "MANIFEST.csv", "path,bytes,sha256,message_id\n\"\xff\",1,h,<z>\n");
+    EXPECT_FALSE(ExportCheck::manifest(root));
+    // Larger than any manifest an export writes: refused without being read.
+    QFile huge(root + "MANIFEST.csv");
+    ASSERT_TRUE(huge.resize(MailIndex::kMaxManifestBytes + 1));
     EXPECT_FALSE(ExportCheck::manifest(root));
 }
 
