@@ -1,5 +1,5 @@
 #pragma once
-#include "model/Dest.h"
+#include "export/Dest.h"
 #include "model/ExportResult.h"
 
 #include <QString>
