@@ -2,11 +2,11 @@
 
 #include "export/Destinations.h"
 #include "export/OwnThread.h"
+#include "export/TreeWalk.h"
 #include "foundation/TableReading.h"
 #include "platform/HomeFolder.h"
 #include "platform/Volumes.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 
 namespace ExportCheck {
@@ -102,13 +102,10 @@ std::optional<QList<std::pair<QString, QString>>> manifest(const QString& root) 
 
 int countEml(const QString& root) {
     int n = 0;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString name = it.next();
-        if (name.endsWith(QLatin1String(".eml")) || name.endsWith(QLatin1String(".eml.icloud")))
-            ++n;
-    }
+    TreeWalk::walk(root, [&](const QString& rel, TreeWalk::Kind kind) {
+        if (kind == TreeWalk::Kind::folder) return;
+        if (rel.endsWith(QLatin1String(".eml")) || rel.endsWith(QLatin1String(".eml.icloud"))) ++n;
+    });
     return n;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -46,5 +47,32 @@ int countEml(const QString& root);
 
 // True when the removable, network or cloud volume that should hold `path` is not there.
 bool volumeMissing(const QString& path);
+
+// True when the file exists but its content is not on the disk (reading it would download it).
+bool isDataless(const QString& path);
+
+// The outcome of a deep check: the state, the files not read because they are online only,
+// and whether it was cancelled.
+struct Deep {
+    ExportState state;
+    int skippedOnline = 0;
+    bool cancelled = false;
+
+    bool operator==(const Deep&) const = default;
+};
+
+// Re-hashes every file the manifest lists (or tests a packed export with unzip). Runs on the
+// caller's thread; `progress` gets fractions from 0 to 1, `cancelled` is asked before each file.
+// A manifest path that is empty, absolute or climbs out with ".." counts as missing and is never
+// read.
+Deep deep(const QString& root, int expected, const std::function<void(double)>& progress,
+          const std::function<bool()>& cancelled);
+
+// Whether an export recorded with problems may now be called clean: no engine errors (the stored
+// count, else the one the engine's log gives) and every message file valid.
+bool recheckClean(const QString& root, std::optional<int> storedEngineErrors);
+
+// The engine error count of the export at `root` from the last matching line of the engine's log.
+std::optional<int> legacyEngineErrors(const QString& root);
 
 } // namespace ExportCheck

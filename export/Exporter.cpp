@@ -1,40 +1,53 @@
 #include "export/Exporter.h"
 
+#include "export/TreeWalk.h"
 #include "foundation/Paths.h"
 #include "platform/Clock.h"
 
-#include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
+#include <sys/stat.h>
+
 namespace Exporter {
 
-QStringList listEml(const QString& folder) {
+QStringList listEml(const QString& root) {
     QStringList found;
-    const QDir base(folder);
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.endsWith(QLatin1String(".eml"))) found.append(base.relativeFilePath(path));
-    }
+    TreeWalk::walk(root, [&](const QString& rel, TreeWalk::Kind) {
+        if (rel.endsWith(QLatin1String(".eml"))) found.append(rel);
+    });
     found.sort();
     return found;
 }
 
+QStringList listAllFiles(const QString& root) {
+    QStringList found;
+    TreeWalk::walk(root, [&](const QString& rel, TreeWalk::Kind kind) {
+        if (kind == TreeWalk::Kind::folder) return;
+        if (kind == TreeWalk::Kind::link) {
+            // Only a link needs a stat: what it points at decides.
+            const QFileInfo target(root + rel);
+            if (!target.exists() || target.isDir()) return;
+        }
+        found.append(rel);
+    });
+    return found;
+}
+
 qint64 entryBytes(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink()) return 0; // never followed
-    if (!info.isDir()) return info.size();
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || S_ISLNK(st.st_mode)) return 0; // never followed
+    if (!S_ISDIR(st.st_mode)) return st.st_size;
+    const QString root = path.endsWith(u'/') ? path : path + u'/';
     qint64 sum = 0;
-    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo file = it.fileInfo();
-        if (file.isFile() && !file.isSymLink()) sum += file.size();
-    }
+    TreeWalk::walk(root, [&](const QString& rel, TreeWalk::Kind kind) {
+        if (kind != TreeWalk::Kind::file) return;
+        struct stat file {};
+        if (::lstat(QFile::encodeName(root + rel).constData(), &file) == 0 && S_ISREG(file.st_mode))
+            sum += file.st_size;
+    });
     return sum;
 }
 
@@ -46,10 +59,11 @@ QList<Orphan> orphans(const std::optional<QString>& keep, double minAge, const Q
         kept = {base, base + QStringLiteral(".zip"), base + QStringLiteral(".quarantine.noindex")};
     }
     const QDateTime now = platform::clock().now();
+    std::optional<QStringList> names = TreeWalk::children(root);
+    if (!names) return {};
+    names->sort();
     QList<Orphan> found;
-    const QStringList names = QDir(root).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& name : names) {
+    for (const QString& name : *names) {
         if (!name.startsWith(exportPrefix)) continue;
         const QString path = root + name;
         if (kept.contains(path)) continue;
@@ -62,15 +76,25 @@ QList<Orphan> orphans(const std::optional<QString>& keep, double minAge, const Q
     return found;
 }
 
+QList<Orphan> allOrphans(const std::optional<QString>& keep, double minAge) {
+    return orphans(keep, minAge, Paths::staging()) + orphans(keep, minAge, Paths::legacyStaging());
+}
+
 bool isStagingCopy(const QString& path) {
     const QFileInfo info(path);
     QString parent = info.path();
     if (!parent.endsWith(u'/')) parent += u'/';
     const QString name = info.fileName();
-    if (!name.startsWith(exportPrefix) || name.contains(QLatin1String("..")) ||
-        name.size() == exportPrefix.size())
-        return false;
+    if (!name.startsWith(exportPrefix) || name.size() == exportPrefix.size()) return false;
     return parent == Paths::staging() || parent == Paths::legacyStaging();
+}
+
+bool removeStagingCopy(const QString& path) {
+    QString clean = path;
+    while (clean.endsWith(u'/'))
+        clean.chop(1);
+    if (!isStagingCopy(clean)) return false;
+    return TreeWalk::removeTree(clean);
 }
 
 } // namespace Exporter

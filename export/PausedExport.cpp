@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace {
 
 const QString kKey = QStringLiteral("pausedExport");
@@ -114,11 +116,13 @@ std::optional<PausedExport> PausedExport::load() {
     return record;
 }
 
-void PausedExport::save() const {
+bool PausedExport::save() const {
+    if (!std::isfinite(outlookLaunch)) return false; // JSON has no number for it
     const QByteArray json = toJson();
     const QString text = QString::fromUtf8(json);
-    if (text.toUtf8() != json) return;
+    if (text.toUtf8() != json) return false;
     State::set(kKey, text);
+    return true;
 }
 
 QString PausedExport::rangeText() const {

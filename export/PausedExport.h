@@ -31,8 +31,8 @@ struct PausedExport {
     // The stored record; none when there is none, it does not decode, or its staging folder is
     // gone or is not one of ours.
     static std::optional<PausedExport> load();
-    // Stores the record; an unencodable record leaves the previous value.
-    void save() const;
+    // Stores the record; an unencodable record leaves the previous value and gives false.
+    bool save() const;
 
     // The engine's year-range argument: "first:last", "0:0" for all years.
     QString rangeText() const;

@@ -6,9 +6,13 @@ namespace Reconcile {
 namespace {
 
 std::mutex gMutex;
-std::shared_ptr<Reconciler> gReconciler;
+std::shared_ptr<Reconciler> gReconciler = std::make_shared<StagingReconciler>();
 
 } // namespace
+
+bool Report::changed() const {
+    return reverted + quarantined + adopted + duplicates + partRemoved + tornLines > 0;
+}
 
 QString Report::summary() const {
     const auto n = [](int value) { return QString::number(value); };

@@ -1,12 +1,18 @@
 #pragma once
-#include "platform/Injectable.h"
+#include "foundation/NormHash.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 // Bringing a staging folder and the engine's registry of saved messages back into agreement.
 namespace Reconcile {
+
+// The engine's registry of saved messages, and the two names files, inside a staging folder.
+inline const QString regFile = QStringLiteral(".dovane-exported-ids.txt");
+inline const QString namesFile = QStringLiteral(".dovane-names.tsv");
+inline const QString doneNamesFile = QStringLiteral(".dovane-names.done.tsv");
 
 // What a reconciliation found and did.
 struct Report {
@@ -23,20 +29,59 @@ struct Report {
     int tornNames = 0;
     bool dryRun = false;
 
+    bool operator==(const Report&) const = default;
+
+    // Whether a real run had something to repair.
+    bool changed() const;
     // One line of counts for the log.
     QString summary() const;
 };
 
-// The reconciliation itself; replaceable so tests see what was asked.
+// Repairs the staging folder `stagingRoot` against its registry: drops lines whose file is gone
+// or damaged, adopts valid files no line claims, moves damaged files and duplicates into the
+// quarantine folder, removes ".eml.part" files. A dry run only counts and changes nothing.
+// Blocking; never on the main thread.
+Report run(const QString& stagingRoot, bool byCat, bool dryRun);
+
+// The reconciliation the program uses; replaceable so tests see what was asked.
 class Reconciler {
 public:
     virtual ~Reconciler() = default;
-    // With `dryRun` only counts and changes nothing on disk. Blocking; never on the main thread.
     virtual Report run(const QString& stagingRoot, bool byCat, bool dryRun) = 0;
 };
 
-// Until a reconciler is installed, nothing is reconciled and run() reports nothing.
+// run() itself.
+class StagingReconciler final : public Reconciler {
+public:
+    Report run(const QString& stagingRoot, bool byCat, bool dryRun) override {
+        return Reconcile::run(stagingRoot, byCat, dryRun);
+    }
+};
+
+// The program reconciles through StagingReconciler unless another is installed; with none
+// installed (nullptr), nothing is reconciled.
 void install(std::shared_ptr<Reconciler> reconciler);
 std::shared_ptr<Reconciler> installed();
+
+// Writes `text` as UTF-8 to path + ".tmp" (mode 0600), synchronises it to the disk and renames
+// it over `path`, then synchronises the folder. False, with the ".tmp" file removed, on any
+// failure.
+bool writeAtomic(const QString& path, const QString& text);
+
+// The "\n"-ended lines of a file, empty ones dropped; `torn` is 1 when the last line had no
+// final "\n" (it is left out). A missing or unreadable file gives no lines and 0.
+struct Lines {
+    QStringList lines;
+    int torn = 0;
+};
+Lines completeLines(const QString& path);
+
+// The quarantine sibling of a staging folder: the root without its "/" + ".quarantine.noindex/".
+QString quarantineDir(const QString& root);
+// Moves `path` (inside `root`) to the same relative path inside `qroot`, adding ".2", ".3"...
+// when that name is taken. A failed move leaves the file where it was.
+void quarantine(const QString& path, const QString& root, const QString& qroot);
+// Files (anything but folders) at any depth in the quarantine folder of `root`.
+int quarantineCount(const QString& root);
 
 } // namespace Reconcile

@@ -4,7 +4,7 @@
 #include "foundation/ErrCode.h"
 #include "foundation/NotifyPolicy.h"
 #include "foundation/Paths.h"
-#include "model/ByteCount.h"
+#include "foundation/ByteCount.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
 

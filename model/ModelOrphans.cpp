@@ -1,6 +1,5 @@
 #include "export/Exporter.h"
 #include "foundation/Log.h"
-#include "foundation/Paths.h"
 #include "model/Model.h"
 
 #include <QCoreApplication>
@@ -22,8 +21,7 @@ void Model::scanOrphans() {
     QPointer<Model> self(this);
     // Reads only the file system; a thread of its own, so a slow disk delays nothing else.
     std::thread([self, keep, minAge] {
-        QList<Exporter::Orphan> found = Exporter::orphans(keep, minAge, Paths::staging());
-        found += Exporter::orphans(keep, minAge, Paths::legacyStaging());
+        const QList<Exporter::Orphan> found = Exporter::allOrphans(keep, minAge);
         QMetaObject::invokeMethod(qApp, [self, found] {
             if (!self) return;
             self->setOrphans(found);

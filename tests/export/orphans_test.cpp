@@ -62,6 +62,10 @@ TEST_F(OrphansTest, AgeNamePausedCopyAndOrder) {
     EXPECT_EQ(names(Exporter::orphans(std::nullopt, 86400, s)),
               QStringList({"Dovane-Export_a", "Dovane-Export_b", "Dovane-Export_p",
                            "Dovane-Export_p.quarantine.noindex", "Dovane-Export_p.zip"}));
+    // An entry exactly the minimum age old is listed; one second more asked of it, not.
+    EXPECT_EQ(names(Exporter::orphans(s + "Dovane-Export_p", 23 * 3600, s)),
+              QStringList({"Dovane-Export_a", "Dovane-Export_b", "Dovane-Export_young"}));
+    EXPECT_EQ(names(Exporter::orphans(s + "Dovane-Export_p", 23 * 3600 + 1, s)), oldOnes);
     EXPECT_TRUE(Exporter::orphans(std::nullopt, 0, s + "missing/").isEmpty());
 }
 

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <limits>
+
 namespace {
 
 const QString kKey = QStringLiteral("pausedExport");
@@ -74,6 +76,18 @@ TEST_F(PausedExportTest, StoredTextsThatGiveNoRecord) {
         EXPECT_EQ(PausedExport::load().has_value(), c.loads) << c.what;
         EXPECT_EQ(State::get(kKey), c.text) << c.what << ": a bad record stays stored";
     }
+}
+
+TEST_F(PausedExportTest, AnUnencodableRecordLeavesThePreviousValue) {
+    const PausedExport good = record(makeStaging());
+    ASSERT_TRUE(good.save());
+    const QString stored = State::get(kKey);
+    PausedExport bad = good;
+    bad.outlookLaunch = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(bad.save());
+    bad.outlookLaunch = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(bad.save());
+    EXPECT_EQ(State::get(kKey), stored);
 }
 
 TEST_F(PausedExportTest, LegacyStagingFolderIsAccepted) {

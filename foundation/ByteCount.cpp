@@ -1,4 +1,4 @@
-#include "model/ByteCount.h"
+#include "foundation/ByteCount.h"
 
 #include <QLocale>
 

@@ -1,0 +1,114 @@
+#include "export/ExportCheck.h"
+#include "export/Exporter.h"
+#include "foundation/Paths.h"
+#include "foundation/TableReading.h"
+#include "platform/VolumeFacts.h"
+#include "platform/Volumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
+
+namespace ExportCheck {
+namespace {
+
+bool exists(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// A manifest path the check may join to the root: relative, not empty, no ".." component.
+bool safeRelative(const QString& path) {
+    return !path.isEmpty() && !path.startsWith(u'/') &&
+           !path.split(u'/').contains(QStringLiteral(".."));
+}
+
+// The cloud placeholder of a file that is not downloaded: ".NAME.icloud" beside it.
+QString placeholderOf(const QString& full) {
+    const qsizetype slash = full.lastIndexOf(u'/');
+    return full.left(slash) + QStringLiteral("/.") + full.mid(slash + 1) +
+           QStringLiteral(".icloud");
+}
+
+} // namespace
+
+bool isDataless(const QString& path) {
+    return platform::volumeFacts().isDataless(path);
+}
+
+Deep deep(const QString& root, int expected, const std::function<void(double)>& progress,
+          const std::function<bool()>& cancelled) {
+    if (!platform::volumes().exists(root))
+        return {ExportState::of(volumeMissing(root) ? ExportState::Kind::unavailable
+                                                    : ExportState::Kind::missing),
+                0, false};
+    if (!QFileInfo(root).isDir()) {
+        const int status = Exporter::run(QStringLiteral("/usr/bin/unzip"), {"-tq", root});
+        return {status == 0 ? ExportState::of(ExportState::Kind::ok)
+                            : ExportState::partial(0, expected, false),
+                0, false};
+    }
+    const QString folder = root.endsWith(u'/') ? root : root + u'/';
+    const auto rows = manifest(folder);
+    if (!rows) return {ExportState::partial(countEml(folder), expected, true), 0, false};
+    const int n = int(rows->size());
+    int skipped = 0, missing = 0, bad = 0;
+    for (int k = 0; k < n; ++k) {
+        if (cancelled()) return {ExportState::of(ExportState::Kind::unknown), skipped, true};
+        const auto& [path, sha] = (*rows)[k];
+        const QString full = folder + path;
+        if (!safeRelative(path)) {
+            ++missing;
+        } else if (exists(full)) {
+            if (isDataless(full)) {
+                ++skipped;
+            } else {
+                const auto hash = Exporter::sha256(full);
+                if (!hash || *hash != sha) ++bad;
+            }
+        } else if (exists(placeholderOf(full))) {
+            ++skipped;
+        } else {
+            ++missing;
+        }
+        if (k % 20 == 0) progress(double(k) / n);
+    }
+    progress(1.0);
+    const ExportState state = missing + bad > 0 ? ExportState::partial(n - missing - bad, n, false)
+                                                : ExportState::of(ExportState::Kind::ok);
+    return {state, skipped, false};
+}
+
+bool recheckClean(const QString& root, std::optional<int> storedEngineErrors) {
+    const std::optional<int> errors =
+        storedEngineErrors ? storedEngineErrors : legacyEngineErrors(root);
+    if (errors.value_or(-1) != 0) return false;
+    const QString folder = root.endsWith(u'/') ? root : root + u'/';
+    const QStringList files = Exporter::listEml(folder);
+    if (files.isEmpty()) return false;
+    for (const QString& file : files)
+        if (!Exporter::inspectDetail(folder + file).valid) return false;
+    return true;
+}
+
+std::optional<int> legacyEngineErrors(const QString& root) {
+    const QString name = QFileInfo(QDir::cleanPath(root)).fileName();
+    if (name.isEmpty()) return std::nullopt;
+    const auto text = Tables::readUtf8(Paths::log());
+    if (!text) return std::nullopt;
+    thread_local const QRegularExpression errors(QStringLiteral(R"((\d+) erori)"));
+    const QStringList lines = Tables::splitLines(*text);
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        if (!line->contains(QLatin1String("export:")) || !line->contains(name)) continue;
+        const QRegularExpressionMatch m = errors.match(*line);
+        if (!m.hasMatch()) continue;
+        bool ok = false;
+        const int value = m.captured(0).section(u' ', 0, 0).toInt(&ok);
+        return ok ? std::optional<int>(value) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace ExportCheck

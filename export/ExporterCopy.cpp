@@ -1,0 +1,111 @@
+#include "export/Exporter.h"
+#include "mail/Sha256.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+namespace Exporter {
+namespace {
+
+constexpr size_t kCopyChunk = 4194304;
+constexpr size_t kHashChunk = 1048576;
+
+[[noreturn]] void fail(int error, const char* what) {
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+// Opens a regular file for reading; a FIFO or device never blocks the caller. -1 otherwise.
+int openRegular(const QByteArray& name, struct stat* st) {
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+ssize_t readSome(int fd, char* buffer, size_t size) {
+    ssize_t n;
+    do {
+        n = ::read(fd, buffer, size);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+void copyPlain(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    struct stat st {};
+    const int in = openRegular(source, &st);
+    if (in < 0) fail(EACCES, "file-read-no-permission");
+    ::unlink(target.constData()); // an existing file there is replaced, never written through
+    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        ::close(in);
+        fail(EACCES, "file-write-no-permission");
+    }
+    std::vector<char> buffer(kCopyChunk);
+    int error = 0;
+    const char* what = nullptr;
+    for (;;) {
+        const ssize_t n = readSome(in, buffer.data(), buffer.size());
+        if (n == 0) break;
+        if (n < 0) {
+            error = errno, what = "read";
+            break;
+        }
+        if (!writeAll(out, buffer.data(), size_t(n))) {
+            error = errno, what = "write";
+            break;
+        }
+    }
+    ::close(in);
+    if (::close(out) != 0 && !what) error = errno, what = "close";
+    if (what) {
+        ::unlink(target.constData());
+        fail(error, what);
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    ::utimensat(AT_FDCWD, target.constData(), times, 0);
+}
+
+std::optional<QString> sha256(const QString& path) {
+    struct stat st {};
+    const int fd = openRegular(QFile::encodeName(path), &st);
+    if (fd < 0) return std::nullopt;
+    thread_local std::vector<char> buffer(kHashChunk);
+    Sha256::Stream digest;
+    ssize_t n;
+    while ((n = readSome(fd, buffer.data(), buffer.size())) > 0)
+        digest.update(buffer.data(), size_t(n));
+    ::close(fd);
+    if (n < 0) return std::nullopt; // a read error must not pass for a hash
+    const std::string hex = digest.finishHex();
+    if (hex.empty()) return std::nullopt;
+    return QString::fromStdString(hex);
+}
+
+} // namespace Exporter

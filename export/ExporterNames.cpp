@@ -1,0 +1,77 @@
+#include "export/Exporter.h"
+#include "export/NameLine.h"
+#include "export/Reconcile.h"
+#include "export/TreeWalk.h"
+#include "foundation/Files.h"
+#include "foundation/Log.h"
+#include "foundation/TableReading.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Exporter {
+namespace {
+
+bool present(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Removes the ".eml.part" files an interrupted write left; returns how many went.
+int removeParts(const QString& root) {
+    QStringList parts;
+    TreeWalk::walk(root, [&](const QString& rel, TreeWalk::Kind kind) {
+        if (kind != TreeWalk::Kind::folder && rel.endsWith(QLatin1String(".eml.part")))
+            parts.append(rel);
+    });
+    int removed = 0;
+    for (const QString& rel : parts)
+        if (::unlink(QFile::encodeName(root + rel).constData()) == 0) ++removed;
+    return removed;
+}
+
+} // namespace
+
+int applyNames(const QString& stagingRoot) {
+    const QString root = stagingRoot.endsWith(u'/') ? stagingRoot : stagingRoot + u'/';
+    const int parts = removeParts(root);
+    if (parts > 0)
+        Log::i(QStringLiteral("staging: ") + QString::number(parts) +
+               QStringLiteral(" fișiere .part rămase de la o scriere întreruptă, șterse"));
+    const QString namesPath = root + Reconcile::namesFile;
+    const std::optional<QString> names = Tables::readUtf8(namesPath);
+    if (!names) return 0;
+    int count = 0;
+    bool moveFailed = false;
+    for (const QString& text : names->split(u'\n', Qt::SkipEmptyParts)) {
+        const auto line = NameLine::parse(text, root);
+        if (!line) continue;
+        const QString src = line->folder + line->key + QStringLiteral(".eml");
+        QString dst = line->folder + line->name;
+        if (src == dst || !present(src)) continue;
+        if (present(dst)) {
+            const auto ours = Reconcile::normHash(src), theirs = Reconcile::normHash(dst);
+            if (ours && theirs && *ours == *theirs) {
+                ::unlink(QFile::encodeName(src).constData());
+                ++count;
+                continue;
+            }
+            dst = line->folder + line->name.chopped(4) + u'_' + line->key + QStringLiteral(".eml");
+        }
+        // Never over an existing file: a taken name is a failed move, tried again next time.
+        if (Files::renameNoReplace(src, dst))
+            ++count;
+        else
+            moveFailed = true;
+    }
+    if (moveFailed) return count;
+    const QString donePath = root + Reconcile::doneNamesFile;
+    const QString done = Tables::readUtf8(donePath).value_or(QString());
+    if (Reconcile::writeAtomic(donePath, done + *names))
+        ::unlink(QFile::encodeName(namesPath).constData());
+    return count;
+}
+
+} // namespace Exporter

@@ -1,0 +1,122 @@
+#include "export/TreeWalk.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace TreeWalk {
+namespace {
+
+// Deeper trees than this are not ours and are not entered.
+constexpr int kMaxDepth = 256;
+
+Kind kindOf(int parent, const dirent* entry) {
+    switch (entry->d_type) {
+    case DT_REG:
+        return Kind::file;
+    case DT_DIR:
+        return Kind::folder;
+    case DT_LNK:
+        return Kind::link;
+    case DT_UNKNOWN:
+        break;
+    default:
+        return Kind::other;
+    }
+    struct stat st {};
+    if (::fstatat(parent, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return Kind::other;
+    if (S_ISREG(st.st_mode)) return Kind::file;
+    if (S_ISDIR(st.st_mode)) return Kind::folder;
+    if (S_ISLNK(st.st_mode)) return Kind::link;
+    return Kind::other;
+}
+
+bool isDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+// Calls `each` with the folder's descriptor and every entry but "." and "..". Takes over `fd`.
+template <class F> void forEachEntry(int fd, F each) {
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir))
+        if (!isDotOrDotDot(entry->d_name)) each(::dirfd(dir), entry);
+    ::closedir(dir);
+}
+
+int openChild(int parent, const char* name) {
+    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+void walkOpen(int fd, const QString& prefix, int depth, int maxDepth,
+              const std::function<void(const QString&, Kind)>& visit) {
+    forEachEntry(fd, [&](int parent, const dirent* entry) {
+        const QString rel = prefix + QFile::decodeName(entry->d_name);
+        const Kind kind = kindOf(parent, entry);
+        visit(rel, kind);
+        if (kind != Kind::folder || depth >= maxDepth) return;
+        const int child = openChild(parent, entry->d_name);
+        if (child >= 0) walkOpen(child, rel + u'/', depth + 1, maxDepth, visit);
+    });
+}
+
+// Empties the folder open at `fd` (taken over) without following links.
+void emptyFolder(int fd, int depth) {
+    forEachEntry(fd, [&](int parent, const dirent* entry) {
+        if (kindOf(parent, entry) != Kind::folder || depth >= kMaxDepth) {
+            ::unlinkat(parent, entry->d_name, 0);
+            return;
+        }
+        const int child = openChild(parent, entry->d_name);
+        if (child >= 0) emptyFolder(child, depth + 1);
+        ::unlinkat(parent, entry->d_name, AT_REMOVEDIR);
+    });
+}
+
+int openRoot(const QString& root) {
+    return ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+} // namespace
+
+bool walk(const QString& root, const std::function<void(const QString&, Kind)>& visit) {
+    const int fd = openRoot(root);
+    if (fd < 0) return false;
+    walkOpen(fd, QString(), 0, kMaxDepth, visit);
+    return true;
+}
+
+std::optional<QStringList> children(const QString& root) {
+    const int fd = openRoot(root);
+    if (fd < 0) return std::nullopt;
+    QStringList names;
+    walkOpen(fd, QString(), 0, 0, [&](const QString& name, Kind) { names.append(name); });
+    return names;
+}
+
+bool removeTree(const QString& path) {
+    QString clean = path;
+    while (clean.size() > 1 && clean.endsWith(u'/'))
+        clean.chop(1);
+    const QByteArray name = QFile::encodeName(clean);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) return errno == ENOENT;
+    if (S_ISDIR(st.st_mode)) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) emptyFolder(fd, 0);
+        ::rmdir(name.constData());
+    } else {
+        ::unlink(name.constData());
+    }
+    return ::lstat(name.constData(), &st) != 0 && errno == ENOENT;
+}
+
+} // namespace TreeWalk

@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// Folder walks that never follow symbolic links and take each entry's type from the directory
+// listing itself, so a walk costs no stat per entry on file systems that report it.
+namespace TreeWalk {
+
+enum class Kind { file, folder, link, other };
+
+// Calls `visit` with the relative path ("/" between components) and kind of every entry below
+// `root`, hidden ones included, parents before their contents. A link is reported, never
+// entered. False when `root` itself cannot be opened as a folder.
+bool walk(const QString& root, const std::function<void(const QString&, Kind)>& visit);
+
+// The names directly inside `root`, unsorted; none when it cannot be opened as a folder.
+std::optional<QStringList> children(const QString& root);
+
+// Removes `path` and, when it is a folder, everything below it. Links are removed, never
+// followed. True when nothing is left at `path`.
+bool removeTree(const QString& path);
+
+} // namespace TreeWalk

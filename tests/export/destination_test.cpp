@@ -1,0 +1,98 @@
+#include "export/Exporter.h"
+#include "platform/VolumeFactsDouble.h"
+#include "tests/support/TestHome.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+using testing_support::baseDir;
+
+namespace {
+
+class DestinationTest : public HomeTest {
+protected:
+    platform::VolumeFactsDouble facts_;
+};
+
+} // namespace
+
+TEST_F(DestinationTest, WriteTestCreatesTheFolderAndLeavesNothingBehind) {
+    const QString dir = baseDir() + "/new/deeper/Exports";
+    EXPECT_TRUE(Exporter::writeTest(dir));
+    EXPECT_TRUE(QFileInfo(dir).isDir());
+    EXPECT_TRUE(
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    testing_support::writeFile(baseDir() + "/file", "x");
+    EXPECT_FALSE(Exporter::writeTest(baseDir() + "/file/below"));
+}
+
+TEST_F(DestinationTest, FatVolumeRefusesZipsOfFourGigabytes) {
+    const QString fat = baseDir() + "/fat/";
+    const QString ext = baseDir() + "/ext/";
+    facts_.mount(fat, {1'000'000, QStringLiteral("msdos")});
+    facts_.mount(ext, {1'000'000, QStringLiteral("ext4")});
+    const struct {
+        QString path;
+        std::optional<qint64> zip;
+        std::optional<QString> problem;
+    } cases[] = {
+        {fat, 3'999'999'999, std::nullopt},
+        {fat, 4'000'000'000, QStringLiteral("exp.destFat")},
+        {fat, std::nullopt, std::nullopt},
+        {ext, 4'000'000'000, std::nullopt},
+        {baseDir() + "/unknown/", 4'000'000'000, std::nullopt}, // the query fails: no problem
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Exporter::destProblem(c.path, c.zip), c.problem) << c.path.toStdString();
+    const QStringList asked = facts_.asked();
+    EXPECT_EQ(asked.count(fat), 1) << "without a zip size the volume type is not looked at";
+    testing_support::writeFile(baseDir() + "/file", "x");
+    EXPECT_EQ(Exporter::destProblem(baseDir() + "/file", 5'000'000'000),
+              QStringLiteral("exp.destWrite"));
+}
+
+TEST_F(DestinationTest, SpaceAndVolumeOfFoldersThatDoNotExistYet) {
+    const QString disk = baseDir() + "/disk";
+    const QString usb = baseDir() + "/usb";
+    QDir().mkpath(disk);
+    QDir().mkpath(usb);
+    facts_.mount(disk, {123, QStringLiteral("ext4")});
+    facts_.mount(usb, {456, QStringLiteral("msdos")});
+    EXPECT_EQ(Exporter::availableBytes(disk + "/not/yet/there/"), 123);
+    EXPECT_EQ(facts_.asked().last(), disk) << "the nearest existing ancestor is asked";
+    EXPECT_EQ(Exporter::availableBytes("relative/path"), std::nullopt);
+    EXPECT_TRUE(Exporter::sameVolume(disk + "/a", disk + "/b/c"));
+    EXPECT_FALSE(Exporter::sameVolume(disk + "/a", usb + "/a"));
+    EXPECT_FALSE(Exporter::sameVolume(disk + "/a", "/"));
+    EXPECT_EQ(Exporter::fsType(usb), QStringLiteral("msdos"));
+}
+
+TEST(VolumeFacts, LinuxAnswersForTheTemporaryFolder) {
+    platform::LinuxVolumeFacts facts;
+    const QString dir = QDir::tempPath();
+    EXPECT_GT(facts.availableBytes(dir).value_or(-1), 0);
+    EXPECT_EQ(facts.volumeId(dir), facts.volumeId(dir + "/."));
+    EXPECT_TRUE(facts.fsType(dir).has_value());
+    EXPECT_EQ(facts.fsType(dir + "/no/such/folder"), std::nullopt);
+}
+
+TEST_F(HomeTest, LinuxTellsOnlineOnlyFilesByTheirMissingBlocks) {
+    platform::LinuxVolumeFacts facts;
+    const QString written = baseDir() + "/written.eml";
+    testing_support::writeFile(written, QByteArray(8192, 'm'));
+    QFile hollow(baseDir() + "/hollow.eml");
+    ASSERT_TRUE(hollow.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(hollow.resize(1'000'000)); // a size, no content on the disk
+    hollow.close();
+    QFile::link(written, baseDir() + "/link.eml");
+    EXPECT_FALSE(facts.isDataless(written));
+    EXPECT_FALSE(facts.isDataless(baseDir() + "/link.eml"));
+    EXPECT_FALSE(facts.isDataless(baseDir() + "/missing.eml"));
+    EXPECT_FALSE(facts.isDataless(baseDir()));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(hollow.fileName()).constData(), &st), 0);
+    if (st.st_blocks != 0) GTEST_SKIP() << "this file system allocates blocks for holes";
+    EXPECT_TRUE(facts.isDataless(hollow.fileName()));
+}
