@@ -1,7 +1,7 @@
 #include "engine/Awake.h"
 #include "export/ExportAdmin.h"
 #include "foundation/ExportLocations.h"
-#include "model/ByteCount.h"
+#include "foundation/ByteCount.h"
 #include "model/Model.h"
 #include "model/OffMainThread.h"
 #include "platform/Alerts.h"

@@ -1,7 +1,7 @@
 #include "export/ExportAdminFiles.h"
 #include "export/Exporter.h"
 #include "foundation/Log.h"
-#include "model/ByteCount.h"
+#include "foundation/ByteCount.h"
 #include "model/Model.h"
 #include "platform/Alerts.h"
 #include "platform/Workspace.h"

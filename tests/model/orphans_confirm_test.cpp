@@ -1,5 +1,5 @@
 #include "foundation/Paths.h"
-#include "model/ByteCount.h"
+#include "foundation/ByteCount.h"
 #include "model/Model.h"
 #include "platform/AlertsDouble.h"
 #include "platform/WorkspaceDouble.h"
