@@ -4,10 +4,19 @@
 
 namespace {
 
-int number(const QStringList& fields, int index) {
+// A decimal integer: an optional "-" and ASCII digits only; none for anything else.
+std::optional<int> decimal(const QString& text) {
+    const QStringView digits = text.startsWith(u'-') ? QStringView(text).mid(1) : text;
+    if (digits.isEmpty()) return std::nullopt;
+    for (QChar c : digits)
+        if (c < u'0' || c > u'9') return std::nullopt;
     bool ok = false;
-    const int value = fields.value(index).toInt(&ok, 10);
-    return ok ? value : 0;
+    const int value = text.toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+int number(const QStringList& fields, int index) {
+    return decimal(fields.value(index)).value_or(0);
 }
 
 std::optional<QString> field(const QStringList& fields, int index) {
@@ -36,8 +45,7 @@ ExportAnswer ExportAnswer::parse(const QString& output) {
 
 std::optional<int> ExportAnswer::savesSpent() const {
     if (!saves) return std::nullopt;
-    bool ok = false;
-    const int value = saves->toInt(&ok, 10);
-    if (!ok || value < 1) return std::nullopt;
+    const auto value = decimal(*saves);
+    if (!value || *value < 1) return std::nullopt;
     return value;
 }
