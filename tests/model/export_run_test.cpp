@@ -209,3 +209,48 @@ TEST_F(ExportRun, SleepFreezesOnceAndWakeThawsAfterFiveSeconds) {
     EXPECT_EQ(handed->phase, "finalizing");
     EXPECT_EQ(handed->n, 3);
 }
+
+TEST_F(ExportRun, EngineAnswersThatAreNotOkEndTheRunByWhatWasStaged) {
+    struct Case {
+        const char* answer;
+        bool stage;
+        const char* code; // in the error text
+        Step step;
+        const char* reason; // of the kept record; empty when discarded
+    };
+    const Case cases[] = {
+        {"ERR\\tautomation", true, "DV-1", Step::exportPaused, "error"},
+        {"ERR\\tautomation", false, "DV-1", Step::exportPick, ""},
+        {"garbled reply", true, "DV-198", Step::exportPaused, "error"},
+        {"", false, "DV-198", Step::exportPick, ""},
+        {"OK\\t1\\t0\\t0\\t3\\t0\\t1\\t0\\t0\\tsource\\t1", false, "", Step::exportPaused,
+         "outlook"},
+    };
+    for (const Case& c : cases) {
+        faults(QByteArray("export\tanswer\t") + c.answer + "\n");
+        QFile::remove(Paths::runLock());
+        Model model;
+        choose(model);
+        model.runExport();
+        const QString root = recordedRoot();
+        if (c.stage) stageOne(root);
+        ASSERT_TRUE(settle(model)) << c.answer;
+        EXPECT_EQ(model.step(), c.step) << c.answer;
+        if (*c.code) {
+            ASSERT_TRUE(model.errorText().has_value()) << c.answer;
+            EXPECT_TRUE(model.errorText()->contains(c.code)) << c.answer;
+        } else {
+            EXPECT_FALSE(model.errorText().has_value()) << c.answer;
+        }
+        if (*c.reason) {
+            ASSERT_TRUE(model.paused().has_value()) << c.answer;
+            EXPECT_EQ(model.paused()->reason, QString(c.reason)) << c.answer;
+        } else {
+            EXPECT_FALSE(model.paused().has_value()) << c.answer;
+            EXPECT_TRUE(gone(root)) << c.answer;
+        }
+        EXPECT_EQ(awake.held(), 0) << c.answer;
+        QDir(Paths::staging()).removeRecursively();
+        Paths::ensureStaging();
+    }
+}
