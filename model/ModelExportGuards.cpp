@@ -1,4 +1,3 @@
-#include "engine/OutlookWatch.h"
 #include "export/Exporter.h"
 #include "foundation/Log.h"
 #include "foundation/Paths.h"

@@ -3,10 +3,8 @@
 #include "engine/OutlookWatch.h"
 #include "engine/SleepWatch.h"
 #include "export/Exporter.h"
-#include "export/Reconcile.h"
 #include "export/StagingName.h"
 #include "foundation/ErrCode.h"
-#include "foundation/ErrorLog.h"
 #include "foundation/Files.h"
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
@@ -16,6 +14,7 @@
 #include "platform/Clock.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace {
