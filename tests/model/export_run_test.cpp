@@ -254,3 +254,22 @@ TEST_F(ExportRun, EngineAnswersThatAreNotOkEndTheRunByWhatWasStaged) {
         Paths::ensureStaging();
     }
 }
+
+TEST_F(ExportRun, ByLabelListsTheAccountsThenTheChosenLabels) {
+    Model model;
+    choose(model);
+    model.setExportMode(1);
+    CatItem taxes{"Taxe\t2025", true, true};
+    CatItem other{"Altele", false, false};
+    CatItem trips{"Călătorii", false, true};
+    model.setCatItems({taxes, other, trips});
+    model.runExport();
+    ASSERT_EQ(model.step(), Step::exporting);
+    EXPECT_EQ(QString::fromUtf8(testing_support::readFile(Paths::spec())),
+              "A\tLucru\nC\tTaxe 2025\nC\tCălătorii\n");
+    const auto running = PausedExport::load();
+    ASSERT_TRUE(running.has_value());
+    EXPECT_TRUE(running->byCat);
+    EXPECT_TRUE(running->exportedFids.isEmpty());
+    ASSERT_TRUE(settle(model));
+}
