@@ -471,6 +471,31 @@ public:
     Q_INVOKABLE void openExportFolder();
     Q_INVOKABLE void confirmOrphans();
 
+    // ---- Running an export ----
+    Q_INVOKABLE void runExport(); // starts a new export from the current choice
+    // Starts the engine for `run`; `resumed` for a paused export carried on.
+    void launchExport(const PausedExport& run, const Dest& dest, bool resumed);
+    // The completion of launchExport: reads the engine's answer for the run as launched.
+    void exportAnswered(const QString& output, const PausedExport& run, const Dest& dest,
+                        bool resumed);
+    // The rest of the completion, once the staged messages of the run are counted.
+    void readExportAnswer(const QString& output, const PausedExport& run, const Dest& dest,
+                          bool resumed, int staged);
+    void keepPaused(const PausedExport& run, const QString& reason, int staged);
+    void discardRun(const PausedExport& run); // removes its staging root and quarantine
+    Q_INVOKABLE void clearPaused();
+    // Phase and progress of the finishing stage, callable from any thread: they only post the
+    // change to the main thread. The phase shows the text of `key` (the key itself without one).
+    void postPhase(const QString& key, OptionalNumber fraction);
+    void postProgress(OptionalNumber fraction);
+    // Hand-off of a run the engine ended without pausing to the finishing stage.
+
+    // ---- Guards of a running export ----
+    void sleepBegan();
+    void wokeUp();
+    void outlookQuitDuringExport();
+    void guardDisk(); // every tick of the progress poll
+
 signals:
     void changed();
 };

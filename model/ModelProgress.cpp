@@ -15,7 +15,10 @@ void Model::startPolling() {
     stopPolling();
     // A progress file left by an earlier run must never show through.
     QFile::remove(Paths::progress());
-    timer = timers().every(pollMs, this, [this] { pollProgress(); });
+    timer = timers().every(pollMs, this, [this] {
+        pollProgress();
+        guardDisk();
+    });
 }
 
 void Model::stopPolling() {

@@ -45,4 +45,22 @@ TEST(ExportWatch, FirstEventWinsWithinTheCoalescingPause) {
     EXPECT_EQ(calls, QList<bool>({true, false}));
 }
 
+TEST(ExportWatch, TwentyMountEventsGiveOneCallAfterThePause) {
+    platform::MountWatchDouble mounts;
+    platform::ActivationDouble activation;
+    Delays delays;
+    QList<bool> calls;
+    ExportWatch watch([&](bool volume) { calls.append(volume); }, delays.later());
+
+    for (int i = 0; i < 20; ++i)
+        mounts.mountChanged();
+    ASSERT_EQ(delays.pending.size(), 1);
+    EXPECT_EQ(delays.pending[0].first, ExportWatch::coalesceMs);
+    EXPECT_TRUE(calls.isEmpty());
+    delays.runAll();
+    EXPECT_EQ(calls, QList<bool>({true}));
+    delays.runAll();
+    EXPECT_EQ(calls.size(), 1);
+}
+
 } // namespace

@@ -1,0 +1,153 @@
+#include "engine/Awake.h"
+#include "engine/OutlookSession.h"
+#include "engine/OutlookWatch.h"
+#include "engine/SleepWatch.h"
+#include "export/Exporter.h"
+#include "export/StagingName.h"
+#include "foundation/ErrCode.h"
+#include "foundation/Log.h"
+#include "foundation/Paths.h"
+#include "foundation/State.h"
+#include "model/Model.h"
+#include "platform/Clock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+constexpr qint64 minStartFree = 999'999'999; // a start needs more than this in staging
+constexpr int smallestBudget = 100;
+
+const QString awakeReason = QStringLiteral("Export Dovane în curs");
+
+QString flag(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+std::optional<Dest> chosenDest(const Model& m) {
+    if (m.destId() == QLatin1String("custom")) return m.customDest();
+    for (const Dest& d : m.dests())
+        if (d.id == m.destId()) return d;
+    return std::nullopt;
+}
+
+} // namespace
+
+void Model::runExport() {
+    const bool byCat = exportMode() == 1;
+    QList<ExportItem> items;
+    QStringList cats;
+    if (byCat) {
+        for (const CatItem& c : catItems())
+            if (c.selected) cats.append(c.name);
+    } else {
+        for (const ExportItem& item : exportItems())
+            if (item.selected) items.append(item);
+    }
+    if (byCat ? cats.isEmpty() : items.isEmpty()) return;
+    const std::optional<Dest> dest = chosenDest(*this);
+    if (!dest) return;
+    setErrorText(std::nullopt);
+
+    const auto free = Exporter::availableBytes(Paths::staging());
+    if (free && *free <= minStartFree) {
+        const QString key = QStringLiteral("exp.lowDisk");
+        setErrorText(fail(key, ErrCode::exportFailure(key)));
+        return;
+    }
+    std::optional<qint64> zipBytes;
+    if (useZip() && exportEstimate()) zipBytes = exportEstimate()->est;
+    if (const auto problem = Exporter::destProblem(dest->path, zipBytes)) {
+        setErrorText(fail(*problem, ErrCode::exportFailure(*problem)));
+        return;
+    }
+
+    const QString name = StagingName::unused(
+        StagingName::base(platform::clock().now(), exportLabel()), Paths::staging());
+    // A failed write shows in the engine's answer.
+    writeExportList();
+
+    State::set(QStringLiteral("exportDestId"), dest->id);
+    State::set(QStringLiteral("exportDestPath"), dest->path);
+    State::set(QStringLiteral("exportDestTitle"), dest->title);
+    lastDestId = dest->id;
+
+    PausedExport run;
+    run.name = name;
+    run.stagingRoot = Paths::staging() + name + u'/';
+    run.byCat = byCat;
+    run.year = exportFrom();
+    run.yearTo = exportTo();
+    run.destId = dest->id;
+    run.destPath = dest->path;
+    run.zip = useZip();
+    for (const ExportItem& item : items)
+        run.exportedFids.append(item.fid);
+    launchExport(run, *dest, false);
+}
+
+void Model::launchExport(const PausedExport& run, const Dest& dest, bool resumed) {
+    const qint64 left = Exporter::saveBudget - OutlookSession::saves();
+    const bool source = Exporter::useSource();
+    Log::i(QStringLiteral("export: ") +
+           (resumed ? QStringLiteral("reluat") : QStringLiteral("pornit")) +
+           QStringLiteral(" · sursa=") +
+           (source ? QStringLiteral("source") : QStringLiteral("save")) +
+           QStringLiteral(" · buget save rămas=") + QString::number(std::max<qint64>(left, 0)) +
+           QStringLiteral(" · ani=") + run.rangeText() + QStringLiteral(" · categorii=") +
+           flag(run.byCat) + QStringLiteral(" · folder staging existent=") +
+           flag(QFileInfo(run.stagingRoot).isDir()));
+    if (!source && left < smallestBudget) {
+        const QString key = QStringLiteral("exp.restartFirst");
+        setErrorText(fail(key, ErrCode::exportFailure(key)));
+        setResuming(false);
+        setStep(resumed ? Step::exportPaused : Step::exportWhere);
+        return;
+    }
+
+    exportedFids = run.exportedFids;
+    setStep(Step::exporting);
+    diskStop = false;
+    lastDiskCheck = QDateTime();
+    setPhaseText(t(QStringLiteral("exp.ph.export")));
+    setProgress(0.0);
+    setProgressLabel({});
+    QDir().mkpath(run.stagingRoot); // the engine's answer tells of a failure
+
+    // A crash from here on leaves a record that the next start offers to resume.
+    PausedExport running = run;
+    running.phase = QStringLiteral("running");
+    running.reason.reset();
+    running.save();
+
+    startPolling();
+    QPointer<Model> self(this);
+    outlookClosedStop = false;
+    outlookWatch = std::make_shared<OutlookWatch>([self] {
+        if (self) self->outlookQuitDuringExport();
+    });
+    sleepWatch = std::make_shared<SleepWatch>(
+        [self] {
+            if (self) self->sleepBegan();
+        },
+        [self] {
+            if (self) self->wokeUp();
+        });
+    Awake::begin(awakeReason);
+
+    const qint64 budget = source && left < 2 ? 1 : std::max<qint64>(left, 0);
+    const QStringList arguments{run.byCat ? QStringLiteral("export-cat") : QStringLiteral("export"),
+                                Paths::progress(),
+                                run.stagingRoot,
+                                run.rangeText(),
+                                Paths::spec(),
+                                QString::number(budget)};
+    engine.run(arguments, [self, run, dest, resumed](const QString& output) {
+        if (self)
+            self->exportAnswered(output, run, dest, resumed);
+        else
+            Awake::end(); // the keep-awake request outlives the model; end it all the same
+    });
+}

@@ -1,0 +1,135 @@
+#pragma once
+// A model that runs exports with the real stand-in engine over a mailbox the test builds, with
+// faked free space, mail-client facts and sleep events.
+#include "engine/Awake.h"
+#include "foundation/Paths.h"
+#include "foundation/State.h"
+#include "model/Model.h"
+#include "model/TimersDouble.h"
+#include "platform/AccessibilityDouble.h"
+#include "platform/KeepAwakeDouble.h"
+#include "platform/MailClientFacts.h"
+#include "platform/NotificationsDouble.h"
+#include "platform/PowerEventsDouble.h"
+#include "platform/RunningApps.h"
+#include "platform/VolumeFactsDouble.h"
+#include "standin/Mailbox.h"
+#include "tests/standin/MailboxFixture.h"
+#include "tests/support/FakeClock.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace fx = mailbox_fixture;
+
+inline const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+inline constexpr qint64 kPlenty = 50'000'000'000;
+
+class ExportRun : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        qunsetenv("DOVANE_FAULTS");
+        qunsetenv("DOVANE_EXPORT");
+        qputenv("DOVANE_MAILBOX", fx::root().toUtf8());
+        fx::account("work", "Lucru", "exchange");
+        fx::message("work", "", "1.M1.h:2,S", kSpring);
+        fx::message("work", "", "2.M2.h:2,", kSpring.addYears(1));
+        fx::message("work", "", "3.M3.h:2,", kSpring.addYears(1));
+        clientFacts(true);
+        Paths::ensure();
+        Paths::ensureStaging();
+        dest_.id = "custom";
+        dest_.title = "Arhivă";
+        dest_.path = testing_support::baseDir() + "/Dest/";
+        QDir().mkpath(dest_.path);
+        volumes.mount(Paths::staging(), {kPlenty, QStringLiteral("ext4")});
+        volumes.mount(dest_.path, {kPlenty, QStringLiteral("ext4")});
+        apps = std::make_unique<platform::MailClientApps>(fx::root());
+        platform::RunningAppsSeam::set(apps.get());
+        Mailbox box(fx::root());
+        box.save();
+        for (const Mailbox::Folder& f : box.folders()) {
+            ExportItem item;
+            item.id = "XF" + f.id;
+            item.acc = "Lucru";
+            item.fid = f.id;
+            item.kind = "recv";
+            item.rel = "Lucru/" + f.pathText();
+            item.count = int(box.messagesIn(f.id).size());
+            item.selected = f.pathText() == "Inbox";
+            items_.append(item);
+        }
+    }
+    void TearDown() override {
+        platform::RunningAppsSeam::set(nullptr);
+        qunsetenv("DOVANE_FAULTS");
+    }
+
+    static void clientFacts(bool running) {
+        platform::MailClientFacts facts;
+        facts.running = running;
+        facts.launchedAt = 1'700'000'000;
+        testing_support::writeFile(fx::root() + u'/' + platform::MailClientFacts::fileName(),
+                                   facts.serialize());
+    }
+    static void faults(const QByteArray& lines) { qputenv("DOVANE_FAULTS", lines); }
+    void stagingFree(qint64 bytes) { volumes.mount(Paths::staging(), {bytes, "ext4"}); }
+
+    void choose(Model& model) {
+        model.setExportItems(items_);
+        model.setCustomDest(dest_);
+        model.setDestId("custom");
+    }
+    // Waits until the run has left the exporting step, or the hand-off has recorded it.
+    static bool settle(Model& model) {
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            const auto record = PausedExport::load();
+            const bool handedOff = record && record->phase == QLatin1String("finalizing");
+            if (model.step() != Step::exporting || handedOff) return true;
+        }
+        return false;
+    }
+    // The staging root of the run now recorded.
+    static QString recordedRoot() {
+        const auto record = PausedExport::load();
+        return record ? record->stagingRoot : QString();
+    }
+    static void stageOne(const QString& root) {
+        QDir().mkpath(root + "Lucru/Inbox");
+        testing_support::writeFile(root + "Lucru/Inbox/kept.eml", "Subject: x\r\n\r\nbody\r\n");
+    }
+    // The engine has taken its lock: it runs, so signals reach it.
+    static void engineStarted() {
+        QDeadlineTimer deadline(10000);
+        while (!QFileInfo::exists(Paths::runLock()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(QFileInfo::exists(Paths::runLock()));
+        // The lock can come before the starting thread has recorded the child.
+        QDeadlineTimer settled(100);
+        while (!settled.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    static bool gone(const QString& path) {
+        QDeadlineTimer deadline(10000);
+        while (QFileInfo::exists(path) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !QFileInfo::exists(path);
+    }
+
+    QList<ExportItem> items_;
+    Dest dest_;
+    TimersDouble timers;
+    FakeClock clock{QDateTime(QDate(2026, 12, 16), QTime(7, 5))};
+    platform::NotificationsDouble notifications;
+    platform::AccessibilityDouble accessibility;
+    platform::VolumeFactsDouble volumes;
+    platform::KeepAwakeDouble awake;
+    platform::PowerEventsDouble power;
+    std::unique_ptr<platform::MailClientApps> apps;
+};
