@@ -231,8 +231,16 @@ TEST_F(ExportModesTest, DamagedSavesAreRegisteredLikeGoodOnes) {
         QDir(root()).removeRecursively();
         faults(QByteArray("export\tdamage-") + c.kind + '\t' + QByteArray::number(c.nth) + '\n');
         EXPECT_EQ(runExport(), "OK\t4\t0\t0\t4\t0\t0\t0\t0\tsource\t0\n") << c.kind;
-        const QString id = lines(".dovane-exported-ids.txt").value(c.nth - 1);
+        const QStringList registered = lines(".dovane-exported-ids.txt");
+        const QString id = registered.value(c.nth - 1);
         EXPECT_TRUE(c.shows(readFile(root() + "Lucru/Inbox/" + id + ".eml"))) << c.kind;
+        // The program's message check names the damage; the untouched saves pass it.
+        for (const QString& saved : registered) {
+            const Exporter::Inspection seen =
+                Exporter::inspectDetail(root() + "Lucru/Inbox/" + saved + ".eml");
+            EXPECT_EQ(seen.reason, saved == id ? QString(c.kind) : QString()) << c.kind;
+            EXPECT_EQ(seen.valid, saved != id) << c.kind;
+        }
     }
 }
 
