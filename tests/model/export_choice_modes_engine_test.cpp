@@ -3,8 +3,8 @@
 #include "foundation/Paths.h"
 #include "model/Model.h"
 #include "model/TimersDouble.h"
-#include "platform/FreeSpaceDouble.h"
 #include "platform/HomeFolderDouble.h"
+#include "platform/VolumeFactsDouble.h"
 #include "standin/Mailbox.h"
 #include "tests/standin/MailboxFixture.h"
 #include "tests/support/FakeClock.h"
@@ -31,7 +31,7 @@ protected:
         files_["Inbox"] = {fx::message("work", "", "1.M1.h:2,S", kSpring),
                            fx::message("work", "", "2.M2.h:2,", kSpring.addYears(1))};
         files_["Projects"] = {fx::message("work", ".Projects", "3.M3.h:2,", kSpring)};
-        space_.setVolume(baseDir(), 100'000'000'000);
+        space_.mount(baseDir(), {100'000'000'000, {}});
     }
 
     // The account's folders as the export choice lists them, Inbox and Projects selected.
@@ -79,7 +79,7 @@ protected:
     FakeClock clock;
     TimersDouble timers;
     platform::HomeFolderDouble home_{baseDir() + "/home"};
-    platform::FreeSpaceDouble space_;
+    platform::VolumeFactsDouble space_;
 };
 
 } // namespace
