@@ -6,6 +6,7 @@
 #include "platform/HomeFolderDouble.h"
 #include "platform/VolumeFactsDouble.h"
 #include "standin/Mailbox.h"
+#include "tests/model/MailboxItems.h"
 #include "tests/standin/MailboxFixture.h"
 #include "tests/support/FakeClock.h"
 
@@ -40,12 +41,7 @@ protected:
         box.save();
         QList<ExportItem> out;
         for (const Mailbox::Folder& f : box.folders()) {
-            ExportItem item;
-            item.id = "XF" + f.id;
-            item.acc = "Lucru";
-            item.fid = f.id;
-            item.kind = f.path.front() == Mailbox::kSent ? "sent" : "recv";
-            item.rel = "Lucru/" + f.pathText();
+            ExportItem item = exportItemOf(f, "Lucru");
             item.count = box.messagesIn(f.id).size();
             item.selected = files_.contains(f.pathText());
             out.append(item);

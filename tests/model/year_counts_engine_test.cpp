@@ -6,6 +6,7 @@
 #include "platform/AccessibilityDouble.h"
 #include "platform/NotificationsDouble.h"
 #include "standin/Mailbox.h"
+#include "tests/model/MailboxItems.h"
 #include "tests/standin/MailboxFixture.h"
 
 #include <QCoreApplication>
@@ -31,12 +32,7 @@ protected:
         Mailbox box(fx::root());
         box.save();
         for (const Mailbox::Folder& f : box.folders()) {
-            ExportItem item;
-            item.id = "XF" + f.id;
-            item.acc = "Lucru";
-            item.fid = f.id;
-            item.kind = f.path.front() == Mailbox::kSent ? "sent" : "recv";
-            item.rel = "Lucru/" + f.pathText();
+            const ExportItem item = exportItemOf(f, "Lucru");
             items_.append(item);
             ids_[f.pathText()] = item.id;
         }

@@ -153,14 +153,8 @@ TEST_F(ExportModesTest, AResumedRunSkipsRegisteredMessagesAndKeepsTheRegistryFor
 }
 
 TEST_F(ExportModesTest, AKilledExportResumesWithEveryMessageOnceAndUnchanged) {
-    for (int i = 0; i < 30; ++i)
-        fx::message("work", ".Big", QString("b%1.M.h:2,S").arg(i, 2, 10, QChar('0')),
-                    kSpring.addDays(i));
-    learnIds();
-    listFolders({"work/Inbox", "work/Big"});
     // Killed while writing the 11th message, the registry line of the 10th not yet ended.
-    faults("export\tcrash-after\t10\nexport\ttorn-registry\t1\n");
-    EXPECT_EQ(runExport(), "");
+    EXPECT_EQ(crashedExport(30, kSpring), "");
     EXPECT_EQ(Exporter::listEml(root()).size(), 10);
     EXPECT_EQ(filesEnding(".eml.part").size(), 1);
     const QByteArray registry = readFile(root() + ".dovane-exported-ids.txt");

@@ -96,13 +96,7 @@ TEST_F(ExportReadersTest, TheRenameStepDropsASecondSaveAndAppliesEveryName) {
 }
 
 TEST_F(ExportReadersTest, AReconciledCrashResumesToEveryMessageOnce) {
-    for (int i = 0; i < 20; ++i)
-        fx::message("work", ".Big", QString("b%1.M.h:2,S").arg(i, 2, 10, QChar('0')),
-                    kSpring.addDays(i));
-    learnIds();
-    listFolders({"work/Inbox", "work/Big"});
-    faults("export\tcrash-after\t10\nexport\ttorn-registry\t1\n");
-    EXPECT_EQ(runExport(), "");
+    EXPECT_EQ(crashedExport(20, kSpring), "");
     const QStringList parts = filesEnding(".eml.part");
     ASSERT_EQ(parts.size(), 1);
     const QHash<QString, QByteArray> crashed = snapshot();
