@@ -108,5 +108,6 @@ bool Staging::enroll(const QString& id, const QString& folder, bool tornEnd) {
 bool Staging::finish() {
     if (!lineOpen_) return true;
     lineOpen_ = false;
-    return Files::append(root_ + registryName(), "\n");
+    // The append helper ends a cut last line before its record; an empty record adds just that.
+    return Files::append(root_ + registryName(), {});
 }

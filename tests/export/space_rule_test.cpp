@@ -1,8 +1,8 @@
-#include "export/SpaceRule.h"
-#include "platform/FreeSpace.h"
-#include "platform/FreeSpaceDouble.h"
+#include "export/Exporter.h"
+#include "platform/VolumeFactsDouble.h"
 #include "tests/support/TestHome.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -56,20 +56,20 @@ TEST(SpaceRule, LocalCopies) {
 TEST(SpaceRule, VolumesOfPathsThatDoNotExistYet) {
     QTemporaryDir dir;
     const QString missing = dir.path() + "/not/yet/there";
-    EXPECT_EQ(platform::nearestExisting(missing), dir.path());
-    EXPECT_EQ(platform::nearestExisting("/"), "/");
     // The real file system: a folder to be made shares the volume of its parent.
     EXPECT_TRUE(Exporter::sameVolume(missing, dir.path()));
     const auto free = Exporter::availableBytes(missing);
     ASSERT_TRUE(free.has_value());
     EXPECT_GE(*free, 0);
 
-    platform::FreeSpaceDouble space;
-    space.setVolume("/stage", 5);
-    space.setVolume("/ext", std::nullopt);
-    EXPECT_EQ(Exporter::availableBytes("/stage/a/b"), 5);
-    EXPECT_EQ(Exporter::availableBytes("/ext/a"), std::nullopt);
-    EXPECT_FALSE(Exporter::sameVolume("/stage/a", "/ext/a"));
-    EXPECT_FALSE(Exporter::sameVolume("/stage/a", "/nowhere")); // unknown: different
-    EXPECT_TRUE(Exporter::sameVolume("/stage/a", "/stage/b"));
+    const QString stage = dir.path() + "/stage", ext = dir.path() + "/ext";
+    ASSERT_TRUE(QDir().mkpath(stage) && QDir().mkpath(ext));
+    platform::VolumeFactsDouble volumes;
+    volumes.mount(stage, {5, {}});
+    volumes.mount(ext, {std::nullopt, {}});
+    EXPECT_EQ(Exporter::availableBytes(stage + "/a/b"), 5);
+    EXPECT_EQ(Exporter::availableBytes(ext + "/a"), std::nullopt);
+    EXPECT_FALSE(Exporter::sameVolume(stage + "/a", ext + "/a"));
+    EXPECT_FALSE(Exporter::sameVolume(stage + "/a", "/nowhere")); // unknown: different
+    EXPECT_TRUE(Exporter::sameVolume(stage + "/a", stage + "/b"));
 }

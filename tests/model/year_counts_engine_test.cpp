@@ -6,6 +6,7 @@
 #include "platform/AccessibilityDouble.h"
 #include "platform/NotificationsDouble.h"
 #include "standin/Mailbox.h"
+#include "tests/model/MailboxItems.h"
 #include "tests/standin/MailboxFixture.h"
 
 #include <QCoreApplication>
@@ -31,14 +32,9 @@ protected:
         Mailbox box(fx::root());
         box.save();
         for (const Mailbox::Folder& f : box.folders()) {
-            ExportItem item;
-            item.id = "XF" + f.id;
-            item.acc = "Lucru";
-            item.fid = f.id;
-            item.kind = f.path.front() == Mailbox::kSent ? "sent" : "recv";
-            item.rel = "Lucru/" + f.pathText();
+            const ExportItem item = exportItemOf(f, "Lucru");
             items_.append(item);
-            fids_[f.pathText()] = f.id;
+            ids_[f.pathText()] = item.id;
         }
     }
 
@@ -54,7 +50,7 @@ protected:
     }
 
     QList<ExportItem> items_;
-    QHash<QString, QString> fids_;
+    QHash<QString, QString> ids_; // the choice's item ids by folder path
     TimersDouble timers;
     platform::NotificationsDouble notifications;
     platform::AccessibilityDouble accessibility;
@@ -69,11 +65,11 @@ TEST_F(YearCountsEngine, EveryFolderOfTheAccountGetsItsCounts) {
     ASSERT_EQ(model.yearData().size(), items_.size());
     YearCounts inbox;
     inbox.byYear = {{2023, 1}, {2024, 2}};
-    EXPECT_EQ(model.yearData().value(fids_["Inbox"]), inbox);
+    EXPECT_EQ(model.yearData().value(ids_["Inbox"]), inbox);
     YearCounts projects;
     projects.undated = 1;
-    EXPECT_EQ(model.yearData().value(fids_["Projects"]), projects);
-    EXPECT_EQ(model.yearData().value(fids_["Sent Items"]), YearCounts{});
+    EXPECT_EQ(model.yearData().value(ids_["Projects"]), projects);
+    EXPECT_EQ(model.yearData().value(ids_["Sent Items"]), YearCounts{});
 }
 
 TEST_F(YearCountsEngine, LinesWithoutDoneOrWithCarriageReturnsCountNothing) {
@@ -83,6 +79,6 @@ TEST_F(YearCountsEngine, LinesWithoutDoneOrWithCarriageReturnsCountNothing) {
         count(model);
         EXPECT_FALSE(model.yearsFailed()) << fault;
         for (const ExportItem& item : items_) // a "D" line's id keeps its CR and matches none
-            EXPECT_FALSE(model.yearData().contains(item.fid)) << fault;
+            EXPECT_FALSE(model.yearData().contains(item.id)) << fault;
     }
 }

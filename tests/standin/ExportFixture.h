@@ -47,6 +47,19 @@ public:
         writeList(lines);
     }
 
+    // A "Big" folder of `count` messages beside the Inbox, and an export of both killed while
+    // writing its 11th message, the registry line of the 10th not yet ended. Gives the answer.
+    QString crashedExport(int count, const QDateTime& firstDay) {
+        for (int i = 0; i < count; ++i)
+            mailbox_fixture::message("work", ".Big",
+                                     QString("b%1.M.h:2,S").arg(i, 2, 10, QChar('0')),
+                                     firstDay.addDays(i));
+        learnIds();
+        listFolders({"work/Inbox", "work/Big"});
+        faults("export\tcrash-after\t10\nexport\ttorn-registry\t1\n");
+        return runExport();
+    }
+
     static QString root() { return Paths::staging() + "Dovane-Export_2026-12-16_0700/"; }
 
     static QString runExport(const QString& mode = "export", const QString& range = "0:0",

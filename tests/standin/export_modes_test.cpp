@@ -153,14 +153,8 @@ TEST_F(ExportModesTest, AResumedRunSkipsRegisteredMessagesAndKeepsTheRegistryFor
 }
 
 TEST_F(ExportModesTest, AKilledExportResumesWithEveryMessageOnceAndUnchanged) {
-    for (int i = 0; i < 30; ++i)
-        fx::message("work", ".Big", QString("b%1.M.h:2,S").arg(i, 2, 10, QChar('0')),
-                    kSpring.addDays(i));
-    learnIds();
-    listFolders({"work/Inbox", "work/Big"});
     // Killed while writing the 11th message, the registry line of the 10th not yet ended.
-    faults("export\tcrash-after\t10\nexport\ttorn-registry\t1\n");
-    EXPECT_EQ(runExport(), "");
+    EXPECT_EQ(crashedExport(30, kSpring), "");
     EXPECT_EQ(Exporter::listEml(root()).size(), 10);
     EXPECT_EQ(filesEnding(".eml.part").size(), 1);
     const QByteArray registry = readFile(root() + ".dovane-exported-ids.txt");
@@ -231,8 +225,16 @@ TEST_F(ExportModesTest, DamagedSavesAreRegisteredLikeGoodOnes) {
         QDir(root()).removeRecursively();
         faults(QByteArray("export\tdamage-") + c.kind + '\t' + QByteArray::number(c.nth) + '\n');
         EXPECT_EQ(runExport(), "OK\t4\t0\t0\t4\t0\t0\t0\t0\tsource\t0\n") << c.kind;
-        const QString id = lines(".dovane-exported-ids.txt").value(c.nth - 1);
+        const QStringList registered = lines(".dovane-exported-ids.txt");
+        const QString id = registered.value(c.nth - 1);
         EXPECT_TRUE(c.shows(readFile(root() + "Lucru/Inbox/" + id + ".eml"))) << c.kind;
+        // The program's message check names the damage; the untouched saves pass it.
+        for (const QString& saved : registered) {
+            const Exporter::Inspection seen =
+                Exporter::inspectDetail(root() + "Lucru/Inbox/" + saved + ".eml");
+            EXPECT_EQ(seen.reason, saved == id ? QString(c.kind) : QString()) << c.kind;
+            EXPECT_EQ(seen.valid, saved != id) << c.kind;
+        }
     }
 }
 
