@@ -1,8 +1,8 @@
 #include "export/SpaceRule.h"
+#include "foundation/ByteCount.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/Paths.h"
 #include "foundation/TableReading.h"
-#include "model/ByteCount.h"
 #include "model/Model.h"
 
 #include <QPointer>
