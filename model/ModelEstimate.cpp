@@ -1,4 +1,4 @@
-#include "export/SpaceRule.h"
+#include "export/Exporter.h"
 #include "foundation/ByteCount.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/Paths.h"
@@ -70,7 +70,7 @@ void Model::estimateAnswered(const QString& answer) {
         return;
     }
     // Only the temporary copy is counted here; the destination step weighs the rest.
-    if (Exporter::spaceCheck(*free, Exporter::localReserve, estimate->lo, estimate->est, 1,
+    if (Exporter::spaceCheck(*free, Exporter::reserveBytes, estimate->lo, estimate->est, 1,
                              estimate->sure) == Exporter::Space::tooBig) {
         setErrorText(failP(QStringLiteral("exp.est.tooBigLocal"), QStringLiteral("DV-307"),
                            {{QStringLiteral("n"), fileSizeText(estimate->est)},
@@ -96,7 +96,7 @@ std::optional<SpaceNote> Model::spaceNote() const {
     const QString freeText = readFree ? fileSizeText(free) : QStringLiteral("—");
     const QString needText = fileSizeText(saturatedTimes(copies, e->est));
     const auto local =
-        Exporter::spaceCheck(free, Exporter::localReserve, e->lo, e->est, copies, e->sure);
+        Exporter::spaceCheck(free, Exporter::reserveBytes, e->lo, e->est, copies, e->sure);
     if (local == Exporter::Space::tooBig)
         return SpaceNote{
             withCode(t(QStringLiteral("exp.est.tooBigLocal"),
@@ -109,7 +109,8 @@ std::optional<SpaceNote> Model::spaceNote() const {
     if (destFree) {
         const TextArgs destArgs{{QStringLiteral("n"), fileSizeText(e->est)},
                                 {QStringLiteral("f"), fileSizeText(*destFree)}};
-        switch (Exporter::spaceCheck(*destFree, Exporter::destReserve, e->lo, e->est, 1, e->sure)) {
+        switch (Exporter::spaceCheck(*destFree, Exporter::destReserveBytes, e->lo, e->est, 1,
+                                     e->sure)) {
         case Exporter::Space::tight:
             return SpaceNote{t(QStringLiteral("exp.est.tight"), destArgs), SpaceLevel::warn};
         case Exporter::Space::tooBig:

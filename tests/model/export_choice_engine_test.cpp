@@ -4,8 +4,8 @@
 #include "foundation/Paths.h"
 #include "model/Model.h"
 #include "model/TimersDouble.h"
-#include "platform/FreeSpaceDouble.h"
 #include "platform/HomeFolderDouble.h"
+#include "platform/VolumeFactsDouble.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestHome.h"
 
@@ -57,7 +57,7 @@ protected:
     FakeClock clock;
     TimersDouble timers;
     platform::HomeFolderDouble home_{baseDir() + "/home"};
-    platform::FreeSpaceDouble space_;
+    platform::VolumeFactsDouble space_;
 };
 
 } // namespace
@@ -113,7 +113,7 @@ TEST_F(ExportChoiceEngine, LeavingTheChoiceCancelsAndTheLateAnswerChangesNothing
 
 TEST_F(ExportChoiceEngine, TheEstimateLeadsToTheDestinationStep) {
     faults("estimate\tanswer\tOK\\t400000000\\t600000000\\t20\\t1");
-    space_.setVolume(baseDir(), 100'000'000'000);
+    space_.mount(baseDir(), {100'000'000'000});
     Model model;
     offer(model);
     model.setYearData({{"XF7", {}}, {"XF8", {}}}); // nothing to count on the choice
@@ -131,7 +131,7 @@ TEST_F(ExportChoiceEngine, TheEstimateLeadsToTheDestinationStep) {
 
 TEST_F(ExportChoiceEngine, AnEstimateThatCannotFitHereGoesBackWithDV307) {
     faults("estimate\tanswer\tOK\\t400000000\\t600000000\\t20\\t1");
-    space_.setVolume(baseDir(), 2'100'000'000);
+    space_.mount(baseDir(), {2'100'000'000});
     Model model;
     offer(model);
     model.setYearData({{"XF7", {}}, {"XF8", {}}});

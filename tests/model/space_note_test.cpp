@@ -1,9 +1,9 @@
 #include "foundation/Paths.h"
 #include "model/Model.h"
 #include "model/TimersDouble.h"
-#include "platform/FreeSpaceDouble.h"
 #include "platform/HomeFolderDouble.h"
 #include "platform/OpenPanelDouble.h"
+#include "platform/VolumeFactsDouble.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestHome.h"
 
@@ -21,6 +21,11 @@ class SpaceNoteTest : public HomeTest {
 protected:
     QString other() const { return baseDir() + "/other"; }
     QString local() const { return baseDir() + "/local"; }
+    // The volumes are asked about the folders that exist.
+    void SetUp() override {
+        HomeTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(other()) && QDir().mkpath(local()));
+    }
 
     // Chooses a folder of its own as the destination.
     void choose(Model& model, const QString& folder) {
@@ -32,7 +37,7 @@ protected:
     FakeClock clock;
     TimersDouble timers;
     platform::HomeFolderDouble home_{baseDir() + "/home"};
-    platform::FreeSpaceDouble space_;
+    platform::VolumeFactsDouble space_;
     platform::OpenPanelDouble panel_;
 };
 
@@ -83,8 +88,8 @@ TEST_F(SpaceNoteTest, PrecedenceOfTheNote) {
          false, L::info, "Space needed: about 2 GB · free on this Mac: —"},
     };
     for (const Case& c : cases) {
-        space_.setVolume(baseDir(), c.free);
-        space_.setVolume(other(), c.destFree);
+        space_.mount(baseDir(), {c.free});
+        space_.mount(other(), {c.destFree});
         Model model;
         model.goExportWhere();
         choose(model, c.sameVolume ? local() : other());
@@ -99,7 +104,7 @@ TEST_F(SpaceNoteTest, PrecedenceOfTheNote) {
 }
 
 TEST_F(SpaceNoteTest, NoDestinationNoNoteAndNoEstimateSaysSo) {
-    space_.setVolume(baseDir(), 100 * GB);
+    space_.mount(baseDir(), {100 * GB});
     Model model;
     model.goExportWhere();
     EXPECT_EQ(model.spaceNote(), std::nullopt);
@@ -112,8 +117,8 @@ TEST_F(SpaceNoteTest, NoDestinationNoNoteAndNoEstimateSaysSo) {
 }
 
 TEST_F(SpaceNoteTest, TickingTheZipAloneCanBlock) {
-    space_.setVolume(baseDir(), 3 * GB);
-    space_.setVolume(other(), 100 * GB);
+    space_.mount(baseDir(), {3 * GB});
+    space_.mount(other(), {100 * GB});
     Model model;
     model.goExportWhere();
     choose(model, other());
@@ -125,7 +130,7 @@ TEST_F(SpaceNoteTest, TickingTheZipAloneCanBlock) {
 }
 
 TEST_F(SpaceNoteTest, TheEstimateAnswer) {
-    space_.setVolume(baseDir(), 100 * GB);
+    space_.mount(baseDir(), {100 * GB});
     struct Case {
         QString answer;
         std::optional<ExportEstimate> estimate;
@@ -158,7 +163,7 @@ TEST_F(SpaceNoteTest, TheEstimateAnswer) {
 TEST_F(SpaceNoteTest, TheTemporaryCopyAloneMustFit) {
     Model model;
     model.setStep(Step::working);
-    space_.setVolume(baseDir(), 1'900 * MB);
+    space_.mount(baseDir(), {1'900 * MB});
     model.estimateAnswered("OK\t1\t600000000\t12\t0\n"); // not sure: only tight
     EXPECT_EQ(model.step(), Step::exportWhere);
 
@@ -172,7 +177,7 @@ TEST_F(SpaceNoteTest, TheTemporaryCopyAloneMustFit) {
     EXPECT_TRUE(testing_support::readFile(Paths::codes()).contains("DV-307"));
 
     // Free space that cannot be read opens the destination step without a check.
-    space_.setVolume(baseDir(), std::nullopt);
+    space_.mount(baseDir(), {std::nullopt});
     model.setStep(Step::working);
     model.estimateAnswered("OK\t1\t600000000\t12\t1\n");
     EXPECT_EQ(model.step(), Step::exportWhere);
