@@ -2,6 +2,7 @@
 
 #include "engine/CleanupLedger.h"
 #include "export/ExportLocationsRecord.h"
+#include "export/Exporter.h"
 #include "foundation/ExportLocations.h"
 #include "foundation/Files.h"
 #include "foundation/Log.h"
@@ -144,13 +145,13 @@ MoveOutcome move(const QString& root, const QString& toFolder, const Progress& p
     MoveOutcome out;
     out.files = measured.files;
     bool renamed = false;
-    if (sameVolume(src, dest)) {
+    if (Exporter::sameVolume(src, dest)) {
         renamed = Files::renameNoReplace(src, target);
         // Two mounts of one file system share a device but cannot rename across: copy.
         if (!renamed && errno != EXDEV) return failure("ea.err.rename", measured.files);
     }
     if (!renamed) {
-        const std::optional<qint64> free = freeBytes(dest);
+        const std::optional<qint64> free = Exporter::availableBytes(dest);
         if (free && *free < measured.bytes + kSpaceMargin)
             return failure("ea.err.space", measured.files);
         const QString tmp = target + QStringLiteral(".dovane-moving");

@@ -1,7 +1,5 @@
 #include "export/ExportAdminFiles.h"
 
-#include "platform/VolumeSpace.h"
-
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -154,14 +152,6 @@ std::optional<QString> removeTree(const QString& path) {
                                 error);
     if (error) return QString::fromLocal8Bit(error.message().c_str());
     return std::nullopt;
-}
-
-bool sameVolume(const QString& a, const QString& b) {
-    return platform::volumeSpace().sameVolume(a, b);
-}
-
-std::optional<qint64> freeBytes(const QString& path) {
-    return platform::volumeSpace().freeBytes(path);
 }
 
 } // namespace ExportAdmin

@@ -51,10 +51,4 @@ std::optional<QString> copyFile(const QString& from, const QString& to);
 // removed itself). None on success, else the system's description of the error.
 std::optional<QString> removeTree(const QString& path);
 
-// Both paths on one volume; false when either cannot be queried.
-bool sameVolume(const QString& a, const QString& b);
-
-// The free bytes of the volume of `path`, none when unknown.
-std::optional<qint64> freeBytes(const QString& path);
-
 } // namespace ExportAdmin

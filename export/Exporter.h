@@ -77,6 +77,8 @@ void copyPlain(const QString& from, const QString& to);
 // 64 lower-case hex digits, or none when the file cannot be opened.
 std::optional<QString> sha256(const QString& path);
 
+// The path itself when it exists, else its nearest existing ancestor; none for a relative path.
+std::optional<QString> nearestExisting(QString path);
 // Free bytes of the volume that holds `path` or, when it does not exist yet, its nearest
 // existing ancestor; none when the volume does not answer.
 std::optional<qint64> availableBytes(const QString& path);

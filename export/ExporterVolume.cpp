@@ -11,7 +11,10 @@
 namespace Exporter {
 namespace {
 
-// The path itself when it exists, else its nearest existing ancestor; none for a relative path.
+const QByteArray kWriteTestContent = "dovane";
+
+} // namespace
+
 std::optional<QString> nearestExisting(QString path) {
     if (!path.startsWith(u'/')) return std::nullopt;
     while (path != u"/" && !QFileInfo::exists(path)) {
@@ -22,10 +25,6 @@ std::optional<QString> nearestExisting(QString path) {
     }
     return path;
 }
-
-const QByteArray kWriteTestContent = "dovane";
-
-} // namespace
 
 std::optional<qint64> availableBytes(const QString& path) {
     const auto existing = nearestExisting(path);

@@ -1,8 +1,8 @@
 #include "foundation/Files.h"
 
+#include "base/Descriptor.h"
+#include "base/RegularFile.h"
 #include "foundation/Log.h"
-#include "mail/Descriptor.h"
-#include "mail/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>

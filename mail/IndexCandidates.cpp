@@ -1,6 +1,6 @@
 #include "mail/IndexCandidates.h"
 
-#include "mail/RegularFile.h"
+#include "base/RegularFile.h"
 #include "mail/Utf8.h"
 
 #include <algorithm>

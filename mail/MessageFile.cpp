@@ -1,6 +1,6 @@
 #include "mail/MessageFile.h"
 
-#include "mail/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <sys/stat.h>
 

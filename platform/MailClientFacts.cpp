@@ -1,6 +1,6 @@
 #include "platform/MailClientFacts.h"
 
-#include "mail/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <QFile>
 

@@ -47,7 +47,7 @@ std::optional<QString> LinuxMountedVolumes::rootOf(const QString& path) const {
     return volumeRootOf(path);
 }
 
-std::optional<VolumeFacts> LinuxMountedVolumes::facts(const QString& root) const {
+std::optional<MountFacts> LinuxMountedVolumes::facts(const QString& root) const {
     QFile file(QStringLiteral("/proc/self/mountinfo"));
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     // The last mount at or above `root` is the one that holds it.
@@ -59,7 +59,7 @@ std::optional<VolumeFacts> LinuxMountedVolumes::facts(const QString& root) const
         }
     }
     if (!holder) return std::nullopt;
-    return VolumeFacts{holder->mountPoint == u"/", !isNetworkFsType(holder->fsType)};
+    return MountFacts{holder->mountPoint == u"/", !isNetworkFsType(holder->fsType)};
 }
 
 } // namespace platform

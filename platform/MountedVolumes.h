@@ -8,7 +8,7 @@
 namespace platform {
 
 // What the mount table tells of the volume that holds a folder.
-struct VolumeFacts {
+struct MountFacts {
     bool systemDisk = false;   // the root file system
     std::optional<bool> local; // none when the table does not tell
 };
@@ -24,7 +24,7 @@ public:
     // The mount root of the volume that should hold `path`; none for the system's own disks.
     virtual std::optional<QString> rootOf(const QString& path) const = 0;
     // The facts of the file system that holds `root`; none when the table cannot be read.
-    virtual std::optional<VolumeFacts> facts(const QString& root) const = 0;
+    virtual std::optional<MountFacts> facts(const QString& root) const = 0;
 };
 
 // "/media/USER", "/run/media/USER" and "/mnt"; volumeRootOf; /proc/self/mountinfo.
@@ -32,7 +32,7 @@ class LinuxMountedVolumes final : public MountedVolumes {
 public:
     QStringList parents() const override;
     std::optional<QString> rootOf(const QString& path) const override;
-    std::optional<VolumeFacts> facts(const QString& root) const override;
+    std::optional<MountFacts> facts(const QString& root) const override;
 };
 
 // Whether a file-system type name of the mount table is a network file system.

@@ -24,16 +24,16 @@ public:
         }
         return std::nullopt;
     }
-    std::optional<VolumeFacts> facts(const QString& root) const override {
+    std::optional<MountFacts> facts(const QString& root) const override {
         if (!facts_.contains(root)) return std::nullopt;
         return facts_.value(root);
     }
 
-    void setFacts(const QString& root, VolumeFacts facts) { facts_.insert(root, facts); }
+    void setFacts(const QString& root, MountFacts facts) { facts_.insert(root, facts); }
 
 private:
     QStringList parents_;
-    QMap<QString, VolumeFacts> facts_;
+    QMap<QString, MountFacts> facts_;
 };
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/PropertyList.h"
 
-#include "mail/RegularFile.h"
+#include "base/RegularFile.h"
 #include <QDateTime>
 #include <QLocale>
 

@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// Volume facts for tests: each volume is a path prefix the test mounts with its facts; a path
-// under no mounted prefix gets no answer. Installs itself for its lifetime.
+// Volume facts for tests: each volume is a folder the test mounts with its facts (a free space
+// of none: unreadable); a path belongs to the longest mounted folder it is or lies in, and a
+// path under none gets no answer. Installs itself for its lifetime; safe on worker threads.
 class VolumeFactsDouble final : public VolumeFacts {
 public:
     struct Volume {
@@ -20,9 +21,10 @@ public:
     VolumeFactsDouble() { VolumeFactsSeam::set(this); }
     ~VolumeFactsDouble() override { VolumeFactsSeam::set(nullptr); }
 
-    void mount(const QString& prefix, Volume volume) {
+    // Mounting a folder again replaces its facts.
+    void mount(const QString& folder, Volume volume) {
         std::lock_guard lock(mutex_);
-        volumes_.insert(prefix, volume);
+        volumes_.insert(folder, volume);
     }
     void markDataless(const QString& path) {
         std::lock_guard lock(mutex_);
@@ -53,14 +55,18 @@ public:
     }
 
 private:
-    // The longest mounted prefix of `path` with its facts.
+    // The longest mounted folder holding `path`, with its facts.
     std::optional<std::pair<QString, Volume>> volumeOf(const QString& path) {
         std::lock_guard lock(mutex_);
         asked_.append(path);
         std::optional<std::pair<QString, Volume>> best;
-        for (auto it = volumes_.cbegin(); it != volumes_.cend(); ++it)
-            if (path.startsWith(it.key()) && (!best || it.key().size() > best->first.size()))
-                best = {it.key(), it.value()};
+        for (auto it = volumes_.cbegin(); it != volumes_.cend(); ++it) {
+            const QString& folder = it.key();
+            const bool inside =
+                path == folder || path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
+            if (inside && (!best || folder.size() > best->first.size()))
+                best = {folder, it.value()};
+        }
         return best;
     }
 

@@ -1,7 +1,7 @@
 #include "standin/MessageHeaders.h"
 
+#include "base/RegularFile.h"
 #include "mail/MailParse.h"
-#include "mail/RegularFile.h"
 
 #include <QFile>
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -93,4 +94,28 @@ TEST_F(HomeTest, LinuxReadsEveryFileEvenWithoutBlocks) {
     EXPECT_FALSE(facts.isDataless(baseDir()));
     // A sparse file (or a small one kept inline) is still read by the deep check.
     EXPECT_FALSE(facts.isDataless(hollow.fileName()));
+}
+
+TEST(ExporterVolumes, PathsThatDoNotExistYet) {
+    QTemporaryDir dir;
+    const QString missing = dir.path() + "/not/yet/there";
+    EXPECT_EQ(Exporter::nearestExisting(missing), dir.path());
+    EXPECT_EQ(Exporter::nearestExisting("/"), "/");
+    // The real file system: a folder to be made shares the volume of its parent.
+    EXPECT_TRUE(Exporter::sameVolume(missing, dir.path()));
+    const auto free = Exporter::availableBytes(missing);
+    ASSERT_TRUE(free.has_value());
+    EXPECT_GE(*free, 0);
+
+    const QString stage = dir.path() + "/stage";
+    const QString ext = dir.path() + "/ext";
+    ASSERT_TRUE(QDir().mkpath(stage) && QDir().mkpath(ext));
+    platform::VolumeFactsDouble facts;
+    facts.mount(stage, {5});
+    facts.mount(ext, {std::nullopt});
+    EXPECT_EQ(Exporter::availableBytes(stage + "/a/b"), 5);
+    EXPECT_EQ(Exporter::availableBytes(ext + "/a"), std::nullopt);
+    EXPECT_FALSE(Exporter::sameVolume(stage + "/a", ext + "/a"));
+    EXPECT_FALSE(Exporter::sameVolume(stage + "/a", "/nowhere")); // unknown: different
+    EXPECT_TRUE(Exporter::sameVolume(stage + "/a", stage + "/b"));
 }

@@ -22,7 +22,7 @@ protected:
     QString iCloud() const { return Destinations::iCloudRoot(); }
 
     // A volume folder that the mount table lists as its own mount.
-    void mountVolume(const QString& name, std::optional<platform::VolumeFacts> facts) {
+    void mountVolume(const QString& name, std::optional<platform::MountFacts> facts) {
         mkdir(media() + "/" + name);
         volumes_.mount(media() + "/" + name);
         if (facts) mounted_.setFacts(media() + "/" + name, *facts);
@@ -33,9 +33,9 @@ protected:
     platform::MountedVolumesDouble mounted_{{baseDir() + "/media/ana"}};
 };
 
-const platform::VolumeFacts kLocalDisk{false, true};
-const platform::VolumeFacts kShare{false, false};
-const platform::VolumeFacts kSystemDisk{true, true};
+const platform::MountFacts kLocalDisk{false, true};
+const platform::MountFacts kShare{false, false};
+const platform::MountFacts kSystemDisk{true, true};
 
 QStringList idsOf(const QList<Dest>& dests) {
     QStringList ids;

@@ -4,7 +4,7 @@
 #include "foundation/State.h"
 #include "mail/MailIndex.h"
 #include "platform/HomeFolderDouble.h"
-#include "platform/VolumeSpaceDouble.h"
+#include "platform/VolumeFactsDouble.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestHome.h"
 
@@ -59,7 +59,14 @@ protected:
     static QString log() { return QString::fromUtf8(readFile(Paths::appLog())); }
 
     FakeClock clock_;
-    platform::VolumeSpaceDouble volumes_;
+    static constexpr qint64 kRoom = 1'000'000'000'000;
+    // The test's folders are one volume with room; "other" is its own volume when mounted.
+    ExportAdminTest() { volumes_.mount(baseDir(), {kRoom, QStringLiteral("ext4")}); }
+    void otherVolume(std::optional<qint64> free = kRoom) {
+        volumes_.mount(baseDir() + "/other", {free, QStringLiteral("ext4")});
+    }
+
+    platform::VolumeFactsDouble volumes_;
 };
 
 TEST_F(ExportAdminTest, SkippedNamesAndSizes) {
@@ -94,7 +101,7 @@ TEST_F(ExportAdminTest, IdenticalComparesWholeContents) {
 }
 
 TEST_F(ExportAdminTest, MoveOnOneVolumeRenamesAndRecordsEverything) {
-    volumes_.setSameVolume(true);
+    // The destination shares the volume of the export.
     const QString src = exportFolder(baseDir() + "/e/Dovane-Export_2024-05-02_1015");
     const QString dest = folder(baseDir() + "/disk");
     const QString target = dest + "/Dovane-Export_2024-05-02_1015";
@@ -127,7 +134,7 @@ TEST_F(ExportAdminTest, MoveOnOneVolumeRenamesAndRecordsEverything) {
 }
 
 TEST_F(ExportAdminTest, MoveAcrossVolumesCopiesComparesAndReportsProgress) {
-    volumes_.setSameVolume(false);
+    otherVolume();
     const QString src = exportFolder(baseDir() + "/e/Export", 99);
     QDir().mkpath(src + "/Empty/Folder");
     const QString dest = folder(baseDir() + "/other");
@@ -155,8 +162,7 @@ TEST_F(ExportAdminTest, MoveAcrossVolumesCopiesComparesAndReportsProgress) {
 }
 
 TEST_F(ExportAdminTest, MoveWithUnknownFreeSpaceIsAttempted) {
-    volumes_.setSameVolume(false);
-    volumes_.setFreeUnknown(true);
+    otherVolume(std::nullopt);
     const QString src = exportFolder(baseDir() + "/e/Export");
     EXPECT_TRUE(ExportAdmin::move(src, folder(baseDir() + "/other")).ok);
 }
@@ -202,7 +208,7 @@ TEST_F(ExportAdminTest, MoveRefusalsChangeNothing) {
 }
 
 TEST_F(ExportAdminTest, MoveAcrossVolumesFailuresLeaveTheOriginalAndNoCopy) {
-    volumes_.setSameVolume(false);
+    otherVolume();
     const QString src = exportFolder(baseDir() + "/e/Export");
     const QString dest = folder(baseDir() + "/other");
     const QString tmp = dest + "/Export.dovane-moving";
@@ -215,9 +221,9 @@ TEST_F(ExportAdminTest, MoveAcrossVolumesFailuresLeaveTheOriginalAndNoCopy) {
 
     // Free space below the export's bytes plus 64 MiB.
     const qint64 needed = ExportAdmin::size(src).bytes + 64 * 1024 * 1024;
-    volumes_.setFreeBytes(needed - 1);
+    otherVolume(needed - 1);
     expectFailure(ExportAdmin::move(src, dest), "ea.err.space");
-    volumes_.setFreeBytes(needed);
+    otherVolume(needed);
 
     // A file that changes after it was copied.
     expectFailure(ExportAdmin::move(src, dest,
@@ -268,7 +274,7 @@ bool pin(const QString& file, bool on) {
 }
 
 TEST_F(ExportAdminTest, OldFolderThatCannotBeRemovedGivesANote) {
-    volumes_.setSameVolume(false);
+    otherVolume();
     const QString src = exportFolder(baseDir() + "/e/Export");
     const QString dest = folder(baseDir() + "/other");
     const QString stuck = src + "/Work/Inbox/0.eml";

@@ -32,6 +32,7 @@ TEST(ExporterRules, CsvEscapeAndSizes) {
     EXPECT_EQ(Exporter::bytesText(1'500'000), "1.5 MB");
     EXPECT_EQ(Exporter::localFactor(false, false), 1);
     EXPECT_EQ(Exporter::localFactor(true, false), 2);
+    EXPECT_EQ(Exporter::localFactor(false, true), 2);
     EXPECT_EQ(Exporter::localFactor(true, true), 3);
 }
 
@@ -56,6 +57,36 @@ TEST(ExporterRules, SpaceCheck) {
         {"huge low size times factor", big, 0, big, big, 3, true, Space::tooBig},
         {"huge reserve against little free", small + 1, big, 1, 1, 1, true, Space::tooBig},
         {"huge free and no reserve", big, 0, 1'000, 1'000, 3, true, Space::fine},
+        // 500 MB usable: above lo, below est + 30 % (780 MB).
+        {"staging tight", 2'500'000'000, 2'000'000'000, 400'000'000, 600'000'000, 1, true,
+         Space::tight},
+        {"staging at the margin", 2'780'000'000, 2'000'000'000, 400'000'000, 600'000'000, 1, true,
+         Space::fine},
+        {"staging a byte short", 2'779'999'999, 2'000'000'000, 400'000'000, 600'000'000, 1, true,
+         Space::tight},
+        {"less than the reserve, sure", 1'900'000'000, 2'000'000'000, 1, 10, 1, true,
+         Space::tooBig},
+        {"less than the reserve, unsure", 1'900'000'000, 2'000'000'000, 1, 10, 1, false,
+         Space::tight},
+        {"less than the reserve, nothing", 1'900'000'000, 2'000'000'000, 0, 0, 1, true,
+         Space::fine},
+        {"less than the reserve, no lower bound", 1'900'000'000, 2'000'000'000, 0, 10, 1, true,
+         Space::tight},
+        // The factor multiplies both the lower bound and the margin.
+        {"factor on the lower bound", 3'000'000'000, 2'000'000'000, 400'000'000, 300'000'000, 3,
+         true, Space::tooBig},
+        {"factor on the margin", 3'000'000'000, 2'000'000'000, 300'000'000, 400'000'000, 2, true,
+         Space::tight},
+        // Destination: 300 MB free keeps 256 MB, 44 MB usable.
+        {"destination, sure", 300'000'000, 256'000'000, 100'000'000, 150'000'000, 1, true,
+         Space::tooBig},
+        {"destination, unsure", 300'000'000, 256'000'000, 100'000'000, 150'000'000, 1, false,
+         Space::tight},
+        // Unknown free space passes; huge figures saturate instead of wrapping.
+        {"unknown free, huge bounds", big, 2'000'000'000, big / 2, big / 2, 3, true, Space::tooBig},
+        {"unknown free, huge estimate", big, 2'000'000'000, 1, big, 1, true, Space::tight},
+        {"unknown free", big, 2'000'000'000, 1'000'000, 1'000'000'000, 3, true, Space::fine},
+        {"least free", small, 2'000'000'000, 0, 0, 1, true, Space::fine},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Exporter::spaceCheck(c.free, c.reserve, c.lo, c.est, c.factor, c.sure), c.verdict)

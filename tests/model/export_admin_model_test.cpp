@@ -5,7 +5,7 @@
 #include "platform/AlertsDouble.h"
 #include "platform/KeepAwakeDouble.h"
 #include "platform/OpenPanelDouble.h"
-#include "platform/VolumeSpaceDouble.h"
+#include "platform/VolumeFactsDouble.h"
 #include "platform/WorkspaceDouble.h"
 #include "tests/model/StatusFixture.h"
 
@@ -15,6 +15,10 @@ namespace {
 
 class ExportAdminModelTest : public StatusTest {
 protected:
+    static constexpr qint64 kRoom = 1'000'000'000'000;
+    // The test's folders are one volume with room; a test mounts another where it needs one.
+    ExportAdminModelTest() { volumes.mount(baseDir(), {kRoom, QStringLiteral("ext4")}); }
+
     // An export folder of `files` files in all (the manifest included).
     static ExportInfo exportAt(const QString& path, int files = 3) {
         for (int i = 1; i < files; ++i)
@@ -39,7 +43,7 @@ protected:
     platform::OpenPanelDouble panel;
     platform::AlertsDouble alerts;
     platform::KeepAwakeDouble awake;
-    platform::VolumeSpaceDouble volumes;
+    platform::VolumeFactsDouble volumes;
     QStringList busy;
 };
 
@@ -54,7 +58,7 @@ TEST_F(ExportAdminModelTest, OfferedOutsideTheStandardMode) {
 }
 
 TEST_F(ExportAdminModelTest, MoveOnOneVolumeShowsOnlyTheStartAndTheNotice) {
-    volumes.setSameVolume(true);
+    // The destination shares the volume of the export.
     const ExportInfo e = exportAt(baseDir() + "/e/Export");
     const QString dest = folder(baseDir() + "/disk");
     panel.answer = dest;
@@ -87,7 +91,7 @@ TEST_F(ExportAdminModelTest, MoveOnOneVolumeShowsOnlyTheStartAndTheNotice) {
 }
 
 TEST_F(ExportAdminModelTest, MoveToAnotherVolumeShowsTheCounts) {
-    volumes.setSameVolume(false);
+    volumes.mount(baseDir() + "/usb", {kRoom, QStringLiteral("msdos")});
     const ExportInfo e = exportAt(baseDir() + "/e/Export", 120);
     panel.answer = folder(baseDir() + "/usb");
     alerts.script.push_back({0, {}});

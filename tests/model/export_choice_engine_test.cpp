@@ -113,7 +113,7 @@ TEST_F(ExportChoiceEngine, LeavingTheChoiceCancelsAndTheLateAnswerChangesNothing
 
 TEST_F(ExportChoiceEngine, TheEstimateLeadsToTheDestinationStep) {
     faults("estimate\tanswer\tOK\\t400000000\\t600000000\\t20\\t1");
-    space_.mount(baseDir(), {100'000'000'000, {}});
+    space_.mount(baseDir(), {100'000'000'000});
     Model model;
     offer(model);
     model.setYearData({{"XF7", {}}, {"XF8", {}}}); // nothing to count on the choice
@@ -131,7 +131,7 @@ TEST_F(ExportChoiceEngine, TheEstimateLeadsToTheDestinationStep) {
 
 TEST_F(ExportChoiceEngine, AnEstimateThatCannotFitHereGoesBackWithDV307) {
     faults("estimate\tanswer\tOK\\t400000000\\t600000000\\t20\\t1");
-    space_.mount(baseDir(), {2'100'000'000, {}});
+    space_.mount(baseDir(), {2'100'000'000});
     Model model;
     offer(model);
     model.setYearData({{"XF7", {}}, {"XF8", {}}});

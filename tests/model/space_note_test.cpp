@@ -21,10 +21,14 @@ class SpaceNoteTest : public HomeTest {
 protected:
     QString other() const { return baseDir() + "/other"; }
     QString local() const { return baseDir() + "/local"; }
+    // The volumes are asked about the folders that exist.
+    void SetUp() override {
+        HomeTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(other()) && QDir().mkpath(local()));
+    }
 
     // Chooses a folder of its own as the destination.
     void choose(Model& model, const QString& folder) {
-        QDir().mkpath(folder); // its volume is told by the folder itself
         panel_.answer = folder;
         model.chooseCustomDest();
     }
@@ -84,8 +88,8 @@ TEST_F(SpaceNoteTest, PrecedenceOfTheNote) {
          false, L::info, "Space needed: about 2 GB · free on this Mac: —"},
     };
     for (const Case& c : cases) {
-        space_.mount(baseDir(), {c.free, {}});
-        space_.mount(other(), {c.destFree, {}});
+        space_.mount(baseDir(), {c.free});
+        space_.mount(other(), {c.destFree});
         Model model;
         model.goExportWhere();
         choose(model, c.sameVolume ? local() : other());
@@ -100,7 +104,7 @@ TEST_F(SpaceNoteTest, PrecedenceOfTheNote) {
 }
 
 TEST_F(SpaceNoteTest, NoDestinationNoNoteAndNoEstimateSaysSo) {
-    space_.mount(baseDir(), {100 * GB, {}});
+    space_.mount(baseDir(), {100 * GB});
     Model model;
     model.goExportWhere();
     EXPECT_EQ(model.spaceNote(), std::nullopt);
@@ -113,8 +117,8 @@ TEST_F(SpaceNoteTest, NoDestinationNoNoteAndNoEstimateSaysSo) {
 }
 
 TEST_F(SpaceNoteTest, TickingTheZipAloneCanBlock) {
-    space_.mount(baseDir(), {3 * GB, {}});
-    space_.mount(other(), {100 * GB, {}});
+    space_.mount(baseDir(), {3 * GB});
+    space_.mount(other(), {100 * GB});
     Model model;
     model.goExportWhere();
     choose(model, other());
@@ -126,7 +130,7 @@ TEST_F(SpaceNoteTest, TickingTheZipAloneCanBlock) {
 }
 
 TEST_F(SpaceNoteTest, TheEstimateAnswer) {
-    space_.mount(baseDir(), {100 * GB, {}});
+    space_.mount(baseDir(), {100 * GB});
     struct Case {
         QString answer;
         std::optional<ExportEstimate> estimate;
@@ -159,7 +163,7 @@ TEST_F(SpaceNoteTest, TheEstimateAnswer) {
 TEST_F(SpaceNoteTest, TheTemporaryCopyAloneMustFit) {
     Model model;
     model.setStep(Step::working);
-    space_.mount(baseDir(), {1'900 * MB, {}});
+    space_.mount(baseDir(), {1'900 * MB});
     model.estimateAnswered("OK\t1\t600000000\t12\t0\n"); // not sure: only tight
     EXPECT_EQ(model.step(), Step::exportWhere);
 
@@ -173,7 +177,7 @@ TEST_F(SpaceNoteTest, TheTemporaryCopyAloneMustFit) {
     EXPECT_TRUE(testing_support::readFile(Paths::codes()).contains("DV-307"));
 
     // Free space that cannot be read opens the destination step without a check.
-    space_.mount(baseDir(), {std::nullopt, {}});
+    space_.mount(baseDir(), {std::nullopt});
     model.setStep(Step::working);
     model.estimateAnswered("OK\t1\t600000000\t12\t1\n");
     EXPECT_EQ(model.step(), Step::exportWhere);

@@ -1,5 +1,5 @@
 // Message commands: parse a file, extract one attachment.
-#include "mail/Descriptor.h"
+#include "base/Descriptor.h"
 #include "mail/MailParse.h"
 #include "tools/mailtool/Commands.h"
 #include "tools/mailtool/Json.h"

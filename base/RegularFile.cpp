@@ -1,6 +1,6 @@
-#include "mail/RegularFile.h"
+#include "base/RegularFile.h"
 
-#include "mail/Descriptor.h"
+#include "base/Descriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>
