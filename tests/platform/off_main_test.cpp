@@ -70,16 +70,20 @@ TEST(OffMain, AnAnswerForADestroyedContextIsDropped) {
 
 TEST(OffMain, BlockingWorkNeverHoldsUpOtherWork) {
     // Work that never ends (a hung volume) must not starve later work.
-    auto stuck = std::make_shared<std::binary_semaphore>(0);
-    for (int i = 0; i < 2 * QThread::idealThreadCount() + 2; ++i)
+    auto stuck = std::make_shared<std::counting_semaphore<>>(0);
+    const int stuckCount = 2 * QThread::idealThreadCount() + 2;
+    int stuckAnswered = 0;
+    for (int i = 0; i < stuckCount; ++i)
         platform::offMain(
-            nullptr, [stuck] { stuck->acquire(); }, [] {});
+            nullptr, [stuck] { stuck->acquire(); }, [&] { ++stuckAnswered; });
     bool done = false;
     platform::offMain(
         nullptr, [] { return true; }, [&](bool v) { done = v; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
-    for (int i = 0; i < 2 * QThread::idealThreadCount() + 2; ++i)
-        stuck->release();
+    // Every worker ends and answers before the test does, so none posts to an application
+    // that is already going away.
+    stuck->release(stuckCount);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stuckAnswered == stuckCount; }, 5000));
 }
 
 } // namespace
