@@ -1,10 +1,10 @@
 // Finishing an export from a staging folder the real stand-in engine wrote, to a destination in
 // the test's base folder.
+#include "engine/CleanupFields.h"
 #include "export/ExportManifest.h"
 #include "export/Reconcile.h"
 #include "foundation/Paths.h"
 #include "freespace/CleanupCsv.h"
-#include "engine/CleanupFields.h"
 #include "model/FinishExport.h"
 #include "platform/ChildProcess.h"
 #include "tests/standin/ExportFixture.h"
@@ -165,7 +165,8 @@ TEST_F(FinishExportTest, ZippedExportHoldsTheFolderAsItsTopEntry) {
     EXPECT_FALSE(QFileInfo::exists(Paths::staging() + kName + ".zip.part"));
     EXPECT_FALSE(QFileInfo::exists(root()));
     const QString listing =
-        QString::fromUtf8(platform::runForOutput({"/usr/bin/unzip", {"-Z1", r.dest}, std::nullopt})
+        QString::fromUtf8(platform::runForOutput({"/usr/bin/unzip", {"-Z1", r.dest}, std::nullopt},
+                                                 std::chrono::seconds(60))
                               .value_or(QByteArray()));
     EXPECT_TRUE(listing.contains(kName + "/MANIFEST.csv\n"));
     EXPECT_TRUE(listing.contains(kName + "/README.txt\n"));
