@@ -420,7 +420,8 @@ public:
     // ---- Scan run, scan file and label plan ----
     // Reads the accounts, lets the user choose when there are two or more, scans them and
     // shows `then` after a successful scan.
-    Q_INVOKABLE void startScan(Step then = Step::ready);
+    // Virtual so the flows that start a scan can be tested without one.
+    Q_INVOKABLE virtual void startScan(Step then = Step::ready);
     Q_INVOKABLE void confirmPick();
     void runScanEngine();
     void loadScan();

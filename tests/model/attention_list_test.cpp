@@ -187,7 +187,7 @@ TEST_F(AttentionTest, TheRealModelsButtonsWork) {
             EXPECT_TRUE(more.action) << a.id.toStdString();
         if (a.action) withButton << a.id;
     }
-    EXPECT_EQ(withButton, QStringList({"paused", "stale"}));
+    EXPECT_EQ(withButton, QStringList({"paused", "orphans", "stale"}));
 
     item("paused")->action();
     EXPECT_EQ(model_.step(), Step::exportPaused);

@@ -42,12 +42,12 @@ YearCounts counts(QMap<int, qint64> byYear, qint64 undated = 0) {
     return c;
 }
 
-// Records the scan that the export flow asks for by name.
+// Records the scan that the export flow starts.
 class ScanRecordingModel : public Model {
     Q_OBJECT
 public:
     QList<Step> scans;
-    Q_INVOKABLE void startScan(Step then) { scans.append(then); }
+    void startScan(Step then) override { scans.append(then); }
 };
 
 class ExportChoice : public HomeTest {

@@ -2,6 +2,8 @@
 // so these runs have a binary of their own.
 #include "tests/model/ExportRunFixture.h"
 
+#include <QTest>
+
 namespace {
 
 class ExportRunBudget : public ExportRun {
@@ -32,10 +34,12 @@ TEST_F(ExportRunBudget, NineHundredUsedStartsAndNineHundredOneRefuses) {
         model.runExport();
         ASSERT_EQ(model.step() == Step::exporting, c.starts) << c.used;
         if (c.starts) {
-            ASSERT_TRUE(settle(model));
+            // The run ends through finishing; every keep-awake is ended by then.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return model.step() != Step::exporting && awake.held() == 0; }, 30000));
             // The three messages were saved through the client and count against its launch.
             EXPECT_EQ(State::get("outlookSaves"), "903");
-            EXPECT_EQ(PausedExport::load()->n, 3);
+            EXPECT_EQ(model.exportResult().files, 3);
         } else {
             ASSERT_TRUE(model.errorText().has_value());
             EXPECT_TRUE(model.errorText()->contains("DV-311"));

@@ -2,6 +2,8 @@
 // client quitting, sleep and wake.
 #include "tests/model/ExportRunFixture.h"
 
+#include <QTest>
+
 TEST_F(ExportRun, StartsTheEngineAndHandsTheAnswerToFinishing) {
     Model model;
     choose(model);
@@ -20,14 +22,14 @@ TEST_F(ExportRun, StartsTheEngineAndHandsTheAnswerToFinishing) {
     EXPECT_EQ(awake.held(), 1);
     EXPECT_EQ(awake.reasons(), QStringList{"Export Dovane în curs"});
 
-    ASSERT_TRUE(settle(model));
-    const auto handed = PausedExport::load();
-    ASSERT_TRUE(handed.has_value());
-    EXPECT_EQ(handed->phase, "finalizing");
-    EXPECT_EQ(handed->n, 3);
-    EXPECT_EQ(handed->scopeTotal, 3);
-    EXPECT_EQ(handed->finalAbort, 0);
-    EXPECT_EQ(awake.held(), 0);
+    // Finishing takes the run over and ends it; every keep-awake is ended by then.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return model.step() != Step::exporting && awake.held() == 0; }, 30000));
+    EXPECT_EQ(model.step(), Step::exportDone) << model.errorText().value_or("").toStdString();
+    EXPECT_EQ(model.exportResult().files, 3);
+    EXPECT_EQ(model.exportResult().scopeTotal, 3);
+    EXPECT_EQ(model.exportResult().abortCode, 0);
+    EXPECT_FALSE(PausedExport::load().has_value());
     EXPECT_FALSE(model.timer);
     EXPECT_FALSE(model.outlookWatch);
     EXPECT_FALSE(model.sleepWatch);

@@ -122,6 +122,7 @@ TEST_F(ExportChoiceModesTest, CategoriesListsEveryLabelOnce) {
     }
     const QString file = Paths::categories();
     EXPECT_EQ(Engine::runSync({"categories", file}), "OK\n");
-    EXPECT_EQ(QString::fromUtf8(readFile(file)), "archive\nClients\nărhivă 2023\n");
+    // In the mailbox's name order: letters with marks beside their base letters, case ignored.
+    EXPECT_EQ(QString::fromUtf8(readFile(file)), "archive\nărhivă 2023\nClients\n");
     EXPECT_EQ(Engine::runSync({"categories"}), "ERR\tother\n");
 }
