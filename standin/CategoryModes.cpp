@@ -48,7 +48,7 @@ bool family(const QString& a, const QString& b) {
            !yearAfter(b, a).isEmpty();
 }
 
-// Messages of the folders the spec file lists and of their subfolders, each once.
+// Messages of the folders the request file lists and of their subfolders, each once.
 std::optional<QStringList> listedMessages(const Mailbox& box, const QString& spec) {
     const std::optional<QString> text = Tables::readUtf8(spec);
     if (!text) return std::nullopt;
