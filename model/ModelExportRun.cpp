@@ -2,6 +2,7 @@
 #include "engine/OutlookSession.h"
 #include "engine/OutlookWatch.h"
 #include "engine/SleepWatch.h"
+#include "export/Destinations.h"
 #include "export/Exporter.h"
 #include "export/StagingName.h"
 #include "foundation/ErrCode.h"
@@ -10,6 +11,7 @@
 #include "foundation/State.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
+#include "platform/OffMain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,13 +28,6 @@ QString flag(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-std::optional<Dest> chosenDest(const Model& m) {
-    if (m.destId() == QLatin1String("custom")) return m.customDest();
-    for (const Dest& d : m.dests())
-        if (d.id == m.destId()) return d;
-    return std::nullopt;
-}
-
 } // namespace
 
 void Model::runExport() {
@@ -47,8 +42,10 @@ void Model::runExport() {
             if (item.selected) items.append(item);
     }
     if (byCat ? cats.isEmpty() : items.isEmpty()) return;
-    const std::optional<Dest> dest = chosenDest(*this);
+    const std::optional<Dest> dest = selectedDest();
     if (!dest) return;
+    // The screen already says why: the space note blocks, or the place waits for an answer.
+    if (spaceBlocks() || ackBlocks()) return;
     setErrorText(std::nullopt);
 
     const auto free = Exporter::availableBytes(Paths::staging());
@@ -73,6 +70,10 @@ void Model::runExport() {
     State::set(QStringLiteral("exportDestPath"), dest->path);
     State::set(QStringLiteral("exportDestTitle"), dest->title);
     lastDestId = dest->id;
+    // Recorded so the place can be named once its volume is gone; classifying may look at the
+    // destination, which can be a slow share.
+    platform::offMain(
+        nullptr, [path = dest->path] { (void)Destinations::kind(path, true); }, [] {});
 
     PausedExport run;
     run.name = name;

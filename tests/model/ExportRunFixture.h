@@ -82,7 +82,8 @@ protected:
     void choose(Model& model) {
         model.setExportItems(items_);
         model.setCustomDest(dest_);
-        model.setDestId("custom");
+        model.setDests({dest_});
+        model.setDestId(dest_.id);
     }
     // Waits until the run has left the exporting step, or the hand-off has recorded it.
     static bool settle(Model& model) {

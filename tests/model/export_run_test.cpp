@@ -35,6 +35,28 @@ TEST_F(ExportRun, StartsTheEngineAndHandsTheAnswerToFinishing) {
     EXPECT_FALSE(model.sleepWatch);
 }
 
+TEST_F(ExportRun, ASpaceNoteThatBlocksStartsNothing) {
+    stagingFree(1'500'000'000);
+    Model model;
+    choose(model);
+    model.setStep(Step::exportWhere);
+    model.setErrorText(QString("kept"));
+    ExportEstimate estimate;
+    estimate.lo = 40'000'000'000;
+    estimate.est = 50'000'000'000;
+    estimate.count = 3;
+    estimate.sure = true;
+    model.setExportEstimate(estimate);
+    ASSERT_TRUE(model.spaceBlocks());
+    model.runExport();
+    // Refused without a word: the space note on the screen already says why.
+    EXPECT_EQ(model.step(), Step::exportWhere);
+    EXPECT_EQ(model.errorText(), QString("kept"));
+    EXPECT_FALSE(PausedExport::load().has_value());
+    EXPECT_FALSE(QFileInfo::exists(Paths::spec()));
+    EXPECT_EQ(awake.held(), 0);
+}
+
 TEST_F(ExportRun, FreeSpaceOfOneBillionBytesStartsAndOneLessRefuses) {
     stagingFree(999'999'999);
     Model model;
@@ -62,12 +84,14 @@ TEST_F(ExportRun, DestinationProblemsRefuseTheStart) {
     unwritable.path = testing_support::baseDir() + "/plain-file";
     testing_support::writeFile(unwritable.path, "x");
     model.setCustomDest(unwritable);
+    model.setDests({unwritable});
     model.runExport();
     ASSERT_TRUE(model.errorText().has_value());
     EXPECT_TRUE(model.errorText()->contains("DV-314"));
 
     volumes.mount(dest_.path, {kPlenty, QStringLiteral("msdos")});
     model.setCustomDest(dest_);
+    model.setDests({dest_});
     model.setUseZip(true);
     model.setExportEstimate(ExportEstimate{0, 5'000'000'000, 3, true});
     model.runExport();
