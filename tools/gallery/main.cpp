@@ -1,6 +1,8 @@
 // The control gallery. `--shot FILE` saves the window as an image once it has settled, then
 // quits; the appearance comes from DOVANE_APPEARANCE as in the program. The controls that need
-// the model get one on a temporary support folder, so the user's own settings stay untouched.
+// the model get one on a temporary support folder, so the user's own settings stay untouched,
+// or on a prepared one (`--home DIR`). `--page NAME` shows the gallery page NAME.qml instead of
+// the controls, for a screen in a chosen state.
 #include "model/Model.h"
 
 #include <QCommandLineParser>
@@ -10,6 +12,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -17,10 +20,24 @@
 
 Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
 
+namespace {
+
+// Only a plain file name: the page is looked up inside the gallery's own resources.
+bool isPageName(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9]*$"));
+    return plain.match(name).hasMatch();
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
-    QTemporaryDir home;
-    if (!home.isValid()) return 1;
-    qputenv("DOVANE_HOME", QFile::encodeName(home.path()));
+    QTemporaryDir tempHome;
+    if (!tempHome.isValid()) return 1;
+    QString home = tempHome.path();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "--home") == 0) home = QFile::decodeName(argv[i + 1]);
+    // Set before the application and the model read it.
+    qputenv("DOVANE_HOME", QFile::encodeName(home));
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Dovane Gallery"));
     QCommandLineParser parser;
@@ -33,14 +50,26 @@ int main(int argc, char* argv[]) {
                                   QStringLiteral("Working mode to show: standard, advanced, pro."),
                                   QStringLiteral("MODE"), QStringLiteral("advanced"));
     parser.addOption(mode);
+    const QCommandLineOption homeOption(
+        QStringLiteral("home"), QStringLiteral("Support folder to show (default: a new one)."),
+        QStringLiteral("DIR"));
+    parser.addOption(homeOption);
+    const QCommandLineOption page(QStringLiteral("page"),
+                                  QStringLiteral("Gallery page to show in place of the controls."),
+                                  QStringLiteral("NAME"), QStringLiteral("Gallery"));
+    parser.addOption(page);
     parser.process(app);
+    if (!isPageName(parser.value(page))) {
+        std::fprintf(stderr, "not a page name: %s\n", qPrintable(parser.value(page)));
+        return 2;
+    }
 
     Model model;
     if (const std::optional<AppMode> m = appModeFromRaw(parser.value(mode))) model.setMode(*m);
     QQmlApplicationEngine engine;
     engine.rootContext()->setContextProperty(QStringLiteral("model"), &model);
     engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Dovane/Gallery/Gallery.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Dovane/Gallery/%1.qml").arg(parser.value(page))));
     if (engine.rootObjects().isEmpty()) return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     if (!window) return 1;
