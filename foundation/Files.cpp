@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,13 +106,6 @@ std::optional<QByteArray> read(const QString& path) {
     if (contents.status != Contents::Status::ok) return std::nullopt;
     return std::move(contents.bytes);
 }
-
-} // namespace Files
-
-#include <linux/fs.h>
-#include <sys/syscall.h>
-
-namespace Files {
 
 bool renameNoReplace(const QString& from, const QString& to) {
     const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
