@@ -485,11 +485,6 @@ public:
     void keepPaused(const PausedExport& run, const QString& reason, int staged);
     void discardRun(const PausedExport& run); // removes its staging root and quarantine
     Q_INVOKABLE void clearPaused();
-    // Phase and progress of the finishing stage, callable from any thread: they only post the
-    // change to the main thread. The phase shows the text of `key` (the key itself without one).
-    void postPhase(const QString& key, OptionalNumber fraction);
-    void postProgress(OptionalNumber fraction);
-    // Hand-off of a run the engine ended without pausing to the finishing stage.
 
     // ---- Guards of a running export ----
     void sleepBegan();
