@@ -486,6 +486,15 @@ public:
     void discardRun(const PausedExport& run); // removes its staging root and quarantine
     Q_INVOKABLE void clearPaused();
 
+    // ---- Verifying exports on request ----
+    Q_INVOKABLE void verifyExportNow(); // the deep check of the last export
+    Q_INVOKABLE void cancelVerify();
+    // One earlier export at a time, and none while the last export's check runs.
+    Q_INVOKABLE void verifyEarlier(const ExportInfo& info);
+    Q_INVOKABLE void cancelEarlierVerify(const ExportInfo& info);
+    Q_PROPERTY(QString exportNote READ exportNote NOTIFY changed)
+    QString exportNote() const; // the last export's state in one line
+
     // ---- Guards of a running export ----
     void sleepBegan();
     void wokeUp();
