@@ -483,8 +483,20 @@ public:
     void readExportAnswer(const QString& output, const PausedExport& run, const Dest& dest,
                           bool resumed, int staged);
     void keepPaused(const PausedExport& run, const QString& reason, int staged);
-    void discardRun(const PausedExport& run); // removes its staging root and quarantine
+    void discardRun(const PausedExport& run); // forgetRun, then back to the export choice
+    // Removes the run's staging root and quarantine off the main thread and clears the pause.
+    void forgetRun(const PausedExport& run);
     Q_INVOKABLE void clearPaused();
+
+    // ---- Paused exports: resume, finish now, give up ----
+    Q_INVOKABLE void resumeExport();
+    Q_INVOKABLE void finishPausedExport();
+    Q_INVOKABLE void discardPausedExport(); // after the user confirmed
+    // Reconciles the staging folder of `p` off the main thread, logs it under `label`, then runs
+    // `action` on the main thread with the number of ".eml" files staged by then. Dropped when
+    // the pause was given up or finished meanwhile.
+    void reconcileThen(const PausedExport& p, const QString& label,
+                       std::function<void(int staged)> action);
 
     // ---- Verifying exports on request ----
     Q_INVOKABLE void verifyExportNow(); // the deep check of the last export
