@@ -20,7 +20,6 @@
 
 #include <csignal>
 #include <functional>
-#include <thread>
 
 #include <sys/wait.h>
 
@@ -47,6 +46,18 @@ protected:
         facts.launchedAt = 1'700'000'000;
         testing_support::writeFile(fx::root() + u'/' + platform::MailClientFacts::fileName(),
                                    facts.serialize());
+    }
+
+    // An engine still named by run.lock after a failed test would wait for good.
+    void TearDown() override {
+        const auto lock = RunLock::fields(Paths::runLock());
+        const auto pid = lock && !lock->isEmpty() ? RunLock::pid(lock->first()) : std::nullopt;
+        // Only this test's engine: its command line names this test's support folder.
+        const auto command = pid ? ProcLife::command(*pid) : std::nullopt;
+        if (command && command->contains(testing_support::baseDir()) && ProcLife::alive(*pid)) {
+            ::kill(pid_t(*pid), SIGKILL);
+            ::waitpid(pid_t(*pid), nullptr, 0);
+        }
     }
 
     static QProcessEnvironment environment(const QByteArray& faults) {
@@ -114,9 +125,9 @@ TEST_F(ExportCrash, AKilledProgramRecoversResumesAndFinishesEveryMessageOnce) {
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->phase, "running");
     EXPECT_EQ(record->stagingRoot, root);
-    // Its parent gone, the engine is ours now; start-up is what must stop it.
+    // Its parent gone, the engine is our child now (so its pid stays its own until reaped here);
+    // start-up is what must stop it.
     ASSERT_TRUE(ProcLife::alive(*engine));
-    std::thread reaper([pid = pid_t(*engine)] { ::waitpid(pid, nullptr, 0); });
 
     // Second run: start-up recovery, then the resume.
     QProcess second;
@@ -125,10 +136,14 @@ TEST_F(ExportCrash, AKilledProgramRecoversResumesAndFinishesEveryMessageOnce) {
     ASSERT_TRUE(second.waitForStarted(20000));
     const bool ended = second.waitForFinished(180000);
     if (!ended) second.kill();
-    if (ProcLife::alive(*engine)) ::kill(pid_t(*engine), SIGKILL); // start-up failed to stop it
-    reaper.join();
+    pid_t reaped = 0;
+    until([&] { return (reaped = ::waitpid(pid_t(*engine), nullptr, WNOHANG)) != 0; }, 10000);
+    if (reaped == 0) { // start-up did not stop it
+        ::kill(pid_t(*engine), SIGKILL);
+        ::waitpid(pid_t(*engine), nullptr, 0);
+    }
     ASSERT_TRUE(ended);
-    EXPECT_FALSE(ProcLife::alive(*engine));
+    EXPECT_EQ(reaped, pid_t(*engine));
     const QStringList said =
         QString::fromUtf8(second.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(said.size(), 2) << said.join(" | ").toStdString();
