@@ -21,6 +21,12 @@ struct Reconciled {
     int staged = 0;
 };
 
+// The pause whose staging folder is `root` is still the one on screen (not given up or
+// finished meanwhile).
+bool stillPaused(const Model& m, const QString& root) {
+    return m.paused() && m.paused()->stagingRoot == root;
+}
+
 } // namespace
 
 void Model::resumeExport() {
@@ -54,7 +60,7 @@ void Model::resumeExport() {
 
     setResuming(true);
     ensureOutlook([self = QPointer<Model>(this), p](bool running) {
-        if (!self) return;
+        if (!self || !stillPaused(*self, p.stagingRoot)) return;
         if (!running) {
             self->setResuming(false);
             self->setErrorText(self->fail(QStringLiteral("err.notRunning"),
@@ -104,7 +110,7 @@ void Model::reconcileThen(const PausedExport& p, const QString& label,
                    out.report.summary());
             if (out.report.repaired()) ErrorLog::note(ErrCode::reconciled);
             // Given up or finished while the folder was being reconciled: nothing left to do.
-            if (!paused() || paused()->stagingRoot != root) return;
+            if (!stillPaused(*this, root)) return;
             action(out.staged);
         });
 }
