@@ -14,6 +14,10 @@ bool Report::changed() const {
     return reverted + quarantined + adopted + duplicates + partRemoved + tornLines > 0;
 }
 
+bool Report::repaired() const {
+    return reverted + quarantined + adopted + duplicates > 0;
+}
+
 QString Report::summary() const {
     const auto n = [](int value) { return QString::number(value); };
     QString line = QStringLiteral("chei=") + n(keys) + QStringLiteral(" valide=") + n(valid) +

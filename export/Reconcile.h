@@ -33,6 +33,9 @@ struct Report {
 
     // Whether a real run had something to repair.
     bool changed() const;
+    // Whether it repaired what the registry said about saved messages: lines reverted, files
+    // quarantined or adopted, duplicates removed (partial files and torn lines do not count).
+    bool repaired() const;
     // One line of counts for the log.
     QString summary() const;
 };

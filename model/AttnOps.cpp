@@ -11,6 +11,7 @@ const AttnOps& attnOps() {
         o.startExport = &Model::startExport;
         o.ignoreExport = &Model::ignoreExport;
         o.relocateExport = &Model::relocateExport;
+        o.verifyExportNow = &Model::verifyExportNow;
         o.confirmOrphans = &Model::confirmOrphans;
         return o;
     }();

@@ -483,13 +483,29 @@ public:
     void readExportAnswer(const QString& output, const PausedExport& run, const Dest& dest,
                           bool resumed, int staged);
     void keepPaused(const PausedExport& run, const QString& reason, int staged);
-    void discardRun(const PausedExport& run); // removes its staging root and quarantine
+    void discardRun(const PausedExport& run); // forgetRun, then back to the export choice
+    // Removes the run's staging root and quarantine off the main thread and clears the pause.
+    void forgetRun(const PausedExport& run);
     Q_INVOKABLE void clearPaused();
-    // Phase and progress of the finishing stage, callable from any thread: they only post the
-    // change to the main thread. The phase shows the text of `key` (the key itself without one).
-    void postPhase(const QString& key, OptionalNumber fraction);
-    void postProgress(OptionalNumber fraction);
-    // Hand-off of a run the engine ended without pausing to the finishing stage.
+
+    // ---- Paused exports: resume, finish now, give up ----
+    Q_INVOKABLE void resumeExport();
+    Q_INVOKABLE void finishPausedExport();
+    Q_INVOKABLE void discardPausedExport(); // after the user confirmed
+    // Reconciles the staging folder of `p` off the main thread, logs it under `label`, then runs
+    // `action` on the main thread with the number of ".eml" files staged by then. Dropped when
+    // the pause was given up or finished meanwhile.
+    void reconcileThen(const PausedExport& p, const QString& label,
+                       std::function<void(int staged)> action);
+
+    // ---- Verifying exports on request ----
+    Q_INVOKABLE void verifyExportNow(); // the deep check of the last export
+    Q_INVOKABLE void cancelVerify();
+    // One earlier export at a time, and none while the last export's check runs.
+    Q_INVOKABLE void verifyEarlier(const ExportInfo& info);
+    Q_INVOKABLE void cancelEarlierVerify(const ExportInfo& info);
+    Q_PROPERTY(QString exportNote READ exportNote NOTIFY changed)
+    QString exportNote() const; // the last export's state in one line
 
     // ---- Guards of a running export ----
     void sleepBegan();

@@ -134,6 +134,11 @@ void Model::keepPaused(const PausedExport& run, const QString& reason, int stage
 }
 
 void Model::discardRun(const PausedExport& run) {
+    forgetRun(run);
+    setStep(Step::exportPick);
+}
+
+void Model::forgetRun(const PausedExport& run) {
     // A large staging folder must not hold the screen while it goes; only our own staging
     // copies are ever removed.
     const QString root = run.stagingRoot;
@@ -145,10 +150,7 @@ void Model::discardRun(const PausedExport& run) {
             return staged && quarantined;
         },
         [](bool) {}); // what stays behind is found later as an orphaned copy
-    setPaused(std::nullopt);
-    setResuming(false);
-    State::set(QStringLiteral("pausedExport"), {});
-    setStep(Step::exportPick);
+    clearPaused();
 }
 
 void Model::clearPaused() {

@@ -8,6 +8,7 @@
 #include "foundation/State.h"
 #include "model/FinishExport.h"
 #include "model/Model.h"
+#include "model/PhasePost.h"
 #include "platform/OffMain.h"
 
 #include <QFileInfo>
@@ -17,17 +18,6 @@ namespace {
 
 QString boolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-// Phase text and progress (none: indeterminate) from the finishing thread, applied on the main
-// thread and dropped once the model is gone. `model` was taken on the main thread.
-void queuePhase(const QPointer<Model>& model, const QString& phaseKey,
-                std::optional<double> progress, bool withText) {
-    platform::onMain([model, phaseKey, progress, withText] {
-        if (!model) return;
-        if (withText) model->setPhaseText(model->t(phaseKey));
-        model->setProgress(progress);
-    });
 }
 
 } // namespace
@@ -59,9 +49,9 @@ void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abo
     FinishExport::Hooks hooks;
     const QPointer<Model> self(this);
     hooks.phase = [self](const QString& key, std::optional<double> p) {
-        queuePhase(self, key, p, true);
+        PhasePost::phase(self, key, p);
     };
-    hooks.progress = [self](double p) { queuePhase(self, {}, p, false); };
+    hooks.progress = [self](double p) { PhasePost::progress(self, p); };
     platform::offMain(
         this, [args, hooks] { return FinishExport::run(args, hooks); },
         [&m = *this, record, abortCode, dest](const ExportResult& r) {

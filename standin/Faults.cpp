@@ -5,6 +5,8 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 namespace {
 
 // "\t", "\n" and "\\" in an answer value stand for TAB, line feed and backslash.
@@ -37,6 +39,8 @@ void apply(Faults& f, const QString& fault, const QString& value) {
         f.ignoreSigterm = value != u"0";
     else if (fault == u"crash-after")
         f.crashAfter = Tables::readInt(value);
+    else if (fault == u"hang-after")
+        f.hangAfter = Tables::readInt(value);
     else
         f.named.insert(fault, value);
 }
@@ -73,6 +77,10 @@ Faults& faults() {
 
 void faultStep() {
     static qint64 done = 0;
-    const auto& limit = faults().crashAfter;
-    if (limit && done++ >= *limit) ::raise(SIGKILL);
+    const qint64 step = done++;
+    const Faults& f = faults();
+    if (f.crashAfter && step >= *f.crashAfter) ::raise(SIGKILL);
+    if (f.hangAfter && step >= *f.hangAfter)
+        for (;;)
+            ::pause();
 }

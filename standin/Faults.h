@@ -15,6 +15,7 @@ struct Faults {
     qint64 delayMs = 0;            // pause after taking run.lock, before the work
     bool ignoreSigterm = false;
     std::optional<qint64> crashAfter; // steps allowed before the engine dies by SIGKILL
+    std::optional<qint64> hangAfter;  // steps allowed before the engine waits for its end
     QHash<QString, QString> named;    // every other fault, read by the mode it concerns
 
     // The value of a fault named for one mode read as a whole number; 0 when it is not set.
@@ -30,5 +31,6 @@ struct Faults {
 Faults& faults();
 
 // Marks one unit of work (one message, say). The run dies by SIGKILL at the step after the
-// "crash-after" count, leaving whatever it was writing half done.
+// "crash-after" count, or stops there for good after the "hang-after" count (until a signal
+// ends it), leaving whatever it was writing half done.
 void faultStep();

@@ -13,6 +13,8 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 namespace {
 
 // The stand-in started directly with these arguments after the executable.
@@ -104,6 +106,7 @@ TEST(StandinFaults, ParseTable) {
                                          "apply\tstderr-flood\t9\n"
                                          "apply\tignore-sigterm\t1\n"
                                          "apply\tcrash-after\t3\n"
+                                         "apply\thang-after\t4\n"
                                          "broken line\n");
     const Faults scan = Faults::parse(table, QStringLiteral("scan"));
     EXPECT_EQ(scan.answer, QStringLiteral("OK\t2\nR\tx\\y")); // the mode's own answer wins
@@ -117,9 +120,10 @@ TEST(StandinFaults, ParseTable) {
     EXPECT_EQ(apply.stderrFlood, 9);
     EXPECT_TRUE(apply.ignoreSigterm);
     EXPECT_EQ(apply.crashAfter, 3);
+    EXPECT_EQ(apply.hangAfter, 4);
 
     const Faults none = Faults::parse(QString(), QStringLiteral("scan"));
-    EXPECT_FALSE(none.answer || none.crashAfter || none.ignoreSigterm);
+    EXPECT_FALSE(none.answer || none.crashAfter || none.hangAfter || none.ignoreSigterm);
     EXPECT_EQ(none.delayMs + none.stdoutFlood + none.stderrFlood, 0);
 }
 
@@ -141,5 +145,26 @@ TEST(StandinFaultsDeathTest, CrashAfterNSteps) {
             std::_Exit(0);
         },
         ::testing::KilledBySignal(SIGKILL), "");
+    faults() = Faults();
+}
+
+TEST(StandinFaultsDeathTest, HangAfterNStepsUntilASignalEndsIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    faults().hangAfter = 1;
+    EXPECT_EXIT(
+        {
+            faultStep();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // Only the alarm's default action can end the second step.
+    EXPECT_EXIT(
+        {
+            ::alarm(1);
+            faultStep();
+            faultStep();
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGALRM), "");
     faults() = Faults();
 }

@@ -1,10 +1,10 @@
 #include "export/ExportCheck.h"
 #include "export/Exporter.h"
 #include "foundation/Paths.h"
-#include "base/Sha256.h"
 #include "platform/HomeFolderDouble.h"
 #include "platform/VolumeFactsDouble.h"
 #include "platform/VolumesDouble.h"
+#include "tests/export/ExportFolder.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -15,29 +15,14 @@ using testing_support::writeFile;
 
 namespace {
 
-QByteArray message(int i) {
-    return "From: a@b\nMessage-ID: <" + QByteArray::number(i) + "@x>\n\nbody " +
-           QByteArray::number(i) + "\n";
-}
-
-QByteArray hashOf(const QByteArray& data) {
-    return QByteArray::fromStdString(Sha256::hex(data.constData(), size_t(data.size())));
-}
+using export_folder::hashOf;
+using export_folder::message;
 
 class DeepCheckTest : public HomeTest {
 protected:
     // An export folder of `n` messages with a manifest that lists them all.
     QString exportOf(int n, const QByteArray& extraRows = {}) {
-        const QString root = baseDir() + "/Dovane-Export_x/";
-        QByteArray manifest = "path,bytes,sha256,message_id\n";
-        for (int i = 0; i < n; ++i) {
-            const QString rel = QStringLiteral("A/Inbox/%1.eml").arg(i);
-            writeFile(root + rel, message(i));
-            manifest += "\"" + rel.toUtf8() + "\"," + QByteArray::number(message(i).size()) + "," +
-                        hashOf(message(i)) + ",<" + QByteArray::number(i) + "@x>\n";
-        }
-        writeFile(root + "MANIFEST.csv", manifest + extraRows);
-        return root;
+        return export_folder::write(baseDir() + "/Dovane-Export_x/", n, extraRows);
     }
     ExportCheck::Deep check(const QString& root, int expected = 0) {
         progress_.clear();

@@ -11,3 +11,22 @@ TEST(ReconcileReport, SummaryNamesEveryCountAndMarksADryRun) {
     r.dryRun = true;
     EXPECT_EQ(r.summary(), counts + QStringLiteral(" (doar raport)"));
 }
+
+TEST(ReconcileReport, OnlyRegistryRepairsCountAsRepaired) {
+    struct Case {
+        int Reconcile::Report::*field;
+        bool repaired;
+    };
+    const Case cases[] = {
+        {&Reconcile::Report::reverted, true},     {&Reconcile::Report::quarantined, true},
+        {&Reconcile::Report::adopted, true},      {&Reconcile::Report::duplicates, true},
+        {&Reconcile::Report::partRemoved, false}, {&Reconcile::Report::tornLines, false},
+        {&Reconcile::Report::tornNames, false},   {&Reconcile::Report::foreign, false},
+    };
+    EXPECT_FALSE(Reconcile::Report{}.repaired());
+    for (const Case& c : cases) {
+        Reconcile::Report r;
+        r.*c.field = 1;
+        EXPECT_EQ(r.repaired(), c.repaired);
+    }
+}

@@ -187,10 +187,16 @@ TEST_F(AttentionTest, TheRealModelsButtonsWork) {
             EXPECT_TRUE(more.action) << a.id.toStdString();
         if (a.action) withButton << a.id;
     }
-    EXPECT_EQ(withButton, QStringList({"paused", "orphans", "stale"}));
+    EXPECT_EQ(withButton, QStringList({"paused", "orphans", "stale", "expPartial"}));
 
     item("paused")->action();
     EXPECT_EQ(model_.step(), Step::exportPaused);
+
+    // The partial export's "Verify" starts the deep check of the last export.
+    item("expPartial")->action();
+    EXPECT_EQ(model_.exportState().kind, ExportState::Kind::checking);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return model_.exportState().kind != ExportState::Kind::checking; }));
 
     model_.buildAttention();
     item("stale")->action();

@@ -1,0 +1,116 @@
+#include "engine/OutlookSession.h"
+#include "export/Exporter.h"
+#include "export/Reconcile.h"
+#include "foundation/ErrCode.h"
+#include "foundation/ErrorLog.h"
+#include "foundation/Log.h"
+#include "model/Model.h"
+#include "platform/OffMain.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+// A launch time this close to the one stored at a save-limit pause is the same client run.
+constexpr double sameLaunchSeconds = 2;
+
+struct Reconciled {
+    Reconcile::Report report;
+    int staged = 0;
+};
+
+// The pause whose staging folder is `root` is still the one on screen (not given up or
+// finished meanwhile).
+bool stillPaused(const Model& m, const QString& root) {
+    return m.paused() && m.paused()->stagingRoot == root;
+}
+
+} // namespace
+
+void Model::resumeExport() {
+    if (!paused() || resuming()) return;
+    const PausedExport p = *paused();
+    setErrorText(std::nullopt);
+
+    if (!p.reason) {
+        // Saves stay refused until the client was restarted; a client that is not running is
+        // started below.
+        const auto launch = OutlookSession::launch();
+        if (launch && std::abs(*launch - p.outlookLaunch) < sameLaunchSeconds) {
+            setErrorText(t(QStringLiteral("exp.pause.notRestarted")));
+            return;
+        }
+    } else if (*p.reason == QLatin1String("copy")) {
+        // Everything is staged already: finishing starts again without the mail client.
+        setResuming(true);
+        reconcileThen(p, QStringLiteral("reluare copiere"), [this, p](int staged) {
+            PausedExport r = p;
+            if (p.finalAbort == Exporter::finishedEarly) r.n = staged;
+            exportedFids = p.exportedFids;
+            setStep(Step::exporting);
+            setPhaseText(t(QStringLiteral("exp.ph.verify1")));
+            setProgress(0.0);
+            setProgressLabel({});
+            finalizeExport(r, destFor(r), p.finalAbort.value_or(0));
+        });
+        return;
+    }
+
+    setResuming(true);
+    ensureOutlook([self = QPointer<Model>(this), p](bool running) {
+        if (!self || !stillPaused(*self, p.stagingRoot)) return;
+        if (!running) {
+            self->setResuming(false);
+            self->setErrorText(self->fail(QStringLiteral("err.notRunning"),
+                                          ErrCode::engine(QStringLiteral("not-running"))));
+            return;
+        }
+        self->reconcileThen(p, QStringLiteral("reluare"),
+                            [m = self.data(), p](int) { m->launchExport(p, m->destFor(p), true); });
+    });
+}
+
+void Model::finishPausedExport() {
+    if (!paused()) return;
+    const PausedExport p = *paused();
+    setErrorText(std::nullopt);
+    exportedFids = p.exportedFids;
+    setStep(Step::exporting);
+    setPhaseText(t(QStringLiteral("exp.ph.verify1")));
+    setProgress(0.0);
+    setProgressLabel({});
+    reconcileThen(p, QStringLiteral("terminare"), [this, p](int staged) {
+        PausedExport r = p;
+        r.n = staged;
+        finalizeExport(r, destFor(r), Exporter::finishedEarly);
+    });
+}
+
+void Model::discardPausedExport() {
+    if (!paused()) return;
+    forgetRun(*paused());
+    setStep(Step::home);
+    refreshStatus();
+}
+
+void Model::reconcileThen(const PausedExport& p, const QString& label,
+                          std::function<void(int staged)> action) {
+    platform::offMain(
+        this,
+        [reconciler = Reconcile::installed(), root = p.stagingRoot, byCat = p.byCat] {
+            Reconciled out;
+            if (reconciler) out.report = reconciler->run(root, byCat, false);
+            out.staged = int(Exporter::listEml(root).size());
+            return out;
+        },
+        [this, root = p.stagingRoot, label, action = std::move(action)](const Reconciled& out) {
+            Log::i(QStringLiteral("reconciliere (") + label + QStringLiteral("): ") +
+                   out.report.summary());
+            if (out.report.repaired()) ErrorLog::note(ErrCode::reconciled);
+            // Given up or finished while the folder was being reconciled: nothing left to do.
+            if (!stillPaused(*this, root)) return;
+            action(out.staged);
+        });
+}

@@ -1,0 +1,142 @@
+// A small program around the real model for the export crash test, run as a child process over
+// the test's DOVANE_HOME and DOVANE_MAILBOX, with the desktop, the system bus, the service
+// manager and the volumes' free space replaced.
+//
+//   start   starts an export of the mailbox's Inbox and runs until it is killed
+//   recover starts up as the program does, carries the paused export on and prints the outcome:
+//           "paused REASON N" once start-up made the pause, then "done ROOT FILES" (exit 0), or
+//           "failed TEXT" (exit 1)
+#include "foundation/Paths.h"
+#include "model/Model.h"
+#include "platform/AccessibilityDouble.h"
+#include "platform/HomeFolderDouble.h"
+#include "platform/Install.h"
+#include "platform/KeepAwakeDouble.h"
+#include "platform/NotificationsDouble.h"
+#include "platform/PowerEventsDouble.h"
+#include "platform/ServiceManagerDouble.h"
+#include "platform/VolumeFactsDouble.h"
+#include "standin/Mailbox.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 plenty = 50'000'000'000;
+
+void say(const QString& line) {
+    std::fputs((line + u'\n').toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+QString destPath() {
+    return QDir::cleanPath(qEnvironmentVariable("DOVANE_HOME")) + QStringLiteral("/Dest/");
+}
+
+// Every folder of the mailbox as an export item; only the Inbox chosen.
+void chooseInbox(Model& model) {
+    Mailbox box(qEnvironmentVariable("DOVANE_MAILBOX"));
+    box.save();
+    QList<ExportItem> items;
+    for (const Mailbox::Folder& f : box.folders()) {
+        ExportItem item;
+        item.id = QStringLiteral("XF") + f.id;
+        item.acc = box.accounts()[f.account].name;
+        item.fid = f.id;
+        item.kind = QStringLiteral("recv");
+        item.rel = item.acc + u'/' + f.pathText();
+        item.count = int(box.messagesIn(f.id).size());
+        item.selected = f.pathText() == QLatin1String("Inbox");
+        items.append(item);
+    }
+    model.setExportItems(items);
+    Dest dest;
+    dest.id = QStringLiteral("custom");
+    dest.title = QStringLiteral("Arhivă");
+    dest.path = destPath();
+    model.setCustomDest(dest);
+    model.setDests({dest});
+    model.setDestId(dest.id);
+}
+
+// Calls `check` on the main thread every 20 ms until it answers true.
+void every20ms(QObject* owner, std::function<bool()> check) {
+    auto* timer = new QTimer(owner);
+    QObject::connect(timer, &QTimer::timeout, owner, [timer, check = std::move(check)] {
+        if (check()) timer->stop();
+    });
+    timer->start(20);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString mode = args.value(1);
+    if (mode != QLatin1String("start") && mode != QLatin1String("recover")) {
+        say(QStringLiteral("usage: export_crash_program start|recover"));
+        return 2;
+    }
+    platform::setInstallPrefix(QStringLiteral(DOVANE_BUILD_DIR));
+    platform::HomeFolderDouble home(QDir::cleanPath(qEnvironmentVariable("DOVANE_HOME")) +
+                                    QStringLiteral("/realhome"));
+    platform::ServiceManagerDouble services;
+    platform::NotificationsDouble notifications;
+    platform::AccessibilityDouble accessibility;
+    platform::KeepAwakeDouble awake;
+    platform::PowerEventsDouble power;
+    platform::VolumeFactsDouble volumes;
+    Paths::ensure();
+    Paths::ensureStaging();
+    QDir().mkpath(destPath());
+    volumes.mount(Paths::staging(), {plenty, QStringLiteral("ext4")});
+    volumes.mount(destPath(), {plenty, QStringLiteral("ext4")});
+
+    Model model;
+    if (mode == QLatin1String("start")) {
+        chooseInbox(model);
+        model.runExport();
+        if (model.step() != Step::exporting) {
+            say(QStringLiteral("failed ") + model.errorText().value_or(QString()));
+            return 1;
+        }
+        say(QStringLiteral("started ") + PausedExport::load().value_or(PausedExport()).stagingRoot);
+        return app.exec(); // until the test kills it
+    }
+
+    model.startUp();
+    bool resumed = false;
+    every20ms(&model, [&] {
+        if (!resumed) {
+            if (!model.startedUp) return false;
+            if (!model.paused()) {
+                say(QStringLiteral("failed no paused export after start-up"));
+                app.exit(1);
+                return true;
+            }
+            say(QStringLiteral("paused ") + model.paused()->reason.value_or(QString()) + u' ' +
+                QString::number(model.paused()->n));
+            resumed = true;
+            model.resumeExport();
+            return false;
+        }
+        if (model.step() == Step::exportDone) {
+            say(QStringLiteral("done ") + model.exportResult().dest + u' ' +
+                QString::number(model.exportResult().files));
+            app.exit(0);
+            return true;
+        }
+        if (!model.resuming() && model.step() != Step::exporting) {
+            say(QStringLiteral("failed ") + model.errorText().value_or(QString()));
+            app.exit(1);
+            return true;
+        }
+        return false;
+    });
+    return app.exec();
+}

@@ -1,0 +1,177 @@
+// The program killed (SIGKILL) in the middle of an export through the real stand-in engine,
+// then started again: start-up stops the orphaned engine and makes the export a paused one, the
+// resume reconciles the staging folder and saves the rest, and the finished export holds every
+// message exactly once.
+#include "engine/ProcLife.h"
+#include "engine/RunLock.h"
+#include "export/PausedExport.h"
+#include "foundation/ErrCode.h"
+#include "foundation/Paths.h"
+#include "foundation/State.h"
+#include "platform/MailClientFacts.h"
+#include "platform/Subreaper.h"
+#include "tests/model/ExportedOnce.h"
+#include "tests/standin/MailboxFixture.h"
+
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/wait.h>
+
+namespace fx = mailbox_fixture;
+
+namespace {
+
+constexpr int kMessages = 12;
+constexpr int kBeforeKill = 5; // whole messages staged when the program is killed
+
+class ExportCrash : public HomeTest {
+protected:
+    // The engine left behind by the killed program is adopted here, so the test can reap it.
+    static void SetUpTestSuite() { ASSERT_TRUE(platform::becomeSubreaper()); }
+
+    void SetUp() override {
+        HomeTest::SetUp();
+        fx::account("work", "Lucru", "exchange");
+        const QDateTime first(QDate(2023, 4, 10), QTime(9, 0));
+        for (int i = 0; i < kMessages; ++i)
+            fx::message("work", "", QString("m%1.M.h:2,S").arg(i, 2, 10, QChar('0')),
+                        first.addDays(i));
+        platform::MailClientFacts facts;
+        facts.launchedAt = 1'700'000'000;
+        testing_support::writeFile(fx::root() + u'/' + platform::MailClientFacts::fileName(),
+                                   facts.serialize());
+    }
+
+    // An engine still named by run.lock after a failed test would wait for good.
+    void TearDown() override {
+        const auto lock = RunLock::fields(Paths::runLock());
+        const auto pid = lock && !lock->isEmpty() ? RunLock::pid(lock->first()) : std::nullopt;
+        // Only this test's engine: its command line names this test's support folder.
+        const auto command = pid ? ProcLife::command(*pid) : std::nullopt;
+        if (command && command->contains(testing_support::baseDir()) && ProcLife::alive(*pid)) {
+            ::kill(pid_t(*pid), SIGKILL);
+            ::waitpid(pid_t(*pid), nullptr, 0);
+        }
+    }
+
+    static QProcessEnvironment environment(const QByteArray& faults) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DOVANE_HOME", testing_support::baseDir());
+        env.insert("DOVANE_MAILBOX", fx::root());
+        env.insert("HOME", testing_support::baseDir() + "/realhome");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "DOVANE_FAULTS",
+                                 "DOVANE_EXPORT", "DOVANE_NOTIFY_LOG"})
+            env.remove(name);
+        if (!faults.isEmpty()) env.insert("DOVANE_FAULTS", QString::fromUtf8(faults));
+        return env;
+    }
+    static bool until(const std::function<bool()>& done, int ms = 60000) {
+        QDeadlineTimer deadline(ms);
+        while (!done()) {
+            if (deadline.hasExpired()) return false;
+            QThread::msleep(20);
+        }
+        return true;
+    }
+    static QStringList filesEnding(const QString& root, const QString& suffix) {
+        QStringList out;
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.endsWith(suffix)) out.append(path);
+        }
+        return out;
+    }
+    static QString text(const QString& path) {
+        return QString::fromUtf8(testing_support::readFile(path));
+    }
+};
+
+TEST_F(ExportCrash, AKilledProgramRecoversResumesAndFinishesEveryMessageOnce) {
+    // First run: the engine stops for good half-way through message 6, the registry line of
+    // message 5 not yet ended; then the program is killed.
+    QProcess first;
+    first.setProcessEnvironment(environment("export\thang-after\t5\nexport\ttorn-registry\t1\n"));
+    first.start(QStringLiteral(EXPORT_CRASH_PROGRAM), {"start"});
+    ASSERT_TRUE(first.waitForStarted(20000));
+    ASSERT_TRUE(until([&] {
+        first.waitForReadyRead(20);
+        return first.canReadLine() || first.state() == QProcess::NotRunning;
+    }));
+    const QString started = QString::fromUtf8(first.readLine()).trimmed();
+    ASSERT_TRUE(started.startsWith("started ")) << started.toStdString();
+    const QString root = started.mid(8);
+    ASSERT_TRUE(until([&] {
+        return filesEnding(root, ".eml").size() == kBeforeKill &&
+               filesEnding(root, ".eml.part").size() == 1;
+    })) << filesEnding(root, ".eml").size();
+    const auto lock = RunLock::fields(Paths::runLock());
+    ASSERT_TRUE(lock && !lock->isEmpty());
+    const auto engine = RunLock::pid(lock->first());
+    ASSERT_TRUE(engine.has_value());
+    ASSERT_TRUE(ProcLife::alive(*engine));
+
+    ::kill(pid_t(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
+    const auto record = PausedExport::load();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->phase, "running");
+    EXPECT_EQ(record->stagingRoot, root);
+    // Its parent gone, the engine is our child now (so its pid stays its own until reaped here);
+    // start-up is what must stop it.
+    ASSERT_TRUE(ProcLife::alive(*engine));
+
+    // Second run: start-up recovery, then the resume.
+    QProcess second;
+    second.setProcessEnvironment(environment({}));
+    second.start(QStringLiteral(EXPORT_CRASH_PROGRAM), {"recover"});
+    ASSERT_TRUE(second.waitForStarted(20000));
+    const bool ended = second.waitForFinished(180000);
+    if (!ended) second.kill();
+    pid_t reaped = 0;
+    until([&] { return (reaped = ::waitpid(pid_t(*engine), nullptr, WNOHANG)) != 0; }, 10000);
+    if (reaped == 0) { // start-up did not stop it
+        ::kill(pid_t(*engine), SIGKILL);
+        ::waitpid(pid_t(*engine), nullptr, 0);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(reaped, pid_t(*engine));
+    const QStringList said =
+        QString::fromUtf8(second.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(said.size(), 2) << said.join(" | ").toStdString();
+    EXPECT_EQ(said[0], QString("paused interrupted %1").arg(kBeforeKill));
+    ASSERT_TRUE(said[1].startsWith("done ")) << said[1].toStdString();
+    EXPECT_EQ(second.exitCode(), 0);
+    const QString done = said[1].section(' ', 1, -2);
+    EXPECT_EQ(said[1].section(' ', -1), QString::number(kMessages));
+
+    const QString log = text(Paths::appLog());
+    const QString codes = text(Paths::codes());
+    EXPECT_TRUE(log.contains("motor orfan: oprit"));
+    EXPECT_TRUE(log.contains("export: găsit întrerupt la pornire (faza «running») · 5 fișiere"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("reconciliere (raport la pornire): "));
+    const qsizetype resumeLine = log.indexOf("reconciliere (reluare): ");
+    ASSERT_GE(resumeLine, 0);
+    EXPECT_TRUE(
+        log.mid(resumeLine, log.indexOf('\n', resumeLine) - resumeLine).contains("adoptate=1"));
+    EXPECT_GT(log.indexOf("export: reluat"), resumeLine);
+    EXPECT_TRUE(codes.contains(ErrCode::orphanEngine));
+    EXPECT_TRUE(codes.contains(ErrCode::exportInterrupted));
+    EXPECT_EQ(codes.count(ErrCode::reconciled), 1);
+
+    EXPECT_TRUE(exported_once::eachOnce(fx::root(), done, kMessages))
+        << exported_once::copies(fx::root(), done).values().size();
+    EXPECT_FALSE(QFileInfo::exists(root));
+    EXPECT_EQ(State::get("pausedExport"), "");
+}
+
+} // namespace

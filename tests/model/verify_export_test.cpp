@@ -1,0 +1,189 @@
+// Verifying the last export and earlier ones on request, and the last export's one-line note.
+#include "foundation/State.h"
+#include "platform/VolumeFactsDouble.h"
+#include "tests/export/ExportFolder.h"
+#include "tests/model/StatusFixture.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+using Kind = ExportState::Kind;
+
+class VerifyExport : public StatusTest {
+protected:
+    // A last export of `n` whole messages, recorded with or without problems.
+    ExportInfo lastOf(Model& model, int n, bool ok, const QString& name = "last") {
+        const ExportInfo e{"2026-03-10 10:00", n, "Documents", folderOf(name, n), ok, {}};
+        model.setLastExport(e);
+        return e;
+    }
+    static QString folderOf(const QString& name, int n) {
+        return export_folder::write(testing_support::baseDir() + "/exports/" + name + "/", n);
+    }
+    static bool checked(Model& model) {
+        return waitFor([&] { return model.exportState().kind != Kind::checking; });
+    }
+
+    platform::VolumeFactsDouble facts;
+};
+
+TEST_F(VerifyExport, NoLastExportChangesNothing) {
+    Model model;
+    QSignalSpy spy(&model, &Model::changed);
+    model.verifyExportNow();
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(model.exportState().kind, Kind::none);
+}
+
+TEST_F(VerifyExport, AProblemsMarkIsLiftedOnlyWithNoStoredEngineErrors) {
+    const struct {
+        const char* stored;
+        bool lifted;
+    } cases[] = {{"0", true}, {"+0", true}, {"2", false}, {"", false}, {"zero", false}};
+    for (const auto& c : cases) {
+        Model model;
+        lastOf(model, 3, false);
+        State::set("lastExportEngineErrors", c.stored);
+        State::set("lastExportOk", "0");
+        model.verifyExportNow();
+        EXPECT_EQ(model.exportState().kind, Kind::checking);
+        ASSERT_TRUE(checked(model));
+        EXPECT_EQ(model.exportState().kind, Kind::ok) << c.stored;
+        EXPECT_EQ(model.verifyProgress(), 1.0);
+        EXPECT_EQ(model.exportCheckedAt(), "2026-03-14 09:30");
+        EXPECT_EQ(State::get("exportCheckedAt"), "2026-03-14 09:30");
+        EXPECT_EQ(model.lastExport().ok, c.lifted) << c.stored;
+        EXPECT_EQ(State::get("lastExportOk"), c.lifted ? "1" : "0") << c.stored;
+    }
+}
+
+TEST_F(VerifyExport, AnExportRecordedOkIsNeverRechecked) {
+    Model model;
+    lastOf(model, 2, true);
+    // A recheck of this clean export would store the mark.
+    State::set("lastExportEngineErrors", "0");
+    model.verifyExportNow();
+    ASSERT_TRUE(checked(model));
+    EXPECT_EQ(model.exportState().kind, Kind::ok);
+    EXPECT_TRUE(model.lastExport().ok);
+    EXPECT_EQ(State::get("lastExportOk"), "");
+}
+
+TEST_F(VerifyExport, APartialOutcomeKeepsTheCheckTime) {
+    Model model;
+    const ExportInfo e = lastOf(model, 3, false);
+    model.setExportCheckedAt("2026-01-01 08:00");
+    QFile::remove(e.root + "A/Inbox/1.eml");
+    model.verifyExportNow();
+    ASSERT_TRUE(checked(model));
+    EXPECT_EQ(model.exportState(), ExportState::partial(2, 3, false));
+    EXPECT_EQ(model.exportCheckedAt(), "2026-01-01 08:00");
+    EXPECT_EQ(model.exportNote(), "1 of 3 messages are missing");
+}
+
+TEST_F(VerifyExport, OnlineOnlyFilesGiveANote) {
+    Model model;
+    const ExportInfo e = lastOf(model, 5, true);
+    for (int i : {0, 2, 4})
+        facts.markDataless(e.root + QString("A/Inbox/%1.eml").arg(i));
+    model.verifyExportNow();
+    ASSERT_TRUE(checked(model));
+    EXPECT_EQ(model.exportState().kind, Kind::ok);
+    EXPECT_EQ(model.verifyNote(), "3 online-only files were not read (they are not downloaded).");
+}
+
+TEST_F(VerifyExport, ASecondPressAndCancelRestoreThePreviousState) {
+    Model model;
+    lastOf(model, 2000, false);
+    model.setExportState(ExportState::partial(1, 2000, false));
+    State::set("lastExportEngineErrors", "0");
+    QSignalSpy attention(&model, &Model::attentionChanged);
+    model.verifyExportNow();
+    model.verifyExportNow(); // runs already: nothing more
+    model.cancelVerify();
+    ASSERT_TRUE(checked(model));
+    EXPECT_EQ(model.exportState(), ExportState::partial(1, 2000, false));
+    EXPECT_EQ(model.exportCheckedAt(), "");
+    EXPECT_EQ(model.verifyNote(), "");
+    EXPECT_FALSE(model.lastExport().ok);
+    EXPECT_LT(model.verifyProgress(), 1.0);
+    EXPECT_GE(attention.count(), 1); // rebuilt after the check
+    ASSERT_FALSE(model.attention().isEmpty());
+    EXPECT_EQ(model.attention().last().id, "expPartial");
+
+    // The next check starts with the flag cleared and runs to its end.
+    model.verifyExportNow();
+    ASSERT_TRUE(checked(model));
+    EXPECT_EQ(model.exportState().kind, Kind::ok);
+    EXPECT_TRUE(model.lastExport().ok);
+}
+
+TEST_F(VerifyExport, EarlierExportsOneAtATimeAndNeverBesideTheLastOne) {
+    Model model;
+    lastOf(model, 2, true);
+    const ExportInfo a{"2025-01-01 10:00", 2000, "Documents", folderOf("a", 2000), true, {}};
+    const ExportInfo b{"2025-02-01 10:00", 2, "Documents", folderOf("b", 2), true, {}};
+
+    model.verifyEarlier(a);
+    model.verifyEarlier(b); // another earlier check runs: refused
+    EXPECT_EQ(model.earlierVerify().keys(), QStringList{a.root});
+    EXPECT_TRUE(model.earlierFlags.contains(a.root));
+    model.verifyExportNow(); // the last export's check may start beside it
+    EXPECT_EQ(model.exportState().kind, Kind::checking);
+    ASSERT_TRUE(waitFor([&] { return model.earlierVerify().isEmpty(); }));
+    EXPECT_EQ(model.earlierStates().value(a.root).kind, Kind::ok);
+    EXPECT_TRUE(model.earlierFlags.isEmpty());
+
+    ASSERT_TRUE(checked(model));
+    model.setExportState(ExportState::of(Kind::checking));
+    model.verifyEarlier(b); // the last export's check runs: refused
+    EXPECT_TRUE(model.earlierVerify().isEmpty());
+}
+
+TEST_F(VerifyExport, CancellingAnEarlierCheckKeepsItsStateAndNote) {
+    Model model;
+    const ExportInfo a{"2025-01-01 10:00", 2000, "Documents", folderOf("a", 2000), true, {}};
+    model.setEarlierStates({{a.root, ExportState::of(Kind::missing)}});
+    model.setEarlierNote({{a.root, "old note"}});
+    model.cancelEarlierVerify(a); // nothing runs: nothing happens
+    model.verifyEarlier(a);
+    EXPECT_EQ(model.earlierNote().value(a.root), "");
+    model.cancelEarlierVerify(a);
+    ASSERT_TRUE(waitFor([&] { return model.earlierVerify().isEmpty(); }));
+    EXPECT_EQ(model.earlierStates().value(a.root).kind, Kind::missing);
+    EXPECT_EQ(model.earlierNote().value(a.root), "");
+    EXPECT_TRUE(model.earlierFlags.isEmpty());
+    EXPECT_EQ(State::get("exportCheckedAt"), "");
+}
+
+TEST_F(VerifyExport, TheExportNoteForEveryState) {
+    Model model;
+    model.setLastExport({"2026-03-10 10:00", 100, "Documents", "/x/", true, {}});
+    const struct {
+        ExportState state;
+        const char* checkedAt;
+        QString text;
+    } cases[] = {
+        {ExportState::of(Kind::none), "", "no export yet"},
+        {ExportState::of(Kind::unknown), "", "not checked"},
+        {ExportState::of(Kind::checking), "", "checking…"},
+        {ExportState::of(Kind::ok), "2026-03-14 08:15",
+         "verified " + model.whenText("2026-03-14 08:15")},
+        {ExportState::of(Kind::ok), "", "verified " + model.whenText("2026-03-10 10:00")},
+        {ExportState::of(Kind::unavailable), "", "location unavailable"},
+        {ExportState::of(Kind::missing), "", "the folder no longer exists"},
+        {ExportState::of(Kind::ignored), "", "tracking is off"},
+        {ExportState::partial(0, 0, true), "", "MANIFEST.csv is missing"},
+        {ExportState::partial(95, 100, false), "", "5 of 100 messages are missing"},
+        {ExportState::partial(120, 100, false), "", "0 of 100 messages are missing"},
+    };
+    for (const auto& c : cases) {
+        model.setExportState(c.state);
+        model.setExportCheckedAt(c.checkedAt);
+        EXPECT_EQ(model.exportNote(), c.text) << c.text.toStdString();
+    }
+    EXPECT_EQ(model.whenText("2026-03-14 08:15"), "today 08:15");
+}
+
+} // namespace
