@@ -10,9 +10,9 @@ const QString checkMark = QStringLiteral("✓ ");
 const QString separator = QStringLiteral(" · ");
 
 // The state text and hint of a folder that cannot be reached, by the kind of place it is on.
-std::pair<QString, QString> unavailableTexts(const Model& m, const QString& root) {
-    const TextArgs place{{QStringLiteral("n"), Destinations::placeName(root)}};
-    switch (Destinations::kind(root, false)) {
+std::pair<QString, QString> unavailableTexts(const Model& m, const ExportPlace& where) {
+    const TextArgs place{{QStringLiteral("n"), where.name}};
+    switch (where.kind) {
     case DestKind::icloud:
         return {m.t(QStringLiteral("ex.unavail.icloud")),
                 m.t(QStringLiteral("ex.unavail.icloud.hint"))};
@@ -34,8 +34,12 @@ std::pair<QString, QString> unavailableTexts(const Model& m, const QString& root
 
 } // namespace
 
+ExportPlace exportPlace(const QString& root) {
+    return {Destinations::kind(root, false), Destinations::placeName(root)};
+}
+
 ExportLines exportLines(const Model& m, const ExportState& state, const ExportInfo& e,
-                        const QString& checkedAt) {
+                        const QString& checkedAt, const std::optional<ExportPlace>& place) {
     using Kind = ExportState::Kind;
     const QString count = m.countText(e.count) + separator;
     switch (state.kind) {
@@ -65,7 +69,7 @@ ExportLines exportLines(const Model& m, const ExportState& state, const ExportIn
     case Kind::checking:
         return {m.t(QStringLiteral("ex.checking")), LineTone::secondary, {}};
     case Kind::unavailable: {
-        const auto [text, hint] = unavailableTexts(m, e.root);
+        const auto [text, hint] = unavailableTexts(m, place ? *place : exportPlace(e.root));
         return {count + text, LineTone::secondary, hint};
     }
     case Kind::missing:

@@ -1,11 +1,14 @@
 #include "model/Fmt.h"
 #include "model/Model.h"
+#include "platform/MountedVolumesDouble.h"
+#include "platform/VolumesDouble.h"
 #include "tests/model/RecordingExportOps.h"
 #include "tests/support/TestHome.h"
 #include "ui/exports/ExportList.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -169,6 +172,24 @@ TEST_F(ExportListTest, TheMenuActsOnlyWhereItIsShown) {
     EXPECT_EQ(list_.busyText(), "Moving “B”…");
     model_.setExportAdminBusy(std::nullopt);
     EXPECT_EQ(list_.busyText(), "");
+}
+
+TEST_F(ExportListTest, TheNetworkShareOfAnUnreachableExportIsNamedOnceLookedUp) {
+    const QString media = testing_support::baseDir() + "/media";
+    platform::MountedVolumesDouble mounts({media});
+    platform::VolumesDouble volumes;
+    volumes.mount(media + "/NAS");
+    mounts.setFacts(media + "/NAS", {false, false});
+    threeExports();
+    const QString root = media + "/NAS/E/";
+    model_.setEarlierExports({exportInfo("2026-03-05 09:00", 20, root)});
+    model_.setEarlierStates({{root, ExportState::of(Kind::unavailable)}});
+    // The place is looked up off the main thread; until then the generic text stands.
+    EXPECT_EQ(list_.entry(1).lines.main, "20 messages · The location is not connected");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return list_.entry(1).lines.main.endsWith("The network location is not connected"); },
+        5000));
+    EXPECT_TRUE(list_.entry(1).hint.contains("“NAS”"));
 }
 
 TEST_F(ExportListTest, OnlyTheDrawnChipsRun) {

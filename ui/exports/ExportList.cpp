@@ -2,6 +2,7 @@
 
 #include "export/AddedExports.h"
 #include "model/Fmt.h"
+#include "platform/OffMain.h"
 
 namespace {
 
@@ -67,13 +68,35 @@ QString ExportList::lastLineOf(const Model& m, const QList<ExportInfo>& listed) 
                                             {QStringLiteral("n"), m.countText(first.count)}});
 }
 
-ExportList::Entry ExportList::cardEntry(const Model& m) const {
+ExportPlace ExportList::placeOf(const QString& root) {
+    if (const auto found = places_.constFind(root); found != places_.cend()) return *found;
+    if (!placesAsked_.contains(root)) {
+        placesAsked_.insert(root);
+        platform::offMain(
+            this, [root] { return exportPlace(root); },
+            [this, root](const ExportPlace& place) {
+                if (!placesAsked_.contains(root)) return; // reachable again meanwhile
+                places_.insert(root, place);
+                refresh();
+            });
+    }
+    return {};
+}
+
+ExportLines ExportList::linesOf(const Model& m, const ExportState& state, const ExportInfo& e,
+                                const QString& checkedAt) {
+    std::optional<ExportPlace> place;
+    if (state.kind == Kind::unavailable) place = placeOf(e.root);
+    return exportLines(m, state, e, checkedAt, place);
+}
+
+ExportList::Entry ExportList::cardEntry(const Model& m) {
     const ExportState& state = m.exportState();
     const bool quiet = m.mode() == AppMode::standard && state.quietInStandard();
     Entry entry;
     entry.e = m.lastExport();
     entry.card = true;
-    entry.lines = exportLines(m, state, entry.e, m.exportCheckedAt());
+    entry.lines = linesOf(m, state, entry.e, m.exportCheckedAt());
     entry.hint = quiet ? QString() : entry.lines.hint;
     entry.checking = state.kind == Kind::checking;
     entry.progress = entry.checking ? m.verifyProgress() : 0;
@@ -84,11 +107,11 @@ ExportList::Entry ExportList::cardEntry(const Model& m) const {
     return entry;
 }
 
-ExportList::Entry ExportList::rowEntry(const Model& m, const ExportInfo& e) const {
+ExportList::Entry ExportList::rowEntry(const Model& m, const ExportInfo& e) {
     const ExportState state = m.earlierStates().value(e.root, ExportState::of(Kind::unknown));
     Entry entry;
     entry.e = e;
-    entry.lines = exportLines(m, state, e, {});
+    entry.lines = linesOf(m, state, e, {});
     entry.hint = entry.lines.hint;
     entry.checking = m.earlierVerify().contains(e.root);
     entry.progress = m.earlierVerify().value(e.root, 0);
@@ -98,6 +121,7 @@ ExportList::Entry ExportList::rowEntry(const Model& m, const ExportInfo& e) cons
 }
 
 void ExportList::refresh() {
+    forgetReachablePlaces();
     QList<Entry> next;
     QString line, shown, busy;
     QStringList accounts;
@@ -119,6 +143,20 @@ void ExportList::refresh() {
         busyText_ = busy;
         emit pageChanged();
     }
+}
+
+// A folder reachable again may come back elsewhere: its place is looked up anew next time.
+void ExportList::forgetReachablePlaces() {
+    QSet<QString> unreachable;
+    if (model_) {
+        if (model_->exportState().kind == Kind::unavailable)
+            unreachable.insert(model_->lastExport().root);
+        for (auto it = model_->earlierStates().cbegin(); it != model_->earlierStates().cend(); ++it)
+            if (it.value().kind == Kind::unavailable) unreachable.insert(it.key());
+    }
+    placesAsked_.intersect(unreachable);
+    for (auto it = places_.begin(); it != places_.end();)
+        it = unreachable.contains(it.key()) ? std::next(it) : places_.erase(it);
 }
 
 // Brings the rows to `next` with removals, insertions, moves and changes of single rows.

@@ -4,7 +4,9 @@
 #include "model/Model.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -100,9 +102,19 @@ signals:
 
 private:
     void refresh();
-    Entry cardEntry(const Model& m) const;
-    Entry rowEntry(const Model& m, const ExportInfo& e) const;
+    Entry cardEntry(const Model& m);
+    Entry rowEntry(const Model& m, const ExportInfo& e);
+    ExportLines linesOf(const Model& m, const ExportState& state, const ExportInfo& e,
+                        const QString& checkedAt);
     void applyRows(const QList<Entry>& next);
+    // The place of an unreachable export folder, looked up off the main thread; a generic place
+    // until the answer is in.
+    ExportPlace placeOf(const QString& root);
+    void forgetReachablePlaces();
+
+    // Places of the folders that are unreachable now, and lookups under way.
+    QHash<QString, ExportPlace> places_;
+    QSet<QString> placesAsked_;
 
     QPointer<Model> model_;
     QList<QMetaObject::Connection> watch_;
