@@ -124,6 +124,14 @@ TEST_F(ExportPageTest, MenusAreDisabledWhileAMoveRuns) {
     EXPECT_TRUE(cardMenu->isEnabled() && rowMenu->isEnabled());
     EXPECT_FALSE(shown("busyLine"));
     EXPECT_EQ(cardMenu->width(), 116 + 28); // the label box and its side padding
+    QObject* move = rowMenu->findChild<QObject*>(QStringLiteral("moveItem"));
+    QObject* remove = cardMenu->findChild<QObject*>(QStringLiteral("deleteItem"));
+    ASSERT_TRUE(move && remove);
+    EXPECT_EQ(move->property("text").toString(), "Move to another location…");
+    EXPECT_EQ(remove->property("text").toString(), "Delete this export…");
+    QMetaObject::invokeMethod(move, "triggered");
+    QMetaObject::invokeMethod(remove, "triggered");
+    EXPECT_EQ(calls_, (QStringList{"move /x/B/", "remove /x/Last"}));
 
     model_->setExportAdminBusy(QStringLiteral("Moving “B”…"));
     EXPECT_TRUE(shown("busyLine"));
