@@ -16,4 +16,16 @@ struct ExportState {
     static ExportState of(Kind kind) { return {kind}; }
 
     bool operator==(const ExportState&) const = default;
+
+    // The folder may be moved or deleted.
+    bool canAdminister() const {
+        return kind == Kind::partial || kind == Kind::none || kind == Kind::unknown ||
+               kind == Kind::ok;
+    }
+    // The folder was found at the last check.
+    bool isPresent() const { return kind == Kind::partial || kind == Kind::ok; }
+    // Nothing worth a second line or a Verify in the standard working mode.
+    bool quietInStandard() const {
+        return kind == Kind::none || kind == Kind::unknown || kind == Kind::ok;
+    }
 };

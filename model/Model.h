@@ -470,6 +470,7 @@ public:
     Q_INVOKABLE void ignoreExport();
     Q_INVOKABLE void watchExport();
     Q_INVOKABLE void openExportFolder();
+    Q_INVOKABLE void openEarlierExport(const ExportInfo& e); // a gone folder reports nothing
     Q_INVOKABLE void confirmOrphans();
 
     // ---- Running an export ----

@@ -21,6 +21,21 @@ void relocateTo(Model& m, QString path) {
     m.checkExportLight(true);
 }
 
+enum class Place { folder, file, gone };
+
+Place placeOf(const QString& root) {
+    const QFileInfo info(root);
+    if (info.isDir()) return Place::folder;
+    return info.isFile() ? Place::file : Place::gone;
+}
+
+// Folders open in the file manager; a packed export is shown selected in its folder, never
+// opened by whatever program handles its type.
+void show(const QString& root, Place place) {
+    if (place == Place::folder) platform::workspace().openFolder(root);
+    if (place == Place::file) platform::workspace().reveal({root});
+}
+
 } // namespace
 
 void Model::relocateExport() {
@@ -52,10 +67,17 @@ void Model::openExportFolder() {
     QPointer<Model> self(this);
     // A disconnected network folder can hang the question; it is asked off the main thread.
     platform::offMain(
-        nullptr, [root] { return QFileInfo(root).isDir(); },
-        [self, root](bool isFolder) {
+        nullptr, [root] { return placeOf(root); },
+        [self, root](Place place) {
             if (!self || self->lastExport().root != root) return;
-            self->setExportOpenFailed(!isFolder);
-            if (isFolder) platform::workspace().openFolder(root);
+            self->setExportOpenFailed(place == Place::gone);
+            show(root, place);
         });
+}
+
+void Model::openEarlierExport(const ExportInfo& e) {
+    const QString root = e.root;
+    if (root.isEmpty()) return;
+    platform::offMain(
+        nullptr, [root] { return placeOf(root); }, [root](Place place) { show(root, place); });
 }

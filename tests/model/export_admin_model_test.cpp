@@ -325,13 +325,21 @@ TEST_F(ExportAdminModelTest, OpeningTheLastExportFolder) {
     EXPECT_EQ(workspace.opened[0], e.root);
     EXPECT_FALSE(model.exportOpenFailed());
 
-    for (const QString& root : {baseDir() + "/e/Packed.zip", baseDir() + "/unplugged/Export/"}) {
-        testing_support::writeFile(baseDir() + "/e/Packed.zip", "PK");
-        model.setExportOpenFailed(false);
-        model.setLastExport({"2026-03-01 10:00", 1, "Documents", root, true, {}});
-        model.openExportFolder();
-        EXPECT_TRUE(waitFor([&] { return model.exportOpenFailed(); })) << root.toStdString();
-    }
+    // A packed export is shown selected in its folder, never opened itself.
+    testing_support::writeFile(baseDir() + "/e/Packed.zip", "PK");
+    model.setExportOpenFailed(true);
+    model.setLastExport(
+        {"2026-03-01 10:00", 1, "Documents", baseDir() + "/e/Packed.zip", true, {}});
+    model.openExportFolder();
+    ASSERT_TRUE(waitFor([&] { return workspace.revealed.size() == 1; }));
+    EXPECT_EQ(workspace.revealed[0], QStringList{baseDir() + "/e/Packed.zip"});
+    EXPECT_FALSE(model.exportOpenFailed());
+
+    model.setLastExport(
+        {"2026-03-01 10:00", 1, "Documents", baseDir() + "/unplugged/Export/", true, {}});
+    model.openExportFolder();
+    EXPECT_TRUE(waitFor([&] { return model.exportOpenFailed(); }));
+    EXPECT_EQ(workspace.revealed.size(), 1);
     EXPECT_EQ(workspace.opened.size(), 1);
 }
 

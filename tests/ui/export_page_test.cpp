@@ -1,0 +1,166 @@
+#include "model/Model.h"
+#include "tests/model/RecordingExportOps.h"
+#include "tests/support/TestHome.h"
+#include "ui/exports/ExportList.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
+
+namespace {
+
+using Kind = ExportState::Kind;
+
+// Every item named `name` below `root`, through the visual tree (delegates and loaded items are
+// not always QObject children of what holds them).
+void collect(QQuickItem* root, const QString& name, QList<QQuickItem*>& out) {
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name) out << child;
+        collect(child, name, out);
+    }
+    if (auto* content = root->property("contentItem").value<QQuickItem*>())
+        if (!root->childItems().contains(content)) collect(content, name, out);
+}
+
+// The export page on a real model, its controls found by their object names.
+class ExportPageTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        model_ = std::make_unique<Model>();
+        model_->setMode(AppMode::advanced);
+        model_->setLastExport({"2026-03-10 09:00", 12, "Documents", "/x/Last", true, {"Work"}});
+        model_->setEarlierExports({{"2026-03-05 09:00", 20, "Stick", "/x/B/", true, {"Work"}},
+                                   {"2026-03-01 09:00", 30, "Stick", "/x/C/", false, {"Work"}}});
+        engine_.addImportPath(QStringLiteral("qrc:/"));
+        engine_.rootContext()->setContextProperty(QStringLiteral("model"), model_.get());
+        QObject::connect(&engine_, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const auto& e : list)
+                warnings_ << e.toString();
+        });
+        QQmlComponent component(&engine_);
+        component.setData(
+            "import QtQuick\nimport Dovane.Ui\nExportPage { width: 900; height: 1400 }",
+            QUrl(QStringLiteral("qrc:/export_page_test.qml")));
+        page_.reset(qobject_cast<QQuickItem*>(component.create()));
+        ASSERT_TRUE(page_) << component.errorString().toStdString();
+        list_ = page_->findChild<ExportList*>(QStringLiteral("entries"));
+        ASSERT_TRUE(list_);
+        list_->setOps(recordingOps(calls_));
+    }
+    void TearDown() override {
+        EXPECT_TRUE(warnings_.isEmpty()) << warnings_.join('\n').toStdString();
+    }
+
+    QList<QQuickItem*> items(const QString& name, QQuickItem* in = nullptr) const {
+        // Delegates of removed rows go at the next deferred deletion.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QQuickItem*> out;
+        collect(in ? in : page_.get(), name, out);
+        return out;
+    }
+    QQuickItem* item(const QString& name, QQuickItem* in = nullptr) const {
+        return items(name, in).value(0);
+    }
+    QQuickItem* card() const { return item(QStringLiteral("card")); }
+    QList<QQuickItem*> rows() const { return items(QStringLiteral("row")); }
+    bool shown(const QString& name, QQuickItem* in = nullptr) const {
+        QQuickItem* found = item(name, in);
+        return found && found->isVisible();
+    }
+
+    QStringList calls_;
+    QStringList warnings_;
+    std::unique_ptr<Model> model_;
+    QQmlEngine engine_;
+    std::unique_ptr<QQuickItem> page_;
+    ExportList* list_ = nullptr;
+};
+
+TEST_F(ExportPageTest, OneCardAndTheEarlierRows) {
+    ASSERT_TRUE(card());
+    EXPECT_EQ(rows().size(), 2);
+    EXPECT_EQ(item("date", card())->property("text").toString(), "2026-03-10 09:00");
+    EXPECT_EQ(item("lastExportCaption", card())->property("text").toString(), "Last export");
+    EXPECT_TRUE(shown("lastLine"));
+    EXPECT_EQ(item("title")->property("text").toString(), "Export your messages.");
+}
+
+TEST_F(ExportPageTest, TheCheckingCardShowsABarAndCancelAndNoNote) {
+    model_->setVerifyNote(QStringLiteral("2 files are only online"));
+    model_->setExportState(ExportState::of(Kind::ok));
+    EXPECT_TRUE(shown("note", card()));
+    EXPECT_FALSE(shown("bar", card()));
+    EXPECT_TRUE(shown("chip-ex.verify", card()));
+
+    model_->setExportState(ExportState::of(Kind::checking));
+    model_->setVerifyProgress(0.5);
+    EXPECT_TRUE(shown("bar", card()));
+    EXPECT_DOUBLE_EQ(item("bar", card())->property("value").toDouble(), 0.5);
+    EXPECT_FALSE(shown("note", card()));
+    QQuickItem* cancel = item("chip-nav.cancel", card());
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->property("text").toString(), "Cancel");
+    EXPECT_FALSE(item("chip-ex.verify", card()));
+    EXPECT_FALSE(shown("more", card()));
+    QMetaObject::invokeMethod(cancel, "clicked");
+    EXPECT_EQ(calls_, QStringList{"cancelLast"});
+}
+
+TEST_F(ExportPageTest, MenusAreDisabledWhileAMoveRuns) {
+    model_->setExportState(ExportState::of(Kind::ok));
+    model_->setEarlierStates({{"/x/B/", ExportState::of(Kind::ok)}});
+    QQuickItem* cardMenu = item("more", card());
+    QQuickItem* rowMenu = item("more", rows().value(0));
+    ASSERT_TRUE(cardMenu && rowMenu);
+    EXPECT_TRUE(cardMenu->isVisible() && rowMenu->isVisible());
+    EXPECT_TRUE(cardMenu->isEnabled() && rowMenu->isEnabled());
+    EXPECT_FALSE(shown("busyLine"));
+    EXPECT_EQ(cardMenu->width(), 116 + 28); // the label box and its side padding
+    QObject* move = rowMenu->findChild<QObject*>(QStringLiteral("moveItem"));
+    QObject* remove = cardMenu->findChild<QObject*>(QStringLiteral("deleteItem"));
+    ASSERT_TRUE(move && remove);
+    EXPECT_EQ(move->property("text").toString(), "Move to another location…");
+    EXPECT_EQ(remove->property("text").toString(), "Delete this export…");
+    QMetaObject::invokeMethod(move, "triggered");
+    QMetaObject::invokeMethod(remove, "triggered");
+    EXPECT_EQ(calls_, (QStringList{"move /x/B/", "remove /x/Last"}));
+
+    model_->setExportAdminBusy(QStringLiteral("Moving “B”…"));
+    EXPECT_TRUE(shown("busyLine"));
+    EXPECT_TRUE(cardMenu->isVisible() && rowMenu->isVisible());
+    EXPECT_FALSE(cardMenu->isEnabled());
+    EXPECT_FALSE(rowMenu->isEnabled());
+}
+
+TEST_F(ExportPageTest, PillsOnlyForTwoOrMoreAccounts) {
+    EXPECT_FALSE(shown("pills"));
+    model_->setEarlierExports({{"2026-03-05 09:00", 20, "Stick", "/x/B/", true, {"Home"}}});
+    EXPECT_TRUE(shown("pills"));
+    QQuickItem* home = item("pill-Home");
+    ASSERT_TRUE(home);
+    QMetaObject::invokeMethod(home, "clicked");
+    EXPECT_EQ(model_->exportAcc(), "Home");
+    EXPECT_FALSE(card()); // the last export belongs to the other account
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(item("pills")->property("active").toString(), "Home");
+}
+
+TEST_F(ExportPageTest, TheLastExportLineFollowsTheMode) {
+    model_->setMode(AppMode::standard);
+    EXPECT_FALSE(shown("lastLine"));
+    model_->setLastExport({});
+    model_->setEarlierExports({});
+    EXPECT_TRUE(shown("lastLine"));
+    EXPECT_EQ(item("lastLine")->property("text").toString(), "No export yet");
+    EXPECT_FALSE(card());
+}
+
+} // namespace
