@@ -40,6 +40,9 @@
 #include <optional>
 
 struct AttnOps;
+namespace DiagnosisReport {
+struct Facts;
+}
 class ExportWatch;
 class OutlookWatch;
 class SleepWatch;
@@ -223,6 +226,14 @@ public:
     DOVANE_PROPERTY(std::optional<UpdateInfo>, update, setUpdate, std::nullopt)
     DOVANE_PROPERTY(QString, updateLaterFor, setUpdateLaterFor, {})
 
+    // ---- Update notice: the strip's rule and its three buttons ----
+public:
+    Q_PROPERTY(bool showUpdateStrip READ showUpdateStrip NOTIFY changed)
+    bool showUpdateStrip() const;    // an update whose version was not postponed
+    Q_INVOKABLE bool updateLater();  // false when the postponed version could not be stored
+    Q_INVOKABLE void openNotes();    // the release notes, else the product's site
+    Q_INVOKABLE void openDownload(); // the download address, else the product's site
+
     // ---- History and pro panels ----
     DOVANE_PROPERTY(int, histFilter, setHistFilter, 0)
     DOVANE_PROPERTY(QString, proHistId, setProHistId, {})
@@ -243,6 +254,18 @@ public:
     DOVANE_PROPERTY(bool, debugOn, setDebugOn, false)
     DOVANE_PROPERTY(OptionalText, logsNote, setLogsNote, std::nullopt)
     DOVANE_PROPERTY(OptionalText, diagMailNote, setDiagMailNote, std::nullopt)
+
+    // ---- Diagnostics report, log export and support mail ----
+public:
+    DiagnosisReport::Facts diagnosisFacts() const; // what the report says of the model
+    Q_INVOKABLE void generateDiagnosis();          // the report is built off the main thread
+    Q_INVOKABLE void copyDiagnosis();
+    Q_INVOKABLE void setDebug(bool on); // switches debug mode first, then shows it
+    Q_INVOKABLE void exportLogs();
+    Q_INVOKABLE void sendDiagnosisToSupport();
+
+    // ---- The last export's state in words ----
+    QString exportNote() const;
 
     // ---- Bookkeeping ----
 public:

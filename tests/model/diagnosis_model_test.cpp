@@ -1,0 +1,139 @@
+#include "foundation/DebugMode.h"
+#include "foundation/Paths.h"
+#include "foundation/State.h"
+#include "model/Model.h"
+#include "model/TimersDouble.h"
+#include "platform/HomeFolderDouble.h"
+#include "platform/PasteboardDouble.h"
+#include "platform/RunningAppsDouble.h"
+#include "platform/WebLinksDouble.h"
+#include "platform/WorkspaceDouble.h"
+#include "tests/support/EnvOverride.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TestHome.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+namespace {
+
+class Diagnosis : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(tempDir));
+    }
+    bool generated() {
+        return QTest::qWaitFor([&] { return !model.diagBusy(); }, 10000);
+    }
+
+    // The support mail's files go to the temporary folder: one of the test's own.
+    const QString tempDir = testing_support::baseDir() + "/tmp";
+    EnvOverride tmp{"TMPDIR", tempDir.toStdString()};
+    FakeClock clock{QDateTime(QDate(2026, 3, 14), QTime(9, 30))};
+    TimersDouble timers;
+    platform::PasteboardDouble pasteboard;
+    platform::WebLinksDouble links;
+    platform::WorkspaceDouble workspace;
+    platform::RunningAppsDouble apps; // the mail client is not installed
+    platform::HomeFolderDouble home{testing_support::baseDir() + "/realhome"};
+    Model model;
+};
+
+TEST_F(Diagnosis, GenerateBuildsOneReportOffTheMainThread) {
+    model.setDiagCopied(true);
+    model.setDiagMailNote(QString("old note"));
+    apps.launch(platform::mailClientId);
+    apps.setAutomationStatus(platform::RunningApps::permitted);
+    QSignalSpy texts(&model, &Model::diagTextChanged);
+    model.generateDiagnosis();
+    EXPECT_TRUE(model.diagBusy());
+    EXPECT_FALSE(model.diagCopied());
+    EXPECT_FALSE(model.diagMailNote());
+    model.generateDiagnosis(); // ignored while the first is built
+    ASSERT_TRUE(generated());
+    QTest::qWait(50); // a second report would come right after the first
+    EXPECT_EQ(texts.size(), 1);
+    EXPECT_TRUE(model.diagText().startsWith("Dovane 3.4.1 (build "));
+    EXPECT_EQ(model.automation(), AutomationAccess::allowed); // from the report's own check
+    EXPECT_TRUE(model.diagText().contains("acces permis"));
+}
+
+TEST_F(Diagnosis, CopiedShowsFor1800Milliseconds) {
+    model.setDiagText("report");
+    model.copyDiagnosis();
+    EXPECT_EQ(pasteboard.copied, QStringList{"report"});
+    EXPECT_TRUE(model.diagCopied());
+    timers.advance(1000);
+    model.copyDiagnosis(); // the first copy's reset still ends the copied state
+    timers.advance(799);
+    EXPECT_TRUE(model.diagCopied());
+    timers.advance(1);
+    EXPECT_FALSE(model.diagCopied());
+}
+
+TEST_F(Diagnosis, TheDebugSwitchStoresTheModeBeforeShowingIt) {
+    QList<std::pair<bool, QString>> seen; // the shown value and the stored one, at each change
+    QObject::connect(&model, &Model::debugOnChanged, [&] {
+        seen.append({model.debugOn(), State::get("debug")});
+        EXPECT_EQ(DebugMode::on(), model.debugOn());
+    });
+    model.setDebug(true);
+    model.setDebug(false);
+    EXPECT_EQ(seen, (QList<std::pair<bool, QString>>{{true, "1"}, {false, "0"}}));
+}
+
+TEST_F(Diagnosis, ExportLogsWritesTheFileRevealsItAndClearsTheNote) {
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/Desktop"));
+    testing_support::writeFile(Paths::appLog(), "2026-03-14 09:00:00  app  I  pornire\n");
+    model.exportLogs();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.logsNote().has_value(); }));
+    EXPECT_EQ(*model.logsNote(), "The log file is on the Desktop.");
+    const QString path = home.path() + "/Desktop/Dovane-Jurnale-2026-03-14_0930.txt";
+    ASSERT_EQ(workspace.revealed, QList<QStringList>{{path}});
+    const QString text = QString::fromUtf8(testing_support::readFile(path));
+    EXPECT_TRUE(text.startsWith("Dovane 3.4.1 (build "));
+    EXPECT_TRUE(text.contains("\n== Jurnal aplicație (dovane.log) ==\n\n2026-03-14 09:00:00  app  I"
+                              "  pornire\n"));
+    EXPECT_TRUE(text.endsWith("== Rezumate de export ale motorului ==\n\n"));
+    timers.advance(5999);
+    EXPECT_TRUE(model.logsNote());
+    timers.advance(1);
+    EXPECT_FALSE(model.logsNote());
+}
+
+TEST_F(Diagnosis, ExportLogsWithoutADesktopFails) {
+    model.exportLogs();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.logsNote().has_value(); }));
+    EXPECT_EQ(*model.logsNote(), "Could not write the file to the Desktop.");
+    EXPECT_TRUE(workspace.revealed.isEmpty());
+}
+
+TEST_F(Diagnosis, SupportWithoutAReportDoesNothing) {
+    model.sendDiagnosisToSupport();
+    QTest::qWait(50);
+    EXPECT_FALSE(model.diagMailNote());
+    EXPECT_TRUE(pasteboard.copied.isEmpty());
+    EXPECT_TRUE(links.opened.isEmpty());
+}
+
+TEST_F(Diagnosis, SupportFallsBackWhenTheMailClientIsMissing) {
+    model.setDiagText("the report");
+    model.sendDiagnosisToSupport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.diagMailNote().has_value(); }));
+    EXPECT_EQ(*model.diagMailNote(), "Could not open Outlook. The diagnostics are copied: paste "
+                                     "them into a message to support@dovane.app.");
+    EXPECT_EQ(pasteboard.copied, QStringList{"the report"});
+    ASSERT_EQ(links.opened.size(), 1);
+    const QUrl link = links.opened.first();
+    EXPECT_EQ(link.scheme(), "mailto");
+    EXPECT_EQ(link.path(), "support@dovane.app");
+    EXPECT_EQ(QUrlQuery(link).queryItemValue("subject", QUrl::FullyDecoded),
+              "Dovane 3.4.1: diagnoză");
+    const QString report = tempDir + "/Dovane-Diagnoza-2026-03-14_0930.txt";
+    EXPECT_EQ(testing_support::readFile(report), "the report");
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+#include "ui/diagnosis/DiagnosisNotes.h"
+
+#include "foundation/AppInfo.h"
+
+QList<QMetaObject::Connection> DiagnosisNotes::follow(Model& model) {
+    return {connect(&model, &Model::logsNoteChanged, this, &DiagnosisNotes::notesChanged),
+            connect(&model, &Model::diagMailNoteChanged, this, &DiagnosisNotes::notesChanged)};
+}
+
+void DiagnosisNotes::reread() {
+    emit notesChanged();
+}
+
+QString DiagnosisNotes::logsNote() const {
+    return model() ? model()->logsNote().value_or(QString()) : QString();
+}
+
+QString DiagnosisNotes::mailNote() const {
+    return model() ? model()->diagMailNote().value_or(QString()) : QString();
+}
+
+QString DiagnosisNotes::supportEmail() {
+    return AppInfo::supportEmail();
+}
