@@ -192,7 +192,10 @@ bool LabelPlan::canMarkByYears(const QString& id) const {
 }
 
 QStringList LabelPlan::labels(const QString& id) const {
-    const std::optional<QString> label = effective(id);
+    return labelsWith(id, effective(id));
+}
+
+QStringList LabelPlan::labelsWith(const QString& id, const std::optional<QString>& label) const {
     if (!label) return {};
     if (!byYears.contains(id)) return {*label};
     QStringList out;
@@ -244,10 +247,49 @@ qint64 LabelPlan::toLabel(const QString& id) const {
     return subtreeSum(id, true);
 }
 
+QList<std::optional<QString>> LabelPlan::effectiveAll() const {
+    enum : char { unknown, climbing, known };
+    QList<std::optional<QString>> out(nodes.size());
+    QList<char> state(nodes.size(), unknown);
+    QList<int> chain;
+    for (int start = 0; start < nodes.size(); ++start) {
+        // Climb to the folder that decides; every folder passed on the way inherits its answer.
+        // A folder met twice is a cycle without a label.
+        chain.clear();
+        std::optional<QString> label;
+        for (int pos = start; pos >= 0 && state[pos] != climbing; pos = parentPosition(pos)) {
+            if (state[pos] == known) {
+                label = out[pos];
+                break;
+            }
+            state[pos] = climbing;
+            chain.append(pos);
+            const LNode& n = nodes[pos];
+            if (const auto it = explicitLabels.constFind(n.id); it != explicitLabels.constEnd()) {
+                if (!it->isEmpty()) label = *it;
+                break;
+            }
+            if (n.fixed) {
+                label = n.fixed;
+                break;
+            }
+        }
+        for (int pos : chain) {
+            out[pos] = label;
+            state[pos] = known;
+        }
+    }
+    // A repeated id answers as its last folder does.
+    for (int pos = 0; pos < nodes.size(); ++pos)
+        if (const int last = position(nodes[pos].id); last != pos) out[pos] = out[last];
+    return out;
+}
+
 qint64 LabelPlan::pendingMessages() const {
+    const QList<std::optional<QString>> labels = effectiveAll();
     qint64 total = 0;
-    for (const LNode& n : nodes)
-        if (!n.fixed && effective(n.id)) total += n.own;
+    for (int pos = 0; pos < nodes.size(); ++pos)
+        if (!nodes[pos].fixed && labels[pos]) total += nodes[pos].own;
     return total;
 }
 
@@ -255,11 +297,13 @@ QStringList LabelPlan::newLabels() const {
     QSet<QString> fixedLabels;
     for (const LNode& n : nodes)
         if (n.fixed) fixedLabels.insert(*n.fixed);
+    const QList<std::optional<QString>> inEffect = effectiveAll();
     QStringList out;
     QSet<QString> seen;
-    for (const LNode& n : nodes) {
+    for (int pos = 0; pos < nodes.size(); ++pos) {
+        const LNode& n = nodes[pos];
         if (n.fixed) continue;
-        for (const QString& label : labels(n.id))
+        for (const QString& label : labelsWith(n.id, inEffect[pos]))
             if (!fixedLabels.contains(label) && !seen.contains(label)) {
                 seen.insert(label);
                 out.append(label);

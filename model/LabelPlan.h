@@ -63,6 +63,8 @@ public:
     qint64 subtreeTotal(const QString& id) const;
     qint64 toLabel(const QString& id) const;
 
+    // effective() of every folder, by position in `nodes`, each ancestor chain walked once.
+    QList<std::optional<QString>> effectiveAll() const;
     qint64 pendingMessages() const;
     QStringList newLabels() const;
     QList<ConfigRow> configRows(const QList<ConfigRow>& existing) const;
@@ -85,6 +87,7 @@ private:
     QList<int> ancestors(int pos) const;   // nearest first, bounded as above
     QList<int> subtree(int pos) const;     // the folder and every folder below it, depth first
     qint64 subtreeSum(const QString& id, bool onlyToLabel) const; // `own` over the subtree
+    QStringList labelsWith(const QString& id, const std::optional<QString>& label) const;
     void reindex();
 
     QHash<QString, int> index_;           // later duplicates win

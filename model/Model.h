@@ -18,6 +18,7 @@
 #include "foundation/Texts.h"
 #include "foundation/UpdateInfo.h"
 #include "foundation/YearCounts.h"
+#include "model/ChoiceCache.h"
 #include "model/CleanupModel.h"
 #include "model/ExportEstimate.h"
 #include "model/ExportResult.h"
@@ -462,6 +463,10 @@ public:
     QString simLineText(const TrialAnswers::SimFolder& folder) const;
 
     // ---- Scan result choice ----
+    // The derived values below come from `choice`, which keeps each one until an input changes,
+    // and publishes them to the screens as properties and list models.
+    Q_PROPERTY(ChoiceCache* choice READ choice CONSTANT)
+    ChoiceCache* choice() const { return choice_; }
     bool inReadyScope(const LNode& node) const; // readyAcc empty, or the folder's account
     QList<LNode> readyRows(const QString& acc) const;
     int labeledFolderCount() const;
@@ -484,6 +489,10 @@ public:
     Q_INVOKABLE void proGo(const QString& id);
     Q_INVOKABLE void askApplyLabels();
 
+private:
+    ChoiceCache* choice_ = new ChoiceCache(this);
+
+public:
     // ---- Moving and deleting exports, the last export's place, orphaned copies ----
     Q_PROPERTY(bool canAdminExports READ canAdminExports NOTIFY changed)
     bool canAdminExports() const; // moving and deleting are offered outside the standard mode

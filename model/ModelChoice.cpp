@@ -1,84 +1,45 @@
 #include "model/Model.h"
 
-#include "foundation/NameOrder.h"
-
-#include <algorithm>
-
-namespace {
-
-// Letter case and diacritics left out, for the search of the pro layout.
-QString folded(const QString& text) {
-    QString out;
-    for (QChar c : text.normalized(QString::NormalizationForm_D))
-        if (c.category() != QChar::Mark_NonSpacing) out += c;
-    return out.toCaseFolded();
-}
-
-} // namespace
+#include "model/ChoiceCache.h"
 
 bool Model::inReadyScope(const LNode& node) const {
     return readyAcc().isEmpty() || readyAcc() == node.acc;
 }
 
+QStringList Model::readyAccounts() const {
+    return choice_->facts().accounts;
+}
+
 QList<LNode> Model::readyRows(const QString& acc) const {
-    QList<const LNode*> tops;
-    for (const LNode& n : plan().nodes)
-        if (!n.parent && n.acc == acc) tops.append(&n);
-    std::stable_sort(tops.begin(), tops.end(), [](const LNode* a, const LNode* b) {
-        if (a->rank != b->rank) return a->rank < b->rank;
-        return NameOrder::compare(a->name, b->name) < 0;
-    });
-    QList<LNode> rows;
-    QSet<QString> met;
-    const std::function<void(const LNode*)> visit = [&](const LNode* n) {
-        if (met.contains(n->id) || (hideLabeled() && n->fixed)) return;
-        met.insert(n->id);
-        rows.append(*n);
-        if (collapsedNodes().contains(n->id)) return;
-        for (const LNode* child : plan().children(n->id))
-            visit(child);
-    };
-    for (const LNode* top : tops)
-        visit(top);
-    return rows;
+    return choice_->rowsOf(acc);
 }
 
 int Model::labeledFolderCount() const {
-    return int(std::count_if(plan().nodes.begin(), plan().nodes.end(),
-                             [&](const LNode& n) { return inReadyScope(n) && n.fixed; }));
+    return choice_->scope().labeled;
 }
 
 int Model::readyFolderCount() const {
-    return int(std::count_if(plan().nodes.begin(), plan().nodes.end(),
-                             [&](const LNode& n) { return inReadyScope(n); }));
+    return choice_->scope().folders;
 }
 
 qint64 Model::readyMessageTotal() const {
-    qint64 total = 0;
-    for (const LNode& n : plan().nodes)
-        if (inReadyScope(n)) total += n.own;
-    return total;
+    return choice_->scope().messages;
 }
 
 int Model::accFolderCount(const QString& acc) const {
-    return int(std::count_if(plan().nodes.begin(), plan().nodes.end(),
-                             [&](const LNode& n) { return n.acc == acc; }));
+    return choice_->facts().totals.value(acc).first;
 }
 
 qint64 Model::accMessageTotal(const QString& acc) const {
-    qint64 total = 0;
-    for (const LNode& n : plan().nodes)
-        if (n.acc == acc) total += n.own;
-    return total;
+    return choice_->facts().totals.value(acc).second;
 }
 
 int Model::foldersToLabel() const {
-    return int(std::count_if(plan().nodes.begin(), plan().nodes.end(),
-                             [&](const LNode& n) { return !n.fixed && plan().effective(n.id); }));
+    return choice_->facts().toLabel;
 }
 
 QString Model::labelCountText() const {
-    const qsizetype n = plan().newLabels().size();
+    const qsizetype n = choice_->facts().newLabels;
     if (n == 0) return t(QStringLiteral("ready.newLabels.none"));
     if (n == 1) return t(QStringLiteral("ready.newLabels.one"));
     return t(QStringLiteral("ready.newLabels.many"), {{QStringLiteral("n"), num(n)}});
@@ -88,24 +49,12 @@ std::optional<LNode> Model::proNode() const {
     if (proSelected())
         if (const LNode* n = plan().node(*proSelected()); n && inReadyScope(*n)) return *n;
     if (readyAcc().isEmpty()) return std::nullopt;
-    const QList<LNode> rows = readyRows(readyAcc());
+    const QList<LNode>& rows = choice_->rowsOf(readyAcc());
     return rows.isEmpty() ? std::nullopt : std::optional<LNode>(rows.front());
 }
 
 QList<LNode> Model::proMatches() const {
-    const QString query = folded(LabelPlan::trimBlanks(proQuery()));
-    if (query.isEmpty()) return {};
-    QList<std::pair<QString, LNode>> found;
-    for (const LNode& n : plan().nodes)
-        if (inReadyScope(n) && folded(n.name).contains(query))
-            found.append({plan().pathNames(n.id).join(u'/'), n});
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return NameOrder::compare(a.first, b.first) < 0;
-    });
-    QList<LNode> out;
-    for (qsizetype i = 0; i < found.size() && i < 200; ++i)
-        out.append(found[i].second);
-    return out;
+    return choice_->matches();
 }
 
 void Model::toggleAccount(const QString& acc) {

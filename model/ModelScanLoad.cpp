@@ -43,10 +43,3 @@ void Model::buildPlan(const QList<QStringList>& parsed, const QList<ConfigRow>& 
     else if (!accs.contains(readyAcc()))
         setReadyAcc({});
 }
-
-QStringList Model::readyAccounts() const {
-    QStringList accs;
-    for (const LNode& n : plan().nodes)
-        accs.append(n.acc);
-    return unique(accs);
-}

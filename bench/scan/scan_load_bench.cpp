@@ -1,6 +1,8 @@
 // Loading a scan of 20,000 folders: reading scan.tsv, ordering its folder rows, building the
-// folder, sent and export lists, and building the label plan, as the program does after a scan.
+// folder, sent and export lists, and building the label plan, as the program does after a scan;
+// then the scan result's rows after a change of the plan.
 //   DOVANE_SCAN_LOAD_FOLDERS  folders in the generated scan (default 20000)
+#include "model/ChoiceCache.h"
 #include "model/LabelPlan.h"
 #include "model/Model.h"
 #include "model/ScanFile.h"
@@ -82,29 +84,51 @@ void LoadScanAndBuildPlan(benchmark::State& state) {
 }
 BENCHMARK(LoadScanAndBuildPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// The rows of the scan result after a change of the plan: one account's tree of 5,000 folders,
-// every level open.
+// A model over the generated scan with every level of the tree open.
+void loadOpenPlan(Model& model, const QTemporaryDir& home) {
+    const QString path = home.filePath(QStringLiteral("scan.tsv"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(scanText(folderCount()));
+    file.close();
+    model.buildPlan(ScanFile::ordered(ScanFile::read(path)), {});
+    model.setCollapsedNodes({});
+    model.setReadyAcc(QStringLiteral("account0@example.org"));
+}
+
+// The rows of one account (5,000 folders, every level open) read after a change of the plan:
+// the change itself, then the tree walk the read finds stale.
 void ReadyRowsAfterAChange(benchmark::State& state) {
     QTemporaryDir home;
     qputenv("DOVANE_HOME", home.path().toUtf8());
     Model model;
-    const ScanFile::Rows rows = ScanFile::ordered(ScanFile::read([&] {
-        const QString path = home.filePath(QStringLiteral("scan.tsv"));
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(scanText(folderCount()));
-        return path;
-    }()));
-    model.buildPlan(rows, {});
-    model.setCollapsedNodes({});
+    loadOpenPlan(model, home);
     qsizetype shown = 0;
+    int round = 0;
     for (auto _ : state) {
-        model.pickLabel(QStringLiteral("3"), QStringLiteral("Changed"));
+        model.pickLabel(QStringLiteral("3"), QStringLiteral("Changed %1").arg(++round % 2));
         shown = model.readyRows(QStringLiteral("account0@example.org")).size();
     }
     state.counters["rows"] = double(shown);
 }
 BENCHMARK(ReadyRowsAfterAChange)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The same change as the screen sees it: the change, then the one publication that brings the
+// listed rows' model and the published counts up to date.
+void ListedRowsAfterAChange(benchmark::State& state) {
+    QTemporaryDir home;
+    qputenv("DOVANE_HOME", home.path().toUtf8());
+    Model model;
+    loadOpenPlan(model, home);
+    QCoreApplication::processEvents();
+    int round = 0;
+    for (auto _ : state) {
+        model.pickLabel(QStringLiteral("3"), QStringLiteral("Changed %1").arg(++round % 2));
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = double(model.choice()->rowsModel()->count());
+}
+BENCHMARK(ListedRowsAfterAChange)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
 

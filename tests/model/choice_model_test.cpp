@@ -1,35 +1,17 @@
 // The scan result's choice model: rows of the tree, scope counts, the label menu and typed
 // labels, row clicks, the pro search and selection, and the new-label sentence.
+#include "tests/model/ChoiceTree.h"
 #include "tests/model/StatusFixture.h"
 
 namespace {
 
-QStringList T(const QString& id, const QString& parent, const QString& name, qint64 own = 0,
-              int rank = 9, const QString& acc = "Work") {
-    return {"T", acc, id, parent, name, QString::number(own), QString::number(rank)};
-}
-
-// Work: Inbox(1) > Clients(2) > Acme(3); Projects(4) > Old(5); Sent(6, rank 2); Archive(7).
-// Home: Inbox(8).
-LabelPlan::Rows tree() {
-    return {T("4", "0", "Projects", 2), T("1", "0", "Inbox", 10, 1),
-            T("2", "1", "Clients", 5),  T("3", "2", "Acme", 7),
-            T("5", "4", "Old", 3),      T("6", "0", "Sent", 4, 2),
-            T("7", "0", "archive", 0),  T("8", "0", "Inbox", 20, 1, "Home")};
-}
-
-QStringList ids(const QList<LNode>& nodes) {
-    QStringList out;
-    for (const LNode& n : nodes)
-        out << n.id;
-    return out;
-}
+using namespace choice_tree;
 
 class ChoiceModel : public StatusTest {
 protected:
     void SetUp() override {
         StatusTest::SetUp();
-        model.buildPlan(tree(), {{"D", "4", "Work", "Projects", "Fixed", false, 0, "", true}});
+        model.buildPlan(tree(), fixedProjects());
     }
     Model model;
 };
@@ -81,9 +63,18 @@ TEST_F(ChoiceModel, ScopeCountsFollowTheOpenAccount) {
     EXPECT_EQ(model.readyAcc(), "");
     EXPECT_EQ(model.menuFor(), std::nullopt);
 
+    model.setReadyAcc("Work");
+    model.setHideLabeled(true); // a hidden labeled folder still counts
+    EXPECT_EQ(model.labeledFolderCount(), 1);
+    EXPECT_EQ(model.readyFolderCount(), 7);
+
     Model one;
-    one.buildPlan({T("1", "0", "Inbox", 3)}, {});
+    one.buildPlan({T("1", "0", "Inbox", 3), T("2", "1", "Old", 4)}, {});
     EXPECT_EQ(one.readyAcc(), "Work");
+    EXPECT_EQ(one.readyFolderCount(), 2);
+    EXPECT_EQ(one.readyMessageTotal(), 7);
+    EXPECT_EQ(one.labeledFolderCount(), 0);
+    EXPECT_EQ(one.accFolderCount("Work"), 2);
     Model none;
     none.buildPlan({}, {});
     EXPECT_EQ(none.readyFolderCount(), 0);

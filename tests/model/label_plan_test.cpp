@@ -290,4 +290,39 @@ TEST(LabelPlan, ParentCyclesEndAtOnce) {
     }
 }
 
+TEST(LabelPlan, EveryFoldersLabelInOnePassAgreesWithEachFolders) {
+    struct Case {
+        const char* what;
+        Rows rows;
+        QList<ConfigRow> config;
+        QList<std::pair<QString, QString>> choices;
+    };
+    const Case cases[] = {
+        {"defaults and inheritance", tree(), {}, {}},
+        {"choices, a stop and a fixed label",
+         tree(),
+         {cfg("D", "4", "Fixed")},
+         {{"2", "Mine"}, {"3", ""}, {"1", ""}}},
+        {"a cycle without labels", {T("a", "b", "A"), T("b", "a", "B"), T("c", "a", "C")}, {}, {}},
+        {"a cycle with a choice",
+         {T("a", "b", "A"), T("b", "a", "B"), T("c", "a", "C")},
+         {},
+         {{"b", "Loop"}}},
+        {"a repeated id",
+         {T("1", "0", "Inbox"), T("2", "1", "Sub"), T("1", "0", "Other")},
+         {},
+         {{"2", "Sub label"}}},
+        {"a parent not in the plan", {T("1", "9", "Orphan"), T("2", "1", "Below")}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        LabelPlan plan = LabelPlan::build(c.rows, c.config);
+        for (const auto& [id, label] : c.choices)
+            plan.choose(id, label);
+        const QList<std::optional<QString>> all = plan.effectiveAll();
+        ASSERT_EQ(all.size(), plan.nodes.size()) << c.what;
+        for (qsizetype i = 0; i < all.size(); ++i)
+            EXPECT_EQ(all[i], plan.effective(plan.nodes[i].id)) << c.what << " " << i;
+    }
+}
+
 } // namespace
