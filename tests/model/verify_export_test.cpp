@@ -1,6 +1,7 @@
 // Verifying the last export and earlier ones on request, and the last export's one-line note.
 #include "foundation/State.h"
 #include "platform/VolumeFactsDouble.h"
+#include "platform/VolumesDouble.h"
 #include "tests/export/ExportFolder.h"
 #include "tests/model/StatusFixture.h"
 
@@ -26,6 +27,7 @@ protected:
     }
 
     platform::VolumeFactsDouble facts;
+    platform::VolumesDouble volumes; // a check waits at its export's root while that hangs
 };
 
 TEST_F(VerifyExport, NoLastExportChangesNothing) {
@@ -95,20 +97,22 @@ TEST_F(VerifyExport, OnlineOnlyFilesGiveANote) {
 
 TEST_F(VerifyExport, ASecondPressAndCancelRestoreThePreviousState) {
     Model model;
-    lastOf(model, 2000, false);
-    model.setExportState(ExportState::partial(1, 2000, false));
+    const ExportInfo e = lastOf(model, 3, false);
+    model.setExportState(ExportState::partial(1, 3, false));
     State::set("lastExportEngineErrors", "0");
     QSignalSpy attention(&model, &Model::attentionChanged);
+    volumes.hangExactly(e.root);
     model.verifyExportNow();
     model.verifyExportNow(); // runs already: nothing more
     model.cancelVerify();
+    volumes.release();
     ASSERT_TRUE(checked(model));
-    EXPECT_EQ(model.exportState(), ExportState::partial(1, 2000, false));
+    EXPECT_EQ(model.exportState(), ExportState::partial(1, 3, false));
     EXPECT_EQ(model.exportCheckedAt(), "");
     EXPECT_EQ(model.verifyNote(), "");
     EXPECT_FALSE(model.lastExport().ok);
-    EXPECT_LT(model.verifyProgress(), 1.0);
-    EXPECT_GE(attention.count(), 1); // rebuilt after the check
+    EXPECT_EQ(model.verifyProgress(), 0.0); // stopped before its first file
+    EXPECT_GE(attention.count(), 1);        // rebuilt after the check
     ASSERT_FALSE(model.attention().isEmpty());
     EXPECT_EQ(model.attention().last().id, "expPartial");
 
@@ -122,7 +126,7 @@ TEST_F(VerifyExport, ASecondPressAndCancelRestoreThePreviousState) {
 TEST_F(VerifyExport, EarlierExportsOneAtATimeAndNeverBesideTheLastOne) {
     Model model;
     lastOf(model, 2, true);
-    const ExportInfo a{"2025-01-01 10:00", 2000, "Documents", folderOf("a", 2000), true, {}};
+    const ExportInfo a{"2025-01-01 10:00", 2, "Documents", folderOf("a", 2), true, {}};
     const ExportInfo b{"2025-02-01 10:00", 2, "Documents", folderOf("b", 2), true, {}};
 
     model.verifyEarlier(a);
@@ -143,13 +147,15 @@ TEST_F(VerifyExport, EarlierExportsOneAtATimeAndNeverBesideTheLastOne) {
 
 TEST_F(VerifyExport, CancellingAnEarlierCheckKeepsItsStateAndNote) {
     Model model;
-    const ExportInfo a{"2025-01-01 10:00", 2000, "Documents", folderOf("a", 2000), true, {}};
+    const ExportInfo a{"2025-01-01 10:00", 2, "Documents", folderOf("a", 2), true, {}};
     model.setEarlierStates({{a.root, ExportState::of(Kind::missing)}});
     model.setEarlierNote({{a.root, "old note"}});
     model.cancelEarlierVerify(a); // nothing runs: nothing happens
+    volumes.hangExactly(a.root);
     model.verifyEarlier(a);
     EXPECT_EQ(model.earlierNote().value(a.root), "");
     model.cancelEarlierVerify(a);
+    volumes.release();
     ASSERT_TRUE(waitFor([&] { return model.earlierVerify().isEmpty(); }));
     EXPECT_EQ(model.earlierStates().value(a.root).kind, Kind::missing);
     EXPECT_EQ(model.earlierNote().value(a.root), "");
