@@ -265,9 +265,6 @@ public:
     Q_INVOKABLE void exportLogs();
     Q_INVOKABLE void sendDiagnosisToSupport();
 
-    // ---- The last export's state in words ----
-    QString exportNote() const;
-
     // ---- Bookkeeping ----
 public:
     const std::shared_ptr<Box<bool>> verifyFlag = std::make_shared<Box<bool>>(false);
