@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -57,6 +58,8 @@ TEST_F(Diagnosis, GenerateBuildsOneReportOffTheMainThread) {
     QTest::qWait(50); // a second report would come right after the first
     EXPECT_EQ(texts.size(), 1);
     EXPECT_TRUE(model.diagText().startsWith("Dovane 3.4.1 (build "));
+    EXPECT_TRUE(
+        model.diagText().section('\n', 1, 1).endsWith(" · " + QSysInfo::currentCpuArchitecture()));
     EXPECT_EQ(model.automation(), AutomationAccess::allowed); // from the report's own check
     EXPECT_TRUE(model.diagText().contains("acces permis"));
 }
