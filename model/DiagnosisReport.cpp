@@ -6,9 +6,11 @@
 #include "foundation/Paths.h"
 #include "foundation/Privacy.h"
 #include "foundation/TableReading.h"
+#include "platform/SystemInfo.h"
 
 #include <QMap>
 #include <QStringList>
+#include <QSysInfo>
 
 namespace DiagnosisReport {
 
@@ -49,6 +51,13 @@ QString codesLine() {
 }
 
 } // namespace
+
+void addSystem(Facts& f) {
+    f.build = AppInfo::build();
+    const platform::SystemInfo& system = platform::systemInfo();
+    f.system = system.name() + u' ' + system.version();
+    f.machine = QSysInfo::currentCpuArchitecture();
+}
 
 QString destKind(const QString& path) {
     const QString p = path.toLower();

@@ -12,7 +12,8 @@
 // replaced. Its fixed texts are Romanian, as the logs are.
 namespace DiagnosisReport {
 
-// What the report says of the model, taken on the main thread so the text can be built on any.
+// What the report says of the model, taken on the main thread so the text can be built on any,
+// and of the system, read with the text.
 struct Facts {
     QString build;   // "?" when unknown
     QString system;  // the system's name and version
@@ -28,6 +29,8 @@ struct Facts {
     QList<HistoryEvent> events; // oldest first
 };
 
+// Fills in the build and the system. Reads system files: call it off the main thread.
+void addSystem(Facts& facts);
 // The kind of an export destination, never its path.
 QString destKind(const QString& path);
 // The line of one history event, or "" when its type is not reported.

@@ -1,19 +1,11 @@
-#include "foundation/AppInfo.h"
 #include "foundation/DebugMode.h"
 #include "model/DiagnosisReport.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
 #include "platform/Pasteboard.h"
-#include "platform/SystemInfo.h"
-
-#include <QSysInfo>
 
 DiagnosisReport::Facts Model::diagnosisFacts() const {
     DiagnosisReport::Facts f;
-    f.build = AppInfo::build();
-    const platform::SystemInfo& system = platform::systemInfo();
-    f.system = system.name() + u' ' + system.version();
-    f.machine = QSysInfo::currentCpuArchitecture();
     f.outlookOpen = outlookOpen();
     f.skipReason = status().skipReason;
     f.automation = automation();
@@ -49,7 +41,11 @@ void Model::generateDiagnosis() {
         [this](AutomationAccess access) {
             setAutomation(access);
             platform::offMain(
-                this, [facts = diagnosisFacts()] { return DiagnosisReport::build(facts); },
+                this,
+                [facts = diagnosisFacts()]() mutable {
+                    DiagnosisReport::addSystem(facts);
+                    return DiagnosisReport::build(facts);
+                },
                 [this](const QString& report) {
                     setDiagText(report);
                     setDiagBusy(false);

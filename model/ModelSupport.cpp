@@ -33,7 +33,8 @@ void Model::exportLogs() {
                          fileStamp() + QStringLiteral(".txt");
     platform::offMain(
         this,
-        [facts = diagnosisFacts(), path] {
+        [facts = diagnosisFacts(), path]() mutable {
+            DiagnosisReport::addSystem(facts);
             const QString text = LogExport::document(DiagnosisReport::build(facts));
             if (!Files::writeAtomic(path, text.toUtf8())) return false;
             Log::i(QStringLiteral("jurnale exportate pe Desktop (") + QString::number(text.size()) +

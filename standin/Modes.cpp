@@ -4,6 +4,7 @@
 #include "standin/ApplyMode.h"
 #include "standin/CategoryModes.h"
 #include "standin/CleanModes.h"
+#include "standin/ComposeMode.h"
 #include "standin/ExportModes.h"
 #include "standin/LabelingModes.h"
 #include "standin/ScanMode.h"
@@ -35,7 +36,7 @@ const QHash<QString, Mode>& table() {
         {QStringLiteral("estimate"), estimateMode},
         {QStringLiteral("export"), exportMode},
         {QStringLiteral("export-cat"), exportCatMode},
-        {QStringLiteral("compose"), notBuilt},
+        {QStringLiteral("compose"), composeMode},
         {QStringLiteral("account-types"), accountTypesMode},
         {QStringLiteral("size-report"), notBuilt},
         {QStringLiteral("clean-check"), cleanCheckMode},

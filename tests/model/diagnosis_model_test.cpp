@@ -8,12 +8,14 @@
 #include "platform/RunningAppsDouble.h"
 #include "platform/WebLinksDouble.h"
 #include "platform/WorkspaceDouble.h"
+#include "tests/standin/MailboxFixture.h"
 #include "tests/support/EnvOverride.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -57,6 +59,8 @@ TEST_F(Diagnosis, GenerateBuildsOneReportOffTheMainThread) {
     QTest::qWait(50); // a second report would come right after the first
     EXPECT_EQ(texts.size(), 1);
     EXPECT_TRUE(model.diagText().startsWith("Dovane 3.4.1 (build "));
+    EXPECT_TRUE(
+        model.diagText().section('\n', 1, 1).endsWith(" · " + QSysInfo::currentCpuArchitecture()));
     EXPECT_EQ(model.automation(), AutomationAccess::allowed); // from the report's own check
     EXPECT_TRUE(model.diagText().contains("acces permis"));
 }
@@ -115,6 +119,22 @@ TEST_F(Diagnosis, SupportWithoutAReportDoesNothing) {
     model.sendDiagnosisToSupport();
     QTest::qWait(50);
     EXPECT_FALSE(model.diagMailNote());
+    EXPECT_TRUE(pasteboard.copied.isEmpty());
+    EXPECT_TRUE(links.opened.isEmpty());
+}
+
+// The real stand-in engine composes the message in the mail client.
+TEST_F(Diagnosis, SupportLeavesADraftInTheMailClient) {
+    const EnvOverride mailbox("DOVANE_MAILBOX", mailbox_fixture::root().toStdString());
+    mailbox_fixture::account("local", "Pe acest Mac", "local");
+    apps.launch(platform::mailClientId);
+    model.setDiagText("the report");
+    model.sendDiagnosisToSupport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.diagMailNote().has_value(); }, 20000));
+    EXPECT_EQ(*model.diagMailNote(), "A new message opened in Outlook to support@dovane.app, "
+                                     "with the diagnostics attached. Send it when you are ready.");
+    EXPECT_EQ(QDir(mailbox_fixture::root() + "/local/.Drafts/cur").entryList(QDir::Files).size(),
+              1);
     EXPECT_TRUE(pasteboard.copied.isEmpty());
     EXPECT_TRUE(links.opened.isEmpty());
 }

@@ -59,6 +59,20 @@ TEST_F(Page, GeneratingReplacesTheReportArea) {
     EXPECT_TRUE(enabled("generate"));
 }
 
+TEST_F(Page, GenerateShowsTheModelsReport) {
+    settle();
+    click(find("generate"));
+    EXPECT_TRUE(model->diagBusy());
+    settle();
+    EXPECT_TRUE(shown(find("generating")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->diagBusy(); }, 10000));
+    settle();
+    EXPECT_TRUE(shown(find("reportBox")));
+    EXPECT_TRUE(find("reportText")->property("text").toString().startsWith("Dovane 3.4.1"));
+    EXPECT_EQ(title("generate"), "Generate again");
+    EXPECT_TRUE(enabled("copy"));
+}
+
 TEST_F(Page, ALongReportScrollsInABoxOf300) {
     QStringList lines;
     for (int i = 0; i < 80; ++i)

@@ -54,7 +54,7 @@ ColumnLayout {
             font: Typo.body
             color: Theme.mute
         }
-        BusyBar {
+        ReportBusyBar {
             Layout.fillWidth: true
         }
     }
