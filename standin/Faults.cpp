@@ -3,7 +3,9 @@
 #include "foundation/TableReading.h"
 #include "standin/MailboxRoot.h"
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -75,4 +77,6 @@ void faultStep() {
     static qint64 done = 0;
     const auto& limit = faults().crashAfter;
     if (limit && done++ >= *limit) ::raise(SIGKILL);
+    static const qint64 pause = faults().number(QStringLiteral("step-delay"));
+    if (pause > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause));
 }

@@ -30,5 +30,5 @@ struct Faults {
 Faults& faults();
 
 // Marks one unit of work (one message, say). The run dies by SIGKILL at the step after the
-// "crash-after" count, leaving whatever it was writing half done.
+// "crash-after" count, leaving whatever it was writing half done; "step-delay" slows each step.
 void faultStep();
