@@ -12,6 +12,9 @@ const AttnOps& attnOps() {
         o.ignoreExport = &Model::ignoreExport;
         o.relocateExport = &Model::relocateExport;
         o.confirmOrphans = &Model::confirmOrphans;
+        o.recoverInterrupted = &Model::recoverInterrupted;
+        o.resume = &Model::resume;
+        o.removeMonitored = &Model::removeMonitored;
         return o;
     }();
     return ops;
