@@ -213,7 +213,10 @@ TEST_F(ApplyLabels, AStopInTheMiddleOfAFolderPutsTheFolderBack) {
     ASSERT_TRUE(waitFor([&] { return !model.recovering(); }));
     EXPECT_EQ(model.step(), Step::home);
     EXPECT_EQ(model.errorText(), std::nullopt);
-    EXPECT_EQ(model.message(), model.t("rec.done", {{"n", "50"}}))
+    // One stored slice of 50, or two when the stop came late.
+    const QStringList putBack = {model.t("rec.done", {{"n", "50"}}),
+                                 model.t("rec.done", {{"n", "100"}})};
+    EXPECT_TRUE(putBack.contains(model.message().value_or("")))
         << model.message().value_or("").toStdString();
     EXPECT_FALSE(QFile::exists(Paths::inflight()));
     EXPECT_FALSE(model.interruptedMarking());
