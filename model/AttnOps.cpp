@@ -13,6 +13,9 @@ const AttnOps& attnOps() {
         o.relocateExport = &Model::relocateExport;
         o.verifyExportNow = &Model::verifyExportNow;
         o.confirmOrphans = &Model::confirmOrphans;
+        o.recoverInterrupted = &Model::recoverInterrupted;
+        o.resume = &Model::resume;
+        o.removeMonitored = &Model::removeMonitored;
         return o;
     }();
     return ops;

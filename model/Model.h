@@ -19,6 +19,7 @@
 #include "foundation/UpdateInfo.h"
 #include "foundation/YearCounts.h"
 #include "model/ChoiceCache.h"
+#include "model/AutoTree.h"
 #include "model/CleanupModel.h"
 #include "model/ExportEstimate.h"
 #include "model/ExportResult.h"
@@ -306,6 +307,7 @@ public:
     // ---- Failure texts ----
     QString fail(const QString& key, const QString& code, const QString& detail = {});
     QString unexpected(const QString& output);
+    QString notRunning(); // the mail client could not be started (DV-102), noted
     QString codeText(const QString& key, const QString& code, const QString& detail = {}) const;
     QString warnText(const HistoryEvent& event) const;
     std::optional<QString> engineError(const QString& output);
@@ -434,7 +436,6 @@ public:
     void buildAttention(const AttnOps& ops);
     void resaveSchedule(); // installs the chosen schedule's agent again, then refreshes
     bool resavingSchedule = false;
-    bool interruptedMarking() const;
     void scanOrphans();
     static double orphanMinAge(); // DOVANE_ORPHAN_AGE in seconds, else one day
 
@@ -542,6 +543,36 @@ public:
     void wokeUp();
     void outlookQuitDuringExport();
     void guardDisk(); // every tick of the progress poll
+
+    // ---- Applying labels and automatic labeling runs ----
+    // A labeling run's journal is left with no engine running; kept current by the status
+    // refresh and checkInterrupted (the engine check runs ps, never on the main thread).
+    DOVANE_PROPERTY(bool, interruptedMarking, setInterruptedMarking, false)
+public:
+    Q_INVOKABLE void applyLabels();
+    void runApplyEngine();
+    void readApplyAnswer(const QString& answer);
+    void afterCancel();
+    // The unexpected-reply text for an answer with no "OK" line and no result line: an engine
+    // that died without a word must not read as a run that labeled nothing.
+    std::optional<QString> silentFailure(const QString& answer, bool anyResultLine);
+    Q_INVOKABLE void markNow();
+    Q_INVOKABLE void labelNow();
+    Q_INVOKABLE void resume();
+    Q_INVOKABLE void recoverInterrupted();
+    // Checks for an interrupted run off the main thread, publishes it, then calls `then` with it.
+    void checkInterrupted(std::function<void(bool)> then);
+    void setScheduleLive(Sched sched);
+    std::optional<Sched> queuedSchedule; // chosen while another install ran
+    Q_INVOKABLE QString nextRunText() const;
+
+    // ---- Monitored folders and the automation tree ----
+    QList<ConfigRow> monitoredRows() const;        // applied rows by role rank, then folder path
+    TextSet goneLabels() const;                    // folders reported missing since the last run
+    bool saveConfig(const QList<ConfigRow>& rows); // config.tsv whole; a failure is logged
+    void setMonitored(const ConfigRow& row, bool on);
+    Q_INVOKABLE void removeMonitored(const QString& label);
+    void toggleAutoNode(const AutoNode& node);
 
 signals:
     void changed();

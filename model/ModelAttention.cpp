@@ -1,14 +1,10 @@
-#include "engine/ProcLife.h"
-#include "engine/RunLock.h"
 #include "foundation/ByteCount.h"
 #include "foundation/ErrCode.h"
 #include "foundation/NotifyPolicy.h"
-#include "foundation/Paths.h"
 #include "model/AttnOps.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
 
-#include <QFileInfo>
 #include <QMap>
 #include <QPointer>
 
@@ -47,14 +43,6 @@ const QStringList kWarnKinds = {QStringLiteral("folder-mismatch"), QStringLitera
                                 QStringLiteral("folder-gone")};
 
 } // namespace
-
-bool Model::interruptedMarking() const {
-    if (!QFileInfo::exists(Paths::inflight())) return false;
-    const auto fields = RunLock::fields(Paths::runLock());
-    if (!fields || fields->isEmpty()) return true;
-    const auto pid = RunLock::pid(fields->first());
-    return !pid || !ProcLife::alive(*pid);
-}
 
 void Model::buildAttention() {
     buildAttention(attnOps());

@@ -79,3 +79,7 @@ QString Model::unexpected(const QString& output) {
     return fail(QStringLiteral("err.other"), ErrCode::unexpectedReply,
                 output.left(unexpectedDetailLength));
 }
+
+QString Model::notRunning() {
+    return fail(QStringLiteral("err.notRunning"), ErrCode::engine(QStringLiteral("not-running")));
+}

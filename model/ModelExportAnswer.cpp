@@ -43,8 +43,7 @@ void Model::readExportAnswer(const QString& output, const PausedExport& run, con
                              bool resumed, int staged) {
     if (outlookClosedStop) {
         outlookClosedStop = false;
-        const QString text =
-            fail(QStringLiteral("err.notRunning"), ErrCode::engine(QStringLiteral("not-running")));
+        const QString text = notRunning();
         if (staged > 0) {
             keepPaused(run, QStringLiteral("outlook"), staged);
         } else {

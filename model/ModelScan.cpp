@@ -1,6 +1,5 @@
 #include "model/Model.h"
 
-#include "foundation/ErrCode.h"
 #include "foundation/History.h"
 #include "foundation/Notifier.h"
 #include "foundation/Paths.h"
@@ -27,8 +26,7 @@ void Model::startScan(Step then) {
     ensureOutlook([self = QPointer<Model>(this)](bool running) {
         if (!self) return;
         if (!running) {
-            self->setErrorText(self->fail(QStringLiteral("err.notRunning"),
-                                          ErrCode::engine(QStringLiteral("not-running"))));
+            self->setErrorText(self->notRunning());
             self->setStep(Step::home);
             return;
         }

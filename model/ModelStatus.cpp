@@ -1,3 +1,4 @@
+#include "engine/EngineRun.h"
 #include "engine/Scheduler.h"
 #include "export/AddedExports.h"
 #include "foundation/Config.h"
@@ -97,6 +98,7 @@ void Model::refreshStatus() {
     struct Found {
         Scheduler::Installed installed;
         QList<ExportInfo> earlier;
+        bool interrupted = false;
     };
     const int run = ++statusRun;
     const bool migrate = !migratedScheduler;
@@ -109,7 +111,7 @@ void Model::refreshStatus() {
                 Scheduler::migrateLegacy();
                 Scheduler::healIfNeeded();
             }
-            return Found{Scheduler::current(), withAdded(earlier, root)};
+            return Found{Scheduler::current(), withAdded(earlier, root), EngineRun::interrupted()};
         },
         [this, run](const Found& found) {
             if (run != statusRun) return;
@@ -120,6 +122,7 @@ void Model::refreshStatus() {
             // An agent removed by hand leaves the chosen schedule as it was.
             if (now.sched != Sched::off) setSchedule(now.sched);
             setEarlierExports(found.earlier);
+            setInterruptedMarking(found.interrupted);
             refreshEarlierStates();
             notifyStale();
             buildAttention();
@@ -137,6 +140,9 @@ void Model::resaveSchedule() {
             resavingSchedule = false;
             setMessage(t(saved ? QStringLiteral("sched.saved") : QStringLiteral("sched.error")));
             refreshStatus();
+            // A schedule chosen meanwhile is installed now.
+            if (const auto next = std::exchange(queuedSchedule, std::nullopt))
+                setScheduleLive(*next);
         });
 }
 

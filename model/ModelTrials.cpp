@@ -1,6 +1,5 @@
 #include "model/Model.h"
 
-#include "foundation/ErrCode.h"
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
 #include "foundation/TableReading.h"
@@ -57,8 +56,7 @@ void Model::startSimulation() {
     ensureOutlook([self = QPointer<Model>(this), finish](bool running) {
         if (!self) return;
         if (!running) {
-            self->setErrorText(self->fail(QStringLiteral("err.notRunning"),
-                                          ErrCode::engine(QStringLiteral("not-running"))));
+            self->setErrorText(self->notRunning());
             finish(self);
             return;
         }
@@ -70,8 +68,11 @@ void Model::startSimulation() {
                 if (answer == QLatin1String("CANCELLED")) {
                 } else if (const auto refusal = self->engineError(answer)) {
                     self->setErrorText(refusal);
+                } else if (const TrialAnswers::Simulation sim =
+                               TrialAnswers::readSimulation(answer);
+                           const auto failure = self->silentFailure(answer, !sim.lines.isEmpty())) {
+                    self->setErrorText(failure);
                 } else {
-                    const TrialAnswers::Simulation sim = TrialAnswers::readSimulation(answer);
                     SimResult result{QStringLiteral("plan"), sim.add, sim.had, sim.folders, {}};
                     for (const TrialAnswers::SimFolder& folder : sim.lines)
                         result.lines.append(SimLine(folder.label, self->simLineText(folder)));
@@ -95,8 +96,7 @@ void Model::startAutomationSimulation(bool preview) {
         if (!self) return;
         if (!running) {
             self->setSimulating(false);
-            self->setErrorText(self->fail(QStringLiteral("err.notRunning"),
-                                          ErrCode::engine(QStringLiteral("not-running"))));
+            self->setErrorText(self->notRunning());
             return;
         }
         self->engine.run(
@@ -112,6 +112,10 @@ void Model::startAutomationSimulation(bool preview) {
                     return;
                 }
                 const TrialAnswers::Simulation sim = TrialAnswers::readSimulation(answer);
+                if (const auto failure = self->silentFailure(answer, !sim.lines.isEmpty())) {
+                    self->setErrorText(failure);
+                    return;
+                }
                 if (preview) {
                     self->setLabelPreview(
                         SimResult{QStringLiteral("auto"), sim.add, sim.had, sim.folders, {}});

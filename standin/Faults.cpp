@@ -3,7 +3,9 @@
 #include "foundation/TableReading.h"
 #include "standin/MailboxRoot.h"
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <unistd.h>
 
@@ -83,4 +85,6 @@ void faultStep() {
     if (f.hangAfter && step >= *f.hangAfter)
         for (;;)
             ::pause();
+    static const qint64 delay = f.number(QStringLiteral("step-delay"));
+    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
 }

@@ -32,5 +32,5 @@ Faults& faults();
 
 // Marks one unit of work (one message, say). The run dies by SIGKILL at the step after the
 // "crash-after" count, or stops there for good after the "hang-after" count (until a signal
-// ends it), leaving whatever it was writing half done.
+// ends it), leaving whatever it was writing half done; "step-delay" slows each step.
 void faultStep();

@@ -16,6 +16,12 @@ protected:
         StatusTest::TearDown();
     }
 
+    // A model after a finished scan of the whole mailbox.
+    void scan(Model& model) {
+        model.startScan();
+        ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready; }));
+    }
+
     // The id of the plan's folder named `name`.
     static QString idOf(const Model& model, const QString& name) {
         for (const LNode& n : model.plan().nodes)

@@ -1,3 +1,4 @@
+#include "foundation/Config.h"
 #include "foundation/Paths.h"
 #include "model/AttnOps.h"
 #include "model/Model.h"
@@ -68,7 +69,7 @@ protected:
         paused.n = 3;
         model_.setPaused(paused);
         model_.setOrphans({{"/s/Dovane-Export_a", 10}});
-        testing_support::writeFile(Paths::inflight(), "journal\n");
+        model_.setInterruptedMarking(true); // a journal left with no engine
         Model::StatusInfo status;
         status.pending = 2;
         status.firstRun = "2026-03-01 09:00";
@@ -107,7 +108,7 @@ TEST_F(AttentionTest, EveryKindInItsOrder) {
     paused.n = 1500;
     model_.setPaused(paused);
     model_.setOrphans({{"/s/Dovane-Export_a", 1'000'000}, {"/s/Dovane-Export_b", 234'567}});
-    testing_support::writeFile(Paths::inflight(), "journal\n");
+    model_.setInterruptedMarking(true); // a journal left with no engine
     Model::StatusInfo status;
     status.pending = 1500;
     status.sched = Sched::h1;
@@ -150,7 +151,7 @@ TEST_F(AttentionTest, ActionsReachTheirOperations) {
     stale.stale = true;
     model_.setStatus(stale);
     model_.setEvents({});
-    QFile::remove(Paths::inflight());
+    model_.setInterruptedMarking(false);
     ids();
     EXPECT_EQ(runActions(),
               QStringList({"resaveSchedule", "relocateExport", "startExport", "ignoreExport"}));
@@ -187,7 +188,8 @@ TEST_F(AttentionTest, TheRealModelsButtonsWork) {
             EXPECT_TRUE(more.action) << a.id.toStdString();
         if (a.action) withButton << a.id;
     }
-    EXPECT_EQ(withButton, QStringList({"paused", "orphans", "stale", "expPartial"}));
+    EXPECT_EQ(withButton, QStringList({"paused", "orphans", "recover", "pending", "stale",
+                                       "expPartial", "wfolder-mismatchInbox/A"}));
 
     item("paused")->action();
     EXPECT_EQ(model_.step(), Step::exportPaused);
@@ -197,6 +199,22 @@ TEST_F(AttentionTest, TheRealModelsButtonsWork) {
     EXPECT_EQ(model_.exportState().kind, ExportState::Kind::checking);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return model_.exportState().kind != ExportState::Kind::checking; }));
+
+    // The folder's rows leave the label table; the others stay.
+    Config::write({{"D", "1", "Lucru", "Inbox/A", "A", false, 0, "", true},
+                   {"D", "2", "Lucru", "Inbox/B", "B", false, 0, "", true}});
+    model_.buildAttention();
+    item("wfolder-mismatchInbox/A")->action();
+    ASSERT_EQ(Config::read().size(), 1);
+    EXPECT_EQ(Config::read().first().label, "Inbox/B");
+
+    // No journal is left on disk: the recovery finds nothing to do and the item goes.
+    model_.setInterruptedMarking(true);
+    model_.buildAttention();
+    item("recover")->action();
+    EXPECT_FALSE(model_.recovering());
+    EXPECT_FALSE(model_.interruptedMarking());
+    EXPECT_EQ(item("recover"), nullptr);
 
     model_.buildAttention();
     item("stale")->action();

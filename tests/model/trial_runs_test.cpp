@@ -20,12 +20,6 @@ protected:
         fx::message("work", ".Projects", "p.Mp.h:2,", kSpring);
         fx::folder("work", ".Empty");
     }
-
-    // A model after a finished scan of the mailbox.
-    void scan(Model& model) {
-        model.startScan();
-        ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready; }));
-    }
 };
 
 TEST_F(TrialRuns, ThePlanTrialCountsWhatApplyingWouldLabelAndReturnsToReady) {
@@ -72,6 +66,28 @@ TEST_F(TrialRuns, AStoppedOrImpossibleTrialReturnsToReadyWithoutAResult) {
     EXPECT_EQ(model.errorText(), model.codeText("err.notRunning", "DV-102"));
     EXPECT_FALSE(model.simulating());
     EXPECT_FALSE(QFile::exists(Paths::simulate()));
+}
+
+TEST_F(TrialRuns, AnAnswerWithoutOkOrResultLinesIsUnexpected) {
+    Model model;
+    scan(model);
+    qputenv("DOVANE_FAULTS", "simulate\tanswer\t");
+    model.startSimulation();
+    ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready && !model.simulating(); }));
+    EXPECT_EQ(model.errorText(), model.codeText("err.other", "DV-198"));
+    EXPECT_EQ(model.simResult(), std::nullopt);
+
+    Config::write({{"D", idOf(model, "Inbox"), "Lucru", "Inbox", "Mail", false, 0, "", true}});
+    model.startAutomationSimulation();
+    ASSERT_TRUE(waitFor([&] { return !model.simulating(); }));
+    EXPECT_EQ(model.errorText(), model.codeText("err.other", "DV-198"));
+    EXPECT_EQ(model.message(), std::nullopt);
+
+    // "OK" alone is a trial that found nothing.
+    qputenv("DOVANE_FAULTS", "simulate\tanswer\tOK");
+    model.startAutomationSimulation();
+    ASSERT_TRUE(waitFor([&] { return !model.simulating(); }));
+    EXPECT_EQ(model.message(), model.t("sim.result", {{"n", "0"}, {"k", "0"}, {"h", "0"}}));
 }
 
 TEST_F(TrialRuns, NothingPendingNothingHappens) {

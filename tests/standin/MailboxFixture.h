@@ -1,9 +1,12 @@
 #pragma once
+#include "standin/Mailbox.h"
 #include "tests/support/TestHome.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMap>
 #include <QString>
 
 // A small mailbox on disk for the stand-in's tests, under the test's base folder.
@@ -46,4 +49,42 @@ inline QString message(const QString& accountDir, const QString& dirName, const 
     return path;
 }
 
+// The two accounts of the labeling tests: the local folders and an Exchange account.
+inline void labelingAccounts() {
+    account(QStringLiteral("local"), QStringLiteral("Pe acest Mac"), QStringLiteral("local"));
+    account(QStringLiteral("work"), QStringLiteral("Lucru"), QStringLiteral("exchange"));
+}
+
+// Every folder's id by account directory "/" folder path, once the mailbox has handed them out
+// and saved them; empty when it could not save.
+inline QHash<QString, QString> folderIds() {
+    Mailbox box(root());
+    if (!box.save()) return {};
+    QHash<QString, QString> ids;
+    for (const Mailbox::Folder& f : box.folders())
+        ids[box.accounts()[f.account].dir + u'/' + f.pathText()] = f.id;
+    return ids;
+}
+
+// Every message's categories, by file base name.
+inline QMap<QString, QStringList> labels() {
+    QMap<QString, QStringList> out;
+    const Mailbox box(root());
+    for (const Mailbox::Folder& f : box.folders())
+        for (const QString& id : box.messagesIn(f.id))
+            out[box.message(id)->base] = box.message(id)->facts.categories;
+    return out;
+}
+
 } // namespace mailbox_fixture
+
+// A stand-in test over the labeling tests' accounts, with no faults unless it asks for them.
+class LabelingMailboxTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        qputenv("DOVANE_MAILBOX", mailbox_fixture::root().toUtf8());
+        qunsetenv("DOVANE_FAULTS");
+        mailbox_fixture::labelingAccounts();
+    }
+};

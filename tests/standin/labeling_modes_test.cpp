@@ -21,13 +21,10 @@ namespace {
 
 const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
 
-class LabelingModesTest : public HomeTest {
+class LabelingModesTest : public LabelingMailboxTest {
 protected:
     void SetUp() override {
-        HomeTest::SetUp();
-        qputenv("DOVANE_MAILBOX", fx::root().toUtf8());
-        fx::account("local", "Pe acest Mac", "local");
-        fx::account("work", "Lucru", "exchange");
+        LabelingMailboxTest::SetUp();
         fx::message("work", "", "1.M1.h:2,S", kSpring);
         fx::message("work", "", "2.M2.h:2,", kSpring.addYears(1));
         fx::message("work", ".Projects", "3.M3.h:2,", kSpring);
@@ -35,10 +32,8 @@ protected:
         fx::message("local", ".Sent Items", "5.M5.h:2,S", kSpring.addYears(-1));
         fx::message("local", ".Sent Items", "6.M6.h:2,S", kSpring);
         fx::message("local", "", "7.M7.h:2,S", kSpring.addYears(1));
-        Mailbox box(fx::root()); // hands out the ids the rules below name
-        box.save();
-        for (const Mailbox::Folder& f : box.folders())
-            ids_[box.accounts()[f.account].dir + "/" + f.pathText()] = f.id;
+        ids_ = fx::folderIds(); // the ids the rules below name
+        ASSERT_FALSE(ids_.isEmpty());
     }
 
     ConfigRow rule(const QString& kind, const QString& folder, const QString& acc,
@@ -46,16 +41,6 @@ protected:
         return ConfigRow{
             kind,   ids_.value(folder, "999999"), acc, folder.section('/', 1), value, true, 0, "",
             enabled};
-    }
-
-    // Labels of every message, by file base name.
-    static QMap<QString, QStringList> labels() {
-        QMap<QString, QStringList> out;
-        const Mailbox box(fx::root());
-        for (const Mailbox::Folder& f : box.folders())
-            for (const QString& id : box.messagesIn(f.id))
-                out[box.message(id)->base] = box.message(id)->facts.categories;
-        return out;
     }
 
     QHash<QString, QString> ids_;
@@ -71,7 +56,7 @@ TEST_F(LabelingModesTest, SilentLabelsNewMessagesAndRecordsTheRun) {
 
     EXPECT_EQ(Engine::runSync({"silent"}), "OK\t6\n");
 
-    const auto labeled = labels();
+    const auto labeled = fx::labels();
     EXPECT_EQ(labeled["1.M1.h"], QStringList{"Clients"});
     EXPECT_EQ(labeled["2.M2.h"], QStringList{"Clients"});
     EXPECT_EQ(labeled["3.M3.h"], QStringList{"Projects"});
@@ -128,7 +113,7 @@ TEST_F(LabelingModesTest, SilentWithoutUsableRulesAnswersNoConfig) {
                    rule("D", "work/Projects", "Lucru", "   ")});
     EXPECT_EQ(Engine::runSync({"silent"}), "ERR\tno-config\n");
     EXPECT_EQ(State::get("lastAuto"), "");
-    EXPECT_EQ(labels()["1.M1.h"], QStringList{});
+    EXPECT_EQ(fx::labels()["1.M1.h"], QStringList{});
 }
 
 TEST_F(LabelingModesTest, ModesRefuseWhenTheMailClientCannotBeDriven) {
@@ -152,7 +137,7 @@ TEST_F(LabelingModesTest, ModesRefuseWhenTheMailClientCannotBeDriven) {
             EXPECT_EQ(Engine::runSync({mode}), c.answer) << mode;
         EXPECT_EQ(Engine::runSync({"accounts", Paths::accounts()}), c.answer);
     }
-    EXPECT_EQ(labels()["1.M1.h"], QStringList{});
+    EXPECT_EQ(fx::labels()["1.M1.h"], QStringList{});
 }
 
 TEST_F(LabelingModesTest, RecoverPutsBackAFolderCutShortMidway) {
@@ -165,14 +150,14 @@ TEST_F(LabelingModesTest, RecoverPutsBackAFolderCutShortMidway) {
     EXPECT_EQ(Engine::runSync({"silent"}), "");
     ASSERT_TRUE(QFile::exists(Paths::inflight()));
     int cutShort = 0;
-    for (const auto& [base, cats] : labels().asKeyValueRange())
+    for (const auto& [base, cats] : fx::labels().asKeyValueRange())
         if (cats == QStringList{"Projects"}) ++cutShort;
     EXPECT_EQ(cutShort, 50); // one stored slice of the folder
 
     QFile::remove(fx::root() + "/standin-faults.tsv");
     EXPECT_EQ(Engine::runSync({"recover"}), "OK\t50\n");
     EXPECT_FALSE(QFile::exists(Paths::inflight()));
-    const auto after = labels();
+    const auto after = fx::labels();
     for (const auto& [base, cats] : after.asKeyValueRange()) {
         const bool inInbox = base == "1.M1.h" || base == "2.M2.h";
         EXPECT_EQ(cats, inInbox ? QStringList{"Clients"} : QStringList{}) << base.toStdString();

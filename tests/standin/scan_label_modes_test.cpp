@@ -23,14 +23,10 @@ namespace {
 
 const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
 
-class ScanLabelModesTest : public HomeTest {
+class ScanLabelModesTest : public LabelingMailboxTest {
 protected:
     void SetUp() override {
-        HomeTest::SetUp();
-        qputenv("DOVANE_MAILBOX", fx::root().toUtf8());
-        qunsetenv("DOVANE_FAULTS");
-        fx::account("local", "Pe acest Mac", "local");
-        fx::account("work", "Lucru", "exchange");
+        LabelingMailboxTest::SetUp();
         fx::message("work", "", "1.M1.h:2,S", kSpring);
         fx::message("work", "", "2.M2.h:2,", kSpring.addYears(1));
         fx::message("work", ".Projects", "3.M3.h:2,", kSpring);
@@ -43,10 +39,8 @@ protected:
     }
 
     void learnIds() {
-        Mailbox box(fx::root());
-        ASSERT_TRUE(box.save());
-        for (const Mailbox::Folder& f : box.folders())
-            folders_[box.accounts()[f.account].dir + "/" + f.pathText()] = f.id;
+        folders_ = fx::folderIds();
+        ASSERT_FALSE(folders_.isEmpty());
     }
 
     ConfigRow rule(const QString& kind, const QString& folder, const QString& value,
@@ -55,16 +49,6 @@ protected:
         return ConfigRow{
             kind, folders_.value(folder, "999999"),  acc, folder.section('/', 1), value, pending,
             0,    pending ? "" : "2024-01-01 10:00", true};
-    }
-
-    // Every message's categories, by file base name.
-    static QMap<QString, QStringList> labels() {
-        QMap<QString, QStringList> out;
-        const Mailbox box(fx::root());
-        for (const Mailbox::Folder& f : box.folders())
-            for (const QString& id : box.messagesIn(f.id))
-                out[box.message(id)->base] = box.message(id)->facts.categories;
-        return out;
     }
 
     static void setLabels(const QMap<QString, QStringList>& byBase) {
@@ -152,7 +136,7 @@ TEST_F(ScanLabelModesTest, ApplyLabelsThePendingRowsAndAnswersWhatTheResultReade
     EXPECT_EQ(rows[2].kind, ApplyResult::Kind::error);
     EXPECT_EQ(rows[2].folder, "Gone");
 
-    const auto labeled = labels();
+    const auto labeled = fx::labels();
     EXPECT_EQ(labeled["1.M1.h"], QStringList{"Clients 2023"});
     EXPECT_EQ(labeled["4.M4.h"], QStringList{"Projects"});
     EXPECT_EQ(labeled["8.M8.h"], QStringList{}); // an applied row is not labeled again
@@ -181,7 +165,7 @@ TEST_F(ScanLabelModesTest, RecoverAfterAKilledApplyRestoresTheFolderInFlightExac
         fx::message("work", ".Projects", QString("b%1.M.h:2,").arg(i, 3, 10, QChar('0')), kSpring);
     learnIds();
     setLabels({{"b005.M.h", {"Old"}}, {"b006.M.h", {"Projects"}}, {"b007.M.h", {"Old", "Keep"}}});
-    const auto before = labels();
+    const auto before = fx::labels();
     Config::write({rule("D", "work/Inbox", "Clients"), rule("F", "work/Projects", "Projects")});
 
     // Inbox (2 messages), then 58 of Projects: one slice of 50 is stored when the engine dies.
@@ -195,11 +179,11 @@ TEST_F(ScanLabelModesTest, RecoverAfterAKilledApplyRestoresTheFolderInFlightExac
     auto expected = before;
     expected["1.M1.h"] = {"Clients"};
     expected["2.M2.h"] = {"Clients"};
-    EXPECT_EQ(labels(), expected);
+    EXPECT_EQ(fx::labels(), expected);
     EXPECT_TRUE(Config::read()[1].pending);
 
     EXPECT_EQ(Engine::runSync({"recover"}), "OK\t0\n");
-    EXPECT_EQ(labels(), expected);
+    EXPECT_EQ(fx::labels(), expected);
 }
 
 TEST_F(ScanLabelModesTest, SimulateCountsWithoutChangingAnything) {
@@ -270,7 +254,7 @@ TEST_F(ScanLabelModesTest, CategoriesAreRenamedMergedAndRemoved) {
          {Rename{"Work", "home", "ERR\texists\n"}, Rename{"Nope", "Other", "ERR\tnolabel\n"},
           Rename{"Work", "work", "OK\t2\n"}})
         EXPECT_EQ(Engine::runSync({"rename-label", r.from, r.to}), r.answer) << r.from;
-    EXPECT_EQ(labels()["3.M3.h"], QStringList({"Clients", "work"}));
+    EXPECT_EQ(fx::labels()["3.M3.h"], QStringList({"Clients", "work"}));
 
     // The merge covers the folders listed and their subfolders, year labels included.
     const QString spec = Paths::removeSpec();
@@ -287,7 +271,7 @@ TEST_F(ScanLabelModesTest, CategoriesAreRenamedMergedAndRemoved) {
     LabelOutcome merged = LabelOutcome::read(out);
     EXPECT_TRUE(merged.complete());
     EXPECT_EQ(merged.changed, 3);
-    auto now = labels();
+    auto now = fx::labels();
     EXPECT_EQ(now["2.M2.h"], QStringList{"Home 2023"});
     EXPECT_EQ(now["3.M3.h"], QStringList({"work", "Home"}));
     EXPECT_EQ(now["4.M4.h"], QStringList{"Home"});
@@ -297,7 +281,7 @@ TEST_F(ScanLabelModesTest, CategoriesAreRenamedMergedAndRemoved) {
     const LabelOutcome removed = LabelOutcome::read(out);
     EXPECT_TRUE(removed.complete());
     EXPECT_EQ(removed.changed, 3);
-    now = labels();
+    now = fx::labels();
     EXPECT_EQ(now["2.M2.h"], QStringList{});
     EXPECT_EQ(now["3.M3.h"], QStringList{"work"});
     EXPECT_EQ(now["8.M8.h"], QStringList{"Home"});
@@ -327,7 +311,7 @@ TEST_F(ScanLabelModesTest, EveryModeTakesTheInjectedFaults) {
                 << mode.toStdString() << " " << f.line;
         }
     qunsetenv("DOVANE_FAULTS");
-    EXPECT_TRUE(labels()["1.M1.h"].isEmpty());
+    EXPECT_TRUE(fx::labels()["1.M1.h"].isEmpty());
 }
 
 TEST_F(ScanLabelModesTest, AScanKilledMidwayLeavesNoScanFile) {

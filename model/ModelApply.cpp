@@ -1,0 +1,111 @@
+#include "foundation/History.h"
+#include "foundation/Paths.h"
+#include "foundation/State.h"
+#include "foundation/TableReading.h"
+#include "model/Model.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// Engine counts are summed without overflow and shown within int.
+void addTo(qint64& sum, qint64 value) {
+    if (__builtin_add_overflow(sum, value, &sum)) sum = value > 0 ? LLONG_MAX : LLONG_MIN;
+}
+int shown(qint64 sum) {
+    return int(std::clamp<qint64>(sum, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+std::optional<QString> Model::silentFailure(const QString& answer, bool anyResultLine) {
+    const QStringList lines = Tables::splitLines(answer);
+    const bool ok = std::any_of(lines.begin(), lines.end(),
+                                [](const QString& l) { return l.startsWith(QLatin1String("OK")); });
+    if (ok || anyResultLine) return std::nullopt;
+    return unexpected(answer);
+}
+
+void Model::applyLabels() {
+    setConfirmingApply(false);
+    setErrorText(std::nullopt);
+    setMessage(std::nullopt);
+    // Written before the engine starts, so the choice stays even when the run is refused.
+    saveConfig(plan().configRows(Config::read()));
+    if (State::get(QStringLiteral("firstRun")).isEmpty())
+        State::set(QStringLiteral("firstRun"), History::stamp());
+    runApplyEngine();
+}
+
+void Model::runApplyEngine() {
+    setStep(Step::applying);
+    setProgress(0.0);
+    setProgressLabel({});
+    startPolling();
+    engine.run({QStringLiteral("apply"), Paths::progress()},
+               [self = QPointer<Model>(this)](const QString& answer) {
+                   if (!self) return;
+                   self->stopPolling();
+                   if (answer == QLatin1String("CANCELLED")) {
+                       self->afterCancel();
+                   } else if (const auto refusal = self->engineError(answer)) {
+                       self->setErrorText(refusal);
+                       self->refreshStatus();
+                       self->setStep(Step::home);
+                   } else {
+                       self->readApplyAnswer(answer);
+                   }
+               });
+}
+
+void Model::readApplyAnswer(const QString& answer) {
+    qint64 labelledNow = 0;
+    qint64 errorsNow = 0;
+    QStringList texts;
+    QStringList accounts;
+    QList<ApplyResult> rows;
+    for (const QString& line : Tables::splitLines(answer)) {
+        const auto row = ApplyResult::fromLine(line, int(rows.size()));
+        if (!row) continue;
+        // The count in the text stays as the engine wrote it.
+        const QString written = line.section(u'\t', 2, 2);
+        if (row->kind == ApplyResult::Kind::ok) {
+            addTo(labelledNow, row->added);
+            addTo(errorsNow, row->errs);
+            texts.append(row->folder + QStringLiteral(": +") + written);
+        } else {
+            addTo(errorsNow, 1);
+            texts.append(row->folder + QStringLiteral(": ⚠︎ ") + written);
+        }
+        accounts.append(row->acc);
+        rows.append(*row);
+    }
+    if (const auto failure = silentFailure(answer, !rows.isEmpty())) {
+        setErrorText(failure);
+        refreshStatus();
+        setStep(Step::home);
+        return;
+    }
+    setLabelled(shown(labelledNow));
+    setErrorCount(shown(errorsNow));
+    setResults(texts);
+    setResultAccounts(accounts);
+    setResultRows(rows);
+    refreshStatus();
+    setStep(Step::done);
+}
+
+void Model::afterCancel() {
+    History::append(QStringLiteral("canceled"), QStringLiteral("apply"));
+    refreshStatus();
+    checkInterrupted([self = QPointer<Model>(this)](bool interrupted) {
+        if (!self) return;
+        if (interrupted)
+            self->recoverInterrupted(); // the step is left to the recovery
+        else
+            self->setStep(Step::home);
+    });
+}
