@@ -14,7 +14,7 @@ TEST_F(HomeTest, MainWindowOpensAndClosesWithoutWarnings) {
             for (const auto& e : list)
                 warnings << e.toString();
         });
-        ASSERT_TRUE(Ui::loadMainWindow(engine, model));
+        ASSERT_TRUE(Ui::loadMainWindow(engine, model, 720));
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());

@@ -1,20 +1,5 @@
 #include "ui/shell/TabStrip.h"
 
-void TabStrip::setModel(Model* model) {
-    if (model == model_) return;
-    for (const auto& c : std::as_const(watch_))
-        disconnect(c);
-    watch_.clear();
-    model_ = model;
-    if (model_) {
-        watch_ << connect(model_, &Model::changed, this, &TabStrip::stateChanged)
-               << connect(model_->cleanup(), &CleanupModel::workingChanged, this,
-                          &TabStrip::stateChanged);
-    }
-    emit modelChanged();
-    emit stateChanged();
-}
-
 QStringList TabStrip::tabs() {
     QStringList out;
     for (NavTab t : {NavTab::scan, NavTab::automation, NavTab::exportTab, NavTab::cleanup,

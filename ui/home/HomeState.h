@@ -1,0 +1,45 @@
+#pragma once
+#include "ui/shell/ModelReader.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// What the home view shows, read from the model: the page of the selected tab, whether the pro
+// side panel stands beside it, the filtered attention items and the notices. It only reads.
+class HomeState : public ModelReader {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString tab READ tab NOTIFY stateChanged)
+    Q_PROPERTY(QString page READ page NOTIFY stateChanged)
+    Q_PROPERTY(bool sidePanel READ sidePanel NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList attention READ attention NOTIFY stateChanged)
+    Q_PROPERTY(bool updateStrip READ updateStrip NOTIFY stateChanged)
+    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(bool actionBar READ actionBar NOTIFY stateChanged)
+public:
+    using ModelReader::ModelReader;
+
+    QString tab() const;
+    QString page() const;
+    bool sidePanel() const;
+    // Each kept item as {id, text, actionTitle}, in the model's order.
+    QVariantList attention() const;
+    bool updateStrip() const;
+    QString message() const;   // empty: none, or hidden on the scan tab
+    QString errorText() const; // empty: none, or hidden on the scan tab
+    bool actionBar() const;
+
+    // The rules themselves.
+    // The page of a tab, by the name of its screen.
+    static QString pageFor(NavTab tab, AppMode mode, HomePage homePage);
+    // The pro side panel stands beside every page of the pro mode but the scan tab's overview
+    // and the diagnostics page.
+    static bool sidePanelFor(AppMode mode, NavTab tab, HomePage homePage);
+    // The attention items in order; the reminder to scan ("noscan") only on the scan and
+    // automation tabs.
+    static QList<Attn> filteredAttention(const QList<Attn>& items, NavTab tab);
+    // A newer release whose notice the user did not postpone.
+    static bool updateStripFor(const std::optional<UpdateInfo>& update, const QString& laterFor);
+};

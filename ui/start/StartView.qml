@@ -1,0 +1,7 @@
+import QtQuick
+import Dovane.Ui
+
+// Stands in for the screen of this name until it is built.
+ScreenPlaceholder {
+    objectName: "StartView"
+}
