@@ -142,6 +142,65 @@ Item {
     }
 
     Component {
+        id: slotComponent
+        SlotButton {
+            x: 200
+            y: 300
+            text: "Scan"
+        }
+    }
+
+    TestCase {
+        name: "SlotButton"
+        when: windowShown
+
+        function init() {
+            mouseMove(scene, 1, 1)
+        }
+
+        // The white brightening over the capsule.
+        function shine(slot) {
+            return slot.background.children[0].color.a
+        }
+
+        function test_a_hovered_main_slot_grows_and_brightens() {
+            const slot = createTemporaryObject(slotComponent, scene)
+            compare(slot.width, 132)
+            compare(slot.height, 48)
+            compare(slot.background.color, Theme.accent)
+            mouseMove(slot, 66, 24)
+            tryCompare(slot, "scale", 1.03)
+            fuzzyCompare(shine(slot), 0.12, 0.01)
+        }
+
+        function test_a_hovered_secondary_slot_grows_without_brightening() {
+            const slot = createTemporaryObject(slotComponent, scene, { primary: false })
+            compare(slot.background.color, Theme.soft)
+            compare(slot.background.border.color, Theme.dash)
+            mouseMove(slot, 66, 24)
+            tryCompare(slot, "scale", 1.03)
+            compare(shine(slot), 0)
+        }
+
+        function test_a_disabled_slot_neither_grows_nor_shines() {
+            const slot = createTemporaryObject(slotComponent, scene, { enabled: false })
+            compare(slot.opacity, 0.4)
+            mouseMove(slot, 66, 24)
+            wait(200)
+            compare(slot.scale, 1)
+            compare(shine(slot), 0)
+        }
+
+        function test_a_long_title_stays_in_the_slot() {
+            const slot = createTemporaryObject(slotComponent, scene,
+                { text: "A very long title that cannot fit" })
+            compare(slot.width, 132)
+            compare(slot.height, 48)
+            verify(slot.contentItem.truncated || slot.contentItem.contentWidth <= 108)
+        }
+    }
+
+    Component {
         id: navComponent
         Item {
             id: holder
