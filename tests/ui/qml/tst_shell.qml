@@ -93,6 +93,18 @@ Item {
             fuzzyCompare(toast.x + toast.width / 2, root.width / 2, 0.5)
         }
 
+        function test_clicks_pass_through_the_toast() {
+            const beneath = createTemporaryQmlObject(
+                "import QtQuick; MouseArea { property int clicks: 0; anchors.fill: parent; onClicked: clicks++ }",
+                scene)
+            const root = makeRoot()
+            model.showToast("Saved")
+            const toast = findChild(root, "toast")
+            tryCompare(toast, "opacity", 1)
+            mouseClick(toast, toast.width / 2, toast.height / 2)
+            compare(beneath.clicks, 1)
+        }
+
         function test_tabs_replace_the_page() {
             const root = makeRoot()
             tryVerify(() => page(root) && page(root).objectName === "StartView")
