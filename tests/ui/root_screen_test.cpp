@@ -37,6 +37,15 @@ INSTANTIATE_TEST_SUITE_P(Table, StepScreen,
                                            ScreenCase{Step::home, true, "RestoreScreen"},
                                            ScreenCase{Step::exporting, true, "RestoreScreen"}));
 
+TEST(ProgressAnim, FollowsTheRunAndTheDestination) {
+    EXPECT_EQ(RootState::animFor(Step::applying, std::nullopt), "stamps");
+    EXPECT_EQ(RootState::animFor(Step::working, DestKind::cloud), "envelope");
+    EXPECT_EQ(RootState::animFor(Step::exporting, std::nullopt), "export-custom");
+    EXPECT_EQ(RootState::animFor(Step::exporting, DestKind::external), "export-external");
+    EXPECT_EQ(RootState::animFor(Step::exporting, DestKind::icloud), "export-icloud");
+    EXPECT_EQ(RootState::animFor(Step::home, DestKind::icloud), "");
+}
+
 TEST(WindowSize, WiderInTheProModeOnly) {
     EXPECT_EQ(RootState::widthFor(AppMode::standard), 900);
     EXPECT_EQ(RootState::widthFor(AppMode::advanced), 900);
@@ -103,6 +112,7 @@ TEST_F(RootStateTest, TheExportingTitleFollowsThePhaseText) {
     EXPECT_EQ(root.progressTitle(), "Checking the copies");
     model.setPhaseText({});
     EXPECT_EQ(root.progressTitle(), "Exporting…");
+    EXPECT_EQ(root.progressAnim(), "export-custom"); // no destination chosen
 }
 
 TEST_F(RootStateTest, AWorkingStepIsCancelableOnlyWhileSimulatingOrEstimating) {

@@ -102,6 +102,41 @@ bool RootState::progressCancelable() const {
     return model_->step() != Step::working || model_->workingCancelable();
 }
 
+QString RootState::animFor(Step step, std::optional<DestKind> dest) {
+    switch (step) {
+    case Step::applying:
+        return QStringLiteral("stamps");
+    case Step::working:
+        return QStringLiteral("envelope");
+    case Step::exporting:
+        break;
+    default:
+        return {};
+    }
+    switch (dest.value_or(DestKind::custom)) {
+    case DestKind::icloud:
+        return QStringLiteral("export-icloud");
+    case DestKind::cloud:
+        return QStringLiteral("export-cloud");
+    case DestKind::network:
+        return QStringLiteral("export-network");
+    case DestKind::external:
+        return QStringLiteral("export-external");
+    case DestKind::documents:
+        return QStringLiteral("export-documents");
+    case DestKind::custom:
+        break;
+    }
+    return QStringLiteral("export-custom");
+}
+
+QString RootState::progressAnim() const {
+    if (!model_) return {};
+    const std::optional<Dest> dest =
+        model_->step() == Step::exporting ? model_->selectedDest() : std::nullopt;
+    return animFor(model_->step(), dest ? std::optional(dest->kind) : std::nullopt);
+}
+
 void RootState::reportInset(double inset) {
     if (model_ && insetDiffers(model_->titlebarInset(), inset)) model_->setTitlebarInset(inset);
 }

@@ -21,6 +21,7 @@ class RootState : public ModelReader {
     Q_PROPERTY(QString progressTitle READ progressTitle NOTIFY stateChanged)
     Q_PROPERTY(QString progressNote READ progressNote NOTIFY stateChanged)
     Q_PROPERTY(bool progressCancelable READ progressCancelable NOTIFY stateChanged)
+    Q_PROPERTY(QString progressAnim READ progressAnim NOTIFY stateChanged)
 public:
     using ModelReader::ModelReader;
 
@@ -36,6 +37,7 @@ public:
     QString progressTitle() const;
     QString progressNote() const;
     bool progressCancelable() const;
+    QString progressAnim() const;
 
     // Stores a measured title-bar inset unless it is within half a point of the stored one.
     Q_INVOKABLE void reportInset(double inset);
@@ -44,6 +46,9 @@ public:
     static QString screenFor(Step step, bool restoring); // by the screen's name
     static int widthFor(AppMode mode);
     static bool insetDiffers(double stored, double measured);
+    // The progress screen's illustration: "stamps" while labeling, "envelope" while working,
+    // "export-" and the destination's kind while exporting (custom without a destination).
+    static QString animFor(Step step, std::optional<DestKind> dest);
 
 private:
     double layoutHeight_ = 0;

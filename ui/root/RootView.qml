@@ -120,6 +120,8 @@ Item {
         id: progress
         ScreenPlaceholder {
             objectName: "ProgressScreen"
+            property bool cancelable: rootState.progressCancelable
+            property string anim: rootState.progressAnim
             title: rootState.progressTitle
             note: rootState.progressNote
         }
