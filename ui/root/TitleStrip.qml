@@ -77,7 +77,24 @@ Item {
         }
     }
 
-    C.Menu {
+    // The menus in the window's colours, in either appearance.
+    component StripMenu: C.Menu {
+        palette.window: Theme.bg
+        palette.windowText: Theme.fg
+        palette.base: Theme.bg
+        palette.text: Theme.fg
+        palette.dark: Theme.line
+        palette.mid: Theme.line
+        palette.midlight: Theme.soft
+        palette.light: Theme.soft
+        palette.button: Theme.soft
+        palette.buttonText: Theme.fg
+        palette.highlight: Theme.accent
+        palette.highlightedText: Theme.onacc
+        font: Typo.body
+    }
+
+    StripMenu {
         id: menu
         objectName: "stripMenu"
 
@@ -86,11 +103,12 @@ Item {
             text: strip.m ? strip.m.t("ar.menu") : ""
             // the archive window comes with the archive browser
             enabled: false
+            opacity: enabled ? 1 : 0.4
         }
     }
 
     // The working-mode picker, only while the modes are unlocked.
-    C.Menu {
+    StripMenu {
         id: modeMenu
         objectName: "modeMenu"
         title: strip.m ? strip.m.t("mode.menu") : ""
