@@ -22,7 +22,7 @@ Item {
         NavBarButton {
             objectName: "left"
             active: bar.leftButton !== null
-            spec: bar.leftButton
+            navBtn: bar.leftButton
         }
         Item {
             Layout.fillWidth: true
@@ -31,7 +31,7 @@ Item {
         NavBarButton {
             objectName: "right"
             active: bar.rightButton !== null
-            spec: bar.rightButton
+            navBtn: bar.rightButton
         }
     }
 }

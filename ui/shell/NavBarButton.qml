@@ -7,31 +7,31 @@ import Dovane.Ui
 Loader {
     id: slot
 
-    property NavBtn spec
+    property NavBtn navBtn
 
-    sourceComponent: spec && spec.danger ? redButton : bigButton
+    sourceComponent: navBtn && navBtn.danger ? redButton : bigButton
 
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: slot.spec !== null && slot.spec.takesReturn && slot.spec.enabled
-        onActivated: slot.spec.run()
+        enabled: slot.navBtn !== null && slot.navBtn.takesReturn && slot.navBtn.enabled
+        onActivated: slot.navBtn.run()
     }
 
     Component {
         id: redButton
         HoverRedButton {
-            text: slot.spec ? slot.spec.title : ""
-            enabled: slot.spec ? slot.spec.enabled : false
-            onClicked: slot.spec.run()
+            text: slot.navBtn ? slot.navBtn.title : ""
+            enabled: slot.navBtn ? slot.navBtn.enabled : false
+            onClicked: slot.navBtn.run()
         }
     }
     Component {
         id: bigButton
         BigButton {
-            text: slot.spec ? slot.spec.title : ""
-            kind: slot.spec ? slot.spec.kind : BigButton.Secondary
-            enabled: slot.spec ? slot.spec.enabled : false
-            onClicked: slot.spec.run()
+            text: slot.navBtn ? slot.navBtn.title : ""
+            kind: slot.navBtn ? slot.navBtn.kind : BigButton.Secondary
+            enabled: slot.navBtn ? slot.navBtn.enabled : false
+            onClicked: slot.navBtn.run()
         }
     }
 }
