@@ -3,9 +3,11 @@
 #include "app/DisplayCheck.h"
 #include "app/Globals.h"
 #include "ui/MainWindow.h"
+#include "ui/root/QuitGuard.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -22,7 +24,10 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("Dovane"));
     AppDelegate delegate(app);
     QQmlApplicationEngine engine;
-    if (!Ui::loadMainWindow(engine, *gModel)) return 1;
+    if (!Ui::loadMainWindow(engine, *gModel, gWindowH)) return 1;
+    auto* window = qobject_cast<QWindow*>(engine.rootObjects().constFirst());
+    if (!window) return 1;
+    const QuitGuard guard(*window, *gModel);
     QGuiApplication::exec();
     return 0;
 }

@@ -45,6 +45,7 @@ public:
     static void freezeSync();              // stops every blocking engine; later ones start stopped
     static void thawSync();                // resumes every blocking engine
     static void haltSync();                // kills every blocking engine
+    static void cancelSync();              // asks every blocking engine to end (SIGTERM)
     static class SleepWatch& sleepGuard(); // sleep freezes them, wake decides (SleepGuard.cpp)
 
 private:

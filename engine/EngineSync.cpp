@@ -78,3 +78,8 @@ void Engine::thawSync() {
 void Engine::haltSync() {
     signalAll(false, SIGKILL);
 }
+
+void Engine::cancelSync() {
+    signalAll(false, SIGCONT); // a frozen engine must run to take SIGTERM
+    signalAll(false, SIGTERM);
+}

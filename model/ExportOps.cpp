@@ -13,6 +13,10 @@ const ExportOps& exportOps() {
         o.move = &Model::moveExport;
         o.remove = &Model::deleteExport;
         o.openEarlier = &Model::openEarlierExport;
+        o.verifyLast = &Model::verifyExportNow;
+        o.cancelLast = &Model::cancelVerify;
+        o.verifyEarlier = &Model::verifyEarlier;
+        o.cancelEarlier = &Model::cancelEarlierVerify;
         return o;
     }();
     return ops;

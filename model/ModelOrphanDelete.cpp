@@ -1,14 +1,13 @@
 #include "export/ExportAdminFiles.h"
 #include "export/Exporter.h"
-#include "foundation/Log.h"
 #include "foundation/ByteCount.h"
+#include "foundation/Log.h"
 #include "model/Model.h"
 #include "platform/Alerts.h"
+#include "platform/OffMain.h"
 #include "platform/Workspace.h"
 
 #include <QPointer>
-
-#include <thread>
 
 namespace {
 
@@ -24,10 +23,13 @@ QStringList pathsOf(const QList<Exporter::Orphan>& orphans) {
 // Removes the copies one after the other, off the main thread, failures ignored. Only copies
 // named and placed as the program names its staging copies are touched, links never followed.
 void removeCopies(const QStringList& paths) {
-    std::thread([paths] {
-        for (const QString& path : paths)
-            if (Exporter::isStagingCopy(path)) ExportAdmin::removeTree(path);
-    }).detach();
+    platform::offMain(
+        nullptr,
+        [paths] {
+            for (const QString& path : paths)
+                if (Exporter::isStagingCopy(path)) ExportAdmin::removeTree(path);
+        },
+        [] {});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -23,15 +24,33 @@ template <class Call> void toMain(QPointer<QObject> guard, bool guarded, Call ca
         Qt::QueuedConnection);
 }
 
+// The count of workers started and not yet ended, for the wait at quit.
+void workerStarted();
+void workerEnded();
+
+// Ends the worker's count when the worker ends, whichever way.
+struct WorkerMark {
+    WorkerMark() = default;
+    WorkerMark(const WorkerMark&) = delete;
+    WorkerMark& operator=(const WorkerMark&) = delete;
+    ~WorkerMark() { workerEnded(); }
+};
+
 } // namespace detail
+
+// Waits up to `limit` for every worker started by offMain to end (its result posted). True when
+// none runs any more. Called on quit, so no worker writes to a log or ledger during shutdown.
+bool waitForWorkers(std::chrono::milliseconds limit);
 
 // The one way blocking work leaves the main thread: `work` runs on a thread of its own (never a
 // shared pool, so work that hangs on a dead volume or a stuck tool holds up nothing else), then
 // `then` runs on the main thread with its result, unless `context` (when given) was destroyed
 // meanwhile. Without an application the result is dropped. Any thread may call it.
 template <class Work, class Then> void offMain(QObject* context, Work work, Then then) {
+    detail::workerStarted(); // counted before the thread runs, so a wait never misses it
     std::thread([guard = QPointer<QObject>(context), guarded = context != nullptr,
                  work = std::move(work), then = std::move(then)]() mutable {
+        const detail::WorkerMark mark;
         if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
             work();
             detail::toMain(guard, guarded, std::move(then));

@@ -1,10 +1,32 @@
 import QtQuick
-import QtQuick.Controls
+import Dovane.Ui
 
-ApplicationWindow {
+// The main window: exactly as large as its root view asks, drawing its own title strip unless
+// the window manager's frame is kept (`nativeFrame`).
+Window {
     id: window
+
+    required property real layoutHeight
+    required property bool nativeFrame
+
     title: model.t("app.title")
-    width: 1000
-    height: 720
+    flags: nativeFrame ? Qt.Window : (Qt.Window | Qt.FramelessWindowHint)
+    width: root.width
+    height: root.height
+    minimumWidth: root.width
+    maximumWidth: root.width
+    minimumHeight: root.height
+    maximumHeight: root.height
+    color: Theme.bg
     visible: true
+
+    RootView {
+        id: root
+        m: model
+        layoutHeight: window.layoutHeight
+        windowButtons: !window.nativeFrame
+        // No title bar lies over the content: without the frame the strip is part of the
+        // content, and the window manager's frame lies outside it.
+        Component.onCompleted: reportInset(0)
+    }
 }

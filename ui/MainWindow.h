@@ -5,7 +5,9 @@ class Model;
 
 namespace Ui {
 
-// Loads the main window into `engine`, its screens bound to `model`. False when it did not load.
-bool loadMainWindow(QQmlApplicationEngine& engine, Model& model);
+// Loads the main window into `engine`, its screens bound to `model`, laid out `layoutHeight`
+// points high. DOVANE_NATIVE_DECORATIONS=1 keeps the window manager's frame. False when it did
+// not load.
+bool loadMainWindow(QQmlApplicationEngine& engine, Model& model, double layoutHeight);
 
 } // namespace Ui

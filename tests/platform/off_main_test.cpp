@@ -86,4 +86,21 @@ TEST(OffMain, BlockingWorkNeverHoldsUpOtherWork) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return stuckAnswered == stuckCount; }, 5000));
 }
 
+TEST(OffMain, QuittingWaitsForEveryWorkerWithinItsLimit) {
+    std::binary_semaphore release(0);
+    std::atomic<bool> ended = false;
+    platform::offMain(
+        nullptr,
+        [&] {
+            release.acquire();
+            ended = true;
+        },
+        [] {});
+    EXPECT_FALSE(platform::waitForWorkers(std::chrono::milliseconds(50))) << "bounded";
+    release.release();
+    EXPECT_TRUE(platform::waitForWorkers(std::chrono::milliseconds(5000)));
+    EXPECT_TRUE(ended.load()) << "the wait ends only after the work";
+    QTest::qWait(10); // lets the posted answer run while the test's objects live
+}
+
 } // namespace

@@ -1,11 +1,20 @@
 #include "model/Model.h"
+#include "tests/support/EnvOverride.h"
 #include "tests/support/TestHome.h"
 #include "ui/MainWindow.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
-TEST_F(HomeTest, MainWindowOpensAndClosesWithoutWarnings) {
+#include <optional>
+#include <string>
+
+namespace {
+
+// Loads the main window with DOVANE_NATIVE_DECORATIONS set to `native` (none: unset), checks it
+// and closes it; no QML warning may arise on the way.
+void openAndClose(const std::optional<std::string>& native, bool frameless) {
+    const EnvOverride frame("DOVANE_NATIVE_DECORATIONS", native);
     QStringList warnings;
     {
         Model model;
@@ -14,13 +23,31 @@ TEST_F(HomeTest, MainWindowOpensAndClosesWithoutWarnings) {
             for (const auto& e : list)
                 warnings << e.toString();
         });
-        ASSERT_TRUE(Ui::loadMainWindow(engine, model));
+        ASSERT_TRUE(Ui::loadMainWindow(engine, model, 720));
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->title(), "Dovane"); // the text table's "app.title"
+        EXPECT_EQ(window->flags().testFlag(Qt::FramelessWindowHint), frameless);
+        // No title bar lies over the content, so the window is the whole layout.
+        EXPECT_EQ(window->width(), 900);
+        EXPECT_EQ(window->height(), 720);
+        EXPECT_EQ(model.titlebarInset(), 0);
+        model.setMode(AppMode::pro);
+        EXPECT_EQ(window->width(), 1180);
+        EXPECT_EQ(window->height(), 720);
         window->close();
         EXPECT_FALSE(window->isVisible());
     }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
+
+TEST_F(HomeTest, MainWindowDrawsItsOwnTitleStrip) {
+    openAndClose(std::nullopt, true);
+}
+
+TEST_F(HomeTest, MainWindowKeepsTheWindowManagersFrameWhenAsked) {
+    openAndClose(std::string("1"), false);
+}
+
+} // namespace

@@ -21,6 +21,9 @@ public:
     Q_INVOKABLE QString storedMode() const { return State::get(QStringLiteral("mode")); }
     Q_INVOKABLE void setRestoring(bool on) { model_.setRestoring(on); }
     Q_INVOKABLE void goTab(const QString& raw) { model_.goTab(*navTabFromRaw(raw)); }
+    // The shell's screens: steps and home pages by their position in their enumerations.
+    Q_INVOKABLE void setStep(int step) { model_.setStep(Step(step)); }
+    Q_INVOKABLE void setHomePage(int page) { model_.setHomePage(HomePage(page)); }
 
 private:
     Model& model_;

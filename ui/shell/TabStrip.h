@@ -1,25 +1,21 @@
 #pragma once
-#include "model/Model.h"
+#include "ui/shell/ModelStateReader.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 // The six tabs as the top bar shows them, by their stored texts: which one is active (it follows
 // the flow on screen), whether the tabs may be used, and the switch.
-class TabStrip : public QObject {
+class TabStrip : public ModelStateReader {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Model* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QStringList tabs READ tabs CONSTANT)
     Q_PROPERTY(QString active READ active NOTIFY stateChanged)
     Q_PROPERTY(bool usable READ usable NOTIFY stateChanged)
 public:
-    using QObject::QObject;
+    using ModelStateReader::ModelStateReader;
 
-    Model* model() const { return model_; }
-    void setModel(Model* model);
     static QStringList tabs();
     QString active() const;
     bool usable() const;
@@ -30,12 +26,4 @@ public:
 
     Q_INVOKABLE QString title(const QString& tab) const;
     Q_INVOKABLE void go(const QString& tab);
-
-signals:
-    void modelChanged();
-    void stateChanged();
-
-private:
-    QPointer<Model> model_;
-    QList<QMetaObject::Connection> watch_;
 };

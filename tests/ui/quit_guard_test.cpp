@@ -1,0 +1,95 @@
+#include "model/Model.h"
+#include "platform/AlertsDouble.h"
+#include "tests/support/TestHome.h"
+#include "ui/root/QuitGuard.h"
+
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class QuitGuardTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        main.show();
+        other.show();
+    }
+    void TearDown() override {
+        main.destroy();
+        other.destroy();
+    }
+
+    platform::AlertsDouble alerts;
+    Model model;
+    QWindow main;
+    QWindow other; // the archive or review window
+    int quits = 0;
+    QuitGuard guard{main, model, [this] { ++quits; }};
+};
+
+TEST_F(QuitGuardTest, IdleClosesAtOnceWithTheOtherWindows) {
+    EXPECT_TRUE(main.close());
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_TRUE(alerts.shown.isEmpty());
+}
+
+TEST_F(QuitGuardTest, ARunningExportAsksAndStayKeepsEverythingOpen) {
+    model.setStep(Step::exporting);
+    EXPECT_FALSE(main.close());
+    ASSERT_EQ(alerts.shown.size(), 1);
+    const platform::Alert& alert = alerts.shown.first();
+    EXPECT_EQ(alert.style, platform::Alert::Style::warning);
+    EXPECT_EQ(alert.title, "Operation in progress");
+    EXPECT_EQ(alert.text, "If you quit now, the running operation stops. You can continue later.");
+    EXPECT_EQ(alert.buttons, (QStringList{"Stay", "Quit anyway"}));
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(other.isVisible()) << "nothing closes before the answer";
+    ASSERT_TRUE(alerts.answer({0, {}}));
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(other.isVisible());
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(model.step(), Step::exporting);
+}
+
+TEST_F(QuitGuardTest, DismissingTheQuestionIsStaying) {
+    model.setStep(Step::scanning);
+    EXPECT_FALSE(main.close());
+    ASSERT_TRUE(alerts.answer({-1, {}}));
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(QuitGuardTest, QuitAnywayClosesTheOtherWindowsThenQuits) {
+    model.setStep(Step::working);
+    EXPECT_FALSE(main.close());
+    EXPECT_FALSE(main.close()) << "a second close while asking asks no second time";
+    EXPECT_EQ(alerts.shown.size(), 1);
+    ASSERT_TRUE(alerts.answer({1, {}}));
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(main.close()) << "the quit is not asked again";
+}
+
+TEST_F(QuitGuardTest, EveryBusyStateAsks) {
+    for (Step step : {Step::scanning, Step::applying, Step::exporting, Step::working}) {
+        model.setStep(step);
+        EXPECT_TRUE(QuitGuard::mustAsk(model));
+    }
+    model.setStep(Step::home);
+    EXPECT_FALSE(QuitGuard::mustAsk(model));
+    model.setRestoring(true);
+    EXPECT_TRUE(QuitGuard::mustAsk(model));
+    model.setRestoring(false);
+    model.cleanup()->setBusy(true);
+    EXPECT_TRUE(QuitGuard::mustAsk(model));
+    for (Step step : {Step::ready, Step::done, Step::exportWhere, Step::exportDone}) {
+        model.cleanup()->setBusy(false);
+        model.setStep(step);
+        EXPECT_FALSE(QuitGuard::mustAsk(model));
+    }
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+import QtQuick
+import Dovane.Ui
+
+// The main window's content on the gallery's model. Given a path prefix as the last argument,
+// it shows each tab in turn, saves it as PREFIX-TAB.png, then quits.
+Window {
+    id: shot
+
+    readonly property QtObject appModel: model
+    readonly property string prefix: {
+        const args = Qt.application.arguments
+        const last = args[args.length - 1]
+        return args.length > 1 && last.startsWith("/") ? last : ""
+    }
+    property int next: 0
+
+    width: root.width
+    height: root.height
+    visible: true
+    color: Theme.bg
+    title: "Dovane Shell"
+
+    RootView {
+        id: root
+        m: shot.appModel
+        layoutHeight: 720
+        Component.onCompleted: reportInset(0)
+    }
+    TabStrip {
+        id: strip
+        model: shot.appModel
+    }
+
+    // Lets the fonts load and the page fade settle before each picture.
+    Timer {
+        id: settle
+        interval: 1200
+        running: shot.prefix !== ""
+        onTriggered: {
+            const tab = strip.tabs[shot.next]
+            root.grabToImage(result => {
+                result.saveToFile(shot.prefix + "-" + tab + ".png")
+                shot.next += 1
+                if (shot.next === strip.tabs.length) {
+                    Qt.quit()
+                    return
+                }
+                strip.go(strip.tabs[shot.next])
+                settle.start()
+            })
+        }
+    }
+}

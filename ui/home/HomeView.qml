@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Layouts
+import Dovane.Ui
+import QtQuick.Controls.Basic as C
+
+// The screen of the home step, top to bottom: the attention list, the update strip, the message,
+// the error banner, the page of the selected tab, the action bar, a hairline and the footer hint.
+// A change of tab replaces the page with a fade; every other change redraws in place.
+Item {
+    id: home
+
+    property QtObject m
+
+    objectName: "HomeView"
+
+    HomeState {
+        id: homeState
+        model: home.m
+    }
+    readonly property string tab: homeState.tab
+    onTabChanged: pages.show(true)
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ContentColumn {
+            visible: homeState.attention.length > 0
+            Layout.fillWidth: true
+            Layout.bottomMargin: 4
+            contentItem: IssuesView {
+                m: home.m
+                items: AttentionRows {
+                    model: home.m
+                    hidden: homeState.hiddenAttention
+                }
+            }
+        }
+        ContentColumn {
+            visible: homeState.updateStrip
+            Layout.fillWidth: true
+            Layout.bottomMargin: 4
+            contentItem: UpdateStrip {
+                m: home.m
+            }
+        }
+        ContentColumn {
+            visible: homeState.message !== ""
+            Layout.fillWidth: true
+            Layout.bottomMargin: 6
+            contentItem: Text {
+                objectName: "message"
+                text: homeState.message
+                font: Typo.callout
+                color: Theme.okText
+                wrapMode: Text.Wrap
+            }
+        }
+        ContentColumn {
+            visible: homeState.errorText !== ""
+            Layout.fillWidth: true
+            Layout.bottomMargin: 6
+            contentItem: ErrorBanner {
+                objectName: "errorBanner"
+                text: homeState.errorText
+            }
+        }
+        C.StackView {
+            id: pages
+            objectName: "tabArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.bottomMargin: 10
+            clip: true
+
+            // The page of the selected tab; `fade` when the tab changed.
+            function show(fade) {
+                if (currentItem && currentItem.tab === homeState.tab)
+                    return
+                const page = { m: home.m, home: homeState, tab: homeState.tab }
+                if (depth === 0)
+                    push(pageComponent, page, C.StackView.Immediate)
+                else
+                    replace(null, pageComponent, page, fade ? C.StackView.Transition : C.StackView.Immediate)
+            }
+            Component.onCompleted: show(false)
+
+            replaceEnter: Transition {
+                SequentialAnimation {
+                    PropertyAction { property: "opacity"; value: 0 }
+                    PauseAnimation { duration: Motion.pageInDelay }
+                    NumberAnimation { property: "opacity"; to: 1; duration: Motion.pageIn; easing.type: Easing.OutQuad }
+                }
+            }
+            replaceExit: Transition {
+                NumberAnimation { property: "opacity"; to: 0; duration: Motion.pageOut; easing.type: Easing.OutQuad }
+            }
+        }
+        ContentColumn {
+            visible: homeState.actionBar
+            Layout.fillWidth: true
+            Layout.bottomMargin: 14
+            contentItem: ActionBar {
+                objectName: "actionBar"
+                m: home.m
+            }
+        }
+        Hairline {
+            Layout.fillWidth: true
+        }
+        ContentColumn {
+            Layout.fillWidth: true
+            Layout.minimumHeight: 44
+            Layout.topMargin: 4
+            Layout.bottomMargin: 4
+            contentItem: Text {
+                objectName: "footerHint"
+                text: home.m ? home.m.t("cl.accounts.hint") : ""
+                font: Typo.callout
+                color: Theme.mute
+                wrapMode: Text.Wrap
+                lineHeight: 1
+            }
+        }
+    }
+
+    Component {
+        id: pageComponent
+        TabPage {}
+    }
+}

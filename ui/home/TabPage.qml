@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Layouts
+import Dovane.Ui
+import QtQuick.Controls.Basic as C
+
+// The page of one tab, with the pro side panel beside it when `sidePanel`. It follows the home
+// state while its tab is the selected one; a page on its way out keeps what it showed.
+Item {
+    id: tabPage
+
+    property QtObject m
+    property HomeState home
+    // the tab this page belongs to, fixed when it is made
+    property string tab
+    property string page
+    property bool sidePanel: false
+    readonly property bool live: home !== null && home.tab === tab
+
+    Binding {
+        target: tabPage
+        property: "page"
+        value: tabPage.home ? tabPage.home.page : ""
+        when: tabPage.live
+        restoreMode: Binding.RestoreNone
+    }
+    Binding {
+        target: tabPage
+        property: "sidePanel"
+        value: tabPage.home ? tabPage.home.sidePanel : false
+        when: tabPage.live
+        restoreMode: Binding.RestoreNone
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Loader {
+            id: content
+            objectName: "tabContent"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.alignment: Qt.AlignTop
+            sourceComponent: tabPage.pages[tabPage.page] ?? null
+            // The pages that lay out a content column narrow it beside the side panel.
+            onLoaded: {
+                if ("proSide" in item)
+                    item.proSide = Qt.binding(() => tabPage.sidePanel)
+            }
+        }
+        ScreenPlaceholder {
+            objectName: "ProSidePanel"
+            visible: tabPage.sidePanel
+            Layout.preferredWidth: 280
+            Layout.fillHeight: true
+            Layout.alignment: Qt.AlignTop
+            Layout.rightMargin: 80
+        }
+    }
+
+    readonly property var pages: ({
+        "StartView": startView,
+        "ProOverview": proOverview,
+        "AutomationScreen": automation,
+        "ExportPage": exportPage,
+        "CleanupScreen": cleanup,
+        "HistoryScreen": history,
+        "AboutScreen": about,
+        "DiagnosisPage": diagnosis
+    })
+
+    Component { id: startView; StartView {} }
+    Component { id: proOverview; ScreenPlaceholder { objectName: "ProOverview" } }
+    Component { id: automation; ScreenPlaceholder { objectName: "AutomationScreen" } }
+    Component { id: exportPage; ExportPage {} }
+    Component { id: cleanup; ScreenPlaceholder { objectName: "CleanupScreen" } }
+    Component { id: history; ScreenPlaceholder { objectName: "HistoryScreen" } }
+    Component { id: about; ScreenPlaceholder { objectName: "AboutScreen" } }
+    Component {
+        id: diagnosis
+        C.ScrollView {
+            id: scroller
+            objectName: "diagnosisScroll"
+            clip: true
+            C.ScrollBar.vertical.policy: C.ScrollBar.AlwaysOn
+            contentWidth: availableWidth
+
+            ColumnLayout {
+                width: scroller.availableWidth
+                spacing: 12
+                DiagnosisPage {
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 4
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Layouts
+import Dovane.Ui
+
+// The whole content of the main window: the top bar over the screen of the current step (the
+// restore screen while a restore runs), the apply confirmation over it, and the toast on top,
+// which lets every click through. Its size is the window's: 900 wide (1180 in the pro mode) and
+// the layout height less the title-bar inset; the layout inside keeps the full height, anchored
+// to the top.
+Item {
+    id: root
+
+    property QtObject m
+    property real layoutHeight: 720
+
+    width: rootState.windowWidth
+    height: rootState.windowHeight
+    implicitWidth: width
+    implicitHeight: height
+    clip: true
+
+    // Draws the window buttons in the title strip (the window has no frame of its own).
+    property bool windowButtons: true
+
+    function reportInset(inset) {
+        rootState.reportInset(inset)
+    }
+
+    RootState {
+        id: rootState
+        model: root.m
+        layoutHeight: root.layoutHeight
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.bg
+    }
+
+    TitleStrip {
+        id: strip
+        width: parent.width
+        m: root.m
+        windowButtons: root.windowButtons
+    }
+
+    ColumnLayout {
+        width: parent.width
+        height: root.layoutHeight
+        spacing: 0
+
+        TopBar {
+            Layout.fillWidth: true
+            m: root.m
+        }
+        Loader {
+            id: screen
+            objectName: "screen"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.leftMargin: 40
+            Layout.rightMargin: rootState.trailingPadding
+            Layout.topMargin: 4
+            Layout.bottomMargin: 24
+            sourceComponent: root.screens[rootState.screen] ?? null
+        }
+    }
+
+    Loader {
+        objectName: "confirmation"
+        anchors.fill: parent
+        active: rootState.confirmation
+        sourceComponent: ScreenPlaceholder {
+            objectName: "ApplyConfirm"
+        }
+    }
+
+    ToastView {
+        id: toast
+        objectName: "toast"
+        // keeps its text while it fades out
+        property string shown
+        readonly property bool showing: rootState.toast !== ""
+        onShowingChanged: if (showing) shown = rootState.toast
+        text: showing ? rootState.toast : shown
+        visible: opacity > 0
+        opacity: showing ? 1 : 0
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 28
+        Behavior on opacity {
+            NumberAnimation { duration: 150; easing.type: Easing.OutQuad }
+        }
+    }
+
+    readonly property var screens: ({
+        "HomeView": homeView,
+        "AccountPickView": accountPick,
+        "ScanProgressView": scanProgress,
+        "ReadyView": ready,
+        "DoneView": done,
+        "ExportView": exportPick,
+        "ExportWhereView": exportWhere,
+        "ExportDoneView": exportDone,
+        "ExportPausedView": exportPaused,
+        "ProgressScreen": progress,
+        "RestoreScreen": restore
+    })
+
+    Component { id: homeView; HomeView { m: root.m } }
+    Component { id: accountPick; ScreenPlaceholder { objectName: "AccountPickView" } }
+    Component { id: scanProgress; ScreenPlaceholder { objectName: "ScanProgressView" } }
+    Component { id: ready; ScreenPlaceholder { objectName: "ReadyView" } }
+    Component { id: done; ScreenPlaceholder { objectName: "DoneView" } }
+    Component { id: exportPick; ScreenPlaceholder { objectName: "ExportView" } }
+    Component { id: exportWhere; ScreenPlaceholder { objectName: "ExportWhereView" } }
+    Component { id: exportDone; ScreenPlaceholder { objectName: "ExportDoneView" } }
+    Component { id: exportPaused; ScreenPlaceholder { objectName: "ExportPausedView" } }
+    Component {
+        id: progress
+        ScreenPlaceholder {
+            objectName: "ProgressScreen"
+            property bool cancelable: rootState.progressCancelable
+            property string anim: rootState.progressAnim
+            title: rootState.progressTitle
+            note: rootState.progressNote
+        }
+    }
+    Component { id: restore; ScreenPlaceholder { objectName: "RestoreScreen" } }
+}

@@ -1,0 +1,140 @@
+import QtQuick
+import QtQml.Models
+import Dovane.Ui
+import QtQuick.Controls.Basic as C
+
+// The window's own title strip, 52 high across the top: dragging it moves the window, the three
+// window buttons sit at x 20, 40 and 60, and its context menu holds the menu commands (the
+// working-mode picker once the modes are unlocked). With the window manager's frame
+// (`windowButtons` false) only the menu stays.
+Item {
+    id: strip
+
+    property QtObject m
+    property bool windowButtons: true
+    readonly property alias menu: menu
+
+    height: 52
+
+    WorkingMode {
+        id: working
+        model: strip.m
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: mouse => {
+            if (mouse.button === Qt.RightButton)
+                menu.popup()
+            else if (strip.windowButtons && strip.Window.window)
+                strip.Window.window.startSystemMove()
+        }
+    }
+
+    component WindowButton: Rectangle {
+        id: button
+        signal clicked
+        property color tint
+        width: 12
+        height: 12
+        radius: 6
+        y: (strip.height - height) / 2
+        visible: strip.windowButtons
+        color: area.hovered ? Qt.darker(tint, 1.15) : tint
+        border.width: 1
+        border.color: Theme.alpha(Theme.fg, 0.12)
+        PointerArea {
+            id: area
+        }
+        TapHandler {
+            onTapped: button.clicked()
+        }
+    }
+
+    WindowButton {
+        objectName: "closeButton"
+        x: 20
+        tint: Theme.errText
+        onClicked: strip.Window.window.close()
+    }
+    WindowButton {
+        objectName: "minimizeButton"
+        x: 40
+        tint: Theme.warnDot
+        onClicked: strip.Window.window.showMinimized()
+    }
+    WindowButton {
+        objectName: "zoomButton"
+        x: 60
+        tint: Theme.okDot
+        onClicked: {
+            const w = strip.Window.window
+            if (w.visibility === Window.FullScreen)
+                w.showNormal()
+            else
+                w.showFullScreen()
+        }
+    }
+
+    // The menus in the window's colours, in either appearance.
+    component StripMenu: C.Menu {
+        palette.window: Theme.bg
+        palette.windowText: Theme.fg
+        palette.base: Theme.bg
+        palette.text: Theme.fg
+        palette.dark: Theme.line
+        palette.mid: Theme.line
+        palette.midlight: Theme.soft
+        palette.light: Theme.soft
+        palette.button: Theme.soft
+        palette.buttonText: Theme.fg
+        palette.highlight: Theme.accent
+        palette.highlightedText: Theme.onacc
+        font: Typo.body
+    }
+
+    StripMenu {
+        id: menu
+        objectName: "stripMenu"
+
+        C.MenuItem {
+            objectName: "archiveItem"
+            text: strip.m ? strip.m.t("ar.menu") : ""
+            // the archive window comes with the archive browser
+            enabled: false
+            opacity: enabled ? 1 : 0.4
+        }
+    }
+
+    // The working-mode picker, only while the modes are unlocked.
+    StripMenu {
+        id: modeMenu
+        objectName: "modeMenu"
+        title: strip.m ? strip.m.t("mode.menu") : ""
+
+        Instantiator {
+            model: working.modes
+            delegate: C.MenuItem {
+                required property string modelData
+                objectName: "mode-" + modelData
+                text: working.name(modelData)
+                checkable: true
+                checked: working.mode === modelData
+                onTriggered: working.choose(modelData)
+            }
+            onObjectAdded: (index, object) => modeMenu.insertItem(index, object)
+            onObjectRemoved: (index, object) => modeMenu.removeItem(object)
+        }
+    }
+    readonly property bool picker: m !== null && m.modeUnlocked
+    onPickerChanged: showPicker()
+    Component.onCompleted: showPicker()
+    function showPicker() {
+        const shown = menu.count > 1
+        if (picker && !shown)
+            menu.addMenu(modeMenu)
+        else if (!picker && shown)
+            menu.takeMenu(1)
+    }
+}
