@@ -11,7 +11,7 @@
 #include "model/ScanFile.h"
 #include "model/TrialAnswers.h"
 #include "standin/Mailbox.h"
-#include "tests/standin/MailboxFixture.h"
+#include "tests/standin/MailboxLabels.h"
 
 #include <QFile>
 
@@ -42,12 +42,7 @@ protected:
         learnIds();
     }
 
-    void learnIds() {
-        Mailbox box(fx::root());
-        ASSERT_TRUE(box.save());
-        for (const Mailbox::Folder& f : box.folders())
-            folders_[box.accounts()[f.account].dir + "/" + f.pathText()] = f.id;
-    }
+    void learnIds() { folders_ = fx::folderIds(); }
 
     ConfigRow rule(const QString& kind, const QString& folder, const QString& value,
                    bool pending = true) {
@@ -57,30 +52,11 @@ protected:
             0,    pending ? "" : "2024-01-01 10:00", true};
     }
 
-    // Every message's categories, by file base name.
-    static QMap<QString, QStringList> labels() {
-        QMap<QString, QStringList> out;
-        const Mailbox box(fx::root());
-        for (const Mailbox::Folder& f : box.folders())
-            for (const QString& id : box.messagesIn(f.id))
-                out[box.message(id)->base] = box.message(id)->facts.categories;
-        return out;
-    }
-
-    static void setLabels(const QMap<QString, QStringList>& byBase) {
-        Mailbox box(fx::root());
-        for (const Mailbox::Folder& f : box.folders())
-            for (const QString& id : box.messagesIn(f.id))
-                for (const QString& c : byBase.value(box.message(id)->base))
-                    box.addCategory(id, c);
-        ASSERT_TRUE(box.save());
-    }
-
     QHash<QString, QString> folders_;
 };
 
 TEST_F(ScanLabelModesTest, ScanWritesTheRowsTheLoaderAndThePlanRead) {
-    setLabels({{"3.M3.h", {"Projects"}}});
+    fx::setLabels({{"3.M3.h", {"Projects"}}});
     const QString progress = Paths::progress();
     EXPECT_EQ(Engine::runSync({"scan", progress, Paths::scan(), "Lucru|Nobody"}), "OK\n");
 
@@ -134,7 +110,7 @@ TEST_F(ScanLabelModesTest, ScanWritesTheRowsTheLoaderAndThePlanRead) {
 TEST_F(ScanLabelModesTest, ApplyLabelsThePendingRowsAndAnswersWhatTheResultReaderReads) {
     Config::write({rule("Y", "work/Inbox", "Clients"), rule("F", "work/Projects", "Projects"),
                    rule("D", "work/Gone", "Gone"), rule("D", "local/Inbox", "Home", false)});
-    setLabels({{"2.M2.h", {"Clients 2024"}}});
+    fx::setLabels({{"2.M2.h", {"Clients 2024"}}});
 
     const QString answer = Engine::runSync({"apply", Paths::progress()});
     EXPECT_TRUE(answer.startsWith("OK\t3\n")) << answer.toStdString();
@@ -152,7 +128,7 @@ TEST_F(ScanLabelModesTest, ApplyLabelsThePendingRowsAndAnswersWhatTheResultReade
     EXPECT_EQ(rows[2].kind, ApplyResult::Kind::error);
     EXPECT_EQ(rows[2].folder, "Gone");
 
-    const auto labeled = labels();
+    const auto labeled = fx::labels();
     EXPECT_EQ(labeled["1.M1.h"], QStringList{"Clients 2023"});
     EXPECT_EQ(labeled["4.M4.h"], QStringList{"Projects"});
     EXPECT_EQ(labeled["8.M8.h"], QStringList{}); // an applied row is not labeled again
@@ -180,8 +156,9 @@ TEST_F(ScanLabelModesTest, RecoverAfterAKilledApplyRestoresTheFolderInFlightExac
     for (int i = 0; i < 70; ++i)
         fx::message("work", ".Projects", QString("b%1.M.h:2,").arg(i, 3, 10, QChar('0')), kSpring);
     learnIds();
-    setLabels({{"b005.M.h", {"Old"}}, {"b006.M.h", {"Projects"}}, {"b007.M.h", {"Old", "Keep"}}});
-    const auto before = labels();
+    fx::setLabels(
+        {{"b005.M.h", {"Old"}}, {"b006.M.h", {"Projects"}}, {"b007.M.h", {"Old", "Keep"}}});
+    const auto before = fx::labels();
     Config::write({rule("D", "work/Inbox", "Clients"), rule("F", "work/Projects", "Projects")});
 
     // Inbox (2 messages), then 58 of Projects: one slice of 50 is stored when the engine dies.
@@ -195,15 +172,15 @@ TEST_F(ScanLabelModesTest, RecoverAfterAKilledApplyRestoresTheFolderInFlightExac
     auto expected = before;
     expected["1.M1.h"] = {"Clients"};
     expected["2.M2.h"] = {"Clients"};
-    EXPECT_EQ(labels(), expected);
+    EXPECT_EQ(fx::labels(), expected);
     EXPECT_TRUE(Config::read()[1].pending);
 
     EXPECT_EQ(Engine::runSync({"recover"}), "OK\t0\n");
-    EXPECT_EQ(labels(), expected);
+    EXPECT_EQ(fx::labels(), expected);
 }
 
 TEST_F(ScanLabelModesTest, SimulateCountsWithoutChangingAnything) {
-    setLabels({{"1.M1.h", {"Clients"}}});
+    fx::setLabels({{"1.M1.h", {"Clients"}}});
     const QStringList lines{
         rule("D", "work/Inbox", "Clients").line(), rule("F", "work/Projects", "Projects").line(),
         rule("D", "work/Gone", "Gone").line(), rule("D", "local/Inbox", "Home", false).line()};
@@ -253,11 +230,11 @@ TEST_F(ScanLabelModesTest, PreviewListsTheNewestMessagesOldestFirst) {
 }
 
 TEST_F(ScanLabelModesTest, CategoriesAreRenamedMergedAndRemoved) {
-    setLabels({{"1.M1.h", {"Work"}},
-               {"2.M2.h", {"Clients 2023"}},
-               {"3.M3.h", {"Clients", "Work"}},
-               {"4.M4.h", {"Clients"}},
-               {"8.M8.h", {"Home"}}});
+    fx::setLabels({{"1.M1.h", {"Work"}},
+                   {"2.M2.h", {"Clients 2023"}},
+                   {"3.M3.h", {"Clients", "Work"}},
+                   {"4.M4.h", {"Clients"}},
+                   {"8.M8.h", {"Home"}}});
     EXPECT_EQ(Engine::runSync({"categories", Paths::categories()}), "OK\n");
     EXPECT_EQ(readFile(Paths::categories()), "Clients\nClients 2023\nHome\nWork\n");
 
@@ -270,7 +247,7 @@ TEST_F(ScanLabelModesTest, CategoriesAreRenamedMergedAndRemoved) {
          {Rename{"Work", "home", "ERR\texists\n"}, Rename{"Nope", "Other", "ERR\tnolabel\n"},
           Rename{"Work", "work", "OK\t2\n"}})
         EXPECT_EQ(Engine::runSync({"rename-label", r.from, r.to}), r.answer) << r.from;
-    EXPECT_EQ(labels()["3.M3.h"], QStringList({"Clients", "work"}));
+    EXPECT_EQ(fx::labels()["3.M3.h"], QStringList({"Clients", "work"}));
 
     // The merge covers the folders listed and their subfolders, year labels included.
     const QString spec = Paths::removeSpec();
@@ -287,7 +264,7 @@ TEST_F(ScanLabelModesTest, CategoriesAreRenamedMergedAndRemoved) {
     LabelOutcome merged = LabelOutcome::read(out);
     EXPECT_TRUE(merged.complete());
     EXPECT_EQ(merged.changed, 3);
-    auto now = labels();
+    auto now = fx::labels();
     EXPECT_EQ(now["2.M2.h"], QStringList{"Home 2023"});
     EXPECT_EQ(now["3.M3.h"], QStringList({"work", "Home"}));
     EXPECT_EQ(now["4.M4.h"], QStringList{"Home"});
@@ -297,7 +274,7 @@ TEST_F(ScanLabelModesTest, CategoriesAreRenamedMergedAndRemoved) {
     const LabelOutcome removed = LabelOutcome::read(out);
     EXPECT_TRUE(removed.complete());
     EXPECT_EQ(removed.changed, 3);
-    now = labels();
+    now = fx::labels();
     EXPECT_EQ(now["2.M2.h"], QStringList{});
     EXPECT_EQ(now["3.M3.h"], QStringList{"work"});
     EXPECT_EQ(now["8.M8.h"], QStringList{"Home"});
@@ -327,7 +304,7 @@ TEST_F(ScanLabelModesTest, EveryModeTakesTheInjectedFaults) {
                 << mode.toStdString() << " " << f.line;
         }
     qunsetenv("DOVANE_FAULTS");
-    EXPECT_TRUE(labels()["1.M1.h"].isEmpty());
+    EXPECT_TRUE(fx::labels()["1.M1.h"].isEmpty());
 }
 
 TEST_F(ScanLabelModesTest, AScanKilledMidwayLeavesNoScanFile) {
