@@ -26,6 +26,7 @@
 #include "model/LabelMergeAsk.h"
 #include "model/LabelPlan.h"
 #include "model/LabelingStatus.h"
+#include "model/ManagedLabels.h"
 #include "model/NavTypes.h"
 #include "model/Observable.h"
 #include "model/SpaceNote.h"
@@ -489,6 +490,23 @@ public:
 
 private:
     ChoiceCache* choice_ = new ChoiceCache(this);
+
+public:
+    // ---- Label list; renaming, merging and removing labels ----
+    // Read from config.tsv on every call; screens read them again when the loaded rows change.
+    Q_PROPERTY(QList<ManagedLabel> managedLabels READ managedLabels NOTIFY configRowsChanged)
+    Q_PROPERTY(QList<ManagedLabelGroup> managedLabelGroups READ managedLabelGroups NOTIFY
+                   configRowsChanged)
+    QList<ManagedLabel> managedLabels() const;
+    QList<ManagedLabelGroup> managedLabelGroups() const;
+    Q_INVOKABLE QString labelAccounts(const QString& label) const; // joined with ", "
+    // An error text for the name field, or none; the engine's answer arrives later.
+    Q_INVOKABLE OptionalText renameLabel(const QString& old, const QString& to);
+    Q_INVOKABLE void mergeLabel(const QString& from, const QString& into);
+    Q_INVOKABLE void removeLabel(const QString& label);
+
+private:
+    void renameInConfig(const QString& old, const QString& name);
 
 public:
     // ---- Moving and deleting exports, the last export's place, orphaned copies ----

@@ -2,6 +2,8 @@
 #include "standin/Mailbox.h"
 #include "tests/support/TestHome.h"
 
+#include <gtest/gtest.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -74,6 +76,16 @@ inline QMap<QString, QStringList> labels() {
         for (const QString& id : box.messagesIn(f.id))
             out[box.message(id)->base] = box.message(id)->facts.categories;
     return out;
+}
+
+// Adds categories to messages, by file base name.
+inline void setLabels(const QMap<QString, QStringList>& byBase) {
+    Mailbox box(root());
+    for (const Mailbox::Folder& f : box.folders())
+        for (const QString& id : box.messagesIn(f.id))
+            for (const QString& c : byBase.value(box.message(id)->base))
+                box.addCategory(id, c);
+    ASSERT_TRUE(box.save());
 }
 
 } // namespace mailbox_fixture

@@ -51,20 +51,11 @@ protected:
             0,    pending ? "" : "2024-01-01 10:00", true};
     }
 
-    static void setLabels(const QMap<QString, QStringList>& byBase) {
-        Mailbox box(fx::root());
-        for (const Mailbox::Folder& f : box.folders())
-            for (const QString& id : box.messagesIn(f.id))
-                for (const QString& c : byBase.value(box.message(id)->base))
-                    box.addCategory(id, c);
-        ASSERT_TRUE(box.save());
-    }
-
     QHash<QString, QString> folders_;
 };
 
 TEST_F(ScanLabelModesTest, ScanWritesTheRowsTheLoaderAndThePlanRead) {
-    setLabels({{"3.M3.h", {"Projects"}}});
+    fx::setLabels({{"3.M3.h", {"Projects"}}});
     const QString progress = Paths::progress();
     EXPECT_EQ(Engine::runSync({"scan", progress, Paths::scan(), "Lucru|Nobody"}), "OK\n");
 
@@ -118,7 +109,7 @@ TEST_F(ScanLabelModesTest, ScanWritesTheRowsTheLoaderAndThePlanRead) {
 TEST_F(ScanLabelModesTest, ApplyLabelsThePendingRowsAndAnswersWhatTheResultReaderReads) {
     Config::write({rule("Y", "work/Inbox", "Clients"), rule("F", "work/Projects", "Projects"),
                    rule("D", "work/Gone", "Gone"), rule("D", "local/Inbox", "Home", false)});
-    setLabels({{"2.M2.h", {"Clients 2024"}}});
+    fx::setLabels({{"2.M2.h", {"Clients 2024"}}});
 
     const QString answer = Engine::runSync({"apply", Paths::progress()});
     EXPECT_TRUE(answer.startsWith("OK\t3\n")) << answer.toStdString();
@@ -164,7 +155,8 @@ TEST_F(ScanLabelModesTest, RecoverAfterAKilledApplyRestoresTheFolderInFlightExac
     for (int i = 0; i < 70; ++i)
         fx::message("work", ".Projects", QString("b%1.M.h:2,").arg(i, 3, 10, QChar('0')), kSpring);
     learnIds();
-    setLabels({{"b005.M.h", {"Old"}}, {"b006.M.h", {"Projects"}}, {"b007.M.h", {"Old", "Keep"}}});
+    fx::setLabels(
+        {{"b005.M.h", {"Old"}}, {"b006.M.h", {"Projects"}}, {"b007.M.h", {"Old", "Keep"}}});
     const auto before = fx::labels();
     Config::write({rule("D", "work/Inbox", "Clients"), rule("F", "work/Projects", "Projects")});
 
@@ -187,7 +179,7 @@ TEST_F(ScanLabelModesTest, RecoverAfterAKilledApplyRestoresTheFolderInFlightExac
 }
 
 TEST_F(ScanLabelModesTest, SimulateCountsWithoutChangingAnything) {
-    setLabels({{"1.M1.h", {"Clients"}}});
+    fx::setLabels({{"1.M1.h", {"Clients"}}});
     const QStringList lines{
         rule("D", "work/Inbox", "Clients").line(), rule("F", "work/Projects", "Projects").line(),
         rule("D", "work/Gone", "Gone").line(), rule("D", "local/Inbox", "Home", false).line()};
@@ -237,11 +229,11 @@ TEST_F(ScanLabelModesTest, PreviewListsTheNewestMessagesOldestFirst) {
 }
 
 TEST_F(ScanLabelModesTest, CategoriesAreRenamedMergedAndRemoved) {
-    setLabels({{"1.M1.h", {"Work"}},
-               {"2.M2.h", {"Clients 2023"}},
-               {"3.M3.h", {"Clients", "Work"}},
-               {"4.M4.h", {"Clients"}},
-               {"8.M8.h", {"Home"}}});
+    fx::setLabels({{"1.M1.h", {"Work"}},
+                   {"2.M2.h", {"Clients 2023"}},
+                   {"3.M3.h", {"Clients", "Work"}},
+                   {"4.M4.h", {"Clients"}},
+                   {"8.M8.h", {"Home"}}});
     EXPECT_EQ(Engine::runSync({"categories", Paths::categories()}), "OK\n");
     EXPECT_EQ(readFile(Paths::categories()), "Clients\nClients 2023\nHome\nWork\n");
 
