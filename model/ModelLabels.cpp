@@ -61,12 +61,6 @@ bool relabelRows(const QString& from, const std::optional<QString>& to) {
     return false;
 }
 
-// The failure text when the mail client cannot be started; its code is noted.
-QString notRunning(Model* model) {
-    return model->fail(QStringLiteral("err.notRunning"),
-                       ErrCode::engine(QStringLiteral("not-running")));
-}
-
 // A merge or a removal of `label`: the engine changes the messages of `rows`, then their rows
 // take the label `into`, or are dropped when it is none.
 struct LabelRun {
@@ -120,7 +114,7 @@ void startLabelRun(Model* model, const LabelRun& run) {
     model->ensureOutlook([self = QPointer<Model>(model), run, finish](bool running) {
         if (!self) return;
         if (!running) {
-            self->setErrorText(notRunning(self));
+            self->setErrorText(self->notRunning());
             finish(self);
             return;
         }
@@ -168,7 +162,7 @@ Model::OptionalText Model::renameLabel(const QString& old, const QString& to) {
         if (!self) return;
         if (!running) {
             self->setLabelBusy(std::nullopt);
-            self->setErrorText(notRunning(self));
+            self->setErrorText(self->notRunning());
             return;
         }
         self->engine.run({QStringLiteral("rename-label"), old, name},
