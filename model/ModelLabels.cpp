@@ -1,7 +1,6 @@
 #include "model/Model.h"
 
 #include "engine/EngineGateway.h"
-#include "foundation/ErrCode.h"
 #include "foundation/Files.h"
 #include "foundation/Log.h"
 #include "foundation/Paths.h"

@@ -189,7 +189,7 @@ TEST_F(AttentionTest, TheRealModelsButtonsWork) {
         if (a.action) withButton << a.id;
     }
     EXPECT_EQ(withButton, QStringList({"paused", "orphans", "recover", "pending", "stale",
-                                       "expPartial", "wfolder-mismatchInbox/A"}));
+                                       "wfolder-mismatchInbox/A", "expPartial"}));
 
     item("paused")->action();
     EXPECT_EQ(model_.step(), Step::exportPaused);
