@@ -26,7 +26,7 @@ QString keyOf(const ExportList::Entry& entry) {
 
 } // namespace
 
-ExportList::ExportList(QObject* parent) : QAbstractListModel(parent), ops_(exportOps()) {}
+ExportList::ExportList(QObject* parent) : InPlaceListModel(parent), ops_(exportOps()) {}
 
 void ExportList::setModel(Model* model) {
     if (model_ == model) return;
@@ -135,7 +135,7 @@ void ExportList::refresh() {
             next << (isLast(m, e) ? cardEntry(m) : rowEntry(m, e));
         busy = m.exportAdminBusy().value_or(QString());
     }
-    applyRows(next);
+    syncRows(rows_, next, keyOf);
     if (line != lastLine_ || accounts != accounts_ || shown != shownAccount_ || busy != busyText_) {
         lastLine_ = line;
         accounts_ = accounts;
@@ -157,41 +157,6 @@ void ExportList::forgetReachablePlaces() {
     placesAsked_.intersect(unreachable);
     for (auto it = places_.begin(); it != places_.end();)
         it = unreachable.contains(it.key()) ? std::next(it) : places_.erase(it);
-}
-
-// Brings the rows to `next` with removals, insertions, moves and changes of single rows.
-void ExportList::applyRows(const QList<Entry>& next) {
-    const int before = int(rows_.size());
-    QStringList nextKeys;
-    for (const Entry& entry : next)
-        nextKeys << keyOf(entry);
-    for (int i = int(rows_.size()) - 1; i >= 0; --i) {
-        if (nextKeys.contains(keyOf(rows_[i]))) continue;
-        beginRemoveRows({}, i, i);
-        rows_.removeAt(i);
-        endRemoveRows();
-    }
-    for (int i = 0; i < next.size(); ++i) {
-        int at = -1;
-        for (int j = i; j < rows_.size() && at < 0; ++j)
-            if (keyOf(rows_[j]) == nextKeys[i]) at = j;
-        if (at < 0) {
-            beginInsertRows({}, i, i);
-            rows_.insert(i, next[i]);
-            endInsertRows();
-            continue;
-        }
-        if (at != i) {
-            beginMoveRows({}, at, at, {}, i);
-            rows_.move(at, i);
-            endMoveRows();
-        }
-        if (!(rows_[i] == next[i])) {
-            rows_[i] = next[i];
-            emit dataChanged(index(i), index(i));
-        }
-    }
-    if (rows_.size() != before) emit countChanged();
 }
 
 int ExportList::rowCount(const QModelIndex& parent) const {

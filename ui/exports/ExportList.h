@@ -1,9 +1,9 @@
 #pragma once
 #include "model/ExportActions.h"
 #include "model/ExportLines.h"
+#include "model/InPlaceListModel.h"
 #include "model/Model.h"
 
-#include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -14,11 +14,10 @@
 // keyed by its folder (compared with one final "/"). The last export's row is the card. Rows are
 // updated in place when the model's records, states, progress or notes change, so delegates keep
 // their place. Also what the page shows above the list.
-class ExportList : public QAbstractListModel {
+class ExportList : public InPlaceListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Model* model READ model WRITE setModel NOTIFY modelChanged)
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
     // "" when the page shows no last-export line.
     Q_PROPERTY(QString lastLine READ lastLine NOTIFY pageChanged)
     Q_PROPERTY(QStringList accounts READ accounts NOTIFY pageChanged)
@@ -97,7 +96,6 @@ public:
 
 signals:
     void modelChanged();
-    void countChanged();
     void pageChanged();
 
 private:
@@ -106,7 +104,6 @@ private:
     Entry rowEntry(const Model& m, const ExportInfo& e);
     ExportLines linesOf(const Model& m, const ExportState& state, const ExportInfo& e,
                         const QString& checkedAt);
-    void applyRows(const QList<Entry>& next);
     // The place of an unreachable export folder, looked up off the main thread; a generic place
     // until the answer is in.
     ExportPlace placeOf(const QString& root);

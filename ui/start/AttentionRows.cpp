@@ -89,35 +89,5 @@ void AttentionRows::follow() {
     if (model_)
         for (const Attn& item : model_->attention())
             if (!hidden_.contains(item.id)) wanted.append(rowOf(item));
-    const qsizetype before = rows_.size();
-    // Rows whose item is gone leave first; the rest are brought into the new order.
-    for (qsizetype i = rows_.size() - 1; i >= 0; --i) {
-        const QString& id = rows_[i].id;
-        if (std::none_of(wanted.begin(), wanted.end(), [&](const Row& r) { return r.id == id; })) {
-            beginRemoveRows({}, int(i), int(i));
-            rows_.removeAt(i);
-            endRemoveRows();
-        }
-    }
-    for (qsizetype i = 0; i < wanted.size(); ++i) {
-        qsizetype at = i;
-        while (at < rows_.size() && rows_[at].id != wanted[i].id)
-            ++at;
-        if (at == rows_.size()) {
-            beginInsertRows({}, int(i), int(i));
-            rows_.insert(i, wanted[i]);
-            endInsertRows();
-            continue;
-        }
-        if (at != i) {
-            beginMoveRows({}, int(at), int(at), {}, int(i));
-            rows_.move(at, i);
-            endMoveRows();
-        }
-        if (!(rows_[i] == wanted[i])) {
-            rows_[i] = wanted[i];
-            emit dataChanged(index(int(i)), index(int(i)));
-        }
-    }
-    if (rows_.size() != before) emit countChanged();
+    syncRows(rows_, wanted, [](const Row& r) { return r.id; });
 }

@@ -1,7 +1,7 @@
 #pragma once
+#include "model/InPlaceListModel.h"
 #include "model/Model.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -10,16 +10,15 @@
 // inserted, moved, changed and removed in place). `hidden` names item ids left out. A row
 // offers a button only for an action the item carries, and the buttons run the item's own
 // action, never a model method looked up by name.
-class AttentionRows : public QAbstractListModel {
+class AttentionRows : public InPlaceListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Model* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QStringList hidden READ hidden WRITE setHidden NOTIFY hiddenChanged)
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 public:
     enum Role { ItemIdRole = Qt::UserRole + 1, TextRole, ActionTitleRole, MoreRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    using InPlaceListModel::InPlaceListModel;
 
     Model* model() const { return model_; }
     void setModel(Model* model);
@@ -38,7 +37,6 @@ public:
 signals:
     void modelChanged();
     void hiddenChanged();
-    void countChanged();
 
 private:
     // What a row shows; the actions stay with the model's items.
