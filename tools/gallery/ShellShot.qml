@@ -2,7 +2,8 @@ import QtQuick
 import Dovane.Ui
 
 // The main window's content on the gallery's model. Given a path prefix as the last argument,
-// it shows each tab in turn, saves it as PREFIX-TAB.png, then quits.
+// it shows each tab in turn, saves it as PREFIX-TAB.png, then quits. The records of the support
+// folder are read and the exports checked once, as the program's start-up does.
 Window {
     id: shot
 
@@ -24,7 +25,11 @@ Window {
         id: root
         m: shot.appModel
         layoutHeight: 720
-        Component.onCompleted: reportInset(0)
+        Component.onCompleted: {
+            reportInset(0)
+            shot.appModel.refreshStatus()
+            shot.appModel.checkExportLight(true)
+        }
     }
     TabStrip {
         id: strip
