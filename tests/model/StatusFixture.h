@@ -5,6 +5,7 @@
 #include "platform/AccessibilityDouble.h"
 #include "platform/HomeFolderDouble.h"
 #include "platform/NotificationsDouble.h"
+#include "platform/OffMain.h"
 #include "platform/ServiceManagerDouble.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestHome.h"
@@ -24,7 +25,12 @@ protected:
         HomeTest::SetUp();
         qputenv("DOVANE_NOTIFY_LOG", QFile::encodeName(notifyLog()));
     }
-    void TearDown() override { qunsetenv("DOVANE_NOTIFY_LOG"); }
+    void TearDown() override {
+        // A check still running off the main thread would reach the test's doubles after they
+        // are gone.
+        EXPECT_TRUE(platform::waitForWorkers(std::chrono::seconds(10)));
+        qunsetenv("DOVANE_NOTIFY_LOG");
+    }
 
     static QString notifyLog() { return testing_support::baseDir() + "/notify.log"; }
     static QStringList notifications() {
