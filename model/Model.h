@@ -403,10 +403,15 @@ public:
     Q_INVOKABLE QStringList exportAccounts() const;
     Q_INVOKABLE int exportSelectedIn(const QString& acc) const;
     Q_INVOKABLE void addExistingExport();
+    // The folder is checked and recorded off the main thread; one addition at a time.
     Q_INVOKABLE void addExport(const QString& folder);
     Q_INVOKABLE void checkExportLight(bool force);
     void refreshEarlierStates();
 
+private:
+    bool addingExport = false;
+
+public:
     // ---- Finishing an export ----
     // Check 1, summary files, archive, copy and check 2 off the main thread for the run's
     // record; the outcome is recorded, or the export pauses to resume the copy.

@@ -5,6 +5,7 @@
 #include "foundation/TableReading.h"
 #include "model/Fmt.h"
 #include "model/Model.h"
+#include "platform/OffMain.h"
 #include "platform/OpenPanel.h"
 
 #include <QPointer>
@@ -112,28 +113,46 @@ void Model::addExistingExport() {
 }
 
 void Model::addExport(const QString& folder) {
+    // A second addition while one runs could record the same folder twice.
+    if (addingExport) return;
+    addingExport = true;
     setErrorText(std::nullopt);
     setMessage(std::nullopt);
     QStringList known;
     for (const ExportInfo& e : allExports())
         known.append(e.root);
-    const AddedExports::Result result = AddedExports::add(folder, known);
-    switch (result.kind) {
-    case AddedExports::Result::Kind::added:
-        setMessage(t(QStringLiteral("exp.add.done"),
-                     {{QStringLiteral("d"), Fmt::when(AddedExports::date(result.root))}}));
-        Log::i(QStringLiteral("export adăugat din folder existent: ") + result.root);
-        refreshStatus();
-        break;
-    case AddedExports::Result::Kind::notExport:
-        setErrorText(t(QStringLiteral("exp.add.notExport")));
-        break;
-    case AddedExports::Result::Kind::already:
-        setMessage(t(QStringLiteral("exp.add.already")));
-        break;
-    case AddedExports::Result::Kind::notRecorded:
-        setErrorText(t(QStringLiteral("exp.add.notRecorded")));
-        Log::i(QStringLiteral("exportul adăugat nu a putut fi înregistrat: ") + folder);
-        break;
-    }
+    struct Added {
+        AddedExports::Result result;
+        QString date; // only for an added folder
+    };
+    // The folder may lie on a slow or vanished volume.
+    platform::offMain(
+        this,
+        [folder, known] {
+            Added a{AddedExports::add(folder, known), {}};
+            if (a.result.kind == AddedExports::Result::Kind::added)
+                a.date = AddedExports::date(a.result.root);
+            return a;
+        },
+        [this, folder](const Added& a) {
+            addingExport = false;
+            switch (a.result.kind) {
+            case AddedExports::Result::Kind::added:
+                setMessage(
+                    t(QStringLiteral("exp.add.done"), {{QStringLiteral("d"), Fmt::when(a.date)}}));
+                Log::i(QStringLiteral("export adăugat din folder existent: ") + a.result.root);
+                refreshStatus();
+                break;
+            case AddedExports::Result::Kind::notExport:
+                setErrorText(t(QStringLiteral("exp.add.notExport")));
+                break;
+            case AddedExports::Result::Kind::already:
+                setMessage(t(QStringLiteral("exp.add.already")));
+                break;
+            case AddedExports::Result::Kind::notRecorded:
+                setErrorText(t(QStringLiteral("exp.add.notRecorded")));
+                Log::i(QStringLiteral("exportul adăugat nu a putut fi înregistrat: ") + folder);
+                break;
+            }
+        });
 }

@@ -56,11 +56,20 @@ TEST_F(StatusTest, ExportChoiceAccounts) {
     EXPECT_EQ(model.exportSelectedIn("Other"), 0);
 }
 
-TEST_F(StatusTest, AddingAnExportFolderTwiceSaysAlready) {
+class AddExportTest : public StatusTest {
+protected:
+    // Adds `folder` and waits for the answer; the folder is checked off the main thread.
+    static bool addAndWait(Model& model, const QString& folder) {
+        model.addExport(folder);
+        return waitFor([&] { return model.message() || model.errorText(); });
+    }
+};
+
+TEST_F(AddExportTest, AddingAnExportFolderTwiceSaysAlready) {
     const QString root = exportFolder("Dovane-Export_2026-03-14_0815", 2, 2);
     Model model;
     model.refreshStatus();
-    model.addExport(root.chopped(1));
+    ASSERT_TRUE(addAndWait(model, root.chopped(1)));
     ASSERT_TRUE(waitFor([&] { return !model.statusRefreshing(); }));
     EXPECT_EQ(model.errorText(), std::nullopt);
     EXPECT_EQ(model.message(),
@@ -71,23 +80,37 @@ TEST_F(StatusTest, AddingAnExportFolderTwiceSaysAlready) {
     EXPECT_TRUE(testing_support::readFile(Paths::appLog())
                     .contains(("export adăugat din folder existent: " + root).toUtf8()));
 
-    model.addExport(root);
+    ASSERT_TRUE(addAndWait(model, root));
     EXPECT_EQ(model.message(), "This export is already in the list.");
     EXPECT_EQ(testing_support::readFile(Paths::addedExports()).count('\n'), 1);
 
     QDir().mkpath(testing_support::baseDir() + "/exports/Plain");
-    model.addExport(testing_support::baseDir() + "/exports/Plain");
+    ASSERT_TRUE(addAndWait(model, testing_support::baseDir() + "/exports/Plain"));
     EXPECT_EQ(model.message(), std::nullopt);
     EXPECT_EQ(model.errorText(), "This folder is not a Dovane export (MANIFEST.csv is missing).");
 }
 
-TEST_F(StatusTest, AnAdditionThatCouldNotBeRecordedIsReportedAsAFailure) {
+TEST_F(AddExportTest, ASecondAdditionWhileOneRunsIsIgnored) {
+    const QString root = exportFolder("Dovane-Export_2026-03-14_0815", 2, 2);
+    Model model;
+    model.refreshStatus();
+    ASSERT_TRUE(waitFor([&] { return !model.statusRefreshing(); }));
+    model.addExport(root);
+    model.addExport(root);
+    ASSERT_TRUE(waitFor([&] { return model.message().has_value(); }));
+    ASSERT_TRUE(platform::waitForWorkers(std::chrono::seconds(10)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model.message()->startsWith("Export added"));
+    EXPECT_EQ(testing_support::readFile(Paths::addedExports()).count('\n'), 1);
+}
+
+TEST_F(AddExportTest, AnAdditionThatCouldNotBeRecordedIsReportedAsAFailure) {
     const QString root = exportFolder("Dovane-Export_2026-03-14_0815", 2, 2);
     Paths::ensure();
     ASSERT_TRUE(QDir().mkpath(Paths::addedExports())); // no file can be appended there
     Model model;
     model.refreshStatus();
-    model.addExport(root);
+    ASSERT_TRUE(addAndWait(model, root));
     EXPECT_EQ(model.message(), std::nullopt);
     EXPECT_EQ(model.errorText(),
               "Could not add the export: Dovane could not write its list of added exports. Check "
@@ -104,6 +127,7 @@ TEST_F(StatusTest, AddingFromThePanel) {
     EXPECT_FALSE(QFile::exists(Paths::addedExports()));
     panel.answer = root;
     model.addExistingExport();
+    ASSERT_TRUE(waitFor([&] { return model.message().has_value(); }));
     ASSERT_TRUE(waitFor([&] { return !model.statusRefreshing(); }));
     EXPECT_EQ(panel.messages.value(1),
               "Choose a folder that Dovane exported (it contains MANIFEST.csv)");
