@@ -81,7 +81,9 @@ TEST_F(AlertWindowTest, TheChosenButtonAndTheTypedTextComeBack) {
     QQuickItem* first = item(window, "alertButton0");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->property("text").toString(), "Delete permanently");
-    QMetaObject::invokeMethod(first, "clicked");
+    // These signals are declared in QML and Qt Quick Controls, with no C++ type to point at:
+    // the call is checked to have reached one.
+    ASSERT_TRUE(QMetaObject::invokeMethod(first, "clicked"));
 
     answer = waitAnswer(answer);
     ASSERT_TRUE(answer);

@@ -110,7 +110,9 @@ TEST_F(ExportPageTest, TheCheckingCardShowsABarAndCancelAndNoNote) {
     EXPECT_EQ(cancel->property("text").toString(), "Cancel");
     EXPECT_FALSE(item("chip-ex.verify", card()));
     EXPECT_FALSE(shown("more", card()));
-    QMetaObject::invokeMethod(cancel, "clicked");
+    // These signals are declared in QML and Qt Quick Controls, with no C++ type to point at:
+    // the call is checked to have reached one.
+    ASSERT_TRUE(QMetaObject::invokeMethod(cancel, "clicked"));
     EXPECT_EQ(calls_, QStringList{"cancelLast"});
 }
 
@@ -129,8 +131,8 @@ TEST_F(ExportPageTest, MenusAreDisabledWhileAMoveRuns) {
     ASSERT_TRUE(move && remove);
     EXPECT_EQ(move->property("text").toString(), "Move to another location…");
     EXPECT_EQ(remove->property("text").toString(), "Delete this export…");
-    QMetaObject::invokeMethod(move, "triggered");
-    QMetaObject::invokeMethod(remove, "triggered");
+    ASSERT_TRUE(QMetaObject::invokeMethod(move, "triggered"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(remove, "triggered"));
     EXPECT_EQ(calls_, (QStringList{"move /x/B/", "remove /x/Last"}));
 
     model_->setExportAdminBusy(QStringLiteral("Moving “B”…"));
@@ -146,7 +148,7 @@ TEST_F(ExportPageTest, PillsOnlyForTwoOrMoreAccounts) {
     EXPECT_TRUE(shown("pills"));
     QQuickItem* home = item("pill-Home");
     ASSERT_TRUE(home);
-    QMetaObject::invokeMethod(home, "clicked");
+    ASSERT_TRUE(QMetaObject::invokeMethod(home, "clicked"));
     EXPECT_EQ(model_->exportAcc(), "Home");
     EXPECT_FALSE(card()); // the last export belongs to the other account
     ASSERT_EQ(rows().size(), 1);
