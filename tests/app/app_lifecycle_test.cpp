@@ -25,7 +25,7 @@ protected:
             env.remove(name);
         program_.setProcessEnvironment(env);
         from_ = log().size();
-        program_.start(QStringLiteral(DOVANE_BUILD_DIR "/bin/dovane"), {});
+        program_.start(testing_support::buildDir() + QStringLiteral("/bin/dovane"), {});
         ASSERT_TRUE(program_.waitForStarted(20000));
     }
     // Waits until this run's part of the log holds `text`.

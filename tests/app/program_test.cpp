@@ -31,7 +31,7 @@ protected:
             env.remove(name);
         QProcess program;
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(DOVANE_BUILD_DIR "/bin/dovane"), arguments);
+        program.start(testing_support::buildDir() + QStringLiteral("/bin/dovane"), arguments);
         EXPECT_TRUE(program.waitForFinished(60000));
         return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
                 program.readAllStandardOutput(), program.readAllStandardError()};
@@ -50,9 +50,10 @@ TEST_F(ProgramTest, PrintScheduleWritesTheAgentPropertyList) {
     ASSERT_TRUE(agent.has_value());
     const QVariantMap map = agent->toMap();
     EXPECT_EQ(map.value("Label").toString(), "org.pelorandix.dovane");
-    EXPECT_EQ(
-        platform::PropertyList::strings(map.value("ProgramArguments")),
-        QStringList({QFileInfo(DOVANE_BUILD_DIR "/bin/dovane").canonicalFilePath(), "--silent"}));
+    EXPECT_EQ(platform::PropertyList::strings(map.value("ProgramArguments")),
+              QStringList({QFileInfo(testing_support::buildDir() + QStringLiteral("/bin/dovane"))
+                               .canonicalFilePath(),
+                           "--silent"}));
     EXPECT_EQ(platform::PropertyList::integer(map.value("StartInterval")), 3600);
 }
 

@@ -37,7 +37,7 @@ struct Answers {
 
 class EngineAsync : public HomeTest {
 protected:
-    void TearDown() override { platform::setInstallPrefix(QStringLiteral(DOVANE_BUILD_DIR)); }
+    void TearDown() override { platform::setInstallPrefix(testing_support::buildDir()); }
 
     // Starts a run that holds run.lock for a minute, and waits until it has taken it.
     qint64 startSlow(Engine& engine, Answers& answers, const QByteArray& moreFaults = {}) {
@@ -269,7 +269,7 @@ TEST_F(EngineAsync, WithoutAParentSpecTheEnvironmentIsInherited) {
 TEST_F(EngineAsync, AMissingScriptGivesAnEmptyFirstArgument) {
     QTemporaryDir prefix; // an engine but no script resource
     QDir().mkpath(prefix.path() + QStringLiteral("/libexec/dovane"));
-    QFile::copy(QStringLiteral(DOVANE_BUILD_DIR "/libexec/dovane/osascript"),
+    QFile::copy(testing_support::buildDir() + QStringLiteral("/libexec/dovane/osascript"),
                 prefix.path() + QStringLiteral("/libexec/dovane/osascript"));
     platform::setInstallPrefix(prefix.path());
     EXPECT_EQ(Engine::makeProcess({QStringLiteral("scan")}).arguments.value(0), QString());

@@ -19,7 +19,7 @@ class EngineSync : public HomeTest {
 protected:
     void TearDown() override {
         Engine::haltSync(); // leaves no engine behind, and no frozen state for the next test
-        platform::setInstallPrefix(QStringLiteral(DOVANE_BUILD_DIR));
+        platform::setInstallPrefix(testing_support::buildDir());
     }
 
     static std::future<QString> runInBackground(const QStringList& arguments) {

@@ -61,5 +61,5 @@ TEST(Paths, EngineScriptComesFromTheInstallTree) {
         EXPECT_TRUE(QFileInfo(engine).isFile());
     else
         EXPECT_FALSE(
-            QFileInfo(QString(DOVANE_BUILD_DIR) + "/share/dovane/engine.applescript").exists());
+            QFileInfo(testing_support::buildDir() + "/share/dovane/engine.applescript").exists());
 }

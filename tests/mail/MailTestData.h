@@ -1,6 +1,8 @@
 // Fixture access and byte helpers for the mail tests.
 #pragma once
 
+#include "tests/support/BuildTree.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,7 +11,7 @@
 namespace mailtest {
 
 inline std::string dataPath(const std::string& name) {
-    return std::string(DOVANE_SOURCE_DIR) + "/tests/mail/data/" + name;
+    return std::string(testing_support::sourceTree()) + "/tests/mail/data/" + name;
 }
 
 inline std::vector<std::string> readLines(const std::string& path) {

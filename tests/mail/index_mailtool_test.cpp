@@ -16,7 +16,7 @@ struct ToolRun {
 
 ToolRun mailtool(const QStringList& args) {
     QProcess p;
-    p.start(QStringLiteral(DOVANE_BUILD_DIR) + "/bin/dovane-mailtool", args);
+    p.start(testing_support::buildDir() + "/bin/dovane-mailtool", args);
     p.waitForFinished(60000);
     return {p.exitCode(), p.readAllStandardOutput().toStdString()};
 }

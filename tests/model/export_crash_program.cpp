@@ -17,6 +17,7 @@
 #include "platform/ServiceManagerDouble.h"
 #include "platform/VolumeFactsDouble.h"
 #include "standin/Mailbox.h"
+#include "tests/support/BuildTree.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
         say(QStringLiteral("usage: export_crash_program start|recover"));
         return 2;
     }
-    platform::setInstallPrefix(QStringLiteral(DOVANE_BUILD_DIR));
+    platform::setInstallPrefix(QString::fromUtf8(testing_support::buildTree()));
     platform::HomeFolderDouble home(QDir::cleanPath(qEnvironmentVariable("DOVANE_HOME")) +
                                     QStringLiteral("/realhome"));
     platform::ServiceManagerDouble services;

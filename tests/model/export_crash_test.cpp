@@ -30,6 +30,10 @@ namespace {
 constexpr int kMessages = 12;
 constexpr int kBeforeKill = 5; // whole messages staged when the program is killed
 
+QString crashProgram() {
+    return testing_support::buildDir() + QStringLiteral("/tests/model/model_export_crash_program");
+}
+
 class ExportCrash : public HomeTest {
 protected:
     // The engine left behind by the killed program is adopted here, so the test can reap it.
@@ -99,7 +103,7 @@ TEST_F(ExportCrash, AKilledProgramRecoversResumesAndFinishesEveryMessageOnce) {
     // message 5 not yet ended; then the program is killed.
     QProcess first;
     first.setProcessEnvironment(environment("export\thang-after\t5\nexport\ttorn-registry\t1\n"));
-    first.start(QStringLiteral(EXPORT_CRASH_PROGRAM), {"start"});
+    first.start(crashProgram(), {"start"});
     ASSERT_TRUE(first.waitForStarted(20000));
     ASSERT_TRUE(until([&] {
         first.waitForReadyRead(20);
@@ -132,7 +136,7 @@ TEST_F(ExportCrash, AKilledProgramRecoversResumesAndFinishesEveryMessageOnce) {
     // Second run: start-up recovery, then the resume.
     QProcess second;
     second.setProcessEnvironment(environment({}));
-    second.start(QStringLiteral(EXPORT_CRASH_PROGRAM), {"recover"});
+    second.start(crashProgram(), {"recover"});
     ASSERT_TRUE(second.waitForStarted(20000));
     const bool ended = second.waitForFinished(180000);
     if (!ended) second.kill();

@@ -12,7 +12,7 @@ TEST(DemoMailbox, LocationNamesTheFinalMailbox) {
     const QString root = baseDir() + "/demo-mailbox";
     QDir(root).removeRecursively();
     QProcess generator;
-    generator.start("python3", {QStringLiteral(DOVANE_SOURCE_DIR) +
+    generator.start("python3", {testing_support::sourceDir() +
                                     "/tools/demo/make_demo_mailbox.py",
                                 root, "--messages", "40"});
     ASSERT_TRUE(generator.waitForFinished(60000));

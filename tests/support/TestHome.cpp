@@ -1,5 +1,7 @@
 #include "tests/support/TestHome.h"
 
+#include "tests/support/BuildTree.h"
+
 #include "platform/Install.h"
 
 #include <QDir>
@@ -26,8 +28,16 @@ void initProcess() {
     ::tzset();
     baseHolder() = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/dovane-test-XXXXXX"));
     ::setenv("DOVANE_HOME", QFile::encodeName(baseHolder()->path()).constData(), 1);
-    platform::setInstallPrefix(QStringLiteral(DOVANE_BUILD_DIR));
+    platform::setInstallPrefix(testing_support::buildDir());
     std::atexit([] { delete baseHolder(); });
+}
+
+QString buildDir() {
+    return QString::fromUtf8(buildTree());
+}
+
+QString sourceDir() {
+    return QString::fromUtf8(sourceTree());
 }
 
 QString baseDir() {

@@ -12,6 +12,10 @@ QString baseDir();
 // Sets up the process for tests: time zone, DOVANE_HOME, the build tree as install prefix.
 void initProcess();
 
+// This build tree (bin/, libexec/dovane/, share/dovane/) and the checkout it was built from.
+QString buildDir();
+QString sourceDir();
+
 // Empties the base folder, so every test starts with no support files.
 void clearBase();
 

@@ -1,3 +1,4 @@
+#include "tests/support/TestHome.h"
 #include "ui/theme/FontFiles.h"
 #include "ui/theme/SymbolMap.h"
 
@@ -57,7 +58,7 @@ TEST(SymbolMap, EveryNameTheScreensUseIsMapped) {
     const QRegularExpression literal(QStringLiteral(R"re("([^"\\]*)")re"));
     QStringList used;
     for (const char* folder : {"/ui", "/tools/gallery"}) {
-        QDirIterator it(QStringLiteral(DOVANE_SOURCE_DIR) + QLatin1String(folder),
+        QDirIterator it(testing_support::sourceDir() + QLatin1String(folder),
                         {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());

@@ -1,0 +1,39 @@
+# Build speed: a compiler cache shared by every checkout on this machine, a fast linker, and
+# debug information kept out of the links.
+
+# The cache lives outside the checkout (ccache's own folder, bounded). Paths under the checkout
+# are hashed relative to it and the working folder is left out, so a clean checkout elsewhere
+# (what CI builds) reuses what another one compiled.
+find_program(DOVANE_CCACHE ccache)
+if(DOVANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(dovane_launcher ${CMAKE_COMMAND} -E env
+      CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=8G
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${DOVANE_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${dovane_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${dovane_launcher})
+endif()
+
+# mold, else lld, else the compiler's default linker.
+include(CheckLinkerFlag)
+foreach(linker mold lld)
+  check_linker_flag(CXX -fuse-ld=${linker} DOVANE_LINKER_${linker})
+  if(DOVANE_LINKER_${linker})
+    add_link_options(-fuse-ld=${linker})
+    break()
+  endif()
+endforeach()
+
+# Debug information in .dwo files beside the objects: links stay small, backtraces and gdb
+# still find it.
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-gsplit-dwarf DOVANE_SPLIT_DWARF)
+if(DOVANE_SPLIT_DWARF)
+  add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>)
+endif()
+
+# Qt's test library puts each target's absolute folders into its compile flags; nothing here
+# uses the QTest data lookup they serve, and without them the cache is shared across checkouts.
+if(TARGET Qt6::Test)
+  set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+endif()
