@@ -17,14 +17,30 @@ Contents unreadable() {
 
 } // namespace
 
-Contents read(const std::filesystem::path& path, int64_t limit, Over over) {
-    if (limit <= 0) limit = std::numeric_limits<int64_t>::max();
+int open(const std::filesystem::path& path, Contents::Status& status) {
     // O_NONBLOCK: opening a FIFO never waits for a writer; the check on the descriptor then
     // refuses it, whatever was at the path a moment before.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.get() < 0) return errno == ENOENT ? Contents{} : unreadable();
+    if (fd.get() < 0) {
+        status = errno == ENOENT ? Contents::Status::missing : Contents::Status::unreadable;
+        return -1;
+    }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return unreadable();
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        status = Contents::Status::unreadable;
+        return -1;
+    }
+    status = Contents::Status::ok;
+    return fd.release();
+}
+
+Contents read(const std::filesystem::path& path, int64_t limit, Over over) {
+    if (limit <= 0) limit = std::numeric_limits<int64_t>::max();
+    Contents::Status status = Contents::Status::missing;
+    Descriptor fd(open(path, status));
+    if (fd.get() < 0) return status == Contents::Status::missing ? Contents{} : unreadable();
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return unreadable();
     if (over == Over::refuse && st.st_size > limit) return unreadable();
     Contents contents{Contents::Status::ok, {}, static_cast<int64_t>(st.st_size)};
     // The file may grow or shrink while it is read: read to its end, up to the limit.

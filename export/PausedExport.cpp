@@ -44,6 +44,7 @@ QByteArray PausedExport::toJson() const {
     if (finalAbort) o.insert("finalAbort", *finalAbort);
     if (reason) o.insert("reason", *reason);
     if (yearTo) o.insert("yearTo", *yearTo);
+    if (finish) o.insert("finish", finish->toJson());
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -99,7 +100,15 @@ std::optional<PausedExport> PausedExport::fromJson(const QByteArray& json) {
         if (!value) return std::nullopt;
         *field = *value;
     }
+    if (present("finish")) {
+        p.finish = FinishState::fromJson(o.value("finish"));
+        if (!p.finish) return std::nullopt;
+    }
     return p;
+}
+
+bool PausedExport::pastRename() const {
+    return finish && finish->step != FinishState::Step::chosen;
 }
 
 std::optional<PausedExport> PausedExport::load() {
@@ -111,8 +120,11 @@ std::optional<PausedExport> PausedExport::load() {
     QString root = record->stagingRoot;
     if (root.endsWith(u'/')) root.chop(1);
     if (!Exporter::isStagingCopy(root)) return std::nullopt;
+    // A linked staging folder would lead every write and removal of a resume elsewhere.
     const QFileInfo info(root);
-    if (!info.exists() && !info.isSymLink()) return std::nullopt;
+    if (info.isSymLink()) return std::nullopt;
+    if (!info.exists() && !(record->finish && QFileInfo::exists(record->finish->dest)))
+        return std::nullopt;
     return record;
 }
 
@@ -121,8 +133,7 @@ bool PausedExport::save() const {
     const QByteArray json = toJson();
     const QString text = QString::fromUtf8(json);
     if (text.toUtf8() != json) return false;
-    State::set(kKey, text);
-    return true;
+    return State::set(kKey, text);
 }
 
 QString PausedExport::rangeText() const {

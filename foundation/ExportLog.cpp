@@ -2,6 +2,7 @@
 
 #include "foundation/Files.h"
 #include "foundation/History.h"
+#include "foundation/LineReader.h"
 #include "foundation/Paths.h"
 #include "foundation/TableReading.h"
 #include "foundation/Tables.h"
@@ -20,14 +21,16 @@ void append(const QStringList& keys, qint64 count) {
 
 QHash<QString, QString> lastByFolder() {
     QHash<QString, QString> latest;
-    const auto text = Tables::readUtf8(Paths::exports());
-    if (!text) return latest;
-    for (const QString& line : Tables::splitLines(*text)) {
-        const std::optional<QStringList> row = Tables::splitRow(line);
-        if (!row) continue;
-        const QStringList& f = *row;
-        if (f.size() < 2) continue;
-        latest.insert(f[0], f[1]); // the file is in time order: later lines win
+    LineReader reader(Paths::exports());
+    QByteArray bytes;
+    while (reader.next(bytes)) {
+        const std::optional<QString> text = Tables::strictUtf8(bytes);
+        if (!text) continue;
+        for (const QString& line : Tables::splitLines(*text)) {
+            const std::optional<QStringList> row = Tables::splitRow(line);
+            if (!row || row->size() < 2) continue;
+            latest.insert(row->at(0), row->at(1)); // the file is in time order: later lines win
+        }
     }
     return latest;
 }
