@@ -9,14 +9,29 @@
 
 namespace ExportLog {
 
-void append(const QStringList& keys, qint64 count) {
+bool append(const QStringList& keys, qint64 count) {
     Paths::ensure();
     const QString stamp = History::stamp();
     QStringList lines;
     for (const QString& key : keys)
         lines.append(Tables::cleanField(key) + u'\t' + stamp + u'\t' + QString::number(count));
     // One write, so the engine or another thread never splits the lines of one export.
-    Files::append(Paths::exports(), (lines.join(u'\n') + u'\n').toUtf8());
+    return Files::append(Paths::exports(), (lines.join(u'\n') + u'\n').toUtf8());
+}
+
+bool holds(const QStringList& keys, qint64 count, qint64 from) {
+    // One write holds all of an export's lines: finding its first one is enough.
+    const QString key = keys.isEmpty() ? QString() : Tables::cleanField(keys.first());
+    LineReader reader(Paths::exports());
+    if (from > 0 && !reader.skip(from)) return false;
+    QByteArray bytes;
+    while (reader.next(bytes)) {
+        const QStringList f = QString::fromUtf8(bytes).split(u'\t');
+        if (keys.isEmpty() ? bytes.isEmpty()
+                           : f.size() >= 3 && f[0] == key && f[2] == QString::number(count))
+            return true;
+    }
+    return false;
 }
 
 QHash<QString, QString> lastByFolder() {

@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <mutex>
+#include <utility>
+
 namespace FinishExport {
 namespace {
 
@@ -51,7 +54,25 @@ std::optional<QString> pack(const QString& stagingRoot, const QString& zipPath, 
     return sha;
 }
 
-// Check 1's verdict, as finishing records it before the rename.
+std::mutex gWatchMutex;
+std::function<void(Point)> gWatch;
+
+} // namespace
+
+void watch(std::function<void(Point)> watcher) {
+    std::lock_guard lock(gWatchMutex);
+    gWatch = std::move(watcher);
+}
+
+void reached(Point point) {
+    std::function<void(Point)> watcher;
+    {
+        std::lock_guard lock(gWatchMutex);
+        watcher = gWatch;
+    }
+    if (watcher) watcher(point);
+}
+
 FinishState judged(const ExportResult& r) {
     FinishState f;
     f.ok = !r.partial;
@@ -62,6 +83,8 @@ FinishState judged(const ExportResult& r) {
     f.unaccounted = r.unaccounted;
     return f;
 }
+
+namespace {
 
 // The final name without its folder, its "/" or its ".zip".
 QString baseOf(const QString& finalPath) {
@@ -105,6 +128,7 @@ std::optional<ExportResult> afterRename(const Args& a, const Hooks& hooks, Expor
     staged.zip = !f.dest.endsWith(u'/');
     staged.zipPath = Paths::staging() + a.name + QStringLiteral(".zip");
     CopyRecheck::dropStaged(staged);
+    reached(Point::unstaged);
     r.ok = f.ok;
     r.partial = f.partial;
     r.files = f.files;
@@ -164,6 +188,7 @@ ExportResult run(const Args& a, const Hooks& hooks) {
         return r;
     }
 
+    reached(Point::checking);
     const ExportManifest::Check check = ExportManifest::check(a.stagingRoot, files, hooks.progress);
     r.files = int(files.size());
     r.bytes = check.bytes;
@@ -173,6 +198,7 @@ ExportResult run(const Args& a, const Hooks& hooks) {
     if (!Reconcile::writeAtomic(a.stagingRoot + ExportManifest::manifestFile,
                                 ExportManifest::manifestText(check.rows)))
         return fail(QStringLiteral("exp.failed"));
+    reached(Point::manifest);
     const QList<Cleanup::Meta> metas = Cleanup::buildMeta(a.stagingRoot, check.rows);
     const bool metaWritten = !metas.isEmpty() && Cleanup::writeMeta(a.stagingRoot, metas);
     const QString readme = ExportManifest::readmeText(
@@ -197,6 +223,7 @@ ExportResult run(const Args& a, const Hooks& hooks) {
         phase(QStringLiteral("exp.ph.zip"), std::nullopt);
         const std::optional<QString> sha = pack(a.stagingRoot, in.zipPath, metaWritten);
         if (!sha) return fail(QStringLiteral("exp.failed"));
+        reached(Point::packed);
         in.zipSha = *sha;
         const QFileInfo zipInfo(in.zipPath);
         in.zipBytes = zipInfo.exists() ? zipInfo.size() : check.bytes;
@@ -205,15 +232,27 @@ ExportResult run(const Args& a, const Hooks& hooks) {
     if (a.finish) in.base = baseOf(a.finish->dest);
 
     CopyRecheck::Hooks copyHooks;
-    copyHooks.phase = [&](const QString& key) { phase(key, 0.0); };
-    copyHooks.progress = hooks.progress;
+    bool copying = false;
+    copyHooks.phase = [&](const QString& key) {
+        phase(key, 0.0);
+        copying = key == QLatin1String("exp.ph.copy");
+        if (copying && in.zip) reached(Point::copying);
+        if (key == QLatin1String("exp.ph.verify2")) reached(Point::verifying);
+    };
+    copyHooks.progress = [&](double p) {
+        if (std::exchange(copying, false)) reached(Point::copying); // a first file is copied
+        if (hooks.progress) hooks.progress(p);
+    };
     copyHooks.freeBytes = freeBytes;
     FinishState state = judged(r);
     copyHooks.beforeRename = [&](const QString& finalPath) {
         state.dest = finalPath;
-        return !hooks.note || hooks.note(state);
+        if (hooks.note && !hooks.note(state)) return false;
+        reached(Point::renaming);
+        return true;
     };
     copyHooks.afterRename = [&](const QString&) {
+        reached(Point::renamed);
         state.step = FinishState::Step::renamed;
         if (hooks.note) hooks.note(state);
     };
@@ -224,6 +263,7 @@ ExportResult run(const Args& a, const Hooks& hooks) {
     }
     r.dest = out.dest;
     r.ok = !r.partial;
+    reached(Point::unstaged);
     return r;
 }
 
