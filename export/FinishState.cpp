@@ -1,5 +1,8 @@
 #include "export/FinishState.h"
 
+#include "export/JsonText.h"
+
+#include <QJsonArray>
 #include <QJsonValue>
 
 #include <cmath>
@@ -45,6 +48,7 @@ QJsonObject FinishState::toJson() const {
     o.insert("bytes", double(bytes));
     o.insert("invalid", invalid);
     o.insert("unaccounted", unaccounted);
+    if (!accounts.isEmpty()) o.insert("accounts", QJsonArray::fromStringList(accounts));
     o.insert("historyAt", double(historyAt));
     o.insert("exportsAt", double(exportsAt));
     return o;
@@ -76,6 +80,11 @@ std::optional<FinishState> FinishState::fromJson(const QJsonValue& value) {
         const auto n = count(o.value(key));
         if (!n || *n > INT_MAX) return std::nullopt;
         *field = int(*n);
+    }
+    if (o.contains("accounts")) {
+        const auto accounts = stringList(o.value("accounts"));
+        if (!accounts) return std::nullopt;
+        f.accounts = *accounts;
     }
     return f;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -30,6 +31,7 @@ struct FinishState {
     qint64 bytes = 0;
     int invalid = 0;
     int unaccounted = 0;
+    QStringList accounts; // as the export's history line names them
     // Sizes of history.tsv and exports.tsv before this export's lines (step recording).
     qint64 historyAt = 0;
     qint64 exportsAt = 0;

@@ -1,6 +1,7 @@
 #include "export/PausedExport.h"
 
 #include "export/Exporter.h"
+#include "export/JsonText.h"
 #include "foundation/State.h"
 
 #include <QFileInfo>
@@ -44,6 +45,7 @@ QByteArray PausedExport::toJson() const {
     if (finalAbort) o.insert("finalAbort", *finalAbort);
     if (reason) o.insert("reason", *reason);
     if (yearTo) o.insert("yearTo", *yearTo);
+    if (!accounts.isEmpty()) o.insert("accounts", QJsonArray::fromStringList(accounts));
     if (finish) o.insert("finish", finish->toJson());
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
@@ -67,10 +69,9 @@ std::optional<PausedExport> PausedExport::fromJson(const QByteArray& json) {
     p.byCat = o.value("byCat").toBool();
     p.zip = o.value("zip").toBool();
     p.outlookLaunch = o.value("outlookLaunch").toDouble();
-    for (const QJsonValue& fid : o.value("exportedFids").toArray()) {
-        if (!fid.isString()) return std::nullopt;
-        p.exportedFids.append(fid.toString());
-    }
+    const auto fids = stringList(o.value("exportedFids"));
+    if (!fids) return std::nullopt;
+    p.exportedFids = *fids;
     const std::pair<const char*, int*> numbers[] = {{"year", &p.year},
                                                     {"n", &p.n},
                                                     {"errs", &p.errs},
@@ -99,6 +100,11 @@ std::optional<PausedExport> PausedExport::fromJson(const QByteArray& json) {
         const auto value = wholeNumber(o.value(key));
         if (!value) return std::nullopt;
         *field = *value;
+    }
+    if (present("accounts")) {
+        const auto accounts = stringList(o.value("accounts"));
+        if (!accounts) return std::nullopt;
+        p.accounts = *accounts;
     }
     if (present("finish")) {
         p.finish = FinishState::fromJson(o.value("finish"));

@@ -27,6 +27,7 @@ struct PausedExport {
     std::optional<int> finalAbort;
     std::optional<QString> reason; // why it is paused
     std::optional<int> yearTo;
+    QStringList accounts;              // the chosen folders' accounts, for the record of the export
     std::optional<FinishState> finish; // set once finishing has judged the messages
 
     // Whether the export already carries its final name, so nothing of it waits in staging.

@@ -50,9 +50,16 @@ public:
     QList<Meta> metas() {
         const QString file = stagingRoot_ + engineMetaFile;
         forEachEntry(file, [&](const Entry& e) {
-            if (e.fin && !byPath_.contains(collisionName(e)) && !byPath_.contains(numericName(e)) &&
-                byPath_.contains(relative(e.dir + *e.fin)))
-                ++claims_[e.dir + *e.fin];
+            if (!e.fin || byPath_.contains(collisionName(e)) || byPath_.contains(numericName(e)) ||
+                !byPath_.contains(relative(e.dir + *e.fin)))
+                return;
+            // A message saved again after an interruption is listed twice: it claims once.
+            const QString name = e.dir + *e.fin;
+            const auto first = claimedBy_.constFind(name);
+            if (first == claimedBy_.constEnd())
+                claimedBy_.insert(name, e.id);
+            else if (*first != e.id)
+                shared_.insert(name);
         });
         QList<Meta> out;
         QSet<QString> used;
@@ -104,8 +111,7 @@ private:
     QString pathOf(const Entry& e) const {
         if (e.fin && byPath_.contains(collisionName(e))) return collisionName(e);
         if (byPath_.contains(numericName(e))) return numericName(e);
-        if (e.fin && byPath_.contains(relative(e.dir + *e.fin)) &&
-            claims_.value(e.dir + *e.fin) == 1)
+        if (e.fin && claimedBy_.contains(e.dir + *e.fin) && !shared_.contains(e.dir + *e.fin))
             return relative(e.dir + *e.fin);
         return {};
     }
@@ -130,7 +136,9 @@ private:
     const QString root_;
     QHash<QString, const Exporter::Row*> byPath_;
     QHash<QString, QString> finals_;
-    QHash<QString, int> claims_; // dir + final name -> unmatched messages claiming it
+    // dir + final name -> the first message claiming it unmatched; names claimed by several
+    QHash<QString, QString> claimedBy_;
+    QSet<QString> shared_;
 };
 
 } // namespace

@@ -418,6 +418,8 @@ public:
     void finalizeExport(const PausedExport& record, const Dest& dest, int abortCode);
     void recordExport(const ExportResult& result, const QString& destTitle,
                       const FinishState& once);
+    // The accounts of the export items chosen, in their order, each once.
+    QStringList selectedAccounts() const;
 
     // ---- Start-up, health checks, attention list and orphaned staging copies ----
     // The rest of the construction, in order, after the initial values: support folders,

@@ -106,10 +106,16 @@ void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abo
             // The record is cleared only once the export is recorded, and the recording is
             // stored first, so a stop anywhere here records the export once.
             if (r.errorKey.isEmpty()) {
+                // As far as finishing noted it; the accounts as chosen when the export began.
+                const std::optional<PausedExport> stored = PausedExport::load();
+                FinishState judged =
+                    stored && stored->finish ? *stored->finish : FinishExport::judged(r);
+                judged.dest = r.dest;
+                if (judged.step != FinishState::Step::recording)
+                    judged.accounts =
+                        record.accounts.isEmpty() ? m.selectedAccounts() : record.accounts;
                 PausedExport recording = running;
-                recording.finish =
-                    FinishRecord::begin(record.finish ? *record.finish : FinishExport::judged(r));
-                recording.finish->dest = r.dest;
+                recording.finish = FinishRecord::begin(judged);
                 recording.save();
                 m.recordExport(r, m.prettyPath(r.dest), *recording.finish);
             }
@@ -122,6 +128,14 @@ void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abo
         });
 }
 
+QStringList Model::selectedAccounts() const {
+    QStringList accounts;
+    for (const ExportItem& item : exportItems())
+        if (item.selected && !item.acc.isEmpty() && !accounts.contains(item.acc))
+            accounts.append(item.acc);
+    return accounts;
+}
+
 void Model::recordExport(const ExportResult& r, const QString& destTitle, const FinishState& once) {
     if (!r.errorKey.isEmpty()) return;
     State::set(QStringLiteral("lastExportAt"), History::stamp());
@@ -132,11 +146,8 @@ void Model::recordExport(const ExportResult& r, const QString& destTitle, const 
     State::set(QStringLiteral("lastExportEngineErrors"),
                QString::number(r.engineErrors + r.partialDownloads + r.unaccounted +
                                (r.abortCode != 0 ? 1 : 0)));
-    QStringList accounts;
-    for (const ExportItem& item : exportItems())
-        if (item.selected && !item.acc.isEmpty() && !accounts.contains(item.acc))
-            accounts.append(item.acc);
-    if (accounts.isEmpty()) accounts = ExportAccounts::fromDisk(r.dest);
+    const QStringList accounts =
+        once.accounts.isEmpty() ? ExportAccounts::fromDisk(r.dest) : once.accounts;
     FinishRecord::history(once, r.ok ? QStringLiteral("export") : QStringLiteral("exportBad"),
                           QString::number(r.files), destTitle, r.dest,
                           accounts.join(QStringLiteral(", ")));
