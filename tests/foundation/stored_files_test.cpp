@@ -307,3 +307,22 @@ TEST(TableRows, SplitRowRefusesOnlyOverlongFields) {
 }
 
 } // namespace
+
+TEST_F(StoredFilesTest, TheTemporariesOfAnInterruptedWriteAreRemovedAndNothingElse) {
+    Paths::ensure();
+    const QString path = Paths::support() + "progress.txt";
+    const QString victim = elsewhere();
+    writeFile(path, "P\t1\t2\t\n");
+    writeFile(path + ".tmp-k3j9", "P\t1");
+    writeFile(path + ".tmp", "other");
+    writeFile(Paths::support() + "history.tsv.tmp-1", "other");
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(),
+                        QFile::encodeName(path + ".tmp-link").constData()),
+              0);
+    Files::removeTemporaries(path);
+    EXPECT_EQ(QDir(Paths::support()).entryList({"*.tmp*"}, QDir::Files | QDir::System),
+              (QStringList{"history.tsv.tmp-1", "progress.txt.tmp"}));
+    EXPECT_FALSE(QFileInfo(path + ".tmp-link").isSymLink());
+    EXPECT_EQ(readFile(victim), "someone else's file\n");
+    EXPECT_EQ(readFile(path), "P\t1\t2\t\n");
+}
