@@ -129,8 +129,9 @@ std::optional<PausedExport> PausedExport::load() {
     // A linked staging folder would lead every write and removal of a resume elsewhere.
     const QFileInfo info(root);
     if (info.isSymLink()) return std::nullopt;
-    if (!info.exists() && !(record->finish && QFileInfo::exists(record->finish->dest)))
-        return std::nullopt;
+    // Past the rename the export is at its destination, which is not asked here (it may be a
+    // slow volume): continuing tells.
+    if (!info.exists() && !record->pastRename()) return std::nullopt;
     return record;
 }
 

@@ -37,6 +37,7 @@ struct PausedExport {
 
     // The stored record; none when there is none, it does not decode, or its staging folder is
     // not one of ours, is a link, or is gone (unless finishing got past the rename).
+    // Never asks the destination, so it stays quick whatever volume the export is on.
     static std::optional<PausedExport> load();
     // Stores the record; an unencodable record leaves the previous value and gives false.
     bool save() const;

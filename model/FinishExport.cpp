@@ -123,6 +123,11 @@ std::optional<ExportResult> afterRename(const Args& a, const Hooks& hooks, Expor
         f.step = FinishState::Step::renamed;
         if (hooks.note) hooks.note(f);
     }
+    if (!present(f.dest)) { // gone before it was recorded: nothing to record
+        r.errorKey = QStringLiteral("exp.failed");
+        r.keptPath = StagingName::isOwnFolder(a.stagingRoot) ? a.stagingRoot : QString();
+        return r;
+    }
     CopyRecheck::Input staged;
     staged.stagingRoot = a.stagingRoot;
     staged.zip = !f.dest.endsWith(u'/');

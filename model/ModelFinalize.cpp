@@ -62,7 +62,7 @@ void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abo
     };
     platform::offMain(
         this, [args, hooks] { return FinishExport::run(args, hooks); },
-        [&m = *this, running, record, abortCode, dest](const ExportResult& r) {
+        [&m = *this, running, record, abortCode](const ExportResult& r) {
             Awake::end();
             if (!r.errorKey.isEmpty() && !r.keptPath.isEmpty() &&
                 QFileInfo::exists(record.stagingRoot)) {
@@ -106,8 +106,10 @@ void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abo
             // The record is cleared only once the export is recorded, and the recording is
             // stored first, so a stop anywhere here records the export once.
             if (r.errorKey.isEmpty()) {
-                // As far as finishing noted it; the accounts as chosen when the export began.
-                const std::optional<PausedExport> stored = PausedExport::load();
+                // As far as finishing noted it (read as stored: the destination is not asked,
+                // it may be a slow volume); the accounts as chosen when the export began.
+                const std::optional<PausedExport> stored =
+                    PausedExport::fromJson(State::get(QStringLiteral("pausedExport")).toUtf8());
                 FinishState judged =
                     stored && stored->finish ? *stored->finish : FinishExport::judged(r);
                 judged.dest = r.dest;

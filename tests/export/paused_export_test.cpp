@@ -37,9 +37,10 @@ protected:
         QDir().mkpath(folder);
         return folder;
     }
-    static QString finished(const QString& dest) {
+    static QString finished(const QString& dest,
+                            FinishState::Step step = FinishState::Step::renamed) {
         FinishState f;
-        f.step = FinishState::Step::renamed;
+        f.step = step;
         f.dest = dest;
         f.files = 3;
         return QString::fromUtf8(QJsonDocument(f.toJson()).toJson(QJsonDocument::Compact));
@@ -99,8 +100,10 @@ TEST_F(PausedExportTest, StoredTextsThatGiveNoRecord) {
          false},
         {"staging gone, finished export in place",
          good.arg(root + "-gone", R"(,"finish":)" + finished(exportFolder())), true},
-        {"staging and finished export both gone",
-         good.arg(root + "-gone", R"(,"finish":)" + finished(exportFolder() + "gone/")), false},
+        {"staging gone before the rename",
+         good.arg(root + "-gone",
+                  R"(,"finish":)" + finished(exportFolder(), FinishState::Step::chosen)),
+         false},
     };
     for (const auto& c : cases) {
         State::set(kKey, c.text);

@@ -253,10 +253,15 @@ protected:
         }
     }
 
-    // Starts the program again, continues the paused export, and gives what it left.
-    static export_outcome::Outcome recovered(const std::string& what) {
-        const Said again = program({"recover"});
+    // Starts the program again, continues the paused export, and gives what it left. A run
+    // stopped before it saved anything was given up, as a fresh run is: the user starts it
+    // again.
+    static export_outcome::Outcome recovered(const std::string& what, const QStringList& choice) {
+        Said again = program({"recover"});
         reapEngines();
+        if (again.lines.value(0) == "idle" && State::get("lastExportRoot").isEmpty() &&
+            PausedExport::load() == std::nullopt)
+            again = program(QStringList{"finish"} + choice);
         EXPECT_EQ(again.code, 0) << what << ": " << again.lines.join(" | ").toStdString();
         const QString last = again.lines.value(again.lines.size() - 1);
         const QString root =
@@ -288,7 +293,7 @@ protected:
             const Said stopped = program(QStringList{"finish"} + choice +
                                          QStringList{QString("stop=%1").arg(point)});
             EXPECT_EQ(stopped.status, QProcess::CrashExit) << what;
-            const export_outcome::Outcome after = recovered(what);
+            const export_outcome::Outcome after = recovered(what, choice);
             EXPECT_EQ(text(after.files), text(whole.files)) << what;
             EXPECT_EQ(text(after.records), text(whole.records)) << what;
             EXPECT_TRUE(after.leftover.isEmpty())
@@ -330,7 +335,7 @@ TEST_F(ExportStopAnywhere, KillsAtRandomMomentsOfTheEngineEndAsIfNeverStopped) {
                 }
                 if (victims != 1) ::kill(pid_t(p.processId()), SIGKILL);
             });
-            const export_outcome::Outcome later = recovered(what);
+            const export_outcome::Outcome later = recovered(what, choice);
             EXPECT_EQ(text(later.files), text(whole.files)) << what;
             EXPECT_EQ(text(later.records), text(whole.records)) << what;
             EXPECT_TRUE(later.leftover.isEmpty())

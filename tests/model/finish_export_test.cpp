@@ -280,6 +280,24 @@ TEST_F(FinishExportTest, AStopAfterTheRenameEndsWithTheOneExportAlreadyJudged) {
     }
 }
 
+TEST_F(FinishExportTest, AnExportGoneBeforeItWasRecordedIsNotRecorded) {
+    const int saved = stage();
+    std::optional<FinishState> renamed;
+    const ExportResult first = finish(args(saved), {}, [&](const FinishState& f) {
+        if (f.step == FinishState::Step::renamed) renamed = f;
+        return true;
+    });
+    ASSERT_EQ(first.errorKey, "");
+    ASSERT_TRUE(renamed.has_value());
+    QDir(first.dest).removeRecursively(); // the user deleted it before the program came back
+    FinishExport::Args again = args(saved);
+    again.finish = renamed;
+    const ExportResult r = finish(again);
+    EXPECT_EQ(r.errorKey, "exp.failed");
+    EXPECT_EQ(r.dest, "");
+    EXPECT_EQ(r.keptPath, "");
+}
+
 TEST_F(FinishExportTest, AStopBeforeTheRenameKeepsTheChosenNameAndTheCopy) {
     const int saved = stage();
     QDir().mkpath(dest + "/" + kName); // the first attempt has to take the name "_2"
