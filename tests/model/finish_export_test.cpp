@@ -280,6 +280,19 @@ TEST_F(FinishExportTest, AStopAfterTheRenameEndsWithTheOneExportAlreadyJudged) {
     }
 }
 
+TEST_F(FinishExportTest, ALinkedStagingFolderIsNeitherCheckedNorCopied) {
+    const int saved = stage();
+    const QString elsewhere = testing_support::baseDir() + "/elsewhere";
+    ASSERT_TRUE(QDir().rename(root().chopped(1), elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, root().chopped(1)));
+    const QStringList before = tree(elsewhere + "/");
+    const ExportResult r = finish(args(saved));
+    EXPECT_EQ(r.errorKey, "exp.failed");
+    EXPECT_EQ(r.dest, "");
+    EXPECT_EQ(tree(elsewhere + "/"), before);
+    EXPECT_EQ(tree(dest + "/"), QStringList());
+}
+
 TEST_F(FinishExportTest, AnExportGoneBeforeItWasRecordedIsNotRecorded) {
     const int saved = stage();
     std::optional<FinishState> renamed;
