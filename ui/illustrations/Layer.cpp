@@ -1,6 +1,7 @@
 #include "ui/illustrations/Layer.h"
 
-#include <QImage>
+#include "ui/illustrations/Fading.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -95,26 +96,11 @@ void Layer::paint(QPainter& p, double t) const {
     p.translate(s.position);
     p.scale(s.scaleX, s.scaleY);
     p.translate(-bounds.width() / 2, -bounds.height() / 2);
-    auto* target = p.device() && p.device()->devType() == QInternal::Image
-                       ? static_cast<QImage*>(p.device())
-                       : nullptr;
-    if (s.opacity < 1 && !sublayers.empty() && target) {
-        // Faded as one picture, so the layers inside do not show through each other.
-        QImage picture(target->size(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        {
-            QPainter inner(&picture);
-            inner.setRenderHints(p.renderHints());
-            inner.setTransform(p.deviceTransform());
-            paintContent(inner, *this, s, t);
-        }
-        picture.setDevicePixelRatio(target->devicePixelRatio());
-        p.resetTransform();
-        p.setOpacity(p.opacity() * s.opacity);
-        p.drawImage(QPointF(0, 0), picture);
-    } else {
+    if (sublayers.empty()) {
         p.setOpacity(p.opacity() * std::min(s.opacity, 1.0));
-        paintContent(p, *this, s, t);
+        paintOwn(p, *this, s);
+    } else { // faded as one picture, so the layers inside do not show through each other
+        paintFaded(p, s.opacity, [&](QPainter& inner) { paintContent(inner, *this, s, t); });
     }
     p.restore();
 }

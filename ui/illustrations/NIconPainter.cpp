@@ -1,5 +1,6 @@
 #include "ui/illustrations/NIconPainter.h"
 
+#include "ui/illustrations/Fading.h"
 #include "ui/illustrations/NIconData.h"
 
 #include <QPainter>
@@ -159,7 +160,7 @@ void drawTapes(QPainter& p, double show, double a) {
         p.save();
         p.translate(tape.x + dx * (1 - show), tape.y + dy * (1 - show));
         p.rotate(tape.angle);
-        p.setOpacity(a);
+        p.setOpacity(p.opacity() * a);
         QPainterPath strip;
         strip.addRoundedRect(QRectF(-80, -29, 160, 58), 5, 5);
         p.fillPath(strip, col(tape.color, 0.93));
@@ -197,7 +198,7 @@ void drawBadge(QPainter& p, const Tones& tones, const Phases& ph) {
     p.translate(512, 770);
     const double scale = 0.7 + 0.3 * ph.badge;
     p.scale(scale, scale);
-    p.setOpacity(ph.fade * ph.badge);
+    p.setOpacity(p.opacity() * ph.badge);
     QPainterPath disc;
     disc.addEllipse(QRectF(-58, -58, 116, 116));
     p.fillPath(disc, col(tones.paper));
@@ -216,24 +217,25 @@ void draw(QPainter& p, QSizeF size, double t, bool dark, bool still) {
     const double s = std::min(size.width(), size.height()) / 1024;
     p.translate((size.width() - 1024 * s) / 2, (size.height() - 1024 * s) / 2);
     p.scale(s, s);
-    p.setOpacity(ph.fade);
+    // The whole picture fades as one, so the sheet inside the envelope never shows through.
+    paintFaded(p, ph.fade, [&](QPainter& q) {
+        const quint32 body = mix(tones.bodyBase, tones.accent, ph.tint);
+        const quint32 line = mix(tones.lineBase, tones.paper, ph.tint);
+        const double k = std::cos(std::numbers::pi * ph.open);
 
-    const quint32 body = mix(tones.bodyBase, tones.accent, ph.tint);
-    const quint32 line = mix(tones.lineBase, tones.paper, ph.tint);
-    const double k = std::cos(std::numbers::pi * ph.open);
+        q.fillPath(envPath(), col(mix(body, black, std::min(1.5 * ph.open, 1.0) * 0.3)));
+        if (k < 0.02) drawFlap(q, body, line, k);
+        drawSheet(q, ph);
 
-    p.fillPath(envPath(), col(mix(body, black, std::min(1.5 * ph.open, 1.0) * 0.3)));
-    if (k < 0.02) drawFlap(p, body, line, k);
-    drawSheet(p, ph);
+        q.save();
+        q.setClipPath(envPath(), Qt::IntersectClip);
+        q.fillPath(poly(pocketPts), col(body));
+        q.strokePath(poly(vPts, false), roundPen(col(line), 14));
+        q.restore();
 
-    p.save();
-    p.setClipPath(envPath(), Qt::IntersectClip);
-    p.fillPath(poly(pocketPts), col(body));
-    p.strokePath(poly(vPts, false), roundPen(col(line), 14));
-    p.restore();
-
-    if (k >= 0.02) drawFlap(p, body, line, k);
-    drawBadge(p, tones, ph);
+        if (k >= 0.02) drawFlap(q, body, line, k);
+        drawBadge(q, tones, ph);
+    });
     p.restore();
 }
 

@@ -69,7 +69,7 @@ QPointF alongPath(const QPainterPath& path, double f) {
 
 double timed(Timing timing, double x) {
     x = std::clamp(x, 0.0, 1.0);
-    if (timing == Timing::linear) return x;
+    if (timing == Timing::linear || x == 0 || x == 1) return x;
     const Curve c = curveOf(timing);
     // The curve's x grows with its parameter: find the parameter by halving.
     double lo = 0, hi = 1;
