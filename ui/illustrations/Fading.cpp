@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 void paintFaded(QPainter& p, double opacity, const std::function<void(QPainter&)>& draw) {
     if (opacity <= 0) return;

@@ -13,6 +13,11 @@ IllustrationItem::IllustrationItem(QQuickItem* parent) : QQuickPaintedItem(paren
     });
 }
 
+IllustrationItem::~IllustrationItem() {
+    // The reader outlives this part of the item while the base class takes it out of the window.
+    disconnect(reader_, nullptr, this, nullptr);
+}
+
 void IllustrationItem::setDark(bool dark) {
     if (dark == dark_) return;
     dark_ = dark;

@@ -15,6 +15,8 @@ class IllustrationItem : public QQuickPaintedItem {
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
 public:
+    ~IllustrationItem() override;
+
     bool dark() const { return dark_; }
     void setDark(bool dark);
     bool reduceMotion() const { return reduceMotion_; }
