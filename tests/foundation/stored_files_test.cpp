@@ -326,3 +326,13 @@ TEST_F(StoredFilesTest, TheTemporariesOfAnInterruptedWriteAreRemovedAndNothingEl
     EXPECT_EQ(readFile(victim), "someone else's file\n");
     EXPECT_EQ(readFile(path), "P\t1\t2\t\n");
 }
+
+TEST_F(StoredFilesTest, ALockedRewriteClearsWhatAWriterKilledMidWriteLeft) {
+    Paths::ensure();
+    for (const QString& path : {Paths::state(), Paths::codes()})
+        writeFile(path + ".tmp-killed", "half");
+    EXPECT_TRUE(State::set("mode", "pro"));
+    EXPECT_TRUE(ErrorLog::note("DV-301"));
+    EXPECT_EQ(QDir(Paths::support()).entryList({"*.tmp-*"}, QDir::Files), QStringList());
+    EXPECT_EQ(State::get("mode"), "pro");
+}

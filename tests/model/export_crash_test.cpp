@@ -262,7 +262,8 @@ protected:
         if (again.lines.value(0) == "idle" && State::get("lastExportRoot").isEmpty() &&
             PausedExport::load() == std::nullopt)
             again = program(QStringList{"finish"} + choice);
-        EXPECT_EQ(again.code, 0) << what << ": " << again.lines.join(" | ").toStdString();
+        EXPECT_EQ(again.code, 0) << what << ": " << again.lines.join(" | ").toStdString()
+                                 << (again.status == QProcess::CrashExit ? " (crashed)" : "");
         const QString last = again.lines.value(again.lines.size() - 1);
         const QString root =
             last.startsWith("done ") ? last.section(' ', 1, -2) : State::get("lastExportRoot");
@@ -325,16 +326,20 @@ TEST_F(ExportStopAnywhere, KillsAtRandomMomentsOfTheEngineEndAsIfNeverStopped) {
                                      std::to_string(after) + " ms, victims " +
                                      std::to_string(victims);
             reset();
+            std::optional<qint64> engine;
             program(QStringList{"finish"} + choice, "export\tstep-delay\t40\n", [&](QProcess& p) {
                 QThread::msleep(after);
                 if (victims != 0) {
                     const auto lock = RunLock::fields(Paths::runLock());
-                    const auto engine =
-                        lock && !lock->isEmpty() ? RunLock::pid(lock->first()) : std::nullopt;
+                    engine = lock && !lock->isEmpty() ? RunLock::pid(lock->first()) : std::nullopt;
                     if (engine) ::kill(pid_t(*engine), SIGKILL);
                 }
                 if (victims != 1) ::kill(pid_t(p.processId()), SIGKILL);
             });
+            // Its parent gone, the killed engine is this test's child: reaped here as the
+            // system reaps orphans, or its pid would still answer as a running engine.
+            if (engine && victims == 2)
+                until([&] { return ::waitpid(pid_t(*engine), nullptr, WNOHANG) != 0; }, 10000);
             const export_outcome::Outcome later = recovered(what, choice);
             EXPECT_EQ(text(later.files), text(whole.files)) << what;
             EXPECT_EQ(text(later.records), text(whole.records)) << what;
