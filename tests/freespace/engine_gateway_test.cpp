@@ -1,4 +1,4 @@
-#include "engine/EngineGateway.h"
+#include "freespace/EngineGateway.h"
 #include "standin/Mailbox.h"
 #include "tests/engine/EngineFixtures.h"
 #include "tests/standin/MailboxFixture.h"
