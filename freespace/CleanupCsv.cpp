@@ -65,12 +65,18 @@ QList<QStringList> parse(QStringView text, const QStringList* previous) {
             previous && column < previous->size() ? &(*previous)[column] : nullptr;
         record.append(field.take(same));
     };
+    // Records of one file have as many fields as the one before: room for them at once, not
+    // grown field by field.
+    qsizetype width = previous ? previous->size() : 0;
+    record.reserve(width);
     auto endRecord = [&] {
         if (content || !field.isEmpty()) {
             endField();
+            width = record.size();
             records.append(std::move(record));
         }
         record = QStringList();
+        record.reserve(width);
         field = Field();
         content = false;
     };

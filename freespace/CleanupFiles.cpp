@@ -7,7 +7,9 @@
 #include "freespace/CleanupText.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace Cleanup {
@@ -41,13 +43,17 @@ QHash<QString, Meta> readMeta(const QString& root) {
     bool header = true;
     const bool read = forEachRecord(root + metaFile, [&](const QStringList& fields) {
         if (std::exchange(header, false)) return;
-        if (std::optional<Meta> meta = metaFrom(fields)) metas.insert(nfc(meta->path), *meta);
+        if (std::optional<Meta> meta = metaFrom(fields))
+            metas.insert(nfc(meta->path), std::move(*meta));
     });
     return read ? metas : QHash<QString, Meta>();
 }
 
 QList<LedgerRow> readLedger(const QString& root) {
     QList<LedgerRow> rows;
+    // Room for about every row at once (a row with its digest and path takes some 200 bytes):
+    // growing a long list step by step would copy it again and again.
+    rows.reserve(qsizetype(std::min<qint64>(QFileInfo(root + ledgerFile).size() / 200, 1 << 22)));
     // The header is no row (its status column says "status"), so every line is tried.
     const bool read = forEachRecord(root + ledgerFile, [&](const QStringList& fields) {
         if (std::optional<LedgerRow> row = ledgerFrom(fields)) rows.append(std::move(*row));
@@ -55,16 +61,34 @@ QList<LedgerRow> readLedger(const QString& root) {
     return read ? rows : QList<LedgerRow>();
 }
 
-QHash<QString, LedgerRow> latest(const QList<LedgerRow>& rows) {
-    // Where each message's last row is first, so each row is copied once.
+namespace {
+
+// Where each message's last row is, so each row is copied or moved once.
+QHash<QString, qsizetype> lastRows(const QList<LedgerRow>& rows) {
     QHash<QString, qsizetype> last;
     last.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
         last.insert(nfc(rows[i].meta.outlookID), i);
+    return last;
+}
+
+} // namespace
+
+QHash<QString, LedgerRow> latest(const QList<LedgerRow>& rows) {
+    const QHash<QString, qsizetype> last = lastRows(rows);
     QHash<QString, LedgerRow> out;
     out.reserve(last.size());
     for (auto it = last.cbegin(); it != last.cend(); ++it)
         out.insert(it.key(), rows[it.value()]);
+    return out;
+}
+
+QHash<QString, LedgerRow> latest(QList<LedgerRow>&& rows) {
+    const QHash<QString, qsizetype> last = lastRows(rows);
+    QHash<QString, LedgerRow> out;
+    out.reserve(last.size());
+    for (auto it = last.cbegin(); it != last.cend(); ++it)
+        out.insert(it.key(), std::move(rows[it.value()]));
     return out;
 }
 

@@ -26,8 +26,9 @@ QHash<QString, Meta> readMeta(const QString& root);
 // file is missing or unreadable.
 QList<LedgerRow> readLedger(const QString& root);
 
-// Each mail-client id (NFC) to its last row.
+// Each mail-client id (NFC) to its last row; rows handed over are moved, not copied.
 QHash<QString, LedgerRow> latest(const QList<LedgerRow>& rows);
+QHash<QString, LedgerRow> latest(QList<LedgerRow>&& rows);
 
 // True when the latest state keeps the message out of its folder: pending, deleted, purged or
 // emptied.

@@ -78,8 +78,7 @@ void BM_ReadLedgerAndLatest(benchmark::State& state) {
     }
     qsizetype messages = 0;
     for (auto _ : state) {
-        const QList<Cleanup::LedgerRow> rows = Cleanup::readLedger(ledger.root);
-        messages = Cleanup::latest(rows).size();
+        messages = Cleanup::latest(Cleanup::readLedger(ledger.root)).size();
         benchmark::DoNotOptimize(messages);
     }
     state.counters["rows"] = double(rowCount());

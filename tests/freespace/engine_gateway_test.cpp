@@ -193,6 +193,15 @@ TEST_F(EngineGatewayTest, PurgeTakesOnlyWhatIsInDeletedItems) {
     EXPECT_EQ(gateway.purgeBatch({}), QSet<QString>());
 }
 
+TEST_F(EngineGatewayTest, APurgingGatewayDeletesForGood) {
+    EngineGateway purging(Cleanup::DeleteMode::purge);
+    EXPECT_EQ(purging.mode(), Cleanup::DeleteMode::purge);
+    purging.deleteBatch({id("a"), "not-an-id"});
+    EXPECT_EQ(gateway.existsBatch({id("a"), id("b")}), QSet<QString>{id("b")});
+    const Mailbox box(fx::root());
+    EXPECT_EQ(box.message(id("a")), nullptr); // not even in Deleted Items
+}
+
 TEST_F(EngineGatewayTest, DeleteReturnsWhateverTheEngineAnswers) {
     ScopedEnv refuse("DOVANE_FAULTS", "clean-delete\trefuse\tother");
     EXPECT_NO_THROW(gateway.deleteBatch({id("a")}));
