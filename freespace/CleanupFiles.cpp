@@ -63,33 +63,26 @@ QList<LedgerRow> readLedger(const QString& root) {
 
 namespace {
 
-// Where each message's last row is, so each row is copied or moved once.
-QHash<QString, qsizetype> lastRows(const QList<LedgerRow>& rows) {
-    QHash<QString, qsizetype> last;
-    last.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        last.insert(nfc(rows[i].meta.outlookID), i);
-    return last;
+// From the end, so the first row met of each message is its last and each row is taken once.
+template <class Take>
+QHash<QString, LedgerRow> lastRows(const QList<LedgerRow>& rows, const Take& take) {
+    QHash<QString, LedgerRow> out;
+    out.reserve(rows.size());
+    for (qsizetype i = rows.size(); i-- > 0;) {
+        QString key = nfc(rows[i].meta.outlookID);
+        if (!out.contains(key)) out.emplace(std::move(key), take(i));
+    }
+    return out;
 }
 
 } // namespace
 
 QHash<QString, LedgerRow> latest(const QList<LedgerRow>& rows) {
-    const QHash<QString, qsizetype> last = lastRows(rows);
-    QHash<QString, LedgerRow> out;
-    out.reserve(last.size());
-    for (auto it = last.cbegin(); it != last.cend(); ++it)
-        out.insert(it.key(), rows[it.value()]);
-    return out;
+    return lastRows(rows, [&](qsizetype i) { return rows[i]; });
 }
 
 QHash<QString, LedgerRow> latest(QList<LedgerRow>&& rows) {
-    const QHash<QString, qsizetype> last = lastRows(rows);
-    QHash<QString, LedgerRow> out;
-    out.reserve(last.size());
-    for (auto it = last.cbegin(); it != last.cend(); ++it)
-        out.insert(it.key(), std::move(rows[it.value()]));
-    return out;
+    return lastRows(rows, [&](qsizetype i) { return std::move(rows[i]); });
 }
 
 bool countsAsRemoved(Status status) {
