@@ -225,4 +225,25 @@ TEST_F(CleanupLedgerFile, EndsWithPartialLine) {
     }
 }
 
+TEST_F(CleanupLedgerFile, NoByteSequenceBreaksTheReaders) {
+    const QString root = baseDir() + "/noise/";
+    const QByteArray alphabet = "\"\",\n\r\xff\xc3\xa9\xe2\x80 deletedpending[]012";
+    quint32 state = 11;
+    QByteArray noise;
+    for (int round = 0; round < 300; ++round) {
+        for (int i = 0; i < 96; ++i) {
+            state = state * 1103515245u + 12345u;
+            noise += alphabet[int((state >> 16) % quint32(alphabet.size()))];
+        }
+        for (const char* name : {"DELETED.csv", "MANIFEST-META.csv", "MANIFEST.csv"})
+            writeFile(root + name, noise);
+        for (const Cleanup::LedgerRow& row : Cleanup::readLedger(root))
+            EXPECT_FALSE(row.meta.path.contains(u'\n'));
+        for (const Cleanup::Meta& meta : Cleanup::readMeta(root))
+            EXPECT_FALSE(meta.path.contains(u'\n'));
+        EXPECT_LE(Cleanup::readManifest(root).value_or(QList<Cleanup::ManifestRow>()).size(),
+                  noise.count('\n') + 1);
+    }
+}
+
 } // namespace
