@@ -22,9 +22,7 @@ QString csvLine(const QStringList& fields) {
 namespace {
 
 // One field, put together from the runs of characters it is made of. A field of one run, the
-// usual case, is made at its exact size, or shared with the same column of the record before
-// when it holds the same text: a ledger repeats its batch, time, account and folder on every
-// row, and large files stay small in memory that way.
+// usual case, is made at its exact size, or shared with a recent field of the same text.
 class Field {
 public:
     void add(QStringView run) {
@@ -40,8 +38,8 @@ public:
         text_.append(run);
     }
     bool isEmpty() const { return built_ ? text_.isEmpty() : !single_ || run_.isEmpty(); }
-    QString take(const QString* same) {
-        QString out = built_ ? std::move(text_) : same && *same == run_ ? *same : run_.toString();
+    QString take(RecentFields* recent) {
+        QString out = built_ ? std::move(text_) : recent ? recent->make(run_) : run_.toString();
         *this = Field();
         return out;
     }
@@ -53,21 +51,16 @@ private:
     bool built_ = false;
 };
 
-QList<QStringList> parse(QStringView text, const QStringList* previous) {
+QList<QStringList> parse(QStringView text, RecentFields* recent) {
     QList<QStringList> records;
     QStringList record;
     Field field;
     bool quoted = false, content = false;
     const qsizetype n = text.size();
-    auto endField = [&] {
-        const qsizetype column = record.size();
-        const QString* same =
-            previous && column < previous->size() ? &(*previous)[column] : nullptr;
-        record.append(field.take(same));
-    };
+    auto endField = [&] { record.append(field.take(recent)); };
     // Records of one file have as many fields as the one before: room for them at once, not
     // grown field by field.
-    qsizetype width = previous ? previous->size() : 0;
+    qsizetype width = 16; // a ledger row's
     record.reserve(width);
     auto endRecord = [&] {
         if (content || !field.isEmpty()) {
@@ -133,8 +126,24 @@ QList<QStringList> csvParse(QStringView text) {
     return parse(text, nullptr);
 }
 
-std::optional<QStringList> csvParseLine(QStringView line, const QStringList* previous) {
-    QList<QStringList> records = parse(line, previous);
+QString RecentFields::make(QStringView text) {
+    constexpr qsizetype kLongest = 128, kKept = 2048;
+    if (text.size() > kLongest) return text.toString();
+    if (const auto known = texts_.constFind(text); known != texts_.constEnd()) return *known;
+    QString made = text.toString();
+    if (order_.size() < kKept) {
+        order_.append(QStringView(made));
+    } else {
+        texts_.remove(order_[next_]);
+        order_[next_] = QStringView(made);
+        next_ = (next_ + 1) % kKept;
+    }
+    texts_.insert(QStringView(made), made);
+    return made;
+}
+
+std::optional<QStringList> csvParseLine(QStringView line, RecentFields* recent) {
+    QList<QStringList> records = parse(line, recent);
     if (records.isEmpty()) return std::nullopt;
     return std::move(records.first());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,9 +19,20 @@ QString csvLine(const QStringList& fields);
 // Blank lines give no record; outside quotes CR LF ends a line like LF and a lone CR is dropped.
 QList<QStringList> csvParse(QStringView text);
 
-// The record of one physical line (a text without line feeds); none for a blank line. A field
-// equal to the same column of `previous` shares its text.
-std::optional<QStringList> csvParseLine(QStringView line, const QStringList* previous = nullptr);
+// The texts of the fields read last: a field that repeats one of them shares its text, so a
+// large file whose rows repeat batch, time, account or a message's fields stays small in memory.
+class RecentFields {
+public:
+    QString make(QStringView text);
+
+private:
+    QHash<QStringView, QString> texts_; // keys point into their own values
+    QList<QStringView> order_;          // oldest first, from next_ on
+    qsizetype next_ = 0;
+};
+
+// The record of one physical line (a text without line feeds); none for a blank line.
+std::optional<QStringList> csvParseLine(QStringView line, RecentFields* recent = nullptr);
 
 // One record per physical line (empty lines dropped), so a torn line damages only itself.
 QList<QStringList> csvParseLines(QStringView text);

@@ -17,7 +17,7 @@ constexpr size_t kMaxLineBytes = 1024 * 1024;
 } // namespace
 
 bool forEachRecord(const QString& path, const std::function<void(const QStringList&)>& record) {
-    QStringList previous;
+    RecentFields recent;
     // One buffer for every line's text: a fresh one per line would leave the allocator to cut
     // the freed ones up for the fields that are kept, which slows large files down.
     QString text;
@@ -30,10 +30,8 @@ bool forEachRecord(const QString& path, const std::function<void(const QStringLi
             QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             const QChar* end = decode.appendToBuffer(text.data(), line);
             std::optional<QStringList> fields =
-                csvParseLine(QStringView(text.constData(), end - text.constData()), &previous);
-            if (!fields) return;
-            record(*fields);
-            previous = std::move(*fields);
+                csvParseLine(QStringView(text.constData(), end - text.constData()), &recent);
+            if (fields) record(*fields);
         });
     return status == RegularFile::Contents::Status::ok;
 }

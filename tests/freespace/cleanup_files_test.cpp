@@ -246,4 +246,26 @@ TEST_F(CleanupLedgerFile, NoByteSequenceBreaksTheReaders) {
     }
 }
 
+TEST_F(CleanupLedgerFile, ALongLedgerReadsBackAsWritten) {
+    // Values that repeat near and far apart, as the rows of a long run do.
+    const QString root = baseDir() + "/long/";
+    QDir().mkpath(root);
+    QList<Cleanup::LedgerRow> rows;
+    for (int i = 0; i < 3000; ++i) {
+        Cleanup::LedgerRow r;
+        r.batch = QString("B%1").arg(i / 40);
+        r.time = QString("2026-03-14 10:%1:00").arg(i / 100 % 60, 2, 10, QChar('0'));
+        r.status = i % 80 < 40 ? Cleanup::Status::pending : Cleanup::Status::deleted;
+        r.meta.path = QString("A/%1.eml").arg(i % 80 < 40 ? i : i - 40);
+        r.meta.outlookID = QString::number(i % 700);
+        r.meta.subject = QString("Subject %1").arg(i % 333);
+        r.meta.categories = {QString("C%1").arg(i % 5)};
+        r.sha = QString::number(i * 7919);
+        r.bytes = i;
+        rows.append(r);
+    }
+    ASSERT_TRUE(Cleanup::appendLedger(root, rows));
+    EXPECT_EQ(Cleanup::readLedger(root), rows);
+}
+
 } // namespace
