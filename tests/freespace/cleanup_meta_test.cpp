@@ -1,6 +1,6 @@
 #include "export/Reconcile.h"
 #include "freespace/CleanupCsv.h"
-#include "engine/CleanupFields.h"
+#include "freespace/CleanupFields.h"
 #include "freespace/CleanupMeta.h"
 
 #include <QDir>
