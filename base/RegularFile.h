@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace RegularFile {
 
@@ -27,5 +29,13 @@ Contents read(const std::filesystem::path& path, int64_t limit = 0, Over over = 
 // A descriptor open for reading on the regular file at `path`, or -1 with `status` telling
 // missing from unreadable, by the same rules as read(). The caller closes it.
 int open(const std::filesystem::path& path, Contents::Status& status);
+
+// Hands each line of the file to `line` (without its line feed; the last one also when it has
+// none), reading a block at a time, so memory stays bounded whatever the file's size. A line
+// longer than `maxLine` bytes is skipped whole. A file larger than `limit` bytes is refused
+// before anything is read. Missing and unreadable as for read(); lines handed over before a
+// read error stay handed over.
+Contents::Status forEachLine(const std::filesystem::path& path, int64_t limit, size_t maxLine,
+                             const std::function<void(std::string_view)>& line);
 
 } // namespace RegularFile

@@ -1,9 +1,11 @@
 #include "freespace/CleanupMeta.h"
 
-#include "engine/CleanupFields.h"
 #include "export/Reconcile.h"
 #include "foundation/LineReader.h"
+#include "foundation/TableReading.h"
 #include "freespace/CleanupCsv.h"
+#include "freespace/CleanupFields.h"
+#include "freespace/CleanupText.h"
 
 #include <QHash>
 #include <QSet>
@@ -13,11 +15,6 @@
 
 namespace Cleanup {
 namespace {
-
-// Names from disk and names the engine reports may differ in normal form.
-QString nfc(const QString& text) {
-    return text.normalized(QString::NormalizationForm_C);
-}
 
 // Calls `visit` with each line of a stored file, streamed.
 void forEachLine(const QString& path, const std::function<void(const QString&)>& visit) {
@@ -125,7 +122,7 @@ private:
         m.folderID = e.f[3];
         m.folder = e.f[4];
         m.isRead = e.f[5] != QLatin1String("0");
-        m.flag = parseInteger(e.f[6]).value_or(0);
+        m.flag = Tables::readDigits(e.f[6]).value_or(0);
         if (!e.f[7].isEmpty()) m.categories = e.f[7].split(QChar(0x1F));
         m.received = e.f[8];
         m.subject = e.f[9];
@@ -149,12 +146,8 @@ QList<Meta> buildMeta(const QString& stagingRoot, const QList<Exporter::Row>& ro
 }
 
 bool writeMeta(const QString& root, QList<Meta> metas) {
-    std::stable_sort(metas.begin(), metas.end(), [](const Meta& a, const Meta& b) {
-        // NFC compared by code points; QString's operator< compares UTF-16 units, which
-        // orders supplementary characters differently.
-        const QList<uint> x = nfc(a.path).toUcs4(), y = nfc(b.path).toUcs4();
-        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
-    });
+    std::stable_sort(metas.begin(), metas.end(),
+                     [](const Meta& a, const Meta& b) { return codePointLess(a.path, b.path); });
     QString text = csvLine(metaHeader()) + QLatin1Char('\n');
     for (const Meta& m : metas)
         text += csvLine(metaFields(m)) + QLatin1Char('\n');

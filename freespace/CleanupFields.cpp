@@ -1,4 +1,6 @@
-#include "engine/CleanupFields.h"
+#include "freespace/CleanupFields.h"
+
+#include "foundation/TableReading.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,8 +11,21 @@ namespace {
 
 const QString kStampPattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-bool isAsciiDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+// The 11 metadata columns starting at `at`; the caller made sure they are there.
+Meta metaAt(const QStringList& f, qsizetype at) {
+    Meta m;
+    m.path = f[at];
+    m.outlookID = f[at + 1];
+    m.messageID = f[at + 2];
+    m.account = f[at + 3];
+    m.folder = f[at + 4];
+    m.folderID = f[at + 5];
+    m.categories = categoriesFrom(f[at + 6]);
+    m.isRead = f[at + 7] != QLatin1String("0");
+    m.flag = Tables::readDigits(f[at + 8]).value_or(0);
+    m.received = f[at + 9];
+    m.subject = f[at + 10];
+    return m;
 }
 
 } // namespace
@@ -38,6 +53,7 @@ QString categoriesJSON(const QStringList& categories) {
 }
 
 QStringList categoriesFrom(const QString& text) {
+    if (text == QLatin1String("[]")) return {}; // most messages: no JSON parser needed
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
     if (!doc.isArray()) return {};
     QStringList list;
@@ -46,19 +62,6 @@ QStringList categoriesFrom(const QString& text) {
         list.append(v.toString());
     }
     return list;
-}
-
-std::optional<qint64> parseInteger(const QString& text) {
-    qsizetype start = 0;
-    if (!text.isEmpty() && (text[0] == QLatin1Char('+') || text[0] == QLatin1Char('-'))) start = 1;
-    if (start == text.size()) return std::nullopt;
-    for (qsizetype i = start; i < text.size(); ++i)
-        if (!isAsciiDigit(text[i])) return std::nullopt;
-    bool ok = false;
-    // toLongLong takes a leading "+" and "-" and checks the range.
-    const qint64 value = text.toLongLong(&ok, 10);
-    if (!ok) return std::nullopt;
-    return value;
 }
 
 QStringList metaFields(const Meta& m) {
@@ -77,19 +80,7 @@ QStringList metaFields(const Meta& m) {
 
 std::optional<Meta> metaFrom(const QStringList& f) {
     if (f.size() < 11) return std::nullopt;
-    Meta m;
-    m.path = f[0];
-    m.outlookID = f[1];
-    m.messageID = f[2];
-    m.account = f[3];
-    m.folder = f[4];
-    m.folderID = f[5];
-    m.categories = categoriesFrom(f[6]);
-    m.isRead = f[7] != QLatin1String("0");
-    m.flag = parseInteger(f[8]).value_or(0);
-    m.received = f[9];
-    m.subject = f[10];
-    return m;
+    return metaAt(f, 0);
 }
 
 QStringList ledgerFields(const LedgerRow& row) {
@@ -107,9 +98,9 @@ std::optional<LedgerRow> ledgerFrom(const QStringList& f) {
     row.batch = f[0];
     row.time = f[1];
     row.status = *status;
-    row.meta = *metaFrom(f.mid(3, 11));
+    row.meta = metaAt(f, 3);
     row.sha = f[14];
-    row.bytes = parseInteger(f[15]).value_or(0);
+    row.bytes = Tables::readDigits(f[15]).value_or(0);
     return row;
 }
 
@@ -118,11 +109,27 @@ QString stamp(const QDateTime& date) {
 }
 
 std::optional<QDateTime> parseStamp(const QString& text) {
+    // Read by hand: planning reads one stamp per message, and a locale's parser is slow.
     if (text.size() != kStampPattern.size()) return std::nullopt;
-    QDateTime date = QLocale::c().toDateTime(text, kStampPattern);
-    if (!date.isValid()) return std::nullopt;
-    date.setTimeSpec(Qt::LocalTime);
-    return date;
+    int parts[6] = {};
+    int part = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i], p = kStampPattern[i];
+        if (p.isLetter()) {
+            if (c < u'0' || c > u'9') return std::nullopt;
+            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+        } else if (c != p) {
+            return std::nullopt;
+        } else {
+            ++part;
+        }
+    }
+    const QDate date(parts[0], parts[1], parts[2]);
+    const QTime time(parts[3], parts[4], parts[5]);
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    const QDateTime stamped(date, time, Qt::LocalTime);
+    if (!stamped.isValid()) return std::nullopt;
+    return stamped;
 }
 
 } // namespace Cleanup

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/CleanupRecords.h"
+#include "freespace/CleanupRecords.h"
 
 #include <QHash>
 #include <QList>

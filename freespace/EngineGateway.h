@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/CleanupGateways.h"
+#include "freespace/CleanupGateways.h"
 
 // The three gateways over the engine: every batch is one blocking run of a clean-* mode.
 // A row whose id, time stamp or path holds a TAB or a line break is never sent: it counts as

@@ -1,4 +1,4 @@
-#include "engine/EngineGateway.h"
+#include "freespace/EngineGateway.h"
 
 #include "engine/CleanExchange.h"
 #include "foundation/NormHash.h"

@@ -1,4 +1,4 @@
-#include "engine/CleanupGateways.h"
+#include "freespace/CleanupGateways.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/CleanupRecords.h"
+#include "export/ExportManifest.h"
+#include "freespace/CleanupRecords.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,7 +11,8 @@
 // The free-space files' names, headers, and each record as its list of field texts.
 namespace Cleanup {
 
-inline const QString metaFile = QStringLiteral("MANIFEST-META.csv");
+inline const QString& metaFile = ExportManifest::metaFile;
+inline const QString& manifestFile = ExportManifest::manifestFile;
 inline const QString ledgerFile = QStringLiteral("DELETED.csv");
 inline const QString walFile = QStringLiteral(".dovane-delete.wal");
 inline const QString engineMetaFile = QStringLiteral(".dovane-meta.tsv");
@@ -18,25 +20,13 @@ inline const QString engineMetaFile = QStringLiteral(".dovane-meta.tsv");
 const QStringList& metaHeader();
 const QStringList& ledgerHeader();
 
-// One line of MANIFEST.csv as the free-space side reads it; `bytes` is -1 when the size column
-// is not a number.
-struct ManifestRow {
-    QString path;
-    qint64 bytes = 0;
-    QString sha;
-    QString messageID;
-    bool operator==(const ManifestRow&) const = default;
-};
-
 // A compact JSON array of strings; "[]" for none.
 QString categoriesJSON(const QStringList& categories);
 // The strings of a JSON array holding only strings; nothing for any other text.
 QStringList categoriesFrom(const QString& text);
 
-// An optional sign and ASCII digits within 64 bits; none for anything else.
-std::optional<qint64> parseInteger(const QString& text);
-
-// The 11 columns of MANIFEST-META.csv, and back (none with fewer than 11 texts).
+// The 11 columns of MANIFEST-META.csv, and back (none with fewer than 11 texts). The flag, like
+// every count in these files, is ASCII digits only: a sign makes it unusable (0).
 QStringList metaFields(const Meta& meta);
 std::optional<Meta> metaFrom(const QStringList& fields);
 

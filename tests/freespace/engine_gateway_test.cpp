@@ -1,4 +1,4 @@
-#include "engine/EngineGateway.h"
+#include "freespace/EngineGateway.h"
 #include "standin/Mailbox.h"
 #include "tests/engine/EngineFixtures.h"
 #include "tests/standin/MailboxFixture.h"
@@ -191,6 +191,15 @@ TEST_F(EngineGatewayTest, PurgeTakesOnlyWhatIsInDeletedItems) {
     ScopedEnv refuse("DOVANE_FAULTS", "clean-purge\trefuse\tnot-running");
     EXPECT_EQ(gateway.purgeBatch({meta("b")}), std::nullopt);
     EXPECT_EQ(gateway.purgeBatch({}), QSet<QString>());
+}
+
+TEST_F(EngineGatewayTest, APurgingGatewayDeletesForGood) {
+    EngineGateway purging(Cleanup::DeleteMode::purge);
+    EXPECT_EQ(purging.mode(), Cleanup::DeleteMode::purge);
+    purging.deleteBatch({id("a"), "not-an-id"});
+    EXPECT_EQ(gateway.existsBatch({id("a"), id("b")}), QSet<QString>{id("b")});
+    const Mailbox box(fx::root());
+    EXPECT_EQ(box.message(id("a")), nullptr); // not even in Deleted Items
 }
 
 TEST_F(EngineGatewayTest, DeleteReturnsWhateverTheEngineAnswers) {
