@@ -4,6 +4,7 @@
 #include "freespace/CleanupFiles.h"
 #include "freespace/CleanupText.h"
 #include "freespace/ExportFile.h"
+#include "freespace/Recovery.h"
 #include "freespace/WriterLock.h"
 
 #include <QFile>
@@ -61,10 +62,11 @@ bool movableStatus(Status s) {
 
 class Restore {
 public:
-    Restore(const QString& root, QList<LedgerRow> rows, RestoreGateway& gateway, qsizetype size,
-            const RestoreProgressFn& progress, const ShouldContinue& shouldContinue)
-        : root_(root), rows_(std::move(rows)), gateway_(gateway), size_(size), progress_(progress),
-          shouldContinue_(shouldContinue), dealt_(rows_.size(), false) {
+    Restore(const QString& root, QList<LedgerRow> rows, RestoreGateway& gateway,
+            OutlookGateway& removals, qsizetype size, const RestoreProgressFn& progress,
+            const ShouldContinue& shouldContinue)
+        : root_(root), rows_(std::move(rows)), gateway_(gateway), removals_(removals), size_(size),
+          progress_(progress), shouldContinue_(shouldContinue), dealt_(rows_.size(), false) {
         order_.resize(rows_.size());
         std::iota(order_.begin(), order_.end(), 0);
         sortForProcessing(rows_, order_);
@@ -80,6 +82,9 @@ public:
             out_.stopped = true;
             return finish();
         }
+        // A message an interrupted removal left pending may be in Deleted Items or in its
+        // folder: settled first, it is moved back or imported like any other.
+        if (needsRecovery(root_)) recover(lock, root_, removals_);
         takeLedgerStates();
         Indexes toMove, toImport;
         for (const qsizetype i : order_) {
@@ -259,6 +264,7 @@ private:
     const QString& root_;
     QList<LedgerRow> rows_;
     RestoreGateway& gateway_;
+    OutlookGateway& removals_;
     const qsizetype size_;
     const RestoreProgressFn& progress_;
     const ShouldContinue& shouldContinue_;
@@ -272,9 +278,10 @@ private:
 } // namespace
 
 RestoreOutcome restore(const QString& root, const QList<LedgerRow>& rows, RestoreGateway& gateway,
-                       int chunk, const RestoreProgressFn& progress,
+                       OutlookGateway& removals, int chunk, const RestoreProgressFn& progress,
                        const ShouldContinue& shouldContinue) {
-    return Restore(root, rows, gateway, std::max(chunk, 1), progress, shouldContinue).run();
+    return Restore(root, rows, gateway, removals, std::max(chunk, 1), progress, shouldContinue)
+        .run();
 }
 
 } // namespace Cleanup

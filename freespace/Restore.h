@@ -63,14 +63,17 @@ using RestoreProgressFn = std::function<void(const RestoreProgress&)>;
 using ShouldContinue = std::function<bool()>;
 
 // Restores `rows` of the export `root` in slices of `chunk` (at least 1), sorted by account and
-// folder: first what can move back from Deleted Items, then imports. Each row's state is the
-// ledger's latest one (the rows may be older); a row still "pending" may be in Deleted Items
-// or in its folder, so it is neither moved nor imported but reported uncertain. `shouldContinue`
-// is asked before each slice; the rows not dealt with are in `remaining`, so calling again with
-// them continues. Holds the export's writer lock; without it nothing is done and every row is
-// left. Runs on the caller's (background) thread and calls back there.
+// folder: first what can move back from Deleted Items, then imports. It first settles what
+// interrupted removal runs left in the export, asking `removals` about each such message; a row
+// still "pending" after that may be in Deleted Items or in its folder, so it is neither moved nor
+// imported but reported uncertain. Each row's state is the ledger's latest one (the rows may be
+// older). `shouldContinue` is asked before each slice; the rows not dealt with are in
+// `remaining`, so calling again with them continues. Holds the export's writer lock; without it
+// nothing is done and every row is left. Runs on the caller's (background) thread and calls back
+// there.
 RestoreOutcome restore(const QString& root, const QList<LedgerRow>& rows, RestoreGateway& gateway,
-                       int chunk = 25, const RestoreProgressFn& progress = {},
+                       OutlookGateway& removals, int chunk = 25,
+                       const RestoreProgressFn& progress = {},
                        const ShouldContinue& shouldContinue = {});
 
 } // namespace Cleanup

@@ -3,6 +3,7 @@
 #include "foundation/NormHash.h"
 #include "freespace/EngineGateway.h"
 #include "freespace/Purge.h"
+#include "freespace/RemovalRun.h"
 #include "freespace/Restore.h"
 #include "standin/MessageHeaders.h"
 #include "tests/freespace/StandInExport.h"
@@ -45,22 +46,15 @@ protected:
         return out;
     }
 
-    // Each message moved to Deleted Items as a removal run leaves it: its "deleted" row, and
-    // the mail client holding it there.
+    // Every message of the export taken out of its folder by a removal run; their ids.
     static QStringList removeAll(const QString& root, EngineGateway& gateway) {
-        QList<LedgerRow> rows;
+        const QList<Cleanup::Candidate> candidates =
+            Cleanup::plan(root, {false, false, 0}, QDateTime::currentDateTime(), true).eligible;
+        const Cleanup::Execution run = Cleanup::execute(root, candidates, gateway);
+        EXPECT_TRUE(std::holds_alternative<Cleanup::Outcome>(run));
         QStringList ids;
-        for (const Cleanup::Meta& m : Cleanup::readMeta(root)) {
-            LedgerRow row;
-            row.time = Cleanup::stamp();
-            row.batch = "B" + row.time;
-            row.status = Status::deleted;
-            row.meta = m;
-            rows.append(row);
-            ids.append(m.outlookID);
-        }
-        EXPECT_TRUE(Cleanup::appendLedger(root, rows));
-        gateway.deleteBatch(ids);
+        for (const Cleanup::Candidate& c : candidates)
+            ids.append(c.meta.outlookID);
         return ids;
     }
 
@@ -93,7 +87,7 @@ TEST_F(RestoreStandIn, PurgeHalfThenRestoreAll) {
     const Cleanup::PurgeOutcome purged = Cleanup::purge(root, half, gateway);
     EXPECT_EQ(purged, (Cleanup::PurgeOutcome{3, {}}));
 
-    const Cleanup::RestoreOutcome out = Cleanup::restore(root, latestRows(root), gateway);
+    const Cleanup::RestoreOutcome out = Cleanup::restore(root, latestRows(root), gateway, gateway);
     EXPECT_EQ(out.movedBack, 3);
     EXPECT_EQ(out.imported, 3);
     EXPECT_EQ(out.skippedDuplicate, 0);
@@ -104,7 +98,8 @@ TEST_F(RestoreStandIn, PurgeHalfThenRestoreAll) {
         EXPECT_EQ(row.status, Status::restored) << row.meta.path.toStdString();
 
     // Restored again, every message is found where it is: nothing comes in twice.
-    const Cleanup::RestoreOutcome again = Cleanup::restore(root, latestRows(root), gateway);
+    const Cleanup::RestoreOutcome again =
+        Cleanup::restore(root, latestRows(root), gateway, gateway);
     EXPECT_EQ(again.skippedDuplicate, 6);
     EXPECT_EQ(again.imported + again.movedBack, 0);
     EXPECT_EQ(messages(), original);

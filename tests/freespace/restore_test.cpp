@@ -1,5 +1,6 @@
 // Restoring removed messages into a mail client held in memory, from an export folder on disk.
 #include "freespace/CleanupFiles.h"
+#include "freespace/Recovery.h"
 #include "freespace/Restore.h"
 #include "freespace/WriterLock.h"
 #include "platform/FileOpsDouble.h"
@@ -99,7 +100,7 @@ protected:
     }
     RestoreOutcome restore(const QList<LedgerRow>& rows, int chunk = 25,
                            const Cleanup::ShouldContinue& goOn = {}) {
-        return Cleanup::restore(e.root(), rows, gateway, chunk, {}, goOn);
+        return Cleanup::restore(e.root(), rows, gateway, client, chunk, {}, goOn);
     }
 
     PlanExport e{baseDir() + "/Dovane-Export_2026-03-14_0930/"};
@@ -121,7 +122,7 @@ TEST(RestoreIdentity, MessageIdElseReceivedAndSubject) {
 TEST_F(RestoreTest, EmptyRowsReportOnceAndDoNothing) {
     QList<RestoreProgress> reports;
     const RestoreOutcome out = Cleanup::restore(
-        e.root(), {}, gateway, 25, [&](const RestoreProgress& p) { reports.append(p); });
+        e.root(), {}, gateway, client, 25, [&](const RestoreProgress& p) { reports.append(p); });
     EXPECT_EQ(out, RestoreOutcome());
     EXPECT_EQ(reports, QList<RestoreProgress>{RestoreProgress()});
 }
@@ -169,7 +170,7 @@ TEST_F(RestoreTest, MoveBackWords) {
 
     QList<RestoreProgress> reports;
     const RestoreOutcome out = Cleanup::restore(
-        e.root(), rows, gateway, 25, [&](const RestoreProgress& p) { reports.append(p); });
+        e.root(), rows, gateway, client, 25, [&](const RestoreProgress& p) { reports.append(p); });
     EXPECT_EQ(out.movedBack, 2);
     EXPECT_EQ(out.notVerified, (QStringList{metas[1].path, metas[2].path}));
     // "gone" and "changed" are imported, as is the row without an id; "changed" stays in Deleted
@@ -308,20 +309,41 @@ TEST_F(RestoreTest, AFailedMarkIsNotVerified) {
     EXPECT_EQ(stateOf(moved), Status::deleted);
 }
 
-TEST_F(RestoreTest, AStillPendingRowIsNeitherMovedNorImported) {
-    const Cleanup::Meta pending = message("101", Status::deleted);
-    const Cleanup::Meta done = message("102", Status::deleted);
-    const QList<LedgerRow> rows = ledgerRows({pending, done});
-    // Since the rows were read, a removal run wrote ahead for the first and died, and the
-    // second was restored.
-    ASSERT_TRUE(e.record(pending, Status::pending, "2026-03-09 10:00:00"));
+TEST_F(RestoreTest, WhatAnInterruptedRemovalLeftIsSettledFirst) {
+    const Cleanup::Meta moved = message("101", Status::deleted);
+    const Cleanup::Meta stayed = message("102", Status::deleted);
+    const Cleanup::Meta done = message("103", Status::deleted);
+    const QList<LedgerRow> rows = ledgerRows({moved, stayed, done});
+    // Since the rows were read, a removal run wrote ahead for the first two and died: the first
+    // went to Deleted Items, the second never left its folder. The third was restored.
+    ASSERT_TRUE(e.record(moved, Status::pending, "2026-03-09 10:00:00"));
+    ASSERT_TRUE(e.record(stayed, Status::pending, "2026-03-09 10:00:00"));
+    client.messages[stayed.outlookID].trashed = false;
     ASSERT_TRUE(e.record(done, Status::restored, "2026-03-09 10:00:00"));
     client.messages[done.outlookID].trashed = false;
+
     const RestoreOutcome out = restore(rows);
-    EXPECT_EQ(out.notVerified, QStringList{pending.path});
-    EXPECT_EQ(out.skippedDuplicate, 1);
-    EXPECT_TRUE(gateway.moved.isEmpty());
+    EXPECT_EQ(out.movedBack, 1);
+    EXPECT_EQ(out.skippedDuplicate, 2);
+    EXPECT_TRUE(out.notVerified.isEmpty());
+    EXPECT_EQ(gateway.moved, QList<QStringList>{{moved.path}});
     EXPECT_TRUE(gateway.imported.isEmpty());
+    for (const Cleanup::Meta& m : {moved, stayed, done})
+        EXPECT_EQ(copiesOf(m), 1) << m.path.toStdString();
+    EXPECT_EQ(stateOf(moved), Status::restored);
+    EXPECT_EQ(stateOf(stayed), Status::failed);
+    EXPECT_FALSE(Cleanup::needsRecovery(e.root()));
+}
+
+TEST_F(RestoreTest, APendingRowTheMailClientCannotSettleIsNeitherMovedNorImported) {
+    const Cleanup::Meta pending = message("104", Status::deleted);
+    ASSERT_TRUE(e.record(pending, Status::pending, "2026-03-09 10:00:00"));
+    client.unansweredExistsQuestions = {1, 2};
+    const RestoreOutcome out = restore(ledgerRows({pending}));
+    EXPECT_EQ(out.notVerified, QStringList{pending.path});
+    EXPECT_EQ(out.left, 0);
+    EXPECT_TRUE(gateway.moved.isEmpty());
+    EXPECT_TRUE(gateway.asked.isEmpty());
     EXPECT_EQ(copiesOf(pending), 0);
     EXPECT_EQ(stateOf(pending), Status::pending);
 }
@@ -411,15 +433,15 @@ TEST(RestoreContinued, ReachesTheEndStateOfOneRun) {
     prepare(once);
     prepare(stepped);
     Recorder g1(once.client), g2(stepped.client);
-    const RestoreOutcome all = Cleanup::restore(once.root, once.rows, g1, 2);
+    const RestoreOutcome all = Cleanup::restore(once.root, once.rows, g1, once.client, 2);
 
     QList<LedgerRow> rows = stepped.rows;
     int passes = 0, imported = 0, movedBack = 0, duplicates = 0;
     while (!rows.isEmpty() && passes < 20) {
         ++passes;
         int slices = 0;
-        const RestoreOutcome out =
-            Cleanup::restore(stepped.root, rows, g2, 2, {}, [&] { return slices++ < 1; });
+        const RestoreOutcome out = Cleanup::restore(stepped.root, rows, g2, stepped.client, 2, {},
+                                                    [&] { return slices++ < 1; });
         imported += out.imported;
         movedBack += out.movedBack;
         duplicates += out.skippedDuplicate;
