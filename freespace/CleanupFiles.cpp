@@ -49,16 +49,23 @@ QHash<QString, Meta> readMeta(const QString& root) {
     return read ? metas : QHash<QString, Meta>();
 }
 
-QList<LedgerRow> readLedger(const QString& root) {
+QList<LedgerRow> readLedger(const QString& root, qint64 from) {
     QList<LedgerRow> rows;
     // Room for about every row at once (a row with its digest and path takes some 200 bytes):
     // growing a long list step by step would copy it again and again.
-    rows.reserve(qsizetype(std::min<qint64>(QFileInfo(root + ledgerFile).size() / 200, 1 << 22)));
+    rows.reserve(qsizetype(std::clamp<qint64>((ledgerSize(root) - from) / 200, 0, 1 << 22)));
     // The header is no row (its status column says "status"), so every line is tried.
-    const bool read = forEachRecord(root + ledgerFile, [&](const QStringList& fields) {
-        if (std::optional<LedgerRow> row = ledgerFrom(fields)) rows.append(std::move(*row));
-    });
+    const bool read = forEachRecord(
+        root + ledgerFile,
+        [&](const QStringList& fields) {
+            if (std::optional<LedgerRow> row = ledgerFrom(fields)) rows.append(std::move(*row));
+        },
+        from);
     return read ? rows : QList<LedgerRow>();
+}
+
+qint64 ledgerSize(const QString& root) {
+    return QFileInfo(root + ledgerFile).size();
 }
 
 namespace {

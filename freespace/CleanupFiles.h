@@ -23,8 +23,12 @@ QHash<QString, Meta> readMeta(const QString& root);
 
 // The rows of DELETED.csv in file order; the header, damaged lines and lines that are not a
 // complete row are left out. A ledger that lost its header loses no row to it. Empty when the
-// file is missing or unreadable.
-QList<LedgerRow> readLedger(const QString& root);
+// file is missing or unreadable. With `from`, only the rows from that byte offset on: what was
+// appended since the ledger had that size.
+QList<LedgerRow> readLedger(const QString& root, qint64 from = 0);
+
+// The ledger's size in bytes; 0 when it is missing.
+qint64 ledgerSize(const QString& root);
 
 // Each mail-client id (NFC) to its last row; rows handed over are moved, not copied.
 QHash<QString, LedgerRow> latest(const QList<LedgerRow>& rows);

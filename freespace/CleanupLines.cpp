@@ -16,24 +16,26 @@ constexpr size_t kMaxLineBytes = 1024 * 1024;
 
 } // namespace
 
-bool forEachRecord(const QString& path, const std::function<void(const QStringList&)>& record) {
+bool forEachRecord(const QString& path, const std::function<void(const QStringList&)>& record,
+                   qint64 from) {
     RecentFields recent;
     // One buffer for every line's text: a fresh one per line would leave the allocator to cut
     // the freed ones up for the fields that are kept, which slows large files down.
     QString text;
-    const auto status = RegularFile::forEachLine(
-        QFile::encodeName(path).toStdString(), kMaxFileBytes, kMaxLineBytes,
-        [&](std::string_view bytes) {
-            const QByteArrayView line(bytes.data(), qsizetype(bytes.size()));
-            if (line.isEmpty() || !line.isValidUtf8()) return;
-            if (text.size() < line.size()) text.resize(line.size());
-            QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            const QChar* end = decode.appendToBuffer(text.data(), line);
-            std::optional<QStringList> fields =
-                csvParseLine(QStringView(text.constData(), end - text.constData()), &recent);
-            if (fields) record(*fields);
-        });
-    return status == RegularFile::Contents::Status::ok;
+    RegularFile::LineReader reader(QFile::encodeName(path).toStdString(), kMaxLineBytes,
+                                   kMaxFileBytes);
+    if (from > 0 && !reader.skip(from)) return false;
+    for (std::string_view bytes; reader.next(bytes);) {
+        const QByteArrayView line(bytes.data(), qsizetype(bytes.size()));
+        if (line.isEmpty() || !line.isValidUtf8()) continue;
+        if (text.size() < line.size()) text.resize(line.size());
+        QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QChar* end = decode.appendToBuffer(text.data(), line);
+        std::optional<QStringList> fields =
+            csvParseLine(QStringView(text.constData(), end - text.constData()), &recent);
+        if (fields) record(*fields);
+    }
+    return reader.status() == RegularFile::Contents::Status::ok;
 }
 
 bool appendRecords(const QString& path, const QByteArray& header,

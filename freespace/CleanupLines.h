@@ -12,8 +12,9 @@ namespace Cleanup {
 
 // Hands the record of each line to `record`, in file order, with bounded memory: blank lines,
 // lines that are not valid UTF-8 and overlong lines are skipped one by one. False when the
-// file is missing or unreadable.
-bool forEachRecord(const QString& path, const std::function<void(const QStringList&)>& record);
+// file is missing or unreadable. With `from`, only the lines from that byte offset on.
+bool forEachRecord(const QString& path, const std::function<void(const QStringList&)>& record,
+                   qint64 from = 0);
 
 // Appends one line per record by the durable append (`header` for a new or empty file). A
 // record with a line feed in a field is refused with all the others (false, nothing written).

@@ -3,6 +3,7 @@
 #include "engine/CleanExchange.h"
 #include "foundation/NormHash.h"
 #include "foundation/Tables.h"
+#include "freespace/Restore.h"
 
 #include <initializer_list>
 
@@ -146,15 +147,26 @@ std::optional<QSet<QString>> EngineGateway::purgeBatch(const QList<Cleanup::Meta
 
 QSet<QString> EngineGateway::presentIdentities(const QList<Cleanup::LedgerRow>& rows) {
     QList<QStringList> request;
+    QList<std::pair<QString, QString>> asked; // the engine's key, our identity
     for (const Cleanup::LedgerRow& row : rows) {
         const Cleanup::Meta& m = row.meta;
-        if (m.messageID.isEmpty() || !sendable({m.folderID})) continue;
+        // Without a Message-ID the message is known by its received time and subject.
+        if (!sendable({m.folderID, m.received}) || (m.messageID.isEmpty() && m.received.isEmpty()))
+            continue;
+        const QString key = m.messageID.isEmpty()
+                                ? QStringLiteral("fp:") + m.received + u'|' + oneLine(m.subject)
+                                : oneLine(m.messageID);
         request.append({m.folderID, oneLine(m.folder), oneLine(m.account), oneLine(m.messageID),
-                        oneLine(m.subject)});
+                        oneLine(m.subject), m.received});
+        asked.append({key, Cleanup::identity(m)});
     }
     if (request.isEmpty()) return {};
     const auto answer = CleanExchange::run(QStringLiteral("clean-ident"), request);
-    return answer ? keysWith(*answer, QStringLiteral("1")) : QSet<QString>();
+    QSet<QString> present;
+    if (!answer) return present;
+    for (const auto& [key, identity] : asked)
+        if (answer->value(key).value(0) == QLatin1String("1")) present.insert(identity);
+    return present;
 }
 
 QHash<QString, QString> EngineGateway::importMessages(const QList<Cleanup::ImportItem>& items) {
@@ -162,12 +174,13 @@ QHash<QString, QString> EngineGateway::importMessages(const QList<Cleanup::Impor
     QList<const Cleanup::ImportItem*> sent;
     for (const Cleanup::ImportItem& item : items) {
         const Cleanup::Meta& m = item.row.meta;
-        if (!sendable({item.emlPath, m.folderID})) continue;
+        if (!sendable({item.emlPath, m.folderID, m.received})) continue;
         QStringList categories;
         for (const QString& c : m.categories)
             categories.append(oneLine(c));
         request.append({item.emlPath, m.folderID, oneLine(m.folder), oneLine(m.account),
-                        flag(m.isRead), QString::number(m.flag), categories.join(QChar(31))});
+                        flag(m.isRead), QString::number(m.flag), categories.join(QChar(31)),
+                        m.received});
         sent.append(&item);
     }
     // Run even with nothing to import: the engine expects the call.

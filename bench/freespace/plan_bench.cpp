@@ -8,13 +8,10 @@
 //   DOVANE_PLAN_BENCH_QUESTIONS  questions asked (default 10)
 //   DOVANE_PLAN_BENCH_DIR        where the mailbox and the export are made once and kept
 //                                (default: a new temporary folder, removed at the end)
-#include "base/Sha256.h"
-#include "freespace/CleanupCsv.h"
-#include "freespace/CleanupFiles.h"
+#include "bench/freespace/BenchExport.h"
 #include "freespace/EngineGateway.h"
 #include "freespace/MultiPlan.h"
 #include "platform/Install.h"
-#include "standin/Mailbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +24,6 @@
 namespace {
 
 const QDateTime kNow(QDate(2026, 3, 14), QTime(9, 30));
-constexpr int kFolders = 20;
 
 int setting(const char* name, int otherwise) {
     const char* value = std::getenv(name);
@@ -36,21 +32,6 @@ int setting(const char* name, int otherwise) {
 
 int messageCount() {
     return setting("DOVANE_PLAN_BENCH_N", 100000);
-}
-
-QByteArray message(int i) {
-    QByteArray body;
-    for (int line = 0; line < 20; ++line)
-        body += "Textul mesajului " + QByteArray::number(i) + ", rândul " +
-                QByteArray::number(line) + ", despre proiect și termene.\r\n";
-    return "From: Ana <ana@example.org>\r\nTo: bob@example.org\r\nSubject: Mesaj " +
-           QByteArray::number(i) + "\r\nMessage-ID: <" + QByteArray::number(i) +
-           "@example.org>\r\nDate: Mon, 5 Jan 2020 10:00:00 +0200\r\n\r\n" + body;
-}
-
-bool write(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 struct Setup {
@@ -70,60 +51,18 @@ struct Setup {
     }
 
     bool make() {
-        const QString account = mailbox + "/work";
-        for (int f = 0; f < kFolders; ++f)
-            for (const char* sub : {"cur", "new", "tmp"})
-                QDir().mkpath(account + (f == 0 ? QString() : "/.F" + QString::number(f)) + "/" +
-                              sub);
-        if (!write(account + "/dovane-account.tsv", "Lucru\texchange\n")) return false;
-        const int n = messageCount();
-        for (int i = 0; i < n; ++i) {
-            const int f = i % kFolders;
-            const QString dir = account + (f == 0 ? QString() : "/.F" + QString::number(f));
-            // One in 20 unread: the keep rule holds those back.
-            const QString name = QString("%1.M%1.bench:2,%2").arg(i).arg(i % 20 == 7 ? "" : "S");
-            if (!write(dir + "/cur/" + name, message(i))) return false;
-        }
-        Mailbox box(mailbox); // hands out the ids, as a scan would have
-        if (!box.save()) return false;
-
-        QByteArray manifest = "path,bytes,sha256,message_id\n";
-        QByteArray meta = Cleanup::csvLine(Cleanup::metaHeader()).toUtf8() + '\n';
         QList<Cleanup::LedgerRow> ledger;
         int i = 0;
-        for (const Mailbox::Folder& folder : box.folders()) {
-            for (const QString& id : box.messagesIn(folder.id)) {
-                const Mailbox::Message* m = box.message(id);
-                const int number = m->base.section(u'.', 0, 0).toInt();
-                const QByteArray data = message(number);
-                Cleanup::Meta md;
-                md.path = "Lucru/" + folder.pathText() + "/" + id + ".eml";
-                md.outlookID = id;
-                md.messageID = "<" + QString::number(number) + "@example.org>";
-                md.account = "Lucru";
-                md.folder = folder.pathText();
-                md.folderID = folder.id;
-                md.isRead = m->read();
-                md.received = "2020-01-05 10:00:00";
-                md.subject = "Mesaj " + QString::number(number);
-                QDir().mkpath(QFileInfo(root + md.path).absolutePath());
-                if (!write(root + md.path, data)) return false;
-                const QString sha =
-                    QString::fromStdString(Sha256::hex(data.constData(), size_t(data.size())));
-                manifest +=
-                    Cleanup::csvLine({md.path, QString::number(data.size()), sha, md.messageID})
-                        .toUtf8() +
-                    '\n';
-                meta += Cleanup::csvLine(Cleanup::metaFields(md)).toUtf8() + '\n';
+        const bool made = bench_export::make(
+            mailbox, root, messageCount(), [](int n) { return n % 20 == 7; }, // kept back
+            [&](const Cleanup::Meta& md, const QString& sha, qint64 bytes) {
                 if (i++ % 20 == 3)
                     for (const Cleanup::Status s :
                          {Cleanup::Status::pending, Cleanup::Status::deleted})
-                        ledger.append({"B2026-01-02 10:00:00", "2026-01-02 10:00:00", s, md, sha,
-                                       data.size()});
-            }
-        }
-        return write(root + "MANIFEST.csv", manifest) && write(root + "MANIFEST-META.csv", meta) &&
-               Cleanup::appendLedger(root, ledger);
+                        ledger.append(
+                            {"B2026-01-02 10:00:00", "2026-01-02 10:00:00", s, md, sha, bytes});
+            });
+        return made && Cleanup::appendLedger(root, ledger);
     }
 };
 

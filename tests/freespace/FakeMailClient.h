@@ -8,9 +8,9 @@
 #include <QHash>
 #include <QSet>
 
-class FakeMailClient final : public Cleanup::OutlookGateway,
-                             public Cleanup::RestoreGateway,
-                             public Cleanup::PurgeGateway {
+class FakeMailClient : public Cleanup::OutlookGateway,
+                       public Cleanup::RestoreGateway,
+                       public Cleanup::PurgeGateway {
 public:
     struct Message {
         Cleanup::Meta meta;

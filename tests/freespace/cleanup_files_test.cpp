@@ -113,6 +113,23 @@ TEST_F(CleanupLedgerFile, ReadsRowsSkipsDamageAndKeepsTheLastPerMessage) {
     EXPECT_TRUE(Cleanup::readLedger(baseDir() + "/none/").isEmpty());
 }
 
+TEST_F(CleanupLedgerFile, ReadsWhatWasAppendedSinceAGivenSize) {
+    const QString root = baseDir() + "/export/";
+    EXPECT_EQ(Cleanup::ledgerSize(root), 0);
+    // A torn last line: the append closes it first, and the row after it is read whole.
+    writeFile(root + "DELETED.csv", line({"batch", "time", "status"}) +
+                                        line(ledgerFields("deleted", "1")) + "\"torn\",\"ro");
+    const qint64 before = Cleanup::ledgerSize(root);
+    Cleanup::LedgerRow row = Cleanup::readLedger(root).value(0);
+    row.meta.outlookID = "2";
+    ASSERT_TRUE(Cleanup::appendLedger(root, {row}));
+    const QList<Cleanup::LedgerRow> appended = Cleanup::readLedger(root, before);
+    ASSERT_EQ(appended.size(), 1);
+    EXPECT_EQ(appended[0], row);
+    EXPECT_EQ(Cleanup::readLedger(root).size(), 2);
+    EXPECT_TRUE(Cleanup::readLedger(root, Cleanup::ledgerSize(root)).isEmpty());
+}
+
 TEST_F(CleanupLedgerFile, APipeInPlaceOfTheLedgerIsNotRead) {
     const QString root = baseDir() + "/pipe/";
     QDir().mkpath(root);

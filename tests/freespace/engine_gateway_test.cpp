@@ -1,6 +1,7 @@
 #include "freespace/EngineGateway.h"
+#include "freespace/Restore.h"
 #include "standin/Mailbox.h"
-#include "tests/engine/EngineFixtures.h"
+#include "tests/freespace/StandInMailbox.h"
 #include "tests/standin/MailboxFixture.h"
 #include "tests/support/TestHome.h"
 
@@ -27,13 +28,10 @@ QByteArray messageText(const QString& id, const QString& subject, const QByteArr
            "\r\n\r\n" + body + "\r\n--" + boundary + "--\r\n";
 }
 
-class EngineGatewayTest : public HomeTest {
+class EngineGatewayTest : public StandInMailboxTest {
 protected:
     void SetUp() override {
-        HomeTest::SetUp();
-        mailbox_ = std::make_unique<ScopedEnv>("DOVANE_MAILBOX", fx::root().toUtf8());
-        tmp_ = std::make_unique<ScopedEnv>("TMPDIR", tmpDir().toUtf8());
-        QDir().mkpath(tmpDir());
+        StandInMailboxTest::SetUp();
         fx::account("work", "Work", "imap");
         fx::folder("work", ".Projects");
         deliver("", "a", "a@x", "Alpha", "S");
@@ -58,16 +56,6 @@ protected:
         }
         ASSERT_TRUE(box.save());
     }
-    void TearDown() override {
-        // Every exchange removed its folders, whatever happened.
-        EXPECT_TRUE(QDir(tmpDir())
-                        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
-                        .isEmpty());
-        tmp_.reset();
-        mailbox_.reset();
-    }
-
-    static QString tmpDir() { return baseDir() + "/tmp"; }
     void deliver(const QString& dir, const QString& base, const QString& id, const QString& subject,
                  const QString& flags) {
         const QString path = fx::folder("work", dir) + "/cur/" + base + ":2," + flags;
@@ -94,7 +82,6 @@ protected:
     EngineGateway gateway;
 
 private:
-    std::unique_ptr<ScopedEnv> mailbox_, tmp_;
     QHash<QString, QString> subjects_;
     QHash<QString, Cleanup::Meta> metas_;
 };
@@ -261,10 +248,28 @@ TEST_F(EngineGatewayTest, ImportVerifyAndPresence) {
     Cleanup::Meta e2 = intoInbox, f2 = intoNew, none = meta("c");
     e2.messageID = "e@x";
     f2.messageID = "f@x";
-    none.messageID.clear(); // not asked: no Message-ID
+    none.messageID.clear(); // asked by received time and subject: Gamma has a Message-ID
     EXPECT_EQ(gateway.presentIdentities({row(e2), row(f2), row(none)}),
               (QSet<QString>{"e@x", "f@x"}));
     EXPECT_TRUE(gateway.importMessages({}).isEmpty());
+}
+
+TEST_F(EngineGatewayTest, PresenceWithoutMessageIdByReceivedTimeAndSubject) {
+    // An exported message without a Message-ID, imported back: the received time it had comes
+    // with it, so it is found again by that and its subject.
+    Cleanup::Meta m = meta("a");
+    m.path = "Work/n.eml";
+    m.messageID.clear();
+    m.subject = "No id\there";
+    m.received = "2019-05-04 03:02:01";
+    const QString file = exported("n.eml", "Subject: No id\there\r\n\r\nbody\r\n");
+    Cleanup::LedgerRow r = row(m);
+    EXPECT_EQ(gateway.presentIdentities({r}), QSet<QString>());
+    ASSERT_EQ(gateway.importMessages({{r, file}}).size(), 1);
+    EXPECT_EQ(gateway.presentIdentities({r}), QSet<QString>{Cleanup::identity(m)});
+    Cleanup::LedgerRow later = r;
+    later.meta.received = "2019-05-04 03:02:02";
+    EXPECT_EQ(gateway.presentIdentities({later}), QSet<QString>());
 }
 
 TEST(EngineGatewayText, OneLineAndLastComponent) {

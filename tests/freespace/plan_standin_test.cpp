@@ -1,13 +1,9 @@
 // Planning an export that the real stand-in engine made and the program finished, with the
 // mail client's answers about presence coming from the stand-in too.
-#include "freespace/CleanupFiles.h"
 #include "freespace/EngineGateway.h"
 #include "freespace/MultiPlan.h"
-#include "model/FinishExport.h"
-#include "tests/engine/EngineFixtures.h"
-#include "tests/standin/ExportFixture.h"
+#include "tests/freespace/StandInExport.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace fx = mailbox_fixture;
@@ -17,47 +13,7 @@ namespace {
 
 const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
 
-class PlanStandInExport : public ExportFixture {
-protected:
-    void SetUp() override {
-        ExportFixture::SetUp();
-        tmp_ =
-            std::make_unique<ScopedEnv>("TMPDIR", (testing_support::baseDir() + "/tmp").toUtf8());
-        QDir().mkpath(testing_support::baseDir() + "/tmp");
-    }
-    void TearDown() override {
-        tmp_.reset();
-        ExportFixture::TearDown();
-    }
-
-    // Stages the listed folders with the engine and finishes the export into a destination.
-    QString export_() {
-        listFolders({"work/Inbox", "work/Projects"});
-        const QStringList answer = fields(runExport());
-        EXPECT_EQ(answer.value(0), "OK");
-        FinishExport::Args a;
-        a.stagingRoot = root();
-        a.name = QStringLiteral("Dovane-Export_2026-12-16_0700");
-        a.expected = a.scopeTotal = answer.value(1).toInt();
-        a.dest.path = testing_support::baseDir() + "/Dest";
-        QDir().mkpath(a.dest.path);
-        FinishExport::Hooks hooks;
-        hooks.freeBytes = [](const QString&) { return std::optional<qint64>(); };
-        const ExportResult r = FinishExport::run(a, hooks);
-        EXPECT_TRUE(r.ok) << r.errorKey.toStdString();
-        return r.dest;
-    }
-
-    // The message's exported copy, found by its Outlook id in the metadata.
-    static QString exportedPath(const QString& root, const QString& outlookID) {
-        for (const Cleanup::Meta& m : Cleanup::readMeta(root))
-            if (m.outlookID == outlookID) return m.path;
-        return {};
-    }
-
-private:
-    std::unique_ptr<ScopedEnv> tmp_;
-};
+using PlanStandInExport = StandInExport;
 
 TEST_F(PlanStandInExport, EligibleAndExcludedByReason) {
     const QDateTime now = QDateTime::currentDateTime();
@@ -70,7 +26,7 @@ TEST_F(PlanStandInExport, EligibleAndExcludedByReason) {
     fx::message("work", "", "7.M7.h:2,S", kSpring);                      // removed before
     fx::message("work", ".Projects", "8.M8.h:2,S", kSpring);
     learnIds();
-    const QString dest = export_();
+    const QString dest = exportFolders({"work/Inbox", "work/Projects"});
     ASSERT_FALSE(dest.isEmpty());
 
     const QString changed = dest + exportedPath(dest, mid("5.M5.h"));
