@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace ExportCheck {
@@ -54,6 +56,12 @@ Deep deep(const QString& root, int expected, const std::function<void(double)>& 
     const std::optional<int> rows = manifestCount(folder);
     if (!rows) return {ExportState::partial(countEml(folder), expected, true), 0, false};
     const int n = *rows;
+    // A manifest that lists nothing verifies only an export that holds nothing.
+    if (n == 0) {
+        const int found = countEml(folder);
+        if (found > 0 || expected > 0)
+            return {ExportState::partial(found, std::max(found, expected), true), 0, false};
+    }
     int k = 0, skipped = 0, missing = 0, bad = 0;
     bool stopped = false;
     manifest(folder, [&](const QString& path, const QString& sha) {
