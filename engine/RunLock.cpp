@@ -1,26 +1,11 @@
 #include "engine/RunLock.h"
 
+#include "foundation/Blanks.h"
 #include "foundation/TableReading.h"
 
 #include <limits>
 
 namespace RunLock {
-namespace {
-
-bool isSpace(QChar c) {
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-QStringView trimSpaces(QStringView text) {
-    while (!text.isEmpty() && isSpace(text.front()))
-        text = text.mid(1);
-    while (!text.isEmpty() && isSpace(text.back()))
-        text.chop(1);
-    return text;
-}
-
-} // namespace
-
 std::optional<QStringList> fields(const QString& path) {
     const auto text = Tables::readUtf8(path);
     if (!text) return std::nullopt;
@@ -28,7 +13,7 @@ std::optional<QStringList> fields(const QString& path) {
 }
 
 std::optional<qint32> pid(const QString& field) {
-    QStringView digits = trimSpaces(field);
+    QStringView digits = Blanks::trim(field);
     bool negative = false;
     if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-')) {
         negative = digits.front() == u'-';

@@ -19,10 +19,12 @@ Window {
     property string heading
     property string body
     property var buttons: []
-    property bool destructive: false
+    property int destructiveButton: -1
+    property int returnButton: -1
     property bool critical: false
     property bool hasField: false
     property string placeholder
+    property string fieldText
     property bool answered: false
     signal finished(int button, string typed)
 
@@ -62,6 +64,7 @@ Window {
             objectName: "alertField"
             visible: alert.hasField
             placeholderText: alert.placeholder
+            text: alert.fieldText
             focus: alert.hasField
             Layout.preferredWidth: 360
             Layout.preferredHeight: 24
@@ -77,7 +80,7 @@ Window {
                     objectName: "alertButton" + index
                     text: modelData
                     highlighted: index === 0
-                    Component.onCompleted: if (index === 0 && alert.destructive)
+                    Component.onCompleted: if (index === alert.destructiveButton)
                                                palette.buttonText = "#b3261e"
                     onClicked: alert.finish(index)
                 }
@@ -86,6 +89,11 @@ Window {
         }
     }
     Shortcut { sequence: "Escape"; onActivated: alert.finish(-1) }
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: alert.returnButton >= 0
+        onActivated: alert.finish(alert.returnButton)
+    }
 }
 )";
 
@@ -122,13 +130,16 @@ void QuickAlerts::show(const Alert& alert, Done done) {
     }
     QQmlComponent component(&engine());
     component.setData(kAlertQml, QUrl(QStringLiteral("qrc:/dovane/platform/Alert.qml")));
-    const QVariantMap props{{QStringLiteral("heading"), alert.title},
-                            {QStringLiteral("body"), alert.text},
-                            {QStringLiteral("buttons"), alert.buttons},
-                            {QStringLiteral("destructive"), alert.firstDestructive},
-                            {QStringLiteral("critical"), alert.style == Alert::Style::critical},
-                            {QStringLiteral("hasField"), alert.field.has_value()},
-                            {QStringLiteral("placeholder"), alert.field.value_or(QString())}};
+    const QVariantMap props{
+        {QStringLiteral("heading"), alert.title},
+        {QStringLiteral("body"), alert.text},
+        {QStringLiteral("buttons"), alert.buttons},
+        {QStringLiteral("destructiveButton"), alert.firstDestructive ? 0 : alert.destructiveButton},
+        {QStringLiteral("returnButton"), alert.returnButton.value_or(-1)},
+        {QStringLiteral("critical"), alert.style == Alert::Style::critical},
+        {QStringLiteral("hasField"), alert.field.has_value()},
+        {QStringLiteral("placeholder"), alert.field.value_or(QString())},
+        {QStringLiteral("fieldText"), alert.fieldText}};
     QObject* window = component.createWithInitialProperties(props);
     if (!window) {
         done({});

@@ -18,7 +18,12 @@ struct Alert {
     QString text;
     QStringList buttons;           // the first is the default one
     bool firstDestructive = false; // the first button destroys something
+    int destructiveButton = -1;    // another button that does, by index
     std::optional<QString> field;  // a text field with this placeholder, focused at the start
+    QString fieldText;             // what the field holds at the start
+    // The button that Return and Enter answer, also while the caret is in the field; none: the
+    // keys answer nothing.
+    std::optional<int> returnButton;
 };
 
 // The button chosen (its index in Alert::buttons; -1 when the alert was closed without one) and

@@ -71,17 +71,25 @@ uint DesktopNotifications::shownId(const QString& id) const {
     return shown_->ids.value(id, 0);
 }
 
-void DesktopNotifications::playSound() {
+void DesktopNotifications::play(const QString& sound) const {
     if (soundPlayer_.isEmpty()) return;
     QProcess player;
     player.setProgram(soundPlayer_);
-    // "complete" is the sound theme's name for a finished task.
-    player.setArguments({QStringLiteral("-i"), QStringLiteral("complete"), QStringLiteral("-d"),
-                         QStringLiteral("Dovane")});
+    player.setArguments(
+        {QStringLiteral("-i"), sound, QStringLiteral("-d"), QStringLiteral("Dovane")});
     player.setStandardInputFile(QProcess::nullDevice());
     player.setStandardOutputFile(QProcess::nullDevice());
     player.setStandardErrorFile(QProcess::nullDevice());
     player.startDetached();
+}
+
+void DesktopNotifications::playSound() {
+    // "complete" is the sound theme's name for a finished task.
+    play(QStringLiteral("complete"));
+}
+
+void DesktopNotifications::beep() {
+    play(QStringLiteral("bell"));
 }
 
 } // namespace platform

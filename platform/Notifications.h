@@ -21,6 +21,8 @@ public:
     virtual void post(const QString& id, const QString& title, const QString& body) = 0;
     // Plays the end-of-scan sound, where the desktop has a player for it.
     virtual void playSound() = 0;
+    // Plays the desktop's alert sound (a wrong answer in a dialog), where it has a player.
+    virtual void beep() = 0;
 };
 
 // org.freedesktop.Notifications on the session bus, and the sound through canberra-gtk-play.
@@ -34,6 +36,7 @@ public:
     bool programInFront() const override;
     void post(const QString& id, const QString& title, const QString& body) override;
     void playSound() override;
+    void beep() override;
 
     // The number the notification server gave the last notification under `id`, 0 before its
     // answer came.
@@ -42,6 +45,9 @@ public:
     static QString defaultSoundPlayer(); // canberra-gtk-play on PATH, or empty
 
 private:
+    // Plays the sound theme's sound of that name.
+    void play(const QString& sound) const;
+
     struct Shown;
     QString busName_;
     QString soundPlayer_;

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// Notifications for tests: records every post and sound, answers the two questions from its
+// Notifications for tests: records every post, sound and beep, answers the two questions from its
 // fields. Installs itself for its lifetime.
 class NotificationsDouble final : public Notifications {
 public:
@@ -19,11 +19,13 @@ public:
         posts.append({id, title, body});
     }
     void playSound() override { ++sounds; }
+    void beep() override { ++beeps; }
 
     bool isAvailable = true;
     bool inFront = false;
     QList<QStringList> posts; // id, title, body
     int sounds = 0;
+    int beeps = 0;
 };
 
 } // namespace platform

@@ -80,7 +80,7 @@ TEST(DesktopNotifications, PostReplacesTheNotificationOfTheSameId) {
     EXPECT_NE(desktop.shownId("stale"), desktop.shownId("export"));
 }
 
-TEST(DesktopNotifications, SoundRunsThePlayer) {
+TEST(DesktopNotifications, SoundsRunThePlayer) {
     const QString out = testing_support::baseDir() + "/player.out";
     const QString player = testing_support::baseDir() + "/canberra-gtk-play";
     testing_support::writeFile(player, "#!/bin/sh\necho \"$@\" > '" + out.toUtf8() + "'\n");
@@ -91,8 +91,14 @@ TEST(DesktopNotifications, SoundRunsThePlayer) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(out).size() > 0; }));
     EXPECT_EQ(testing_support::readFile(out), "-i complete -d Dovane\n");
 
+    desktop.beep();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return testing_support::readFile(out).startsWith("-i bell"); }));
+    EXPECT_EQ(testing_support::readFile(out), "-i bell -d Dovane\n");
+
     platform::DesktopNotifications silent("client-unused", {});
     silent.playSound(); // no player: nothing happens
+    silent.beep();
 }
 
 } // namespace

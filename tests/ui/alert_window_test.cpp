@@ -1,12 +1,9 @@
 #include "platform/Alerts.h"
+#include "tests/ui/AlertWindows.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QGuiApplication>
-#include <QQuickItem>
-#include <QQuickWindow>
 
 #include <optional>
 
@@ -18,27 +15,7 @@ void collect(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type != QtDebugMsg && type != QtInfoMsg) warnings.append(text);
 }
 
-QQuickWindow* shownAlert(const QString& title) {
-    QDeadlineTimer limit(10000);
-    while (!limit.hasExpired()) {
-        for (QWindow* w : QGuiApplication::topLevelWindows())
-            if (w->title() == title && w->isVisible()) return qobject_cast<QQuickWindow*>(w);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return nullptr;
-}
-
-// Items made by a Repeater are visual children only, so the search follows the item tree.
-QQuickItem* item(QQuickItem* under, const QString& name) {
-    if (under->objectName() == name) return under;
-    for (QQuickItem* child : under->childItems())
-        if (QQuickItem* found = item(child, name)) return found;
-    return nullptr;
-}
-
-QQuickItem* item(QQuickWindow* window, const QString& name) {
-    return item(window->contentItem(), name);
-}
+using alert_windows::item;
 
 std::optional<platform::AlertAnswer> waitAnswer(const std::optional<platform::AlertAnswer>& a) {
     QDeadlineTimer limit(10000);
@@ -70,7 +47,7 @@ TEST_F(AlertWindowTest, TheChosenButtonAndTheTypedTextComeBack) {
     std::optional<platform::AlertAnswer> answer;
     alerts_.show(alert, [&](const platform::AlertAnswer& a) { answer = a; });
 
-    QQuickWindow* window = shownAlert(alert.title);
+    QQuickWindow* window = alert_windows::shown(alert.title);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->modality(), Qt::ApplicationModal);
     auto* field = item(window, "alertField");
@@ -102,7 +79,7 @@ TEST_F(AlertWindowTest, ClosingTheWindowAnswersNoButtonOnce) {
         ++answers;
         answer = a;
     });
-    QQuickWindow* window = shownAlert(alert.title);
+    QQuickWindow* window = alert_windows::shown(alert.title);
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(item(window, "alertField")->isVisible());
     ASSERT_NE(item(window, "alertButton2"), nullptr);

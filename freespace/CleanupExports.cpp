@@ -1,0 +1,61 @@
+#include "freespace/CleanupModel.h"
+
+#include "export/AddedExports.h"
+#include "foundation/ExportLocations.h"
+#include "foundation/History.h"
+#include "platform/OffMain.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+bool readable(const QString& root) {
+    return QFileInfo::exists(root + QStringLiteral("MANIFEST.csv"));
+}
+
+CleanupModel::ExportRef ref(const QString& root, const QString& stamp) {
+    return {root, stamp + QStringLiteral(" · ") + QFileInfo(root.chopped(1)).fileName()};
+}
+
+} // namespace
+
+QList<CleanupModel::ExportRef> CleanupModel::knownExports() {
+    const ExportLocations::Table moves = ExportLocations::load();
+    QSet<QString> taken;
+    QList<ExportRef> list;
+    const QList<HistoryEvent> events = History::read();
+    for (auto it = events.crbegin(); it != events.crend(); ++it) {
+        if ((it->type != u"export" && it->type != u"exportBad") || it->c.isEmpty()) continue;
+        const QString root = AddedExports::norm(it->c);
+        if (taken.contains(root) || ExportLocations::isForgotten(root, moves) || !readable(root))
+            continue;
+        taken.insert(root);
+        list.append(ref(root, it->ts));
+    }
+    for (const QString& added : AddedExports::roots()) {
+        const QString root = AddedExports::norm(added);
+        if (taken.contains(root) || !readable(root)) continue;
+        taken.insert(root);
+        list.append(ref(root, AddedExports::date(root)));
+    }
+    // Titles begin with their "yyyy-MM-dd HH:mm" stamp: newest first, gathering order within a
+    // minute.
+    std::stable_sort(list.begin(), list.end(), [](const ExportRef& a, const ExportRef& b) {
+        return a.title.left(16) > b.title.left(16);
+    });
+    return list;
+}
+
+void CleanupModel::refreshExports() {
+    const int request = ++exportsRequest_;
+    platform::offMain(this, &CleanupModel::knownExports, [this, request](ExportRefs known) {
+        if (request != exportsRequest_) return;
+        if (current() && std::none_of(known.cbegin(), known.cend(), [&](const ExportRef& e) {
+                return e.root == current()->root;
+            }))
+            known.prepend(*current());
+        setExports(known);
+    });
+}

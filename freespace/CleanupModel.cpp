@@ -1,0 +1,90 @@
+#include "freespace/CleanupModel.h"
+
+#include "foundation/EnumText.h"
+#include "foundation/State.h"
+#include "platform/Clock.h"
+#include "platform/OffMain.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+const EnumTexts<CleanupModel::Section, 4> kSections{{{CleanupModel::Section::free, "free"},
+                                                     {CleanupModel::Section::bin, "bin"},
+                                                     {CleanupModel::Section::archive, "archive"},
+                                                     {CleanupModel::Section::sizes, "sizes"}}};
+
+// An opt-in counts only when its setting holds exactly "1".
+bool optedIn(const char* key) {
+    return State::get(QString::fromLatin1(key)) == u"1";
+}
+
+} // namespace
+
+QString CleanupModel::sectionText(Section section) {
+    return textOf(kSections, section);
+}
+
+std::optional<CleanupModel::Section> CleanupModel::sectionFrom(const QString& raw) {
+    return valueOf(kSections, raw);
+}
+
+CleanupModel::CleanupModel(QObject* parent)
+    : QObject(parent), enabled_(optedIn("cleanupOn")), exchangeOn_(optedIn("cleanupExchange")),
+      purgeOtherOn_(optedIn("cleanupPurgeOther")) {
+    connect(this, &CleanupModel::busyChanged, this, &CleanupModel::noteWorking);
+    connect(this, &CleanupModel::sizeBusyChanged, this, &CleanupModel::noteWorking);
+    connect(this, &CleanupModel::stageChanged, this, &CleanupModel::noteWorking);
+}
+
+CleanupModel::~CleanupModel() = default;
+
+bool CleanupModel::working() const {
+    return busy() || sizeBusy() || stage() == Stage::running;
+}
+
+void CleanupModel::noteWorking() {
+    if (working() == wasWorking_) return;
+    wasWorking_ = working();
+    emit workingChanged();
+}
+
+void CleanupModel::setChoice(const FreeSelection& value) {
+    if (observable::assign(this, choice_, value, &CleanupModel::choiceChanged)) recomputePicked();
+}
+
+void CleanupModel::recomputePicked() {
+    const QList<Cleanup::Candidate> pool = plan() ? plan()->eligible : QList<Cleanup::Candidate>{};
+    setPicked(FreeSelection::compute(pool, filters(), choice(), platform::clock().now()));
+}
+
+void CleanupModel::resetFlow() {
+    setStage(Stage::pick);
+    setPlan(std::nullopt);
+    recomputePicked();
+    setChoice(FreeSelection{});
+    setProYear(std::nullopt);
+    setMovedByRoot({});
+    rootOf_.clear();
+    setMessage(std::nullopt);
+    setError(std::nullopt);
+    setBusy(false);
+    setSummary(std::nullopt);
+    outlookTimer_.reset(); // a destroyed timer never fires again
+    setWaitingOutlook(false);
+}
+
+Cleanup::Progress CleanupModel::pctReporter() {
+    auto last = std::make_shared<std::atomic<int>>(-1);
+    return [last, self = QPointer<CleanupModel>(this)](qsizetype done, qsizetype total) {
+        if (total < 1) return;
+        const int percent = int(std::min<qint64>(qint64(done) * 100 / total, 100));
+        if (last->exchange(percent) == percent) return;
+        platform::onMain([self, percent] {
+            if (self) self->setCheckPct(percent);
+        });
+    };
+}

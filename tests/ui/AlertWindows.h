@@ -1,0 +1,34 @@
+#pragma once
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+// The alert windows the platform shows, as a test finds them.
+namespace alert_windows {
+
+// The visible alert titled `title`, waited for up to 10 s; null when none shows.
+inline QQuickWindow* shown(const QString& title) {
+    QDeadlineTimer limit(10000);
+    while (!limit.hasExpired()) {
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->title() == title && w->isVisible()) return qobject_cast<QQuickWindow*>(w);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return nullptr;
+}
+
+// Items made by a Repeater are visual children only, so the search follows the item tree.
+inline QQuickItem* item(QQuickItem* under, const QString& name) {
+    if (under->objectName() == name) return under;
+    for (QQuickItem* child : under->childItems())
+        if (QQuickItem* found = item(child, name)) return found;
+    return nullptr;
+}
+
+inline QQuickItem* item(QQuickWindow* window, const QString& name) {
+    return item(window->contentItem(), name);
+}
+
+} // namespace alert_windows
