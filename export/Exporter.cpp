@@ -1,8 +1,8 @@
 #include "export/Exporter.h"
 
-#include "export/TreeWalk.h"
 #include "foundation/Paths.h"
 #include "platform/Clock.h"
+#include "platform/TreeWalk.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "export/Reconcile.h"
-#include "export/TreeWalk.h"
 #include "foundation/Files.h"
+#include "platform/TreeWalk.h"
 
 #include <QDir>
 #include <QFile>

@@ -58,10 +58,6 @@ struct Outcome {
     }
 };
 
-bool clientRuns() {
-    return platform::MailClientFacts::read(mailboxRoot()).running;
-}
-
 // The user quitting the mail client, as the program's watch will see it. False when the
 // facts could not be written.
 bool quitClient() {
@@ -113,7 +109,7 @@ public:
             if (next == Next::stop) break;
             if (next == Next::save && !save(items[i].messageId, dir)) break;
         }
-        if (!staging_.finish()) ++out_.errors;
+        if (!staging_.close()) ++out_.errors;
         progress.report(items.size(), items.size(), {}, true);
         return out_.answer();
     }
@@ -127,7 +123,7 @@ private:
             ++out_.saved;
             return Next::skip;
         }
-        if (!clientRuns()) {
+        if (!client_.now().running) {
             out_.paused = out_.clientClosed = true;
             return Next::stop;
         }
@@ -196,6 +192,7 @@ private:
 
     const Mailbox& box_;
     Staging& staging_;
+    platform::MailClientFactsWatch client_{mailboxRoot()};
     const bool saveMethod_;
     const qint64 budget_;
     Outcome out_;
