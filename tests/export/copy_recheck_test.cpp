@@ -3,6 +3,7 @@
 #include "export/CopyRecheck.h"
 #include "export/ExportManifest.h"
 #include "foundation/Paths.h"
+#include "tests/export/FileOpsDouble.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -61,6 +62,29 @@ TEST_F(CopyRecheckTest, CopiesChecksRenamesAndRemovesTheStagedCopy) {
     EXPECT_TRUE(QFile::exists(out.dest + "MANIFEST.csv"));
     EXPECT_FALSE(QFileInfo::exists(in.stagingRoot));
     EXPECT_FALSE(QFileInfo::exists(part()));
+}
+
+TEST_F(CopyRecheckTest, TheCopyIsDurableBeforeCheckTwoAndItsNameBeforeStagingGoes) {
+    FileOpsDouble ops;
+    const CopyRecheck::Outcome out = CopyRecheck::run(in, hooks);
+    ASSERT_EQ(out.errorKey, "");
+    const QString staged = in.stagingRoot.chopped(1);
+    EXPECT_EQ(ops.unsyncedWhenRemoved(staged), 0);
+    EXPECT_EQ(ops.events(), (QStringList{"durable " + part(), "durable " + out.dest.chopped(1),
+                                         "remove " + staged}));
+}
+
+TEST_F(CopyRecheckTest, ACopyThatCannotBeMadeDurableIsACopyFailure) {
+    FileOpsDouble ops;
+    ops.failDurability();
+    const CopyRecheck::Outcome out = CopyRecheck::run(in, hooks);
+    EXPECT_EQ(out.errorKey, "exp.copyFailed");
+    EXPECT_EQ(out.detail, "POSIX 5");
+    EXPECT_EQ(out.copied, 32);
+    EXPECT_EQ(phases, QStringList{"exp.ph.copy"}); // never checked from memory
+    EXPECT_TRUE(QFileInfo::exists(part() + "Acc/Inbox/29.eml"));
+    EXPECT_TRUE(QFileInfo::exists(in.stagingRoot + "Acc/Inbox/29.eml"));
+    EXPECT_EQ(ops.unsyncedWhenRemoved(in.stagingRoot.chopped(1)), std::nullopt);
 }
 
 TEST_F(CopyRecheckTest, TakenNamesGiveTheNextFreeSuffix) {
