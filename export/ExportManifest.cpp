@@ -1,5 +1,6 @@
 #include "export/ExportManifest.h"
 
+#include "export/AtomicWrite.h"
 #include "export/Parallel.h"
 
 #include <algorithm>
@@ -37,13 +38,31 @@ Check check(const QString& root, const QStringList& files,
     return c;
 }
 
+namespace {
+
+const QString kManifestHeader = QStringLiteral("path,bytes,sha256,message_id\n");
+
+QString manifestLine(const Exporter::Row& r) {
+    return Exporter::csvEscape(r.path) + QLatin1Char(',') + QString::number(r.bytes) +
+           QLatin1Char(',') + r.sha + QLatin1Char(',') + Exporter::csvEscape(r.messageID) +
+           QLatin1Char('\n');
+}
+
+} // namespace
+
 QString manifestText(const QList<Exporter::Row>& rows) {
-    QString text = QStringLiteral("path,bytes,sha256,message_id\n");
+    QString text = kManifestHeader;
     for (const Exporter::Row& r : rows)
-        text += Exporter::csvEscape(r.path) + QLatin1Char(',') + QString::number(r.bytes) +
-                QLatin1Char(',') + r.sha + QLatin1Char(',') + Exporter::csvEscape(r.messageID) +
-                QLatin1Char('\n');
+        text += manifestLine(r);
     return text;
+}
+
+bool writeManifest(const QString& path, const QList<Exporter::Row>& rows) {
+    AtomicWrite file(path);
+    bool ok = file.write(kManifestHeader);
+    for (qsizetype i = 0; ok && i < rows.size(); ++i)
+        ok = file.write(manifestLine(rows[i]));
+    return ok && file.commit();
 }
 
 QString readmeText(const QString& stamp, int files, qint64 bytes, int quarantined) {

@@ -1,6 +1,7 @@
 #include "freespace/CleanupMeta.h"
 
 #include "engine/CleanupFields.h"
+#include "export/AtomicWrite.h"
 #include "export/Reconcile.h"
 #include "foundation/Files.h"
 #include "freespace/CleanupCsv.h"
@@ -9,9 +10,23 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Cleanup {
 namespace {
+
+// Whether `a` sorts before `b` by code points. UTF-16 units order supplementary characters
+// (surrogates) below U+E000..U+FFFF; lifting the surrogates above that range mends it.
+bool codePointLess(QStringView a, QStringView b) {
+    const auto lifted = [](char16_t c) -> char32_t {
+        return c < 0xD800 ? c : c >= 0xE000 ? char32_t(c) - 0x800 : char32_t(c) + 0x2000;
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i]) return lifted(a[i].unicode()) < lifted(b[i].unicode());
+    return a.size() < b.size();
+}
 
 // Names from disk and names the engine reports may differ in normal form.
 QString nfc(const QString& text) {
@@ -117,16 +132,19 @@ QList<Meta> buildMeta(const QString& stagingRoot, const QList<Exporter::Row>& ro
 }
 
 bool writeMeta(const QString& root, QList<Meta> metas) {
-    std::stable_sort(metas.begin(), metas.end(), [](const Meta& a, const Meta& b) {
-        // NFC compared by code points; QString's operator< compares UTF-16 units, which
-        // orders supplementary characters differently.
-        const QList<uint> x = nfc(a.path).toUcs4(), y = nfc(b.path).toUcs4();
-        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
-    });
-    QString text = csvLine(metaHeader()) + QLatin1Char('\n');
-    for (const Meta& m : metas)
-        text += csvLine(metaFields(m)) + QLatin1Char('\n');
-    return Reconcile::writeAtomic(root + metaFile, text);
+    // Sorted through their keys and written line by line: the records are never copied, nor
+    // is the whole text held.
+    std::vector<std::pair<QString, qsizetype>> order;
+    order.reserve(size_t(metas.size()));
+    for (qsizetype i = 0; i < metas.size(); ++i)
+        order.emplace_back(nfc(metas[i].path), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return codePointLess(a.first, b.first); });
+    AtomicWrite file(root + metaFile);
+    bool ok = file.write(csvLine(metaHeader()) + QLatin1Char('\n'));
+    for (auto it = order.begin(); ok && it != order.end(); ++it)
+        ok = file.write(csvLine(metaFields(std::as_const(metas)[it->second])) + QLatin1Char('\n'));
+    return ok && file.commit();
 }
 
 } // namespace Cleanup

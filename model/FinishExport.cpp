@@ -96,8 +96,7 @@ ExportResult run(const Args& a, const Hooks& hooks) {
     r.invalid = check.invalid;
     r.partial = !clean(r, a.expected);
 
-    if (!Reconcile::writeAtomic(a.stagingRoot + ExportManifest::manifestFile,
-                                ExportManifest::manifestText(check.rows)))
+    if (!ExportManifest::writeManifest(a.stagingRoot + ExportManifest::manifestFile, check.rows))
         return fail(QStringLiteral("exp.failed"));
     const QList<Cleanup::Meta> metas = Cleanup::buildMeta(a.stagingRoot, check.rows);
     const bool metaWritten = !metas.isEmpty() && Cleanup::writeMeta(a.stagingRoot, metas);
