@@ -6,6 +6,7 @@
 #include "foundation/Files.h"
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
+#include "platform/TreeWalk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,6 +52,7 @@ struct FolderCopy {
     QString part;
     Outcome& out;
     QSet<QString> reused;
+    QSet<QString> folders; // made or found during this copy
 
     QStringList copyList() const {
         QStringList list;
@@ -62,20 +64,38 @@ struct FolderCopy {
         return list;
     }
 
+    void makeFolder(const QString& folder) {
+        if (folders.contains(folder)) return;
+        errno = 0;
+        if (!QDir().mkpath(folder)) throw CopyError{errno ? errno : EIO};
+        folders.insert(folder);
+    }
+
     // Empty, or the failure key.
     QString copy(qint64 reserve) {
         if (!QDir().mkpath(part)) throw CopyError{errno ? errno : EIO};
         const QStringList list = copyList();
         const QSet<QString> wanted(list.begin(), list.end());
-        for (const QString& file : Exporter::listAllFiles(part))
-            if (!wanted.contains(file)) QFile::remove(part + file);
+        // What an earlier attempt left, so the rest of the list is known to be absent; anything
+        // else there (a link or pipe included) is no part of the export and goes.
+        QSet<QString> present;
+        QStringList strangers;
+        TreeWalk::walk(part, [&](const QString& rel, TreeWalk::Kind kind) {
+            if (kind == TreeWalk::Kind::folder) return;
+            if (wanted.contains(rel))
+                present.insert(rel);
+            else
+                strangers.append(rel);
+        });
+        for (const QString& rel : std::as_const(strangers))
+            QFile::remove(part + rel);
         QHash<QString, QString> digests;
         for (const Exporter::Row& r : in.rows)
             if (!r.sha.isEmpty()) digests.insert(r.path, r.sha);
         for (qsizetype k = 0; k < list.size(); ++k) {
             const QString& rel = list[k];
             const QString target = part + rel;
-            if (exists(target)) {
+            if (present.contains(rel)) {
                 const auto digest = digests.constFind(rel);
                 if (digest != digests.constEnd() && Exporter::sha256(target) == *digest) {
                     ++out.reused;
@@ -84,8 +104,7 @@ struct FolderCopy {
                 }
                 if (!QFile::remove(target)) throw CopyError{errno ? errno : EIO};
             }
-            errno = 0;
-            if (!QDir().mkpath(QFileInfo(target).path())) throw CopyError{errno ? errno : EIO};
+            makeFolder(QFileInfo(target).path());
             copyOne(in.stagingRoot + rel, target);
             ++out.copied;
             if (k % kEvery != 0) continue;

@@ -7,22 +7,24 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
+#include <memory>
 
 namespace platform {
 namespace {
 
 constexpr size_t kChunk = 4194304;
 
-// The rest of the file by reads and writes; 0 or errno.
+// The rest of the file by reads and writes; 0 or errno. The buffer is made once per thread and
+// never cleared: after a kernel copy this is mostly one read that finds the end.
 int copyByReads(int in, int out) {
-    std::vector<char> buffer(kChunk);
+    thread_local const std::unique_ptr<char[]> buffer =
+        std::make_unique_for_overwrite<char[]>(kChunk);
     for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        const ssize_t n = ::read(in, buffer.get(), kChunk);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) return 0;
-        if (!writeAll(out, buffer.data(), size_t(n))) return errno;
+        if (!writeAll(out, buffer.get(), size_t(n))) return errno;
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using testing_support::readFile;
@@ -101,10 +103,17 @@ TEST_F(CopyRecheckTest, ResumeReusesMatchingFilesAndDropsStrangers) {
     writeFile(part() + "Acc/Inbox/01.eml", "damaged");
     writeFile(part() + "Acc/Inbox/stray.eml", "not in this export");
     writeFile(part() + "MANIFEST.csv", "old");
+    // A link where a message belongs, and a pipe and a link that belong nowhere.
+    ASSERT_TRUE(QFile::link(part() + "gone", part() + "Acc/Inbox/02.eml"));
+    ASSERT_TRUE(QFile::link(part() + "gone", part() + "Acc/stray-link"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(part() + "Acc/pipe").constData(), 0600), 0);
     const CopyRecheck::Outcome out = CopyRecheck::run(in, hooks);
     EXPECT_EQ(out.errorKey, "");
     EXPECT_EQ(out.reused, 1);
     EXPECT_EQ(out.copied, 31);
+    EXPECT_EQ(readFile(out.dest + "Acc/Inbox/02.eml"), "Subject: 2\r\n\r\nbody\r\n");
+    EXPECT_FALSE(QFileInfo(out.dest + "Acc/stray-link").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(out.dest + "Acc/pipe"));
     EXPECT_EQ(readFile(out.dest + "Acc/Inbox/01.eml"), "Subject: 1\r\n\r\nbody\r\n");
     EXPECT_EQ(readFile(out.dest + "MANIFEST.csv"), "path,bytes,sha256,message_id\n");
     EXPECT_FALSE(QFileInfo::exists(out.dest + "Acc/Inbox/stray.eml"));
