@@ -72,22 +72,20 @@ qint64 saveSerial(qint64 save) {
 }
 
 // The ".dovane-meta.tsv" fields of a message after its folder and id.
-QStringList metaFields(const Mailbox& box, const Mailbox::Message& m, const QString& subject) {
+QStringList metaFields(const Mailbox& box, const Mailbox::Message& m, const QDateTime& received,
+                       const QString& subject) {
     const Mailbox::Folder& folder = *box.folder(m.folderId);
     QStringList categories;
     for (const QString& c : m.facts.categories)
         categories.append(QString(c).remove(QChar(0x1F)));
-    const QString received = m.facts.received > 0
-                                 ? QDateTime::fromSecsSinceEpoch(m.facts.received)
-                                       .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                 : QString();
     return {box.accounts()[folder.account].name,
             folder.id,
             folder.pathText(),
             m.read() ? QStringLiteral("1") : QStringLiteral("0"),
             QString::number(m.facts.flagStatus),
             categories.join(QChar(0x1F)),
-            received,
+            received.isValid() ? received.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                               : QString(),
             subject};
 }
 
@@ -169,12 +167,15 @@ private:
             if (f.number(QStringLiteral("damage-") + kind) == nth)
                 bytes = StagedMessage::damaged(bytes, kind);
         const QString subject = MessageHeaders::parse(original.left(kHeadBytes)).subject;
-        const QString name = StagedMessage::finalName(m.facts.received, subject);
+        // One conversion to local time serves the file name and the metadata.
+        const QDateTime received =
+            m.facts.received > 0 ? QDateTime::fromSecsSinceEpoch(m.facts.received) : QDateTime();
+        const QString name = StagedMessage::finalName(received, subject);
         bool ok = staging_.save(dir, id, bytes);
         if (ok && f.number(QStringLiteral("save-twice")) == nth)
             ok = staging_.saveAs(dir, name, saved(original));
         ok = ok && staging_.askRename(dir, id, name) &&
-             staging_.describe(dir, id, metaFields(box_, m, subject)) &&
+             staging_.describe(dir, id, metaFields(box_, m, received, subject)) &&
              staging_.enroll(id, dir, f.number(QStringLiteral("torn-registry")) != 0);
         if (!ok) {
             ++out_.errors;
