@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace RegularFile {
 
@@ -23,5 +25,13 @@ enum class Over { truncate, refuse };
 // The file's bytes, up to `limit` (0 or less: no limit). Missing only when nothing is at the
 // path; a link, FIFO, device, folder or a read error is unreadable.
 Contents read(const std::filesystem::path& path, int64_t limit = 0, Over over = Over::truncate);
+
+// Hands each line of the file to `line` (without its line feed; the last one also when it has
+// none), reading a block at a time, so memory stays bounded whatever the file's size. A line
+// longer than `maxLine` bytes is skipped whole. A file larger than `limit` bytes is refused
+// before anything is read. Missing and unreadable as for read(); lines handed over before a
+// read error stay handed over.
+Contents::Status forEachLine(const std::filesystem::path& path, int64_t limit, size_t maxLine,
+                             const std::function<void(std::string_view)>& line);
 
 } // namespace RegularFile

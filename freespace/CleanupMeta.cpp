@@ -1,10 +1,12 @@
 #include "freespace/CleanupMeta.h"
 
-#include "engine/CleanupFields.h"
 #include "export/AtomicWrite.h"
 #include "export/Reconcile.h"
 #include "foundation/Files.h"
+#include "foundation/TableReading.h"
 #include "freespace/CleanupCsv.h"
+#include "freespace/CleanupFields.h"
+#include "freespace/CleanupText.h"
 
 #include <QHash>
 #include <QSet>
@@ -15,23 +17,6 @@
 
 namespace Cleanup {
 namespace {
-
-// Whether `a` sorts before `b` by code points. UTF-16 units order supplementary characters
-// (surrogates) below U+E000..U+FFFF; lifting the surrogates above that range mends it.
-bool codePointLess(QStringView a, QStringView b) {
-    const auto lifted = [](char16_t c) -> char32_t {
-        return c < 0xD800 ? c : c >= 0xE000 ? char32_t(c) - 0x800 : char32_t(c) + 0x2000;
-    };
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i)
-        if (a[i] != b[i]) return lifted(a[i].unicode()) < lifted(b[i].unicode());
-    return a.size() < b.size();
-}
-
-// Names from disk and names the engine reports may differ in normal form.
-QString nfc(const QString& text) {
-    return text.normalized(QString::NormalizationForm_C);
-}
 
 std::optional<QString> readText(const QString& path) {
     const std::optional<QByteArray> bytes = Files::read(path);
@@ -122,7 +107,7 @@ QList<Meta> buildMeta(const QString& stagingRoot, const QList<Exporter::Row>& ro
         m.folderID = e.f[3];
         m.folder = e.f[4];
         m.isRead = e.f[5] != QLatin1String("0");
-        m.flag = parseInteger(e.f[6]).value_or(0);
+        m.flag = Tables::readDigits(e.f[6]).value_or(0);
         if (!e.f[7].isEmpty()) m.categories = e.f[7].split(QChar(0x1F));
         m.received = e.f[8];
         m.subject = e.f[9];

@@ -2,6 +2,7 @@
 #include "export/ExportAdmin.h"
 #include "foundation/ByteCount.h"
 #include "foundation/ExportLocations.h"
+#include "freespace/CleanupFiles.h"
 #include "model/Model.h"
 #include "platform/Alerts.h"
 #include "platform/OffMain.h"
@@ -153,7 +154,13 @@ void Model::deleteExport(const ExportInfo& e) {
     setExportAdminBusy(t(QStringLiteral("ea.delete.checking"), {Arg{"n", name}}));
     QPointer<Model> self(this);
     platform::offMain(
-        nullptr, [root] { return ExportAdmin::deleteInfo(root); },
+        nullptr,
+        [root] {
+            ExportAdmin::DeleteInfo info = ExportAdmin::deleteInfo(root);
+            info.removedFromOutlook =
+                Cleanup::removedFromMailClient(ExportLocations::normalize(root));
+            return info;
+        },
         [self, root, name](const ExportAdmin::DeleteInfo& info) {
             if (!self) return;
             self->setExportAdminBusy(std::nullopt);

@@ -79,7 +79,8 @@ QString deliver(const Mailbox& box, const QString& folderId, const QString& eml,
     QString flags;
     if (read) flags += u'S';
     if (flagged) flags += u'F';
-    if (!Files::renameNoReplace(temp, dir + QStringLiteral("/cur/") + Maildir::join(base, flags))) {
+    if (!::Files::renameNoReplace(temp,
+                                  dir + QStringLiteral("/cur/") + Maildir::join(base, flags))) {
         QFile::remove(temp);
         return {};
     }

@@ -1,6 +1,6 @@
-#include "engine/CleanupFields.h"
 #include "export/Reconcile.h"
 #include "freespace/CleanupCsv.h"
+#include "freespace/CleanupFields.h"
 #include "freespace/CleanupMeta.h"
 
 #include <QDir>

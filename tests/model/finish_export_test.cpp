@@ -1,10 +1,10 @@
 // Finishing an export from a staging folder the real stand-in engine wrote, to a destination in
 // the test's base folder.
-#include "engine/CleanupFields.h"
 #include "export/ExportManifest.h"
 #include "export/Reconcile.h"
 #include "foundation/Paths.h"
 #include "freespace/CleanupCsv.h"
+#include "freespace/CleanupFields.h"
 #include "model/FinishExport.h"
 #include "platform/ChildProcess.h"
 #include "tests/standin/ExportFixture.h"
