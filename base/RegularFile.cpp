@@ -36,6 +36,11 @@ int openRegular(const std::filesystem::path& path, struct stat& st, Contents::St
 
 } // namespace
 
+int open(const std::filesystem::path& path, Contents::Status& status) {
+    struct stat st {};
+    return openRegular(path, st, status);
+}
+
 Contents read(const std::filesystem::path& path, int64_t limit, Over over) {
     if (limit <= 0) limit = std::numeric_limits<int64_t>::max();
     struct stat st {};

@@ -26,6 +26,10 @@ enum class Over { truncate, refuse };
 // path; a link, FIFO, device, folder or a read error is unreadable.
 Contents read(const std::filesystem::path& path, int64_t limit = 0, Over over = Over::truncate);
 
+// A descriptor open for reading on the regular file at `path`, or -1 with `status` telling
+// missing from unreadable, by the same rules as read(). The caller closes it.
+int open(const std::filesystem::path& path, Contents::Status& status);
+
 // Hands each line of the file to `line` (without its line feed; the last one also when it has
 // none), reading a block at a time, so memory stays bounded whatever the file's size. A line
 // longer than `maxLine` bytes is skipped whole. A file larger than `limit` bytes is refused

@@ -2,6 +2,7 @@
 #include "export/NameLine.h"
 #include "export/Reconcile.h"
 #include "foundation/Files.h"
+#include "foundation/LineReader.h"
 #include "foundation/Log.h"
 #include "foundation/TableReading.h"
 #include "platform/TreeWalk.h"
@@ -32,6 +33,15 @@ int removeParts(const QString& root) {
     return removed;
 }
 
+// Whether the file reads as UTF-8 text, checked line by line without holding it.
+bool readableText(const QString& path) {
+    LineReader reader(path);
+    QByteArray line;
+    while (reader.next(line))
+        if (!Tables::strictUtf8(line)) return false;
+    return reader.status() == LineReader::Status::ok;
+}
+
 } // namespace
 
 int applyNames(const QString& stagingRoot) {
@@ -41,12 +51,14 @@ int applyNames(const QString& stagingRoot) {
         Log::i(QStringLiteral("staging: ") + QString::number(parts) +
                QStringLiteral(" fișiere .part rămase de la o scriere întreruptă, șterse"));
     const QString namesPath = root + Reconcile::namesFile;
-    const std::optional<QString> names = Tables::readUtf8(namesPath);
-    if (!names) return 0;
+    if (!readableText(namesPath)) return 0;
     int count = 0;
     bool moveFailed = false;
-    for (const QString& text : names->split(u'\n', Qt::SkipEmptyParts)) {
-        const auto line = NameLine::parse(text, root);
+    LineReader names(namesPath);
+    QByteArray bytes;
+    while (names.next(bytes)) {
+        if (bytes.isEmpty()) continue;
+        const auto line = NameLine::parse(QString::fromUtf8(bytes), root);
         if (!line) continue;
         const QString src = line->folder + line->key + QStringLiteral(".eml");
         QString dst = line->folder + line->name;
@@ -66,10 +78,9 @@ int applyNames(const QString& stagingRoot) {
         else
             moveFailed = true;
     }
-    if (moveFailed) return count;
+    if (moveFailed || names.status() != LineReader::Status::ok) return count;
     const QString donePath = root + Reconcile::doneNamesFile;
-    const QString done = Tables::readUtf8(donePath).value_or(QString());
-    if (Reconcile::writeAtomic(donePath, done + *names))
+    if (Files::joinAtomic(donePath, {donePath, namesPath}))
         ::unlink(QFile::encodeName(namesPath).constData());
     return count;
 }

@@ -18,8 +18,8 @@
 #include "foundation/Texts.h"
 #include "foundation/UpdateInfo.h"
 #include "foundation/YearCounts.h"
-#include "model/ChoiceCache.h"
 #include "model/AutoTree.h"
+#include "model/ChoiceCache.h"
 #include "model/CleanupModel.h"
 #include "model/ExportEstimate.h"
 #include "model/ExportResult.h"
@@ -416,7 +416,10 @@ public:
     // Check 1, summary files, archive, copy and check 2 off the main thread for the run's
     // record; the outcome is recorded, or the export pauses to resume the copy.
     void finalizeExport(const PausedExport& record, const Dest& dest, int abortCode);
-    void recordExport(const ExportResult& result, const QString& destTitle);
+    void recordExport(const ExportResult& result, const QString& destTitle,
+                      const FinishState& once);
+    // The accounts of the export items chosen, in their order, each once.
+    QStringList selectedAccounts() const;
 
     // ---- Start-up, health checks, attention list and orphaned staging copies ----
     // The rest of the construction, in order, after the initial values: support folders,

@@ -86,6 +86,7 @@ void Model::runExport() {
     run.zip = useZip();
     for (const ExportItem& item : items)
         run.exportedFids.append(item.fid);
+    run.accounts = selectedAccounts();
     launchExport(run, *dest, false);
 }
 

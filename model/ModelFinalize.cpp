@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 #include "foundation/State.h"
 #include "model/FinishExport.h"
+#include "model/FinishRecord.h"
 #include "model/Model.h"
 #include "model/PhasePost.h"
 #include "platform/OffMain.h"
@@ -46,19 +47,27 @@ void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abo
     args.abortCode = abortCode;
     args.dest = dest;
     args.zip = record.zip;
+    args.finish = record.finish;
     FinishExport::Hooks hooks;
     const QPointer<Model> self(this);
     hooks.phase = [self](const QString& key, std::optional<double> p) {
         PhasePost::phase(self, key, p);
     };
     hooks.progress = [self](double p) { PhasePost::progress(self, p); };
+    // What finishing has done is stored before each step it cannot take back.
+    hooks.note = [running](const FinishState& state) {
+        PausedExport noted = running;
+        noted.finish = state;
+        return noted.save();
+    };
     platform::offMain(
         this, [args, hooks] { return FinishExport::run(args, hooks); },
-        [&m = *this, record, abortCode, dest](const ExportResult& r) {
+        [&m = *this, running, record, abortCode](const ExportResult& r) {
             Awake::end();
             if (!r.errorKey.isEmpty() && !r.keptPath.isEmpty() &&
                 QFileInfo::exists(record.stagingRoot)) {
                 PausedExport kept = record;
+                kept.finish.reset(); // a failure comes before the rename
                 kept.phase.reset();
                 kept.finalAbort = abortCode;
                 kept.reason = QStringLiteral("copy");
@@ -81,9 +90,6 @@ void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abo
                 m.setStep(Step::exportPaused);
                 return;
             }
-            m.setPaused(std::nullopt);
-            m.setResuming(false);
-            State::set(QStringLiteral("pausedExport"), QString());
             Log::i(QStringLiteral("export: finalizat ok=%1 parțial=%2 fișiere=%3 invalide=%4 "
                                   "lipsă=%5 erori motor=%6 cod=%7")
                        .arg(boolText(r.ok), boolText(r.partial))
@@ -97,13 +103,42 @@ void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abo
             else if (r.partial)
                 ErrorLog::note(ErrCode::exportPartial);
             m.setExportResult(r);
-            m.recordExport(r, m.prettyPath(r.dest.isEmpty() ? dest.path : r.dest));
+            // The record is cleared only once the export is recorded, and the recording is
+            // stored first, so a stop anywhere here records the export once.
+            if (r.errorKey.isEmpty()) {
+                // As far as finishing noted it (read as stored: the destination is not asked,
+                // it may be a slow volume); the accounts as chosen when the export began.
+                const std::optional<PausedExport> stored =
+                    PausedExport::fromJson(State::get(QStringLiteral("pausedExport")).toUtf8());
+                FinishState judged =
+                    stored && stored->finish ? *stored->finish : FinishExport::judged(r);
+                judged.dest = r.dest;
+                if (judged.step != FinishState::Step::recording)
+                    judged.accounts =
+                        record.accounts.isEmpty() ? m.selectedAccounts() : record.accounts;
+                PausedExport recording = running;
+                recording.finish = FinishRecord::begin(judged);
+                recording.save();
+                m.recordExport(r, m.prettyPath(r.dest), *recording.finish);
+            }
+            m.setPaused(std::nullopt);
+            m.setResuming(false);
+            State::set(QStringLiteral("pausedExport"), QString());
+            FinishExport::reached(FinishExport::Point::recordCleared);
             m.refreshStatus();
             m.setStep(Step::exportDone);
         });
 }
 
-void Model::recordExport(const ExportResult& r, const QString& destTitle) {
+QStringList Model::selectedAccounts() const {
+    QStringList accounts;
+    for (const ExportItem& item : exportItems())
+        if (item.selected && !item.acc.isEmpty() && !accounts.contains(item.acc))
+            accounts.append(item.acc);
+    return accounts;
+}
+
+void Model::recordExport(const ExportResult& r, const QString& destTitle, const FinishState& once) {
     if (!r.errorKey.isEmpty()) return;
     State::set(QStringLiteral("lastExportAt"), History::stamp());
     State::set(QStringLiteral("lastExportCount"), QString::number(r.files));
@@ -113,13 +148,11 @@ void Model::recordExport(const ExportResult& r, const QString& destTitle) {
     State::set(QStringLiteral("lastExportEngineErrors"),
                QString::number(r.engineErrors + r.partialDownloads + r.unaccounted +
                                (r.abortCode != 0 ? 1 : 0)));
-    QStringList accounts;
-    for (const ExportItem& item : exportItems())
-        if (item.selected && !item.acc.isEmpty() && !accounts.contains(item.acc))
-            accounts.append(item.acc);
-    if (accounts.isEmpty()) accounts = ExportAccounts::fromDisk(r.dest);
-    History::append(r.ok ? QStringLiteral("export") : QStringLiteral("exportBad"),
-                    QString::number(r.files), destTitle, r.dest,
-                    accounts.join(QStringLiteral(", ")));
-    if (!exportedFids.isEmpty()) ExportLog::append(exportedFids, r.files);
+    const QStringList accounts =
+        once.accounts.isEmpty() ? ExportAccounts::fromDisk(r.dest) : once.accounts;
+    FinishRecord::history(once, r.ok ? QStringLiteral("export") : QStringLiteral("exportBad"),
+                          QString::number(r.files), destTitle, r.dest,
+                          accounts.join(QStringLiteral(", ")));
+    FinishExport::reached(FinishExport::Point::historyWritten);
+    if (!exportedFids.isEmpty()) FinishRecord::exports(once, exportedFids, r.files);
 }

@@ -171,12 +171,14 @@ private:
         const QDateTime received =
             m.facts.received > 0 ? QDateTime::fromSecsSinceEpoch(m.facts.received) : QDateTime();
         const QString name = StagedMessage::finalName(received, subject);
-        bool ok = staging_.save(dir, id, bytes);
+        // The name and the metadata go first: a message file on disk always has both, however
+        // the run is stopped (one stopped before the file leaves lines that name no file).
+        bool ok = staging_.askRename(dir, id, name) &&
+                  staging_.describe(dir, id, metaFields(box_, m, received, subject)) &&
+                  staging_.save(dir, id, bytes);
         if (ok && f.number(QStringLiteral("save-twice")) == nth)
             ok = staging_.saveAs(dir, name, saved(original));
-        ok = ok && staging_.askRename(dir, id, name) &&
-             staging_.describe(dir, id, metaFields(box_, m, received, subject)) &&
-             staging_.enroll(id, dir, f.number(QStringLiteral("torn-registry")) != 0);
+        ok = ok && staging_.enroll(id, dir, f.number(QStringLiteral("torn-registry")) != 0);
         if (!ok) {
             ++out_.errors;
             return true;

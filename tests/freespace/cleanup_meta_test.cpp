@@ -78,6 +78,14 @@ TEST_F(BuildMeta, DoubtfulClaimsAndDuplicatesGetNothing) {
     EXPECT_EQ(paths(buildMeta(root, rows)), (QStringList{"Acc/Inbox/7.eml=7"}));
 }
 
+TEST_F(BuildMeta, AMessageListedAgainAfterAnInterruptionKeepsItsRow) {
+    // Saved, then saved again by the resumed engine: its names and metadata lines come twice.
+    write(engineMetaFile, line(dir, "4") + line(dir, "4"));
+    write(Reconcile::doneNamesFile, dir + "\t4\tReport.eml\n" + dir + "\t4\tReport.eml\n");
+    row("Acc/Inbox/Report.eml");
+    EXPECT_EQ(paths(buildMeta(root, rows)), (QStringList{"Acc/Inbox/Report.eml=4"}));
+}
+
 TEST_F(BuildMeta, UnusableLinesAreSkipped) {
     write(engineMetaFile, line(tmp.path() + "/elsewhere/", "1") + line(dir, "") + dir +
                               "\t3\tAcc\tF\tInbox\t1\t0\t\t2026\n" + line(dir, "4"));
