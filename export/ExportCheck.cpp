@@ -2,7 +2,7 @@
 
 #include "export/Destinations.h"
 #include "export/OwnThread.h"
-#include "foundation/LineReader.h"
+#include "foundation/Files.h"
 #include "foundation/TableReading.h"
 #include "mail/IndexCandidates.h"
 #include "platform/HomeFolder.h"
@@ -88,13 +88,14 @@ namespace {
 // visited) or when the file cannot be read.
 bool scanManifest(const QString& root,
                   const std::function<void(const QString&, const QString&)>& visit) {
-    LineReader reader(inside(root, QStringLiteral("MANIFEST.csv")));
+    const auto reader = Files::lines(inside(root, QStringLiteral("MANIFEST.csv")));
     // Never larger than a manifest an export writes.
-    if (reader.status() != LineReader::Status::ok || reader.size() > MailIndex::kMaxManifestBytes)
+    if (reader->status() != RegularFile::Contents::Status::ok ||
+        reader->size() > MailIndex::kMaxManifestBytes)
         return false;
-    QByteArray bytes;
-    for (bool header = true; reader.next(bytes); header = false) {
-        const std::optional<QString> line = Tables::strictUtf8(bytes);
+    std::string_view bytes;
+    for (bool header = true; reader->next(bytes); header = false) {
+        const std::optional<QString> line = Tables::strictUtf8(Files::bytesOf(bytes));
         if (!line) return false;
         if (header || !line->startsWith(u'"')) continue;
         QString path;
@@ -104,7 +105,7 @@ bool scanManifest(const QString& root,
         if (fields.size() < 2) continue;
         visit(path, fields[1]);
     }
-    return reader.status() == LineReader::Status::ok;
+    return reader->status() == RegularFile::Contents::Status::ok;
 }
 
 } // namespace

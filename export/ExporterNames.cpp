@@ -2,7 +2,6 @@
 #include "export/NameLine.h"
 #include "export/Reconcile.h"
 #include "foundation/Files.h"
-#include "foundation/LineReader.h"
 #include "foundation/Log.h"
 #include "foundation/TableReading.h"
 #include "platform/TreeWalk.h"
@@ -35,11 +34,10 @@ int removeParts(const QString& root) {
 
 // Whether the file reads as UTF-8 text, checked line by line without holding it.
 bool readableText(const QString& path) {
-    LineReader reader(path);
-    QByteArray line;
-    while (reader.next(line))
-        if (!Tables::strictUtf8(line)) return false;
-    return reader.status() == LineReader::Status::ok;
+    const auto reader = Files::lines(path);
+    for (std::string_view line; reader->next(line);)
+        if (!Tables::strictUtf8(Files::bytesOf(line))) return false;
+    return reader->status() == RegularFile::Contents::Status::ok;
 }
 
 } // namespace
@@ -54,11 +52,10 @@ int applyNames(const QString& stagingRoot) {
     if (!readableText(namesPath)) return 0;
     int count = 0;
     bool moveFailed = false;
-    LineReader names(namesPath);
-    QByteArray bytes;
-    while (names.next(bytes)) {
-        if (bytes.isEmpty()) continue;
-        const auto line = NameLine::parse(QString::fromUtf8(bytes), root);
+    const auto names = Files::lines(namesPath);
+    for (std::string_view bytes; names->next(bytes);) {
+        if (bytes.empty()) continue;
+        const auto line = NameLine::parse(QString::fromUtf8(Files::bytesOf(bytes)), root);
         if (!line) continue;
         const QString src = line->folder + line->key + QStringLiteral(".eml");
         QString dst = line->folder + line->name;
@@ -78,7 +75,7 @@ int applyNames(const QString& stagingRoot) {
         else
             moveFailed = true;
     }
-    if (moveFailed || names.status() != LineReader::Status::ok) return count;
+    if (moveFailed || names->status() != RegularFile::Contents::Status::ok) return count;
     const QString donePath = root + Reconcile::doneNamesFile;
     if (Files::joinAtomic(donePath, {donePath, namesPath}))
         ::unlink(QFile::encodeName(namesPath).constData());

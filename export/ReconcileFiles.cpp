@@ -1,7 +1,6 @@
 #include "export/AtomicWrite.h"
 #include "export/Reconcile.h"
 #include "foundation/Files.h"
-#include "foundation/LineReader.h"
 #include "platform/TreeWalk.h"
 
 #include <QDir>
@@ -17,13 +16,12 @@ bool writeAtomic(const QString& path, const QString& text) {
 }
 
 int completeLines(const QString& path, const std::function<void(const QString&)>& visit) {
-    LineReader reader(path);
-    QByteArray line;
-    while (reader.next(line)) {
-        if (reader.torn()) break; // the cut last line
-        if (!line.isEmpty()) visit(QString::fromUtf8(line));
+    const auto reader = Files::lines(path);
+    for (std::string_view line; reader->next(line);) {
+        if (reader->torn()) break; // the cut last line
+        if (!line.empty()) visit(QString::fromUtf8(Files::bytesOf(line)));
     }
-    return reader.status() == LineReader::Status::ok && reader.torn() ? 1 : 0;
+    return reader->status() == RegularFile::Contents::Status::ok && reader->torn() ? 1 : 0;
 }
 
 QString quarantineDir(const QString& root) {

@@ -2,7 +2,6 @@
 
 #include "foundation/Files.h"
 #include "foundation/History.h"
-#include "foundation/LineReader.h"
 #include "foundation/Paths.h"
 #include "foundation/TableReading.h"
 #include "foundation/Tables.h"
@@ -22,12 +21,11 @@ bool append(const QStringList& keys, qint64 count) {
 bool holds(const QStringList& keys, qint64 count, qint64 from) {
     // One write holds all of an export's lines: finding its first one is enough.
     const QString key = keys.isEmpty() ? QString() : Tables::cleanField(keys.first());
-    LineReader reader(Paths::exports());
-    if (from > 0 && !reader.skip(from)) return false;
-    QByteArray bytes;
-    while (reader.next(bytes)) {
-        const QStringList f = QString::fromUtf8(bytes).split(u'\t');
-        if (keys.isEmpty() ? bytes.isEmpty()
+    const auto reader = Files::lines(Paths::exports());
+    if (from > 0 && !reader->skip(from)) return false;
+    for (std::string_view bytes; reader->next(bytes);) {
+        const QStringList f = QString::fromUtf8(Files::bytesOf(bytes)).split(u'\t');
+        if (keys.isEmpty() ? bytes.empty()
                            : f.size() >= 3 && f[0] == key && f[2] == QString::number(count))
             return true;
     }
@@ -36,10 +34,9 @@ bool holds(const QStringList& keys, qint64 count, qint64 from) {
 
 QHash<QString, QString> lastByFolder() {
     QHash<QString, QString> latest;
-    LineReader reader(Paths::exports());
-    QByteArray bytes;
-    while (reader.next(bytes)) {
-        const std::optional<QString> text = Tables::strictUtf8(bytes);
+    const auto reader = Files::lines(Paths::exports());
+    for (std::string_view bytes; reader->next(bytes);) {
+        const std::optional<QString> text = Tables::strictUtf8(Files::bytesOf(bytes));
         if (!text) continue;
         for (const QString& line : Tables::splitLines(*text)) {
             const std::optional<QStringList> row = Tables::splitRow(line);

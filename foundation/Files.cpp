@@ -142,6 +142,11 @@ std::optional<QByteArray> read(const QString& path) {
     return std::move(contents.bytes);
 }
 
+std::unique_ptr<RegularFile::LineReader> lines(const QString& path, size_t maxLine) {
+    return std::make_unique<RegularFile::LineReader>(QFile::encodeName(path).toStdString(),
+                                                     maxLine);
+}
+
 namespace {
 
 // Copies what is left of `from` to the end of `to`.

@@ -1,8 +1,11 @@
 #pragma once
+#include "base/RegularFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // Reads and writes of stored files. A link, FIFO, device or folder where a stored file should be
@@ -57,6 +60,16 @@ Contents readStored(const QString& path, qint64 maxBytes = 0);
 
 // The whole file, or nothing when it is missing or unreadable as readStored() decides.
 std::optional<QByteArray> read(const QString& path);
+
+// A stored file read one line at a time with bounded memory, by the rules of readStored()
+// (RegularFile::LineReader).
+std::unique_ptr<RegularFile::LineReader>
+lines(const QString& path, size_t maxLine = RegularFile::LineReader::kDefaultMaxLine);
+
+// A line of such a reader as Qt bytes, without a copy: valid as long as the line.
+inline QByteArray bytesOf(std::string_view line) {
+    return QByteArray::fromRawData(line.data(), qsizetype(line.size()));
+}
 
 } // namespace Files
 

@@ -2,7 +2,6 @@
 
 #include "foundation/ExportLocations.h"
 #include "foundation/Files.h"
-#include "foundation/LineReader.h"
 #include "foundation/Paths.h"
 #include "foundation/TableReading.h"
 #include "foundation/Tables.h"
@@ -46,12 +45,11 @@ bool append(const QString& type, const QString& a, const QString& b, const QStri
 }
 
 void forEach(const std::function<void(const HistoryEvent&)>& visit, qint64 from) {
-    LineReader reader(Paths::history());
-    if (from > 0 && !reader.skip(from)) return;
+    const auto reader = Files::lines(Paths::history());
+    if (from > 0 && !reader->skip(from)) return;
     std::optional<ExportLocations::Table> table;
-    QByteArray bytes;
-    while (reader.next(bytes)) {
-        const std::optional<QString> text = Tables::strictUtf8(bytes);
+    for (std::string_view bytes; reader->next(bytes);) {
+        const std::optional<QString> text = Tables::strictUtf8(Files::bytesOf(bytes));
         if (!text) continue; // a damaged line is skipped on its own
         for (const QString& line : Tables::splitLines(*text)) {
             const std::optional<QStringList> row = Tables::splitRow(line);

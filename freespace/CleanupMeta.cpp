@@ -2,7 +2,7 @@
 
 #include "export/AtomicWrite.h"
 #include "export/Reconcile.h"
-#include "foundation/LineReader.h"
+#include "foundation/Files.h"
 #include "foundation/TableReading.h"
 #include "freespace/CleanupCsv.h"
 #include "freespace/CleanupFields.h"
@@ -21,10 +21,9 @@ namespace {
 
 // Calls `visit` with each line of a stored file, streamed.
 void forEachLine(const QString& path, const std::function<void(const QString&)>& visit) {
-    LineReader reader(path);
-    QByteArray line;
-    while (reader.next(line))
-        if (!line.isEmpty()) visit(QString::fromUtf8(line));
+    const auto reader = Files::lines(path);
+    for (std::string_view line; reader->next(line);)
+        if (!line.empty()) visit(QString::fromUtf8(Files::bytesOf(line)));
 }
 
 struct Entry {
@@ -144,7 +143,8 @@ private:
 } // namespace
 
 QList<Meta> buildMeta(const QString& stagingRoot, const QList<Exporter::Row>& rows) {
-    if (LineReader(stagingRoot + engineMetaFile).status() != LineReader::Status::ok) return {};
+    if (Files::lines(stagingRoot + engineMetaFile)->status() != RegularFile::Contents::Status::ok)
+        return {};
     return Join(stagingRoot, rows).metas();
 }
 

@@ -2,7 +2,6 @@
 #include "foundation/ErrorLog.h"
 #include "foundation/Files.h"
 #include "foundation/History.h"
-#include "foundation/LineReader.h"
 #include "foundation/Paths.h"
 #include "foundation/State.h"
 #include "foundation/TableReading.h"
@@ -100,10 +99,10 @@ TEST_F(StoredFilesTest, SpecialFilesAreNeverReadByLineCopiedOrJoined) {
         testing_support::clearBase();
         Paths::ensure();
         const QString target = s.make(path);
-        LineReader reader(path);
-        QByteArray line;
-        EXPECT_EQ(reader.status(), LineReader::Status::unreadable) << s.name;
-        EXPECT_FALSE(reader.next(line)) << s.name;
+        const auto reader = Files::lines(path);
+        std::string_view line;
+        EXPECT_EQ(reader->status(), RegularFile::Contents::Status::unreadable) << s.name;
+        EXPECT_FALSE(reader->next(line)) << s.name;
         EXPECT_FALSE(Files::copyRegular(path, copy)) << s.name;
         EXPECT_FALSE(QFileInfo(copy).exists() || QFileInfo(copy).isSymLink()) << s.name;
         writeFile(copy, "kept\n");

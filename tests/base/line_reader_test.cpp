@@ -1,4 +1,4 @@
-#include "foundation/LineReader.h"
+#include "base/RegularFile.h"
 #include "tests/support/TestHome.h"
 
 #include <QList>
@@ -15,13 +15,12 @@ struct Read {
 
 Read readAll(const QString& path, qsizetype maxLine, qint64 from = 0) {
     Read out;
-    LineReader reader(path, maxLine);
+    RegularFile::LineReader reader(path.toStdString(), size_t(maxLine));
     if (from > 0) {
         EXPECT_TRUE(reader.skip(from));
     }
-    QByteArray line;
-    while (reader.next(line))
-        out.lines.append(line);
+    for (std::string_view line; reader.next(line);)
+        out.lines.append(QByteArray(line.data(), qsizetype(line.size())));
     out.torn = reader.torn();
     out.overlong = reader.overlong();
     return out;
@@ -54,8 +53,9 @@ TEST_F(LineReaderTest, GivesEachLineAndTellsACutLastOne) {
         EXPECT_EQ(got.torn, c.torn) << c.content.constData();
         EXPECT_EQ(got.overlong, c.overlong) << c.content.constData();
     }
-    EXPECT_EQ(LineReader(testing_support::baseDir() + "/none").status(),
-              LineReader::Status::missing);
+    EXPECT_EQ(
+        RegularFile::LineReader((testing_support::baseDir() + "/none").toStdString()).status(),
+        RegularFile::Contents::Status::missing);
 }
 
 TEST_F(LineReaderTest, LinesAcrossManyBuffersComeWholeAndFromAnOffset) {
@@ -68,9 +68,9 @@ TEST_F(LineReaderTest, LinesAcrossManyBuffersComeWholeAndFromAnOffset) {
         content += line + '\n';
     }
     writeFile(path, content);
-    EXPECT_EQ(readAll(path, LineReader::kDefaultMaxLine).lines, want);
+    EXPECT_EQ(readAll(path, RegularFile::LineReader::kDefaultMaxLine).lines, want);
     const qint64 from = content.indexOf('\n', 300000) + 1;
-    const Read rest = readAll(path, LineReader::kDefaultMaxLine, from);
+    const Read rest = readAll(path, RegularFile::LineReader::kDefaultMaxLine, from);
     ASSERT_FALSE(rest.lines.isEmpty());
     EXPECT_EQ(rest.lines.first(), want[want.size() - rest.lines.size()]);
     EXPECT_EQ(rest.lines.last(), want.last());
