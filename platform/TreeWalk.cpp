@@ -1,6 +1,7 @@
 #include "platform/TreeWalk.h"
 
 #include <QFile>
+#include <QStringBuilder>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -59,7 +60,8 @@ int openChild(int parent, const char* name) {
 void walkOpen(int fd, const QString& prefix, int depth, int maxDepth,
               const std::function<void(const QString&, Kind)>& visit) {
     forEachEntry(fd, [&](int parent, const dirent* entry) {
-        const QString rel = prefix + QFile::decodeName(entry->d_name);
+        // Built at its exact size: a walk of a large export holds every path it lists.
+        const QString rel = prefix % QFile::decodeName(entry->d_name);
         const Kind kind = kindOf(parent, entry);
         visit(rel, kind);
         if (kind != Kind::folder || depth >= maxDepth) return;
