@@ -268,8 +268,10 @@ def main():
             getattr(size, stage)()
         sizes.append(size)
         shutil.rmtree(size.work, ignore_errors=True)
-    print(f"load average at the end: {os.getloadavg()[0]:.1f}")
-    report(sizes)
+        # Each size's figures as soon as they are known; the growth with the last.
+        print(f"load average after {n}: {os.getloadavg()[0]:.1f}", flush=True)
+        report(sizes)
+        sys.stdout.flush()
 
 
 if __name__ == "__main__":
