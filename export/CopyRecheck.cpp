@@ -1,16 +1,19 @@
 #include "export/CopyRecheck.h"
 
 #include "export/ExportManifest.h"
+#include "export/FileOps.h"
+#include "export/Parallel.h"
 #include "foundation/Files.h"
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
-#include "platform/FileCopy.h"
+#include "platform/TreeWalk.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
-#include <cstring>
+#include <atomic>
+#include <cerrno>
 
 namespace CopyRecheck {
 namespace {
@@ -30,15 +33,16 @@ bool exists(const QString& path) {
 }
 
 void dropPart(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink())
-        QDir(path).removeRecursively();
-    else
-        QFile::remove(path);
+    fileOps().removeTree(path);
 }
 
 void copyOne(const QString& from, const QString& to) {
-    if (const int error = platform::copyFileSynced(from, to)) throw CopyError{error};
+    if (const int error = fileOps().copy(from, to)) throw CopyError{error};
+}
+
+// The copy reaches the medium before check 2 reads it back from there.
+void makeDurable(const QString& part) {
+    if (const int error = fileOps().makeDurable(part)) throw CopyError{error};
 }
 
 // The copy of a folder export: the messages, then the summary files, MANIFEST.csv last.
@@ -48,6 +52,7 @@ struct FolderCopy {
     QString part;
     Outcome& out;
     QSet<QString> reused;
+    QSet<QString> folders; // made or found during this copy
 
     QStringList copyList() const {
         QStringList list;
@@ -59,29 +64,47 @@ struct FolderCopy {
         return list;
     }
 
+    void makeFolder(const QString& folder) {
+        if (folders.contains(folder)) return;
+        errno = 0;
+        if (!QDir().mkpath(folder)) throw CopyError{errno ? errno : EIO};
+        folders.insert(folder);
+    }
+
     // Empty, or the failure key.
     QString copy(qint64 reserve) {
         if (!QDir().mkpath(part)) throw CopyError{errno ? errno : EIO};
         const QStringList list = copyList();
         const QSet<QString> wanted(list.begin(), list.end());
-        for (const QString& file : Exporter::listAllFiles(part))
-            if (!wanted.contains(file)) QFile::remove(part + file);
+        // What an earlier attempt left, so the rest of the list is known to be absent; anything
+        // else there (a link or pipe included) is no part of the export and goes.
+        QSet<QString> present;
+        QStringList strangers;
+        TreeWalk::walk(part, [&](const QString& rel, TreeWalk::Kind kind) {
+            if (kind == TreeWalk::Kind::folder) return;
+            if (wanted.contains(rel))
+                present.insert(rel);
+            else
+                strangers.append(rel);
+        });
+        for (const QString& rel : std::as_const(strangers))
+            QFile::remove(part + rel);
         QHash<QString, QString> digests;
         for (const Exporter::Row& r : in.rows)
             if (!r.sha.isEmpty()) digests.insert(r.path, r.sha);
         for (qsizetype k = 0; k < list.size(); ++k) {
             const QString& rel = list[k];
             const QString target = part + rel;
-            if (exists(target)) {
+            if (present.contains(rel)) {
                 const auto digest = digests.constFind(rel);
                 if (digest != digests.constEnd() && Exporter::sha256(target) == *digest) {
                     ++out.reused;
                     reused.insert(rel);
                     continue;
                 }
-                if (!QFile::remove(target)) throw CopyError{EACCES};
+                if (!QFile::remove(target)) throw CopyError{errno ? errno : EIO};
             }
-            if (!QDir().mkpath(QFileInfo(target).path())) throw CopyError{EACCES};
+            makeFolder(QFileInfo(target).path());
             copyOne(in.stagingRoot + rel, target);
             ++out.copied;
             if (k % kEvery != 0) continue;
@@ -99,17 +122,21 @@ struct FolderCopy {
         return {};
     }
 
+    // Check 2, several files at a time: reads that wait on the medium overlap.
     bool check() const {
-        for (qsizetype i = 0; i < in.rows.size(); ++i) {
+        const qsizetype n = in.rows.size();
+        std::atomic<qsizetype> done{0};
+        const bool whole = forEachIndex(n, [&](qsizetype i) {
             const Exporter::Row& r = in.rows[i];
-            if (i % kEvery == 0 && hooks.progress)
-                hooks.progress(double(i) / double(in.rows.size()));
-            if (reused.contains(r.path)) continue;
-            const std::optional<QString> sha = Exporter::sha256(part + r.path);
-            if (!sha || sha->isEmpty() || *sha != r.sha) return false;
-        }
-        if (!exists(part + ExportManifest::manifestFile)) return false;
-        return !in.metaWritten || Exporter::sha256(part + ExportManifest::metaFile) ==
+            const qsizetype finished = done.fetch_add(1);
+            if (finished % kEvery == 0 && hooks.progress)
+                hooks.progress(double(finished) / double(n));
+            if (reused.contains(r.path)) return true;
+            const std::optional<QString> sha = Exporter::sha256OnMedium(part + r.path);
+            return sha && !sha->isEmpty() && *sha == r.sha;
+        });
+        if (!whole || !exists(part + ExportManifest::manifestFile)) return false;
+        return !in.metaWritten || Exporter::sha256OnMedium(part + ExportManifest::metaFile) ==
                                       Exporter::sha256(in.stagingRoot + ExportManifest::metaFile);
     }
 };
@@ -169,6 +196,7 @@ Outcome run(const Input& in, const Hooks& hooks) {
         } else if (const QString key = folder.copy(reserve); !key.isEmpty()) {
             return fail(key);
         }
+        makeDurable(part);
     } catch (const CopyError& e) {
         Log::i(QStringLiteral("copiere la destinație întreruptă · POSIX %1 · refolosite=%2 "
                               "copiate=%3 · folderul provizoriu se păstrează pentru reluare")
@@ -183,7 +211,8 @@ Outcome run(const Input& in, const Hooks& hooks) {
                .arg(out.copied));
 
     if (hooks.phase) hooks.phase(QStringLiteral("exp.ph.verify2"));
-    const bool good = in.zip ? zipReused || Exporter::sha256(part) == in.zipSha : folder.check();
+    const bool good =
+        in.zip ? zipReused || Exporter::sha256OnMedium(part) == in.zipSha : folder.check();
     if (!good) {
         dropPart(part);
         return fail(QStringLiteral("exp.failed"));
@@ -193,6 +222,8 @@ Outcome run(const Input& in, const Hooks& hooks) {
     const QString renameTarget = in.zip ? finalPath : finalPath.chopped(1);
     if (!Files::renameNoReplace(in.zip ? part : part.chopped(1), renameTarget))
         return fail(QStringLiteral("exp.failed"));
+    // The final name is on the medium before the staged copy, the other copy, goes.
+    if (fileOps().makeDurable(renameTarget) != 0) return fail(QStringLiteral("exp.failed"));
     out.dest = finalPath;
     if (hooks.afterRename) hooks.afterRename(finalPath);
     dropStaged(in);

@@ -2,6 +2,7 @@
 
 #include "export/ExportLocationsRecord.h"
 #include "export/Exporter.h"
+#include "export/FileOps.h"
 #include "foundation/ExportLocations.h"
 #include "foundation/Files.h"
 #include "foundation/Log.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 
 namespace ExportAdmin {
 namespace {
@@ -109,11 +111,12 @@ bool copyTree(const QString& src, const QString& tmp, int total, const Progress&
     return walked;
 }
 
+// Compares with what the medium holds: the copy is durable by now.
 bool sameFiles(const QString& src, const QString& tmp) {
     const QStringList files = filesOf(src);
     if (files != filesOf(tmp)) return false;
     for (const QString& p : files)
-        if (!identical(src + u'/' + p, tmp + u'/' + p)) return false;
+        if (!identical(src + u'/' + p, tmp + u'/' + p, true)) return false;
     return true;
 }
 
@@ -156,7 +159,8 @@ MoveOutcome move(const QString& root, const QString& toFolder, const Progress& p
         const QString tmp = target + QStringLiteral(".dovane-moving");
         removeTree(tmp);
         if (!QDir().mkdir(tmp)) return failure("ea.err.copy", measured.files);
-        if (!copyTree(src, tmp, measured.files, progress)) {
+        // The copy is on the medium before it is compared and long before the source goes.
+        if (!copyTree(src, tmp, measured.files, progress) || fileOps().makeDurable(tmp) != 0) {
             removeTree(tmp);
             return failure("ea.err.copy", measured.files);
         }
@@ -168,7 +172,12 @@ MoveOutcome move(const QString& root, const QString& toFolder, const Progress& p
             removeTree(tmp);
             return failure("ea.err.rename", measured.files);
         }
-        if (const std::optional<QString> error = removeTree(src)) {
+        // Without its new name on the medium the export could be lost with the old folder.
+        const int unsynced = fileOps().makeDurable(target);
+        const std::optional<QString> error =
+            unsynced ? std::optional(QString::fromLocal8Bit(std::strerror(unsynced)))
+                     : removeTree(src);
+        if (error) {
             out.note = QStringLiteral("ea.note.oldRemains");
             out.noteArg = *error;
         }

@@ -25,11 +25,11 @@ struct Entry {
     enum class Kind { folder, file, link, other };
     QString relative; // to the root, without a leading "/"
     Kind kind = Kind::other;
-    qint64 bytes = 0; // of a regular file
 };
 
-// Visits every entry below `root` (without its trailing "/") in the walk's order until
-// `visit` answers false. False when the root cannot be walked or the visit stopped it.
+// Visits every entry below `root` (without its trailing "/") in the walk's order, parents
+// before their contents, until `visit` answers false. The kinds come from the listing, so a
+// walk costs no stat per entry. False when the root cannot be walked or the visit stopped it.
 bool walk(const QString& root, const std::function<bool(const Entry&)>& visit);
 
 // The regular files below `root` (links not counted) and their total size. (0, 0) when the
@@ -39,12 +39,14 @@ Size size(const QString& root);
 // The relative paths of the regular files below `root`, sorted by plain text order.
 QStringList filesOf(const QString& root);
 
-// True when both files can be read and hold the same bytes; read in 1 MiB chunks.
-bool identical(const QString& a, const QString& b);
+// True when both files can be read and hold the same bytes; read in 1 MiB chunks. With
+// `bFromMedium`, b's cached pages are dropped first, so a copy that is durable already is read
+// back from the disk.
+bool identical(const QString& a, const QString& b, bool bFromMedium = false);
 
 // Copies the regular file `from` to the new file `to`: neither may be a symbolic link and `to`
-// must not exist yet. The modification time is carried over. On failure the partial copy is
-// removed and the result is the system's description of the error.
+// must not exist yet. The modification time is carried over; the copy is not yet durable. On
+// failure the partial copy is removed and the result is the system's description of the error.
 std::optional<QString> copyFile(const QString& from, const QString& to);
 
 // Removes `path` and everything inside it without following any symbolic link (a link is

@@ -2,11 +2,11 @@
 
 #include "export/Destinations.h"
 #include "export/OwnThread.h"
-#include "export/TreeWalk.h"
 #include "foundation/Files.h"
 #include "foundation/TableReading.h"
 #include "mail/IndexCandidates.h"
 #include "platform/HomeFolder.h"
+#include "platform/TreeWalk.h"
 #include "platform/Volumes.h"
 
 #include <QFileInfo>

@@ -1,15 +1,16 @@
 #include "export/ExportManifest.h"
 
+#include "export/AtomicWrite.h"
+#include "export/Parallel.h"
+
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <vector>
 
 namespace ExportManifest {
 namespace {
 
 constexpr int kProgressEvery = 25;
-constexpr unsigned kMaxReaders = 8;
 
 } // namespace
 
@@ -17,22 +18,13 @@ Check check(const QString& root, const QStringList& files,
             const std::function<void(double)>& progress) {
     const qsizetype n = files.size();
     std::vector<std::pair<Exporter::Inspection, QString>> found(static_cast<size_t>(n));
-    std::atomic<qsizetype> next{0}, done{0};
-    auto work = [&] {
-        for (qsizetype i; (i = next.fetch_add(1)) < n;) {
-            found[size_t(i)] = Exporter::inspectAndHash(root + files[i]);
-            const qsizetype finished = done.fetch_add(1);
-            if (progress && finished % kProgressEvery == 0) progress(double(finished) / double(n));
-        }
-    };
-    const unsigned readers =
-        std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMaxReaders);
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < std::min<qsizetype>(readers, n); ++t)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
+    std::atomic<qsizetype> done{0};
+    forEachIndex(n, [&](qsizetype i) {
+        found[size_t(i)] = Exporter::inspectAndHash(root + files[i]);
+        const qsizetype finished = done.fetch_add(1);
+        if (progress && finished % kProgressEvery == 0) progress(double(finished) / double(n));
+        return true;
+    });
 
     Check c;
     c.rows.reserve(n);
@@ -46,13 +38,31 @@ Check check(const QString& root, const QStringList& files,
     return c;
 }
 
+namespace {
+
+const QString kManifestHeader = QStringLiteral("path,bytes,sha256,message_id\n");
+
+QString manifestLine(const Exporter::Row& r) {
+    return Exporter::csvEscape(r.path) + QLatin1Char(',') + QString::number(r.bytes) +
+           QLatin1Char(',') + r.sha + QLatin1Char(',') + Exporter::csvEscape(r.messageID) +
+           QLatin1Char('\n');
+}
+
+} // namespace
+
 QString manifestText(const QList<Exporter::Row>& rows) {
-    QString text = QStringLiteral("path,bytes,sha256,message_id\n");
+    QString text = kManifestHeader;
     for (const Exporter::Row& r : rows)
-        text += Exporter::csvEscape(r.path) + QLatin1Char(',') + QString::number(r.bytes) +
-                QLatin1Char(',') + r.sha + QLatin1Char(',') + Exporter::csvEscape(r.messageID) +
-                QLatin1Char('\n');
+        text += manifestLine(r);
     return text;
+}
+
+bool writeManifest(const QString& path, const QList<Exporter::Row>& rows) {
+    AtomicWrite file(path);
+    bool ok = file.write(kManifestHeader);
+    for (qsizetype i = 0; ok && i < rows.size(); ++i)
+        ok = file.write(manifestLine(rows[i]));
+    return ok && file.commit();
 }
 
 QString readmeText(const QString& stamp, int files, qint64 bytes, int quarantined) {

@@ -29,6 +29,8 @@ Check check(const QString& root, const QStringList& files,
 
 // The text of MANIFEST.csv.
 QString manifestText(const QList<Exporter::Row>& rows);
+// Writes MANIFEST.csv at `path` atomically, row by row, never holding its whole text.
+bool writeManifest(const QString& path, const QList<Exporter::Row>& rows);
 
 // The text of README.txt; the recovery line only when `quarantined` is at least 1.
 QString readmeText(const QString& stamp, int files, qint64 bytes, int quarantined);

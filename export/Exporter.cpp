@@ -1,8 +1,9 @@
 #include "export/Exporter.h"
 
-#include "export/TreeWalk.h"
+#include "export/FileOps.h"
 #include "foundation/Paths.h"
 #include "platform/Clock.h"
+#include "platform/TreeWalk.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -94,7 +95,7 @@ bool removeStagingCopy(const QString& path) {
     while (clean.endsWith(u'/'))
         clean.chop(1);
     if (!isStagingCopy(clean)) return false;
-    return TreeWalk::removeTree(clean);
+    return !fileOps().removeTree(clean);
 }
 
 } // namespace Exporter

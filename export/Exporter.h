@@ -76,6 +76,9 @@ void copyPlain(const QString& from, const QString& to);
 
 // 64 lower-case hex digits, or none when the file cannot be opened.
 std::optional<QString> sha256(const QString& path);
+// The same of what the medium holds: the file's cached pages are dropped first, so a file that
+// is durable already is read back from the disk, not from memory.
+std::optional<QString> sha256OnMedium(const QString& path);
 
 // The path itself when it exists, else its nearest existing ancestor; none for a relative path.
 std::optional<QString> nearestExisting(QString path);

@@ -79,10 +79,10 @@ void copyPlain(const QString& from, const QString& to) {
     ::utimensat(AT_FDCWD, target.constData(), times, 0);
 }
 
-std::optional<QString> sha256(const QString& path) {
-    struct stat st {};
-    const int fd = openRegular(QFile::encodeName(path), &st);
-    if (fd < 0) return std::nullopt;
+namespace {
+
+// The digest of an open file, read to its end; the descriptor is closed.
+std::optional<QString> digestOf(int fd) {
     thread_local std::vector<char> buffer(kHashChunk);
     Sha256::Stream digest;
     ssize_t n;
@@ -93,6 +93,23 @@ std::optional<QString> sha256(const QString& path) {
     const std::string hex = digest.finishHex();
     if (hex.empty()) return std::nullopt;
     return QString::fromStdString(hex);
+}
+
+} // namespace
+
+std::optional<QString> sha256(const QString& path) {
+    struct stat st {};
+    const int fd = openRegular(QFile::encodeName(path), &st);
+    if (fd < 0) return std::nullopt;
+    return digestOf(fd);
+}
+
+std::optional<QString> sha256OnMedium(const QString& path) {
+    struct stat st {};
+    const int fd = openRegular(QFile::encodeName(path), &st);
+    if (fd < 0) return std::nullopt;
+    platform::dropCached(fd);
+    return digestOf(fd);
 }
 
 } // namespace Exporter

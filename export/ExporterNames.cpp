@@ -1,10 +1,10 @@
 #include "export/Exporter.h"
 #include "export/NameLine.h"
 #include "export/Reconcile.h"
-#include "export/TreeWalk.h"
 #include "foundation/Files.h"
 #include "foundation/Log.h"
 #include "foundation/TableReading.h"
+#include "platform/TreeWalk.h"
 
 #include <QFile>
 

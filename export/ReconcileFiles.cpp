@@ -1,67 +1,18 @@
+#include "export/AtomicWrite.h"
 #include "export/Reconcile.h"
-#include "export/TreeWalk.h"
 #include "foundation/Files.h"
+#include "platform/TreeWalk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace Reconcile {
-namespace {
-
-// A full synchronisation of the file to the medium.
-bool syncFile(int fd) {
-    int r;
-    do {
-        r = ::fsync(fd);
-    } while (r != 0 && errno == EINTR);
-    return r == 0;
-}
-
-// The folder's entry for the renamed file must reach the disk too. File systems that cannot
-// synchronise a folder say so with EINVAL; that is no failure of the write.
-bool syncFolder(const QByteArray& file) {
-    const qsizetype slash = file.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? "/" : file.left(slash);
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = syncFile(fd) || errno == EINVAL;
-    ::close(fd);
-    return ok;
-}
-
-} // namespace
 
 bool writeAtomic(const QString& path, const QString& text) {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray temp = target + ".tmp";
-    const QByteArray data = text.toUtf8();
-    const int fd =
-        ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const auto fail = [&](bool open) {
-        if (open) ::close(fd);
-        ::unlink(temp.constData());
-        return false;
-    };
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(true);
-        done += n;
-    }
-    if (!syncFile(fd)) return fail(true);
-    if (::close(fd) != 0) return fail(false);
-    if (::rename(temp.constData(), target.constData()) != 0) return fail(false);
-    return syncFolder(target);
+    AtomicWrite file(path);
+    return file.write(text) && file.commit();
 }
 
 int completeLines(const QString& path, const std::function<void(const QString&)>& visit) {

@@ -4,9 +4,10 @@
 #include "export/NameLine.h"
 #include "export/Reconcile.h"
 #include "export/StagingName.h"
-#include "export/TreeWalk.h"
 #include "foundation/Files.h"
 #include "foundation/Log.h"
+#include "foundation/TableReading.h"
+#include "platform/TreeWalk.h"
 
 #include <QFile>
 #include <QHash>

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace Files {
 namespace {
 
@@ -80,23 +82,46 @@ void removeTemporaries(const QString& path) {
 }
 
 bool append(const QString& path, const QByteArray& record) {
-    const QByteArray name = QFile::encodeName(path);
-    Descriptor file(::open(
-        name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
+    Appender file(path);
+    const bool written = file.append(record);
+    return file.close() && written;
+}
+
+Appender::Appender(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return;
     struct stat st {};
-    if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    QByteArray out;
     char last = '\n';
-    if (st.st_size > 0 && ::pread(file.get(), &last, 1, st.st_size - 1) != 1) return false;
-    if (last != '\n') out += '\n';
-    out += record;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1)) {
+        ::close(fd);
+        return;
+    }
+    cutLine_ = last != '\n';
+    fd_ = fd;
+}
+
+Appender::~Appender() {
+    close();
+}
+
+bool Appender::append(const QByteArray& record) {
+    if (fd_ < 0) return false;
+    const QByteArray out = cutLine_ ? '\n' + record : record;
     // One write, so a concurrent writer's record never lands inside this one.
     ssize_t written;
     do {
-        written = ::write(file.get(), out.constData(), size_t(out.size()));
+        written = ::write(fd_, out.constData(), size_t(out.size()));
     } while (written < 0 && errno == EINTR);
-    const bool closed = file.close();
-    return written == out.size() && closed;
+    if (written != out.size()) return false;
+    cutLine_ = false;
+    return true;
+}
+
+bool Appender::close() {
+    if (fd_ < 0) return true;
+    return ::close(std::exchange(fd_, -1)) == 0;
 }
 
 Contents readStored(const QString& path, qint64 maxBytes) {

@@ -26,6 +26,27 @@ void removeTemporaries(const QString& path);
 // holds anything but a regular file.
 bool append(const QString& path, const QByteArray& record);
 
+// A file kept open to append many records, each as append() writes it; for runs that add a
+// record per message. The line feed of a cut last line is added before the first record.
+class Appender {
+public:
+    // Opens (creates) the file; isOpen() is false on any failure, and when the path holds
+    // anything but a regular file.
+    explicit Appender(const QString& path);
+    ~Appender();
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    bool append(const QByteArray& record);
+    // False when the file could not be closed cleanly (written data may be lost).
+    bool close();
+
+private:
+    int fd_ = -1;
+    bool cutLine_ = false;
+};
+
 struct Contents {
     enum class Status { ok, missing, unreadable };
     Status status = Status::missing;

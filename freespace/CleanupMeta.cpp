@@ -1,5 +1,6 @@
 #include "freespace/CleanupMeta.h"
 
+#include "export/AtomicWrite.h"
 #include "export/Reconcile.h"
 #include "foundation/Files.h"
 #include "foundation/TableReading.h"
@@ -9,9 +10,12 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace Cleanup {
 namespace {
@@ -24,14 +28,15 @@ void forEachLine(const QString& path, const std::function<void(const QString&)>&
 }
 
 struct Entry {
-    QString dir;
+    QString dir; // relative to the staging root, ends with "/"
     QString id;
     QStringList f;
     std::optional<QString> fin;
 };
 
 // Joins engine metadata lines with the manifest rows. Only what can name a staged file is kept,
-// so memory follows the export, not the size of the engine's files.
+// so memory follows the export, not the size of the engine's files; folders are kept relative to
+// the staging root and keys are made at their exact size, as there is one per message.
 class Join {
 public:
     Join(const QString& stagingRoot, const QList<Exporter::Row>& rows)
@@ -47,10 +52,10 @@ public:
         const QString file = stagingRoot_ + engineMetaFile;
         forEachEntry(file, [&](const Entry& e) {
             if (!e.fin || byPath_.contains(collisionName(e)) || byPath_.contains(numericName(e)) ||
-                !byPath_.contains(relative(e.dir + *e.fin)))
+                !byPath_.contains(e.dir % *e.fin))
                 return;
             // A message saved again after an interruption is listed twice: it claims once.
-            const QString name = e.dir + *e.fin;
+            const QString name = e.dir % *e.fin;
             const auto first = claimedBy_.constFind(name);
             if (first == claimedBy_.constEnd())
                 claimedBy_.insert(name, e.id);
@@ -58,12 +63,14 @@ public:
                 shared_.insert(name);
         });
         QList<Meta> out;
-        QSet<QString> used;
+        out.reserve(byPath_.size());
+        QSet<const Exporter::Row*> used;
         forEachEntry(file, [&](const Entry& e) {
             const QString path = pathOf(e);
-            if (path.isEmpty() || used.contains(path)) return;
-            used.insert(path);
-            out.append(meta(e, *byPath_.value(path)));
+            const Exporter::Row* row = path.isEmpty() ? nullptr : byPath_.value(path);
+            if (!row || used.contains(row)) return;
+            used.insert(row);
+            out.append(meta(e, *row));
         });
         return out;
     }
@@ -75,10 +82,11 @@ private:
             forEachLine(stagingRoot_ + file, [&](const QString& line) {
                 const QStringList f = line.split(QLatin1Char('\t'));
                 if (f.size() != 3) return;
-                const Entry e{nfc(f[0]), nfc(f[1]), {}, nfc(f[2])};
-                if (byPath_.contains(relative(e.dir + *e.fin)) ||
-                    byPath_.contains(collisionName(e)))
-                    finals_.insert(e.dir + e.id, *e.fin);
+                const std::optional<QString> dir = relative(nfc(f[0]));
+                if (!dir) return;
+                const Entry e{*dir, nfc(f[1]), {}, nfc(f[2])};
+                if (byPath_.contains(e.dir % *e.fin) || byPath_.contains(collisionName(e)))
+                    finals_.insert(e.dir % e.id, *e.fin);
             });
     }
 
@@ -86,29 +94,32 @@ private:
         forEachLine(file, [&](const QString& line) {
             const QStringList f = line.split(QLatin1Char('\t'));
             if (f.size() < 10 || f[1].isEmpty()) return;
-            const QString dir = nfc(f[0]);
-            if (!dir.startsWith(root_)) return;
-            Entry e{dir, nfc(f[1]), f, std::nullopt};
-            const auto found = finals_.constFind(dir + e.id);
+            const std::optional<QString> dir = relative(nfc(f[0]));
+            if (!dir) return;
+            Entry e{*dir, nfc(f[1]), f, std::nullopt};
+            const auto found = finals_.constFind(e.dir % e.id);
             if (found != finals_.constEnd()) e.fin = *found;
             visit(e);
         });
     }
 
-    QString relative(const QString& absolute) const { return absolute.mid(root_.size()); }
+    // A folder of this staging root relative to it; none for any other folder.
+    std::optional<QString> relative(const QString& folder) const {
+        if (!folder.startsWith(root_)) return std::nullopt;
+        return folder.mid(root_.size());
+    }
     QString collisionName(const Entry& e) const {
-        const QString stem = e.fin->size() > 4 ? e.fin->left(e.fin->size() - 4) : QString();
-        return relative(e.dir + stem + QLatin1Char('_') + e.id + QStringLiteral(".eml"));
+        const QStringView stem = e.fin->size() > 4 ? QStringView(*e.fin).chopped(4) : QStringView();
+        return e.dir % stem % QLatin1Char('_') % e.id % QLatin1String(".eml");
     }
-    QString numericName(const Entry& e) const {
-        return relative(e.dir + e.id + QStringLiteral(".eml"));
-    }
+    QString numericName(const Entry& e) const { return e.dir % e.id % QLatin1String(".eml"); }
 
     QString pathOf(const Entry& e) const {
         if (e.fin && byPath_.contains(collisionName(e))) return collisionName(e);
         if (byPath_.contains(numericName(e))) return numericName(e);
-        if (e.fin && claimedBy_.contains(e.dir + *e.fin) && !shared_.contains(e.dir + *e.fin))
-            return relative(e.dir + *e.fin);
+        if (!e.fin) return {};
+        const QString name = e.dir % *e.fin;
+        if (claimedBy_.contains(name) && !shared_.contains(name)) return name;
         return {};
     }
 
@@ -146,12 +157,19 @@ QList<Meta> buildMeta(const QString& stagingRoot, const QList<Exporter::Row>& ro
 }
 
 bool writeMeta(const QString& root, QList<Meta> metas) {
-    std::stable_sort(metas.begin(), metas.end(),
-                     [](const Meta& a, const Meta& b) { return codePointLess(a.path, b.path); });
-    QString text = csvLine(metaHeader()) + QLatin1Char('\n');
-    for (const Meta& m : metas)
-        text += csvLine(metaFields(m)) + QLatin1Char('\n');
-    return Reconcile::writeAtomic(root + metaFile, text);
+    // Sorted through their keys and written line by line: the records are never copied, nor
+    // is the whole text held.
+    std::vector<std::pair<QString, qsizetype>> order;
+    order.reserve(size_t(metas.size()));
+    for (qsizetype i = 0; i < metas.size(); ++i)
+        order.emplace_back(nfc(metas[i].path), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return codePointLess(a.first, b.first); });
+    AtomicWrite file(root + metaFile);
+    bool ok = file.write(csvLine(metaHeader()) + QLatin1Char('\n'));
+    for (auto it = order.begin(); ok && it != order.end(); ++it)
+        ok = file.write(csvLine(metaFields(std::as_const(metas)[it->second])) + QLatin1Char('\n'));
+    return ok && file.commit();
 }
 
 } // namespace Cleanup

@@ -24,8 +24,16 @@ bool sameTexts(const QStringList& a, const QStringList& b) {
 }
 
 bool codePointLess(const QString& a, const QString& b) {
-    const QList<uint> x = nfc(a).toUcs4(), y = nfc(b).toUcs4();
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+    // UTF-16 units order supplementary characters (surrogates) below U+E000..U+FFFF; lifting
+    // the surrogates above that range gives the scalar values' order without decoding.
+    const auto lifted = [](char16_t c) -> char32_t {
+        return c < 0xD800 ? c : c >= 0xE000 ? char32_t(c) - 0x800 : char32_t(c) + 0x2000;
+    };
+    const QString x = nfc(a), y = nfc(b);
+    const qsizetype n = std::min(x.size(), y.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (x[i] != y[i]) return lifted(x[i].unicode()) < lifted(y[i].unicode());
+    return x.size() < y.size();
 }
 
 } // namespace Cleanup

@@ -3,6 +3,7 @@
 #include "export/CopyRecheck.h"
 #include "export/ExportManifest.h"
 #include "export/Exporter.h"
+#include "export/FileOps.h"
 #include "export/Reconcile.h"
 #include "export/StagingName.h"
 #include "foundation/Files.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -123,7 +125,9 @@ std::optional<ExportResult> afterRename(const Args& a, const Hooks& hooks, Expor
         f.step = FinishState::Step::renamed;
         if (hooks.note) hooks.note(f);
     }
-    if (!present(f.dest)) { // gone before it was recorded: nothing to record
+    // Gone before it was recorded: nothing to record. Or its final name may not be on the medium
+    // yet: the staged copy stays until it is.
+    if (!present(f.dest) || fileOps().makeDurable(f.dest) != 0) {
         r.errorKey = QStringLiteral("exp.failed");
         r.keptPath = StagingName::isOwnFolder(a.stagingRoot) ? a.stagingRoot : QString();
         return r;
@@ -200,8 +204,7 @@ ExportResult run(const Args& a, const Hooks& hooks) {
     r.invalid = check.invalid;
     r.partial = !clean(r, a.expected);
 
-    if (!Reconcile::writeAtomic(a.stagingRoot + ExportManifest::manifestFile,
-                                ExportManifest::manifestText(check.rows)))
+    if (!ExportManifest::writeManifest(a.stagingRoot + ExportManifest::manifestFile, check.rows))
         return fail(QStringLiteral("exp.failed"));
     reached(Point::manifest);
     const QList<Cleanup::Meta> metas = Cleanup::buildMeta(a.stagingRoot, check.rows);
@@ -237,7 +240,7 @@ ExportResult run(const Args& a, const Hooks& hooks) {
     if (a.finish) in.base = baseOf(a.finish->dest);
 
     CopyRecheck::Hooks copyHooks;
-    bool copying = false;
+    std::atomic<bool> copying = false; // progress comes from several threads during check 2
     copyHooks.phase = [&](const QString& key) {
         phase(key, 0.0);
         copying = key == QLatin1String("exp.ph.copy");
@@ -245,7 +248,7 @@ ExportResult run(const Args& a, const Hooks& hooks) {
         if (key == QLatin1String("exp.ph.verify2")) reached(Point::verifying);
     };
     copyHooks.progress = [&](double p) {
-        if (std::exchange(copying, false)) reached(Point::copying); // a first file is copied
+        if (copying.exchange(false)) reached(Point::copying); // a first file is copied
         if (hooks.progress) hooks.progress(p);
     };
     copyHooks.freeBytes = freeBytes;

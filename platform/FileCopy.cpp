@@ -7,22 +7,24 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
+#include <memory>
 
 namespace platform {
 namespace {
 
 constexpr size_t kChunk = 4194304;
 
-// The rest of the file by reads and writes; 0 or errno.
+// The rest of the file by reads and writes; 0 or errno. The buffer is made once per thread and
+// never cleared: after a kernel copy this is mostly one read that finds the end.
 int copyByReads(int in, int out) {
-    std::vector<char> buffer(kChunk);
+    thread_local const std::unique_ptr<char[]> buffer =
+        std::make_unique_for_overwrite<char[]>(kChunk);
     for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        const ssize_t n = ::read(in, buffer.get(), kChunk);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) return 0;
-        if (!writeAll(out, buffer.data(), size_t(n))) return errno;
+        if (!writeAll(out, buffer.get(), size_t(n))) return errno;
     }
 }
 
@@ -63,9 +65,9 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-int copyFileSynced(const QString& from, const QString& to) {
+int copyFile(const QString& from, const QString& to) {
     const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
-    const int in = ::open(source.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int in = ::open(source.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) return errno;
     struct stat st {};
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -80,15 +82,26 @@ int copyFileSynced(const QString& from, const QString& to) {
     }
     int error = copyData(in, out, st.st_size);
     ::close(in);
-    if (!error && ::fsync(out) != 0) error = errno;
     if (!error) {
-        ::posix_fadvise(out, 0, 0, POSIX_FADV_DONTNEED);
         const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
         ::futimens(out, times);
     }
     if (::close(out) != 0 && !error) error = errno;
     if (error) ::unlink(target.constData());
     return error;
+}
+
+int syncFileSystem(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+void dropCached(int fd) {
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
 }
 
 } // namespace platform

@@ -2,7 +2,10 @@
 
 #include "base/RegularFile.h"
 
+#include <QDateTime>
 #include <QFile>
+
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -39,6 +42,27 @@ MailClientFacts MailClientFacts::parse(const QByteArray& text) {
             facts.location = value;
     }
     return facts;
+}
+
+MailClientFacts MailClientFactsWatch::now() {
+    // File times advance in coarse steps: a file changed within the last second may change
+    // again without its times showing it, so it is read again until it has been quiet.
+    constexpr qint64 kQuietMs = 1000;
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(root_ + u'/' + MailClientFacts::fileName());
+    std::array<qint64, 6> key{};
+    qint64 changedMs = 0;
+    if (::stat(path.constData(), &st) == 0) {
+        key = {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size),
+               st.st_mtim.tv_sec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+        changedMs = qint64(st.st_ctim.tv_sec) * 1000 + st.st_ctim.tv_nsec / 1000000;
+    }
+    if (seen_ != key) {
+        facts_ = MailClientFacts::read(root_);
+        seen_ = key;
+    }
+    if (QDateTime::currentMSecsSinceEpoch() - changedMs < kQuietMs) seen_.reset();
+    return facts_;
 }
 
 MailClientFacts MailClientFacts::read(const QString& root) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace platform {
@@ -25,6 +26,20 @@ struct MailClientFacts {
     static MailClientFacts parse(const QByteArray& text);
 
     QByteArray serialize() const;
+};
+
+// The facts of one mailbox for a run that looks before every message: the file is read again
+// only when it changed since the last look (another file, size, or change time) or changed
+// less than a second ago.
+class MailClientFactsWatch {
+public:
+    explicit MailClientFactsWatch(QString root) : root_(std::move(root)) {}
+    MailClientFacts now();
+
+private:
+    QString root_;
+    std::optional<std::array<qint64, 6>> seen_;
+    MailClientFacts facts_;
 };
 
 } // namespace platform

@@ -63,6 +63,8 @@ QString applyMode(const QStringList& arguments) {
                               QString::number(before.found), before.labels.join(u',')});
     }
     progress.flush();
+    // The labels are stored already; this only folds the run's appended rows into the table.
+    box.save();
     if (!pending.isEmpty()) History::append(QStringLiteral("apply"), QString::number(labeled));
     return QStringLiteral("OK\t%1\n").arg(labeled) + lines;
 }

@@ -58,10 +58,6 @@ struct Outcome {
     }
 };
 
-bool clientRuns() {
-    return platform::MailClientFacts::read(mailboxRoot()).running;
-}
-
 // The user quitting the mail client, as the program's watch will see it. False when the
 // facts could not be written.
 bool quitClient() {
@@ -76,22 +72,20 @@ qint64 saveSerial(qint64 save) {
 }
 
 // The ".dovane-meta.tsv" fields of a message after its folder and id.
-QStringList metaFields(const Mailbox& box, const Mailbox::Message& m, const QString& subject) {
+QStringList metaFields(const Mailbox& box, const Mailbox::Message& m, const QDateTime& received,
+                       const QString& subject) {
     const Mailbox::Folder& folder = *box.folder(m.folderId);
     QStringList categories;
     for (const QString& c : m.facts.categories)
         categories.append(QString(c).remove(QChar(0x1F)));
-    const QString received = m.facts.received > 0
-                                 ? QDateTime::fromSecsSinceEpoch(m.facts.received)
-                                       .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                 : QString();
     return {box.accounts()[folder.account].name,
             folder.id,
             folder.pathText(),
             m.read() ? QStringLiteral("1") : QStringLiteral("0"),
             QString::number(m.facts.flagStatus),
             categories.join(QChar(0x1F)),
-            received,
+            received.isValid() ? received.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                               : QString(),
             subject};
 }
 
@@ -113,7 +107,7 @@ public:
             if (next == Next::stop) break;
             if (next == Next::save && !save(items[i].messageId, dir)) break;
         }
-        if (!staging_.finish()) ++out_.errors;
+        if (!staging_.close()) ++out_.errors;
         progress.report(items.size(), items.size(), {}, true);
         return out_.answer();
     }
@@ -127,7 +121,7 @@ private:
             ++out_.saved;
             return Next::skip;
         }
-        if (!clientRuns()) {
+        if (!client_.now().running) {
             out_.paused = out_.clientClosed = true;
             return Next::stop;
         }
@@ -173,11 +167,14 @@ private:
             if (f.number(QStringLiteral("damage-") + kind) == nth)
                 bytes = StagedMessage::damaged(bytes, kind);
         const QString subject = MessageHeaders::parse(original.left(kHeadBytes)).subject;
-        const QString name = StagedMessage::finalName(m.facts.received, subject);
+        // One conversion to local time serves the file name and the metadata.
+        const QDateTime received =
+            m.facts.received > 0 ? QDateTime::fromSecsSinceEpoch(m.facts.received) : QDateTime();
+        const QString name = StagedMessage::finalName(received, subject);
         // The name and the metadata go first: a message file on disk always has both, however
         // the run is stopped (one stopped before the file leaves lines that name no file).
         bool ok = staging_.askRename(dir, id, name) &&
-                  staging_.describe(dir, id, metaFields(box_, m, subject)) &&
+                  staging_.describe(dir, id, metaFields(box_, m, received, subject)) &&
                   staging_.save(dir, id, bytes);
         if (ok && f.number(QStringLiteral("save-twice")) == nth)
             ok = staging_.saveAs(dir, name, saved(original));
@@ -198,6 +195,7 @@ private:
 
     const Mailbox& box_;
     Staging& staging_;
+    platform::MailClientFactsWatch client_{mailboxRoot()};
     const bool saveMethod_;
     const qint64 budget_;
     Outcome out_;

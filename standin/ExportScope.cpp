@@ -2,8 +2,8 @@
 
 #include "foundation/TableReading.h"
 #include "foundation/Tables.h"
+#include "standin/LocalYear.h"
 
-#include <QDateTime>
 #include <QSet>
 
 namespace ExportScope {
@@ -40,7 +40,7 @@ bool YearRange::contains(qint64 received) const {
 
 std::optional<int> yearOf(qint64 received) {
     if (received <= 0) return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(received).date().year();
+    return localYear(received);
 }
 
 std::optional<List> readList(const QString& path) {

@@ -5,19 +5,19 @@
 #include "foundation/TableReading.h"
 #include "foundation/Tables.h"
 #include "standin/Faults.h"
+#include "standin/LocalYear.h"
 
-#include <QDateTime>
 #include <QFile>
 
 namespace Labeling {
 namespace {
 
-// Labels stored per rewrite of the tables; a larger slice costs less disk work, a smaller one
+// Labels stored per append to the tables; a larger slice costs fewer writes, a smaller one
 // leaves less to undo.
 constexpr qsizetype kSlice = 50;
 
 QString yearOf(const Mailbox::Message& m) {
-    return QString::number(QDateTime::fromSecsSinceEpoch(m.facts.received).date().year());
+    return QString::number(localYear(m.facts.received));
 }
 
 struct Pending {
@@ -25,7 +25,9 @@ struct Pending {
     QString label;
 };
 
-// A slice whose journal lines could not be written is not stored: it could not be undone.
+// A slice whose journal lines could not be written is not stored: it could not be undone. Its
+// labels count only once they are in the mailbox's tables; a slice that could not be stored is
+// taken back.
 void store(Mailbox& box, QList<Pending>& slice, qint64& added) {
     if (slice.isEmpty()) return;
     QString lines;
@@ -35,9 +37,15 @@ void store(Mailbox& box, QList<Pending>& slice, qint64& added) {
         slice.clear();
         return;
     }
+    QList<const Pending*> stored;
     for (const Pending& p : slice)
-        added += box.addCategory(p.id, p.label) ? 1 : 0;
-    box.save();
+        if (box.addCategory(p.id, p.label)) stored.append(&p);
+    if (box.appendChanges()) {
+        added += stored.size();
+    } else {
+        for (const Pending* p : stored)
+            box.removeCategory(p->id, p->label);
+    }
     slice.clear();
 }
 

@@ -56,6 +56,8 @@ QString silentMode(const QStringList&) {
         RunRecords::markApplied(rule.key(), stamp);
         total += added;
     }
+    // The labels are stored already; this only folds the run's appended rows into the table.
+    box.save();
     if (total > 0)
         History::append(QStringLiteral("auto"), QString::number(total), {}, {},
                         RunRecords::accountsText(rules));

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -35,21 +36,21 @@ int Mailbox::Folder::roleRank() const {
 }
 
 bool Mailbox::Message::read() const {
-    return Maildir::split(fileName).flags.contains(u'S');
+    return Maildir::hasFlag(fileName, u'S');
 }
 bool Mailbox::Message::flagged() const {
-    return Maildir::split(fileName).flags.contains(u'F');
+    return Maildir::hasFlag(fileName, u'F');
 }
 
 Mailbox::Mailbox(const QString& root)
     : root_(QDir(root).absolutePath()), lock_(std::make_unique<FileLock>(root_ + kIds)) {
-    for (const QString& file : {kIds, kFacts})
-        written_[file] = Files::read(root_ + file).value_or("");
-    const MailboxTables::Ids ids = MailboxTables::parseIds(written_[kIds]);
+    const MailboxTables::Ids ids = MailboxTables::parseIds(Files::read(root_ + kIds).value_or(""));
     next_ = ids.next;
     loadAccounts();
     loadFolders(ids);
-    loadMessages(ids, MailboxTables::parseFacts(written_[kFacts]));
+    loadMessages(ids, MailboxTables::readFacts(Files::read(root_ + kFacts).value_or("")));
+    // Ids handed out now, or rows for folders and messages that are gone.
+    idsChanged_ = idsChanged_ || next_ != ids.next;
 }
 
 void Mailbox::loadAccounts() {
@@ -81,6 +82,7 @@ void Mailbox::loadFolders(const MailboxTables::Ids& ids) {
     QHash<QString, qint64> known;
     for (const MailboxTables::FolderRow& row : ids.folders)
         known.insert(folderKey(row.accountDir, row.dirName), row.id);
+    qsizetype matched = 0;
 
     for (int a = 0; a < accounts_.size(); ++a) {
         const QString accountPath = root_ + u'/' + accounts_[a].dir;
@@ -105,43 +107,63 @@ void Mailbox::loadFolders(const MailboxTables::Ids& ids) {
         for (Folder& f : found) {
             const qint64 id = known.value(folderKey(accounts_[a].dir, f.dirName));
             f.id = id ? QString::number(id) : newId();
+            matched += id ? 1 : 0;
             f.parentId = byPath.value(f.path.mid(0, f.path.size() - 1).join(u'/'));
             byPath.insert(f.pathText(), f.id);
             folderIndex_.insert(f.id, folders_.size());
             folders_.append(f);
         }
     }
+    if (matched != ids.folders.size()) idsChanged_ = true;
 }
 
-void Mailbox::loadMessages(const MailboxTables::Ids& ids,
-                           const QHash<qint64, MailboxTables::Facts>& facts) {
-    QHash<QString, qint64> known;
+void Mailbox::loadMessages(const MailboxTables::Ids& ids, const MailboxTables::FactsTable& table) {
+    QHash<QString, const MailboxTables::MessageRow*> known;
+    known.reserve(ids.messages.size());
     for (const MailboxTables::MessageRow& row : ids.messages)
-        known.insert(row.base, row.id);
+        known.insert(row.base, &row);
     QSet<QString> seen;
+    qsizetype matchedIds = 0, matchedFacts = 0;
     for (const Folder& f : folders_) {
+        std::set<qint64>& inFolder = byFolder_[f.id];
+        const qint64 folderNumber = f.id.toLongLong();
         for (const QString& subdir : {QStringLiteral("cur"), QStringLiteral("new")}) {
             const QString dir = folderDir(f) + u'/' + subdir;
-            for (const QString& name : QDir(dir).entryList(QDir::Files, QDir::Name)) {
+            for (const QString& name : Maildir::messageFiles(dir)) {
                 const QString base = Maildir::split(name).base;
                 if (base.isEmpty() || !Tables::isClean(base) || seen.contains(base)) continue;
                 seen.insert(base);
                 Message m{{}, f.id, base, name, subdir, {}};
-                const qint64 id = known.value(base);
+                const MailboxTables::MessageRow* row = known.value(base);
+                const qint64 id = row ? row->id : 0;
                 m.id = id ? QString::number(id) : newId();
-                if (id && facts.contains(id)) {
-                    m.facts = facts.value(id);
+                if (row) {
+                    ++matchedIds;
+                    if (row->folderId != folderNumber) idsChanged_ = true;
+                }
+                const auto facts = id ? table.facts.constFind(id) : table.facts.constEnd();
+                if (facts != table.facts.constEnd()) {
+                    m.facts = *facts;
+                    ++matchedFacts;
                 } else {
                     // Received is fixed at first sight: the delivery time Maildir keeps.
                     m.facts.received =
                         QFileInfo(dir + u'/' + name).lastModified().toSecsSinceEpoch();
+                    factsRewrite_ = true;
                 }
+                const int flagStatus = m.facts.flagStatus;
                 if (m.flagged() && m.facts.flagStatus == 0) m.facts.flagStatus = 1;
                 if (!m.flagged() && m.facts.flagStatus == 1) m.facts.flagStatus = 0;
-                messages_.emplace(m.id.toLongLong(), m);
+                if (m.facts.flagStatus != flagStatus) factsRewrite_ = true;
+                const qint64 key = m.id.toLongLong();
+                inFolder.insert(key);
+                messages_.emplace(key, std::move(m));
             }
         }
     }
+    if (matchedIds != ids.messages.size()) idsChanged_ = true;
+    // Rows of messages that are gone, rows replaced by appended ones, or a cut last line.
+    if (matchedFacts != table.rows || table.cut) factsRewrite_ = true;
 }
 
 QString Mailbox::newId() {
@@ -176,9 +198,17 @@ const Mailbox::Message* Mailbox::message(const QString& id) const {
 
 QStringList Mailbox::messagesIn(const QString& folderId) const {
     QStringList out;
-    for (const auto& [key, m] : messages_)
-        if (m.folderId == folderId) out.append(m.id);
+    const auto keys = byFolder_.constFind(folderId);
+    if (keys == byFolder_.constEnd()) return out;
+    out.reserve(qsizetype(keys->size()));
+    for (qint64 key : *keys)
+        out.append(QString::number(key));
     return out;
+}
+
+qsizetype Mailbox::countIn(const QString& folderId) const {
+    const auto keys = byFolder_.constFind(folderId);
+    return keys == byFolder_.constEnd() ? 0 : qsizetype(keys->size());
 }
 
 QString Mailbox::folderDir(const Folder& f) const {
@@ -198,17 +228,26 @@ bool Mailbox::addCategory(const QString& id, const QString& category) {
     const QString clean = Tables::cleanField(category);
     if (!m || clean.isEmpty() || m->facts.categories.contains(clean)) return false;
     m->facts.categories.append(clean);
+    touch(*m);
     return true;
 }
 
 bool Mailbox::removeCategory(const QString& id, const QString& category) {
     Message* m = find(id);
-    return m && m->facts.categories.removeAll(category) > 0;
+    if (!m || m->facts.categories.removeAll(category) == 0) return false;
+    touch(*m);
+    return true;
 }
 
 bool Mailbox::renameFile(Message& m, const QString& folderId, const QString& fileName) {
     const QString target = folderDir(*folder(folderId)) + QStringLiteral("/cur/") + fileName;
     if (!Files::renameNoReplace(filePath(m.id), target)) return false;
+    if (m.folderId != folderId) {
+        const qint64 key = m.id.toLongLong();
+        byFolder_[m.folderId].erase(key);
+        byFolder_[folderId].insert(key);
+        idsChanged_ = true;
+    }
     m.folderId = folderId;
     m.fileName = fileName;
     m.subdir = QStringLiteral("cur");
@@ -217,6 +256,10 @@ bool Mailbox::renameFile(Message& m, const QString& folderId, const QString& fil
 
 Mailbox::Message* Mailbox::find(const QString& id) {
     return const_cast<Message*>(std::as_const(*this).message(id));
+}
+
+void Mailbox::touch(const Message& m) {
+    unsavedFacts_.insert(m.id.toLongLong());
 }
 
 bool Mailbox::setFlag(const QString& id, QChar flag, bool on) {
@@ -233,7 +276,9 @@ bool Mailbox::setRead(const QString& id, bool read) {
 
 bool Mailbox::setFlagged(const QString& id, bool flagged) {
     if (!setFlag(id, u'F', flagged)) return false;
-    find(id)->facts.flagStatus = flagged ? 1 : 0;
+    Message* m = find(id);
+    m->facts.flagStatus = flagged ? 1 : 0;
+    touch(*m);
     return true;
 }
 
@@ -249,13 +294,17 @@ bool Mailbox::move(const QString& id, const QString& folderId) {
         return false;
     if (toTrash && !fromTrash) m->facts.origin = from;
     if (fromTrash && !toTrash) m->facts.origin.clear();
+    touch(*m);
     return true;
 }
 
 bool Mailbox::remove(const QString& id) {
     const auto it = messages_.find(id.toLongLong());
     if (it == messages_.end() || !QFile::remove(filePath(id))) return false;
+    byFolder_[it->second.folderId].erase(it->first);
+    unsavedFacts_.erase(it->first);
     messages_.erase(it);
+    idsChanged_ = factsRewrite_ = true;
     return true;
 }
 
@@ -270,18 +319,33 @@ MailboxTables::Ids Mailbox::idTable() const {
 }
 
 bool Mailbox::save() {
-    QHash<qint64, MailboxTables::Facts> facts;
-    for (const auto& [key, m] : messages_)
-        facts.insert(key, m.facts);
-    bool ok = true;
     // The id table first: a crash between the two writes must never lose an id handed out.
-    for (const auto& [file, data] : {std::pair{kIds, MailboxTables::serialize(idTable())},
-                                     std::pair{kFacts, MailboxTables::serialize(facts)}}) {
-        if (written_.value(file) == data) continue;
-        if (Files::writeAtomic(root_ + file, data))
-            written_[file] = data;
-        else
-            ok = false;
+    if (idsChanged_) {
+        if (!Files::writeAtomic(root_ + kIds, MailboxTables::serialize(idTable()))) return false;
+        idsChanged_ = false;
     }
-    return ok;
+    if (!factsRewrite_ && !factsAppended_ && unsavedFacts_.empty()) return true;
+    QByteArray facts;
+    for (const auto& [key, m] : messages_)
+        facts += MailboxTables::factsRow(key, m.facts);
+    if (!Files::writeAtomic(root_ + kFacts, facts)) return false;
+    factsRewrite_ = factsAppended_ = false;
+    unsavedFacts_.clear();
+    return true;
+}
+
+bool Mailbox::appendChanges() {
+    if (idsChanged_ || factsRewrite_) return save();
+    if (unsavedFacts_.empty()) return true;
+    QByteArray rows;
+    for (qint64 key : unsavedFacts_)
+        rows += MailboxTables::factsRow(key, messages_.at(key).facts);
+    if (!Files::append(root_ + kFacts, rows)) {
+        // Part of the rows may be there; only a whole rewrite says for sure what holds.
+        factsRewrite_ = true;
+        return false;
+    }
+    factsAppended_ = true;
+    unsavedFacts_.clear();
+    return true;
 }

@@ -10,12 +10,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 // The mail client's mailbox as the stand-in engine sees it: one Maildir++ tree per account
 // under the mailbox root, the id table and the per-message facts beside them. Opening it learns
 // folders and messages that appeared since the last look (new ids; the received time fixed
 // from the file's time) and forgets those that are gone. The object holds the mailbox lock
-// until it is destroyed, so two engines never rewrite the tables at once.
+// until it is destroyed, so two engines never rewrite the tables at once. It knows what changed
+// since the tables were last written, so writing costs what changed, not the mailbox's size.
 class Mailbox {
 public:
     struct Account {
@@ -65,6 +67,7 @@ public:
     const Message* message(const QString& id) const;
     // Ids of the folder's messages, oldest id first.
     QStringList messagesIn(const QString& folderId) const;
+    qsizetype countIn(const QString& folderId) const;
     QString filePath(const QString& id) const;
     QString folderDir(const Folder& f) const;
 
@@ -77,16 +80,21 @@ public:
     bool move(const QString& id, const QString& folderId);
     bool remove(const QString& id);
 
-    // Rewrites the tables when something changed. False when a write failed.
+    // Rewrites the tables that changed since they were last written, folding appended facts
+    // rows into a whole table. False when a write failed.
     bool save();
+    // Appends the facts of the messages changed since the last write to the facts table, one
+    // write however many; the same as save() when ids changed or the table must be rewritten
+    // anyway. False when the write failed: those changes are then left to the next save().
+    bool appendChanges();
 
 private:
     void loadAccounts();
     void loadFolders(const MailboxTables::Ids& ids);
-    void loadMessages(const MailboxTables::Ids& ids,
-                      const QHash<qint64, MailboxTables::Facts>& facts);
+    void loadMessages(const MailboxTables::Ids& ids, const MailboxTables::FactsTable& facts);
     QString newId();
     Message* find(const QString& id);
+    void touch(const Message& m);
     bool setFlag(const QString& id, QChar flag, bool on);
     bool renameFile(Message& m, const QString& folderId, const QString& fileName);
     MailboxTables::Ids idTable() const;
@@ -94,9 +102,14 @@ private:
     QString root_;
     std::unique_ptr<FileLock> lock_;
     qint64 next_ = 1;
-    QHash<QString, QByteArray> written_; // table bytes as last read or written
     QList<Account> accounts_;
     QList<Folder> folders_;
     QHash<QString, qsizetype> folderIndex_;
     std::map<qint64, Message> messages_;
+    QHash<QString, std::set<qint64>> byFolder_; // message keys by folder id
+
+    bool idsChanged_ = false;       // ids.tsv no longer says what the mailbox holds
+    bool factsRewrite_ = false;     // messages.tsv must be written whole before it is appended to
+    bool factsAppended_ = false;    // messages.tsv holds rows replaced by later ones
+    std::set<qint64> unsavedFacts_; // messages whose facts changed since the last write
 };

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// The stand-in's own tables beside the Maildir trees, each rewritten whole and atomically.
+// The stand-in's own tables beside the Maildir trees. The id table is rewritten whole and
+// atomically; the facts table too, except that changed rows may be appended to it between two
+// rewrites, a later row of an id replacing an earlier one.
 namespace MailboxTables {
 
 // ids.tsv: the mail client's decimal ids. "next" holds the next id to hand out, so an id is
@@ -33,13 +35,23 @@ QByteArray serialize(const Ids& ids);
 // messages.tsv: what the Maildir flags cannot hold, one message a line:
 //   id TAB received (seconds since 1970) TAB flag status TAB origin folder id ("" when none)
 //   then one field per category
+// A last line without its line feed was cut short by a writer that died: it is not read.
 struct Facts {
     qint64 received = 0;
     int flagStatus = 0; // 0 none, 1 flagged, 2 completed
     QString origin;     // the folder a message in Deleted Items came from
     QStringList categories;
 };
+struct FactsTable {
+    QHash<qint64, Facts> facts; // the last row of each id
+    qsizetype rows = 0;         // rows read, replaced ones included
+    bool cut = false;           // the text ends inside a line
+};
+FactsTable readFacts(const QByteArray& text);
 QHash<qint64, Facts> parseFacts(const QByteArray& text);
+// One row, with its line feed.
+QByteArray factsRow(qint64 id, const Facts& facts);
+// Every row, by id.
 QByteArray serialize(const QHash<qint64, Facts>& facts);
 
 } // namespace MailboxTables

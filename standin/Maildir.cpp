@@ -1,5 +1,7 @@
 #include "standin/Maildir.h"
 
+#include "platform/TreeWalk.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -32,6 +34,11 @@ QString withFlag(const QString& flags, QChar flag, bool on) {
     return out;
 }
 
+bool hasFlag(QStringView fileName, QChar flag) {
+    const qsizetype at = fileName.indexOf(kInfo);
+    return at >= 0 && fileName.sliced(at + kInfo.size()).contains(flag);
+}
+
 QStringList folderPath(const QString& dirName) {
     if (dirName.isEmpty()) return {kInbox};
     if (!dirName.startsWith(u'.') || dirName == QLatin1String(".") ||
@@ -42,6 +49,17 @@ QStringList folderPath(const QString& dirName) {
         return {};
     if (parts.size() == 1 && parts.front() == kInbox) return {};
     return parts;
+}
+
+QStringList messageFiles(const QString& dir) {
+    QStringList names;
+    TreeWalk::list(dir, [&](const QString& name, TreeWalk::Kind kind) {
+        if (kind == TreeWalk::Kind::file ||
+            (kind == TreeWalk::Kind::link && QFileInfo(dir + u'/' + name).isFile()))
+            names.append(name);
+    });
+    names.sort();
+    return names;
 }
 
 bool isMaildir(const QString& dir) {

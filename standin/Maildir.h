@@ -14,6 +14,8 @@ FileName split(const QString& fileName);
 // The file name for a base and flags, flags sorted as Maildir wants them.
 QString join(const QString& base, const QString& flags);
 QString withFlag(const QString& flags, QChar flag, bool on);
+// Whether the file name carries the flag letter.
+bool hasFlag(QStringView fileName, QChar flag);
 
 // The folder names from the top of the account for a folder directory name: "" is the
 // Inbox, ".Sent Items" a top folder, ".Inbox.Work" a subfolder of the Inbox, ".A.B" B under A.
@@ -22,6 +24,10 @@ QString withFlag(const QString& flags, QChar flag, bool on);
 QStringList folderPath(const QString& dirName);
 
 inline const QString kInbox = QStringLiteral("Inbox");
+
+// The names of the files in a message folder (cur or new), sorted by name; a link counts when
+// it leads to a file. The kinds come from the listing itself, so only links cost a stat.
+QStringList messageFiles(const QString& dir);
 
 // True when `dir` holds the cur, new and tmp folders of a Maildir.
 bool isMaildir(const QString& dir);

@@ -29,7 +29,12 @@ MessageHeaders MessageHeaders::parse(const QByteArray& message) {
         name.clear();
         value.clear();
     };
-    for (QByteArray line : message.split('\n')) {
+    // Line by line up to the end of the header block; the body is never split.
+    for (qsizetype at = 0; at <= message.size();) {
+        qsizetype end = message.indexOf('\n', at);
+        if (end < 0) end = message.size();
+        QByteArray line = message.sliced(at, end - at);
+        at = end + 1;
         if (line.endsWith('\r')) line.chop(1);
         if (line.isEmpty()) break; // end of the header block
         if ((line[0] == ' ' || line[0] == '\t') && !name.isEmpty()) {

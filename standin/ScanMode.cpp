@@ -6,21 +6,17 @@
 #include "foundation/Tables.h"
 #include "standin/ClientGate.h"
 #include "standin/Faults.h"
+#include "standin/LocalYear.h"
 #include "standin/Mailbox.h"
 #include "standin/MailboxRoot.h"
 #include "standin/ProgressFile.h"
 
-#include <QDateTime>
 #include <QMap>
 
 namespace {
 
 QString number(qint64 n) {
     return QString::number(n);
-}
-
-int yearOf(const Mailbox::Message& m) {
-    return QDateTime::fromSecsSinceEpoch(m.facts.received).date().year();
 }
 
 // The category every message of the folder carries (the first such one), else "".
@@ -43,14 +39,15 @@ struct Scan {
 
     void folder(const QString& acc, const Mailbox::Folder& f) {
         const QStringList ids = box.messagesIn(f.id);
+        const QString label = acc + QStringLiteral(" · ") + f.pathText();
         QMap<int, qint64> perYear;
         qint64 undated = 0;
         for (const QString& id : ids) {
             faultStep();
-            progress.step(acc + QStringLiteral(" · ") + f.pathText());
+            progress.step(label);
             const Mailbox::Message& m = *box.message(id);
             if (m.facts.received > 0)
-                ++perYear[yearOf(m)];
+                ++perYear[localYear(m.facts.received)];
             else
                 ++undated;
         }
@@ -88,7 +85,7 @@ QString scanMode(const QStringList& arguments) {
         if (!wanted.contains(box.accounts()[a].name)) continue;
         chosen.append(a);
         for (const Mailbox::Folder& f : box.folders())
-            if (f.account == a) total += box.messagesIn(f.id).size();
+            if (f.account == a) total += box.countIn(f.id);
     }
     ProgressFile progress(arguments[0], total);
     Scan scan{box, progress, {}, {}, {}};

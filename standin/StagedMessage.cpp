@@ -85,10 +85,12 @@ QByteArray newBoundaries(const QByteArray& message, qint64 save) {
 }
 
 QString finalName(qint64 received, const QString& subject) {
-    const QString when =
-        received > 0
-            ? QDateTime::fromSecsSinceEpoch(received).toString(QStringLiteral("yyyy-MM-dd HHmm"))
-            : QStringLiteral("undated");
+    return finalName(received > 0 ? QDateTime::fromSecsSinceEpoch(received) : QDateTime(), subject);
+}
+
+QString finalName(const QDateTime& received, const QString& subject) {
+    const QString when = received.isValid() ? received.toString(QStringLiteral("yyyy-MM-dd HHmm"))
+                                            : QStringLiteral("undated");
     QString name;
     for (QChar c : subject.simplified())
         if (c != u'/' && c != u':' && c.category() != QChar::Other_Control &&

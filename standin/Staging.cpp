@@ -79,26 +79,39 @@ bool Staging::writeFile(const QString& path, const QByteArray& bytes, bool step)
     return false;
 }
 
+bool Staging::makeFolder(const QString& folder) {
+    if (folders_.contains(folder)) return true;
+    if (!QDir().mkpath(folder)) return false;
+    folders_.insert(folder);
+    return true;
+}
+
+bool Staging::append(std::unique_ptr<Files::Appender>& file, const QString& name,
+                     const QByteArray& record) {
+    if (!file) file = std::make_unique<Files::Appender>(root_ + name);
+    return file->append(record);
+}
+
 bool Staging::save(const QString& folder, const QString& id, const QByteArray& bytes) {
-    return QDir().mkpath(folder) && writeFile(folder + id + QStringLiteral(".eml"), bytes, true);
+    return makeFolder(folder) && writeFile(folder + id + QStringLiteral(".eml"), bytes, true);
 }
 
 bool Staging::saveAs(const QString& folder, const QString& name, const QByteArray& bytes) {
-    return QDir().mkpath(folder) && writeFile(folder + name, bytes, false);
+    return makeFolder(folder) && writeFile(folder + name, bytes, false);
 }
 
 bool Staging::askRename(const QString& folder, const QString& id, const QString& finalName) {
-    return Files::append(root_ + namesName(), tsvLine({folder, id, finalName}));
+    return append(names_, namesName(), tsvLine({folder, id, finalName}));
 }
 
 bool Staging::describe(const QString& folder, const QString& id, const QStringList& fields) {
-    return Files::append(root_ + metaName(), tsvLine(QStringList{folder, id} + fields));
+    return append(meta_, metaName(), tsvLine(QStringList{folder, id} + fields));
 }
 
 bool Staging::enroll(const QString& id, const QString& folder, bool tornEnd) {
     if (lineOpen_ && !finish()) return false;
     const QString entry = atForm_ ? id + u'@' + folder : id;
-    if (!Files::append(root_ + registryName(), (tornEnd ? entry : entry + u'\n').toUtf8()))
+    if (!append(registry_, registryName(), (tornEnd ? entry : entry + u'\n').toUtf8()))
         return false;
     entries_.insert(entry);
     lineOpen_ = tornEnd;
@@ -108,6 +121,12 @@ bool Staging::enroll(const QString& id, const QString& folder, bool tornEnd) {
 bool Staging::finish() {
     if (!lineOpen_) return true;
     lineOpen_ = false;
-    // The append helper ends a cut last line before its record; an empty record adds just that.
-    return Files::append(root_ + registryName(), {});
+    return append(registry_, registryName(), "\n");
+}
+
+bool Staging::close() {
+    bool ok = finish();
+    for (std::unique_ptr<Files::Appender>* file : {&names_, &meta_, &registry_})
+        if (*file) ok = (*file)->close() && ok;
+    return ok;
 }

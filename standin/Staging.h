@@ -1,9 +1,12 @@
 #pragma once
+#include "foundation/Files.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // The staging folder of one export run as the engine writes it: each message first as
@@ -36,6 +39,9 @@ public:
     bool enroll(const QString& id, const QString& folder, bool tornEnd);
     // Ends a registry line still waiting for its line end. False when that write fails.
     bool finish();
+    // Ends the run's writes: finish(), then the side files are closed. False when a write or a
+    // close failed.
+    bool close();
 
     static QString registryName() { return QStringLiteral(".dovane-exported-ids.txt"); }
     static QString namesName() { return QStringLiteral(".dovane-names.tsv"); }
@@ -44,9 +50,15 @@ public:
 private:
     Staging() = default;
     bool writeFile(const QString& path, const QByteArray& bytes, bool step);
+    bool makeFolder(const QString& folder);
+    // Appends to a side file, opened at its first record and kept open for the run.
+    bool append(std::unique_ptr<Files::Appender>& file, const QString& name,
+                const QByteArray& record);
 
     QString root_;
     bool atForm_ = false;
     QSet<QString> entries_;
     bool lineOpen_ = false;
+    QSet<QString> folders_; // made by this run
+    std::unique_ptr<Files::Appender> names_, meta_, registry_;
 };

@@ -3,11 +3,14 @@
 #include "export/CopyRecheck.h"
 #include "export/ExportManifest.h"
 #include "foundation/Paths.h"
+#include "tests/export/FileOpsDouble.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,29 @@ TEST_F(CopyRecheckTest, CopiesChecksRenamesAndRemovesTheStagedCopy) {
     EXPECT_FALSE(QFileInfo::exists(part()));
 }
 
+TEST_F(CopyRecheckTest, TheCopyIsDurableBeforeCheckTwoAndItsNameBeforeStagingGoes) {
+    FileOpsDouble ops;
+    const CopyRecheck::Outcome out = CopyRecheck::run(in, hooks);
+    ASSERT_EQ(out.errorKey, "");
+    const QString staged = in.stagingRoot.chopped(1);
+    EXPECT_EQ(ops.unsyncedWhenRemoved(staged), 0);
+    EXPECT_EQ(ops.events(), (QStringList{"durable " + part(), "durable " + out.dest.chopped(1),
+                                         "remove " + staged}));
+}
+
+TEST_F(CopyRecheckTest, ACopyThatCannotBeMadeDurableIsACopyFailure) {
+    FileOpsDouble ops;
+    ops.failDurability();
+    const CopyRecheck::Outcome out = CopyRecheck::run(in, hooks);
+    EXPECT_EQ(out.errorKey, "exp.copyFailed");
+    EXPECT_EQ(out.detail, "POSIX 5");
+    EXPECT_EQ(out.copied, 32);
+    EXPECT_EQ(phases, QStringList{"exp.ph.copy"}); // never checked from memory
+    EXPECT_TRUE(QFileInfo::exists(part() + "Acc/Inbox/29.eml"));
+    EXPECT_TRUE(QFileInfo::exists(in.stagingRoot + "Acc/Inbox/29.eml"));
+    EXPECT_EQ(ops.unsyncedWhenRemoved(in.stagingRoot.chopped(1)), std::nullopt);
+}
+
 TEST_F(CopyRecheckTest, TakenNamesGiveTheNextFreeSuffix) {
     QDir().mkpath(dest + "/" + kName);
     writeFile(dest + "/" + kName + "_2", "a file takes the name too");
@@ -77,10 +103,17 @@ TEST_F(CopyRecheckTest, ResumeReusesMatchingFilesAndDropsStrangers) {
     writeFile(part() + "Acc/Inbox/01.eml", "damaged");
     writeFile(part() + "Acc/Inbox/stray.eml", "not in this export");
     writeFile(part() + "MANIFEST.csv", "old");
+    // A link where a message belongs, and a pipe and a link that belong nowhere.
+    ASSERT_TRUE(QFile::link(part() + "gone", part() + "Acc/Inbox/02.eml"));
+    ASSERT_TRUE(QFile::link(part() + "gone", part() + "Acc/stray-link"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(part() + "Acc/pipe").constData(), 0600), 0);
     const CopyRecheck::Outcome out = CopyRecheck::run(in, hooks);
     EXPECT_EQ(out.errorKey, "");
     EXPECT_EQ(out.reused, 1);
     EXPECT_EQ(out.copied, 31);
+    EXPECT_EQ(readFile(out.dest + "Acc/Inbox/02.eml"), "Subject: 2\r\n\r\nbody\r\n");
+    EXPECT_FALSE(QFileInfo(out.dest + "Acc/stray-link").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(out.dest + "Acc/pipe"));
     EXPECT_EQ(readFile(out.dest + "Acc/Inbox/01.eml"), "Subject: 1\r\n\r\nbody\r\n");
     EXPECT_EQ(readFile(out.dest + "MANIFEST.csv"), "path,bytes,sha256,message_id\n");
     EXPECT_FALSE(QFileInfo::exists(out.dest + "Acc/Inbox/stray.eml"));

@@ -5,6 +5,7 @@
 #include "mail/MailIndex.h"
 #include "platform/HomeFolderDouble.h"
 #include "platform/VolumeFactsDouble.h"
+#include "tests/export/FileOpsDouble.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestHome.h"
 
@@ -159,6 +160,37 @@ TEST_F(ExportAdminTest, MoveAcrossVolumesCopiesComparesAndReportsProgress) {
     EXPECT_FALSE(QFileInfo::exists(target + "/Work/._0.eml"));
     EXPECT_EQ(ExportLocations::current(src), target + "/");
     EXPECT_EQ(State::get("lastExportRoot"), baseDir() + "/e/Someone-else/");
+}
+
+TEST_F(ExportAdminTest, MoveAcrossVolumesMakesTheCopyDurableBeforeTheOriginalGoes) {
+    otherVolume();
+    FileOpsDouble ops;
+    const QString src = exportFolder(baseDir() + "/e/Export", 60);
+    const QString dest = folder(baseDir() + "/other");
+    const QString target = dest + "/Export";
+    const ExportAdmin::MoveOutcome out = ExportAdmin::move(src, dest);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(out.note, "");
+    EXPECT_EQ(ops.unsyncedWhenRemoved(src), 0);
+    // The copy before it is compared, its final name before the original is removed.
+    const QString tmp = target + ".dovane-moving";
+    EXPECT_EQ(ops.events(), (QStringList{"remove " + tmp, "durable " + tmp, "durable " + target,
+                                         "remove " + src}));
+    EXPECT_FALSE(QFileInfo::exists(src));
+}
+
+TEST_F(ExportAdminTest, MoveThatCannotMakeItsCopyDurableKeepsTheOriginal) {
+    otherVolume();
+    FileOpsDouble ops;
+    ops.failDurability();
+    const QString src = exportFolder(baseDir() + "/e/Export");
+    const QString dest = folder(baseDir() + "/other");
+    const ExportAdmin::MoveOutcome out = ExportAdmin::move(src, dest);
+    EXPECT_EQ(out, (ExportAdmin::MoveOutcome{false, {}, "ea.err.copy", {}, {}, 4}));
+    EXPECT_EQ(ops.unsyncedWhenRemoved(src), std::nullopt);
+    EXPECT_EQ(ExportAdmin::filesOf(src).size(), 4);
+    EXPECT_FALSE(QFileInfo::exists(dest + "/Export"));
+    EXPECT_FALSE(QFileInfo::exists(dest + "/Export.dovane-moving"));
 }
 
 TEST_F(ExportAdminTest, MoveWithUnknownFreeSpaceIsAttempted) {

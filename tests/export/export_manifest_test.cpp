@@ -55,6 +55,20 @@ TEST(ExportManifest, ManifestQuotesPathAndMessageIdOnly) {
                     "\"B/2.eml\",3,,\"\"\n");
 }
 
+TEST(ExportManifest, AWrittenManifestHoldsTheRowsOfManyChunksAndNothingElse) {
+    QList<Exporter::Row> rows;
+    for (int i = 0; i < 30000; ++i) // a text of several megabytes
+        rows.append({QStringLiteral("Acc/Inbox/%1 \"ț\".eml").arg(i), i, QString(64, u'a'),
+                     QStringLiteral("<%1@x>").arg(i)});
+    const QString path = testing_support::baseDir() + "/MANIFEST.csv";
+    ASSERT_TRUE(ExportManifest::writeManifest(path, rows));
+    EXPECT_EQ(testing_support::readFile(path), ExportManifest::manifestText(rows).toUtf8());
+    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+    EXPECT_FALSE(
+        ExportManifest::writeManifest(testing_support::baseDir() + "/no/MANIFEST.csv", rows));
+    EXPECT_FALSE(QFile::exists(testing_support::baseDir() + "/no"));
+}
+
 TEST(ExportManifest, ReadmeWithAndWithoutTheRecoveryLine) {
     const QString plain = ExportManifest::readmeText("2026-12-16 08:00", 3, 120, 0);
     EXPECT_EQ(plain, "Dovane export 2026-12-16 08:00\nmessages: 3\nbytes: 120\nverification: "

@@ -183,6 +183,33 @@ TEST_F(StoredFilesTest, AnAppendStartsANewLineAfterACutLine) {
     }
 }
 
+TEST_F(StoredFilesTest, AKeptOpenAppenderEndsACutLineOnceAndRefusesSpecialFiles) {
+    Paths::ensure();
+    const QString path = Paths::support() + "table.tsv";
+    writeFile(path, "a");
+    {
+        Files::Appender file(path);
+        ASSERT_TRUE(file.isOpen());
+        ASSERT_TRUE(file.append("r1\n"));
+        ASSERT_TRUE(file.append("r2\n"));
+        // Someone else's record between two of ours stays whole.
+        ASSERT_TRUE(Files::append(path, "x\n"));
+        ASSERT_TRUE(file.append("r3\n"));
+        EXPECT_TRUE(file.close());
+        EXPECT_FALSE(file.append("late\n"));
+    }
+    EXPECT_EQ(readFile(path), "a\nr1\nr2\nx\nr3\n");
+    for (const Special& s : kSpecials) {
+        testing_support::clearBase();
+        Paths::ensure();
+        const QString target = s.make(path);
+        Files::Appender file(path);
+        EXPECT_FALSE(file.isOpen()) << s.name;
+        EXPECT_FALSE(file.append("new\n")) << s.name;
+        expectUntouched(path, target, s.name);
+    }
+}
+
 TEST_F(StoredFilesTest, HistoryAppendsNeverGlueOntoACutLineAndReportFailure) {
     FakeClock clock(QDateTime(QDate(2026, 7, 1), QTime(10, 0)));
     writeFile(Paths::history(), "2026-07-01 09:00\tcanceled\tscan");

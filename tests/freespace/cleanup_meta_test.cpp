@@ -110,21 +110,25 @@ TEST_F(BuildMeta, NoEngineMetadataGivesNothing) {
 }
 
 TEST_F(BuildMeta, WriteSortsByPathAndReadsBack) {
-    QList<Meta> metas(3);
+    QList<Meta> metas(5);
     metas[0].path = "b.eml";
     metas[1].path = "a\"q.eml";
     metas[2].path = "B.eml";
+    metas[3].path = QString::fromUtf8("\xF0\x9F\x98\x80.eml"); // U+1F600, after U+FF21
+    metas[4].path = QString::fromUtf8("\xEF\xBC\xA1.eml");     // U+FF21
     metas[1].categories = {"x,y"};
     QDir().mkpath(root);
     ASSERT_TRUE(writeMeta(root, metas));
     QFile f(root + metaFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QStringList> records = csvParseLines(QString::fromUtf8(f.readAll()));
-    ASSERT_EQ(records.size(), 4);
+    ASSERT_EQ(records.size(), 6);
     EXPECT_EQ(records[0], metaHeader());
     EXPECT_EQ(metaFrom(records[1])->path, "B.eml");
     EXPECT_EQ(metaFrom(records[2]), metas[1]);
     EXPECT_EQ(metaFrom(records[3])->path, "b.eml");
+    EXPECT_EQ(metaFrom(records[4])->path, metas[4].path);
+    EXPECT_EQ(metaFrom(records[5])->path, metas[3].path);
     EXPECT_FALSE(QFile::exists(root + metaFile + ".tmp"));
     EXPECT_FALSE(writeMeta(tmp.path() + "/missing/", metas));
 }

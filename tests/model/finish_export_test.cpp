@@ -7,6 +7,7 @@
 #include "freespace/CleanupFields.h"
 #include "model/FinishExport.h"
 #include "platform/ChildProcess.h"
+#include "tests/export/FileOpsDouble.h"
 #include "tests/standin/ExportFixture.h"
 
 #include <QDir>
@@ -309,6 +310,39 @@ TEST_F(FinishExportTest, AnExportGoneBeforeItWasRecordedIsNotRecorded) {
     EXPECT_EQ(r.errorKey, "exp.failed");
     EXPECT_EQ(r.dest, "");
     EXPECT_EQ(r.keptPath, "");
+}
+
+TEST_F(FinishExportTest, AContinuedFinishingRemovesTheStagedCopyOnlyOnceTheExportIsDurable) {
+    const int saved = stage();
+    const QString stopped = testing_support::baseDir() + "/stopped/";
+    std::optional<FinishState> renamed;
+    const ExportResult first = finish(args(saved), {}, [&](const FinishState& f) {
+        if (f.step == FinishState::Step::renamed) {
+            renamed = f;
+            snapshot(root(), stopped);
+        }
+        return true;
+    });
+    ASSERT_EQ(first.errorKey, "");
+    ASSERT_TRUE(renamed.has_value());
+    FinishExport::Args again = args(saved);
+    again.finish = renamed;
+
+    snapshot(stopped, root());
+    {
+        FileOpsDouble ops;
+        ops.failDurability(); // the medium cannot take the final name
+        const ExportResult r = finish(again);
+        EXPECT_EQ(r.errorKey, "exp.failed");
+        EXPECT_EQ(r.keptPath, root());
+        EXPECT_TRUE(QFileInfo::exists(root() + ExportManifest::manifestFile));
+        EXPECT_EQ(ops.events(), QStringList()); // nothing removed
+    }
+    FileOpsDouble ops;
+    const ExportResult r = finish(again);
+    EXPECT_EQ(r, first);
+    EXPECT_EQ(ops.events(), (QStringList{"durable " + first.dest, "remove " + root().chopped(1)}));
+    EXPECT_FALSE(QFileInfo::exists(root()));
 }
 
 TEST_F(FinishExportTest, AStopBeforeTheRenameKeepsTheChosenNameAndTheCopy) {

@@ -1,4 +1,7 @@
 #include "platform/MailClientFacts.h"
+#include "tests/support/TestHome.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -22,4 +25,30 @@ TEST(MailClientFacts, ParsesWhatItWritesAndDefaultsTheRest) {
     EXPECT_FALSE(defaults.newClient);
     EXPECT_EQ(defaults.automation, "allowed");
     EXPECT_EQ(platform::MailClientFacts::read("/nonexistent").running, true);
+}
+
+TEST(MailClientFacts, AWatchSeesEveryChangeOfTheFile) {
+    testing_support::clearBase();
+    const QString root = testing_support::baseDir() + "/Mailbox";
+    QDir().mkpath(root);
+    const QString file = root + "/" + platform::MailClientFacts::fileName();
+    platform::MailClientFactsWatch watch(root);
+    EXPECT_TRUE(watch.now().running); // no file: the defaults
+
+    platform::MailClientFacts facts;
+    facts.running = false;
+    testing_support::writeFile(file, facts.serialize());
+    EXPECT_FALSE(watch.now().running);
+    EXPECT_FALSE(watch.now().running);
+
+    // Rewritten in place to the same size, at once: a file this young is always read again.
+    facts.running = true;
+    testing_support::writeFile(file, facts.serialize());
+    EXPECT_TRUE(watch.now().running);
+
+    QFile::remove(file);
+    facts.automation = "denied";
+    testing_support::writeFile(file + ".new", facts.serialize());
+    ASSERT_TRUE(QFile::rename(file + ".new", file));
+    EXPECT_EQ(watch.now().automation, "denied");
 }

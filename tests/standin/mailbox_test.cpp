@@ -1,7 +1,10 @@
 #include "standin/Mailbox.h"
+#include "standin/Maildir.h"
 #include "tests/standin/MailboxFixture.h"
 
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace fx = mailbox_fixture;
 
@@ -142,6 +145,93 @@ TEST_F(MailboxTest, FlagsChangeByRenameAndCategoriesPersist) {
     EXPECT_EQ(m->facts.categories, QStringList{"Clients 2024"});
 }
 
+TEST_F(MailboxTest, ChangesAreAppendedAndFoldedIntoTheTableAtTheNextSave) {
+    const QString facts = fx::root() + "/messages.tsv";
+    QString first, second;
+    {
+        Mailbox box(fx::root());
+        ASSERT_TRUE(box.save());
+        first = idOf(box, "1.M1.host");
+        second = idOf(box, "2.M2.host");
+    }
+    const QByteArray saved = testing_support::readFile(facts);
+    const QByteArray ids = testing_support::readFile(fx::root() + "/ids.tsv");
+    {
+        Mailbox box(fx::root());
+        ASSERT_TRUE(box.addCategory(first, "A"));
+        ASSERT_TRUE(box.appendChanges());
+        ASSERT_TRUE(box.addCategory(first, "B"));
+        ASSERT_TRUE(box.addCategory(second, "C"));
+        ASSERT_TRUE(box.appendChanges());
+        ASSERT_TRUE(box.appendChanges()); // nothing new: nothing written
+        // What was there stays as it was; the changed rows follow it, the latest last.
+        const QByteArray appended = testing_support::readFile(facts);
+        ASSERT_TRUE(appended.startsWith(saved));
+        EXPECT_EQ(appended.mid(saved.size()).count('\n'), 3);
+        EXPECT_EQ(testing_support::readFile(fx::root() + "/ids.tsv"), ids);
+    }
+    {
+        // Another engine reads the latest row of each message, and its save folds them.
+        Mailbox box(fx::root());
+        EXPECT_EQ(box.message(first)->facts.categories, (QStringList{"A", "B"}));
+        EXPECT_EQ(box.message(second)->facts.categories, QStringList{"C"});
+        ASSERT_TRUE(box.save());
+    }
+    EXPECT_EQ(testing_support::readFile(facts).count('\n'), saved.count('\n'));
+    const Mailbox box(fx::root());
+    EXPECT_EQ(box.message(first)->facts.categories, (QStringList{"A", "B"}));
+}
+
+TEST_F(MailboxTest, ALastRowCutShortIsNotReadAndTheTableIsRewrittenWhole) {
+    const QString facts = fx::root() + "/messages.tsv";
+    QString id;
+    {
+        Mailbox box(fx::root());
+        id = idOf(box, "1.M1.host");
+        ASSERT_TRUE(box.addCategory(id, "Kept"));
+        ASSERT_TRUE(box.save());
+    }
+    // A writer died in the middle of a row that would have replaced the message's labels.
+    QFile file(facts);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(id.toUtf8() + "\t" + QByteArray::number(kMarch.toSecsSinceEpoch()) + "\t0\t\tTo");
+    file.close();
+    {
+        Mailbox box(fx::root());
+        EXPECT_EQ(box.message(id)->facts.categories, QStringList{"Kept"});
+        ASSERT_TRUE(box.addCategory(id, "New"));
+        ASSERT_TRUE(box.appendChanges());
+    }
+    const QByteArray text = testing_support::readFile(facts);
+    EXPECT_FALSE(text.contains("\tTo"));
+    EXPECT_EQ(text.count('\n'), 3); // one row per message, nothing glued onto the cut line
+    EXPECT_EQ(Mailbox(fx::root()).message(id)->facts.categories, (QStringList{"Kept", "New"}));
+}
+
+TEST_F(MailboxTest, FolderListsFollowMovesAndRemovals) {
+    QString second, projects;
+    QStringList inProjects;
+    {
+        Mailbox box(fx::root());
+        const QString first = idOf(box, "1.M1.host");
+        second = idOf(box, "2.M2.host");
+        const QString inbox = named(box, "Lucru", {"Inbox"})->id;
+        projects = named(box, "Lucru", {"Projects"})->id;
+        EXPECT_EQ(box.messagesIn(inbox), (QStringList{first, second}));
+        ASSERT_TRUE(box.move(first, projects));
+        ASSERT_TRUE(box.remove(second));
+        EXPECT_EQ(box.messagesIn(inbox), QStringList{});
+        EXPECT_EQ(box.countIn(projects), 2);
+        EXPECT_TRUE(box.messagesIn(projects).contains(first));
+        EXPECT_EQ(box.messagesIn("999999"), QStringList{});
+        ASSERT_TRUE(box.save());
+        inProjects = box.messagesIn(projects);
+    }
+    const Mailbox again(fx::root());
+    EXPECT_EQ(again.messagesIn(projects), inProjects);
+    EXPECT_EQ(again.message(second), nullptr);
+}
+
 TEST_F(MailboxTest, TrashKeepsTheOriginFolder) {
     Mailbox box(fx::root());
     const QString id = idOf(box, "1.M1.host");
@@ -170,6 +260,19 @@ TEST_F(MailboxTest, MoveNeverReplacesAFileAtTheTarget) {
     EXPECT_FALSE(box.move(id, projects));
     EXPECT_EQ(testing_support::readFile(squatter), "other");
     EXPECT_TRUE(QFileInfo::exists(box.filePath(id)));
+}
+
+TEST_F(MailboxTest, MessageFilesAreTheFilesAndLinksToFilesInNameOrder) {
+    const QString cur = fx::folder("work", ".Listing") + "/cur";
+    for (const char* name : {"b:2,S", "a", "c:2,"})
+        testing_support::writeFile(cur + "/" + name, "x");
+    QDir().mkpath(cur + "/folder");
+    ASSERT_TRUE(QFile::link(cur + "/a", cur + "/d-link"));
+    ASSERT_TRUE(QFile::link(cur + "/folder", cur + "/e-link"));
+    ASSERT_TRUE(QFile::link(cur + "/gone", cur + "/f-link"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cur + "/g-fifo").constData(), 0600), 0);
+    EXPECT_EQ(Maildir::messageFiles(cur), (QStringList{"a", "b:2,S", "c:2,", "d-link"}));
+    EXPECT_EQ(Maildir::messageFiles(cur + "/missing"), QStringList{});
 }
 
 TEST_F(MailboxTest, NamesThatWouldBreakATableAreNotTakenIn) {

@@ -35,6 +35,18 @@ TEST(MailboxTables, FactsRoundTripWithCleanedCategories) {
     EXPECT_EQ(back[3].received, 1600000000);
 }
 
+TEST(MailboxTables, LaterRowsReplaceEarlierOnesAndACutLastLineIsNotRead) {
+    const MailboxTables::FactsTable table = MailboxTables::readFacts(
+        "7\t100\t0\t\tOld\n8\t100\t1\t\n7\t100\t0\t\tOld\tNew\n7\t100\t0\t\tCu");
+    EXPECT_TRUE(table.cut);
+    EXPECT_EQ(table.rows, 3);
+    ASSERT_EQ(table.facts.size(), 2);
+    EXPECT_EQ(table.facts[7].categories, (QStringList{"Old", "New"}));
+    EXPECT_FALSE(MailboxTables::readFacts("7\t100\t0\t\n").cut);
+    EXPECT_FALSE(MailboxTables::readFacts("").cut);
+    EXPECT_EQ(MailboxTables::factsRow(9, {5, 1, "3", {"A\tB"}}), "9\t5\t1\t3\tA B\n");
+}
+
 TEST(Maildir, FolderPathsAndFileNames) {
     const std::pair<const char*, QStringList> cases[] = {
         {"", {"Inbox"}},
@@ -56,6 +68,9 @@ TEST(Maildir, FolderPathsAndFileNames) {
     EXPECT_EQ(Maildir::join("b", "SF"), "b:2,FS");
     EXPECT_EQ(Maildir::withFlag("FS", u'S', false), "F");
     EXPECT_EQ(Maildir::withFlag("T", u'S', true), "ST");
+    EXPECT_TRUE(Maildir::hasFlag(u"1.M1.host:2,FS", u'S'));
+    EXPECT_FALSE(Maildir::hasFlag(u"1.M1.host:2,F", u'S'));
+    EXPECT_FALSE(Maildir::hasFlag(u"1.MS.host", u'S')); // no info part: no flags
 }
 
 TEST(MailboxTables, RowsWithAnOverlongFieldAreSkipped) {

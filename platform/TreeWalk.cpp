@@ -1,6 +1,7 @@
-#include "export/TreeWalk.h"
+#include "platform/TreeWalk.h"
 
 #include <QFile>
+#include <QStringBuilder>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -59,7 +60,8 @@ int openChild(int parent, const char* name) {
 void walkOpen(int fd, const QString& prefix, int depth, int maxDepth,
               const std::function<void(const QString&, Kind)>& visit) {
     forEachEntry(fd, [&](int parent, const dirent* entry) {
-        const QString rel = prefix + QFile::decodeName(entry->d_name);
+        // Built at its exact size: a walk of a large export holds every path it lists.
+        const QString rel = prefix % QFile::decodeName(entry->d_name);
         const Kind kind = kindOf(parent, entry);
         visit(rel, kind);
         if (kind != Kind::folder || depth >= maxDepth) return;
@@ -68,16 +70,22 @@ void walkOpen(int fd, const QString& prefix, int depth, int maxDepth,
     });
 }
 
+// Keeps the first failure's errno.
+void noteFailure(bool failed, int& error) {
+    if (failed && error == 0) error = errno;
+}
+
 // Empties the folder open at `fd` (taken over) without following links.
-void emptyFolder(int fd, int depth) {
+void emptyFolder(int fd, int depth, int& error) {
     forEachEntry(fd, [&](int parent, const dirent* entry) {
         if (kindOf(parent, entry) != Kind::folder || depth >= kMaxDepth) {
-            ::unlinkat(parent, entry->d_name, 0);
+            noteFailure(::unlinkat(parent, entry->d_name, 0) != 0, error);
             return;
         }
         const int child = openChild(parent, entry->d_name);
-        if (child >= 0) emptyFolder(child, depth + 1);
-        ::unlinkat(parent, entry->d_name, AT_REMOVEDIR);
+        noteFailure(child < 0, error);
+        if (child >= 0) emptyFolder(child, depth + 1, error);
+        noteFailure(::unlinkat(parent, entry->d_name, AT_REMOVEDIR) != 0, error);
     });
 }
 
@@ -94,29 +102,42 @@ bool walk(const QString& root, const std::function<void(const QString&, Kind)>& 
     return true;
 }
 
-std::optional<QStringList> children(const QString& root) {
+bool list(const QString& root, const std::function<void(const QString&, Kind)>& visit) {
     const int fd = openRoot(root);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return false;
+    walkOpen(fd, QString(), 0, 0, visit);
+    return true;
+}
+
+std::optional<QStringList> children(const QString& root) {
     QStringList names;
-    walkOpen(fd, QString(), 0, 0, [&](const QString& name, Kind) { names.append(name); });
+    if (!list(root, [&](const QString& name, Kind) { names.append(name); })) return std::nullopt;
     return names;
 }
 
-bool removeTree(const QString& path) {
+bool removeTree(const QString& path, int* error) {
     QString clean = path;
     while (clean.size() > 1 && clean.endsWith(u'/'))
         clean.chop(1);
     const QByteArray name = QFile::encodeName(clean);
+    int first = 0;
     struct stat st {};
-    if (::lstat(name.constData(), &st) != 0) return errno == ENOENT;
-    if (S_ISDIR(st.st_mode)) {
-        const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) emptyFolder(fd, 0);
-        ::rmdir(name.constData());
-    } else {
-        ::unlink(name.constData());
+    if (::lstat(name.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            const int fd =
+                ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            noteFailure(fd < 0, first);
+            if (fd >= 0) emptyFolder(fd, 0, first);
+            noteFailure(::rmdir(name.constData()) != 0, first);
+        } else {
+            noteFailure(::unlink(name.constData()) != 0, first);
+        }
+    } else if (errno != ENOENT) {
+        noteFailure(true, first);
     }
-    return ::lstat(name.constData(), &st) != 0 && errno == ENOENT;
+    if (::lstat(name.constData(), &st) != 0 && errno == ENOENT) return true;
+    if (error) *error = first ? first : EEXIST;
+    return false;
 }
 
 } // namespace TreeWalk

@@ -16,11 +16,16 @@ enum class Kind { file, folder, link, other };
 // entered. False when `root` itself cannot be opened as a folder.
 bool walk(const QString& root, const std::function<void(const QString&, Kind)>& visit);
 
+// Calls `visit` with the name and kind of every entry directly inside `root`, unsorted. False
+// when `root` cannot be opened as a folder.
+bool list(const QString& root, const std::function<void(const QString&, Kind)>& visit);
+
 // The names directly inside `root`, unsorted; none when it cannot be opened as a folder.
 std::optional<QStringList> children(const QString& root);
 
 // Removes `path` and, when it is a folder, everything below it. Links are removed, never
-// followed. True when nothing is left at `path`.
-bool removeTree(const QString& path);
+// followed. True when nothing is left at `path`; else `error`, when given, gets the errno of
+// the first removal that failed.
+bool removeTree(const QString& path, int* error = nullptr);
 
 } // namespace TreeWalk
