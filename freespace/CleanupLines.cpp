@@ -16,11 +16,11 @@ constexpr size_t kMaxLineBytes = 1024 * 1024;
 
 } // namespace
 
-bool forEachRecord(const QString& path, const std::function<void(const QStringList&)>& record) {
-    RecentFields recent;
-    // One buffer for every line's text: a fresh one per line would leave the allocator to cut
-    // the freed ones up for the fields that are kept, which slows large files down.
+bool forEachRecord(const QString& path, const std::function<void(const CsvRecord&)>& record) {
+    // One buffer for every line's text and one record for its fields: a file of any length
+    // costs no allocation per line.
     QString text;
+    CsvRecord fields;
     const auto status = RegularFile::forEachLine(
         QFile::encodeName(path).toStdString(), kMaxFileBytes, kMaxLineBytes,
         [&](std::string_view bytes) {
@@ -29,11 +29,14 @@ bool forEachRecord(const QString& path, const std::function<void(const QStringLi
             if (text.size() < line.size()) text.resize(line.size());
             QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             const QChar* end = decode.appendToBuffer(text.data(), line);
-            std::optional<QStringList> fields =
-                csvParseLine(QStringView(text.constData(), end - text.constData()), &recent);
-            if (fields) record(*fields);
+            if (csvParseLine(QStringView(text.constData(), end - text.constData()), fields))
+                record(fields);
         });
     return status == RegularFile::Contents::Status::ok;
+}
+
+bool forEachRecord(const QString& path, const std::function<void(const QStringList&)>& record) {
+    return forEachRecord(path, [&](const CsvRecord& fields) { record(fields.toList()); });
 }
 
 bool appendRecords(const QString& path, const QByteArray& header,

@@ -1,4 +1,6 @@
 #pragma once
+#include "freespace/CleanupCsv.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -12,7 +14,8 @@ namespace Cleanup {
 
 // Hands the record of each line to `record`, in file order, with bounded memory: blank lines,
 // lines that are not valid UTF-8 and overlong lines are skipped one by one. False when the
-// file is missing or unreadable.
+// file is missing or unreadable. The record's views hold until `record` returns.
+bool forEachRecord(const QString& path, const std::function<void(const CsvRecord&)>& record);
 bool forEachRecord(const QString& path, const std::function<void(const QStringList&)>& record);
 
 // Appends one line per record by the durable append (`header` for a new or empty file). A
