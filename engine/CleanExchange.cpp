@@ -19,7 +19,9 @@ bool writeSpec(const QString& path, const QList<QStringList>& rows) {
     for (const QStringList& row : rows)
         lines.append(row.join(u'\t'));
     const QByteArray data = (lines.join(u'\n') + u'\n').toUtf8();
-    return Files::writeAtomic(path, data) && QFile::setPermissions(path, ownerOnlyFile);
+    // Read by the engine at once and removed after: it need not reach the disk.
+    return Files::writeAtomic(path, data, Files::Lasting::whileRunning) &&
+           QFile::setPermissions(path, ownerOnlyFile);
 }
 
 std::optional<Rows> exchange(const QString& folder, const QString& mode,

@@ -15,7 +15,7 @@ template <class E, std::size_t N> QString textOf(const EnumTexts<E, N>& table, E
 }
 
 template <class E, std::size_t N>
-std::optional<E> valueOf(const EnumTexts<E, N>& table, const QString& raw) {
+std::optional<E> valueOf(const EnumTexts<E, N>& table, QStringView raw) {
     for (const auto& [v, text] : table)
         if (raw == QLatin1String(text)) return v;
     return std::nullopt;

@@ -47,7 +47,7 @@ void logRefusedOnce(const QString& path) {
 
 } // namespace
 
-bool writeAtomic(const QString& path, const QByteArray& data) {
+bool writeAtomic(const QString& path, const QByteArray& data, Lasting lasting) {
     const QByteArray name = QFile::encodeName(path);
     struct stat old {};
     const bool existed = ::lstat(name.constData(), &old) == 0;
@@ -64,7 +64,7 @@ bool writeAtomic(const QString& path, const QByteArray& data) {
     if (fd < 0) return false;
     bool ok = writeAll(fd, data.constData(), size_t(data.size()));
     if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && ::fsync(fd) == 0;
+    if (lasting == Lasting::durable) ok = ok && ::fsync(fd) == 0;
     ok = file.close() && ok;
     // rename() replaces the name itself: a link put there meanwhile is replaced, never followed.
     if (ok) ok = ::rename(temp.constData(), name.constData()) == 0;

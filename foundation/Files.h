@@ -12,9 +12,14 @@
 // is never followed, waited on or written over.
 namespace Files {
 
-// Replaces the file in one step (temporary file, fsync, rename), keeping its permissions.
-// False on any failure, and when the path holds anything but a regular file (a link included).
-bool writeAtomic(const QString& path, const QByteArray& data);
+// How long a written file must last: past a crash of the machine (synchronised to the disk), or
+// only while the programs that exchange it run (a request or an answer removed once read).
+enum class Lasting { durable, whileRunning };
+
+// Replaces the file in one step (temporary file, fsync unless it need not last, rename),
+// keeping its permissions. False on any failure, and when the path holds anything but a regular
+// file (a link included).
+bool writeAtomic(const QString& path, const QByteArray& data, Lasting lasting = Lasting::durable);
 
 // Removes what an interrupted writeAtomic() of `path` left beside it (its temporary files).
 // Only for a writer that knows no other writes `path` meanwhile.

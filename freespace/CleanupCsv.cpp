@@ -2,14 +2,9 @@
 
 #include "export/Exporter.h"
 
+#include <utility>
+
 namespace Cleanup {
-namespace {
-
-bool special(QChar c) {
-    return c == u'"' || c == u',' || c == u'\n' || c == u'\r';
-}
-
-} // namespace
 
 QString csvLine(const QStringList& fields) {
     QStringList quoted;
@@ -19,144 +14,143 @@ QString csvLine(const QStringList& fields) {
     return quoted.join(u',');
 }
 
-namespace {
+QStringList CsvRecord::toList() const {
+    QStringList out;
+    out.reserve(fields_.size());
+    for (const QStringView field : fields_)
+        out.append(field.toString());
+    return out;
+}
 
-// One field, put together from the runs of characters it is made of. A field of one run, the
-// usual case, is made at its exact size, or shared with a recent field of the same text.
-class Field {
+// Splits a text into records, each handed over in a reused CsvRecord.
+class CsvParser {
 public:
-    void add(QStringView run) {
-        if (!built_ && !single_) {
-            run_ = run;
-            single_ = true;
-            return;
+    // Calls `onRecord(record)` for each record in order. `record` is emptied lazily, when the
+    // next record gets its first field, so after the call it still holds the last record.
+    template <class OnRecord>
+    static void parse(QStringView text, CsvRecord& record, const OnRecord& onRecord) {
+        Field field;
+        bool quoted = false, content = false, open = false;
+        const qsizetype n = text.size();
+        auto endField = [&] {
+            if (!std::exchange(open, true)) {
+                record.fields_.clear();
+                record.made_.clear();
+            }
+            if (field.pieces > 1) {
+                record.made_.append(std::move(field.text));
+                record.fields_.append(record.made_.constLast());
+            } else {
+                record.fields_.append(field.run);
+            }
+            field = Field();
+        };
+        auto endRecord = [&] {
+            if (content) {
+                endField();
+                onRecord(record);
+            }
+            field = Field();
+            content = open = false;
+        };
+        qsizetype i = 0;
+        while (i < n) {
+            if (quoted) {
+                // Everything up to the next quote belongs to the field, line ends included.
+                const qsizetype q = text.indexOf(u'"', i);
+                if (q < 0) {
+                    field.add(text.sliced(i));
+                    break;
+                }
+                field.add(text.sliced(i, q - i));
+                if (q + 1 < n && text[q + 1] == u'"') {
+                    field.add(text.sliced(q, 1));
+                    i = q + 2;
+                } else {
+                    quoted = false;
+                    i = q + 1;
+                }
+                continue;
+            }
+            const QChar c = text[i];
+            if (c == u'"') {
+                quoted = content = true;
+                ++i;
+            } else if (c == u',') {
+                endField();
+                content = true;
+                ++i;
+            } else if (c == u'\n') {
+                endRecord();
+                ++i;
+            } else if (c == u'\r') {
+                const bool crlf = i + 1 < n && text[i + 1] == u'\n';
+                if (crlf) endRecord();
+                i += crlf ? 2 : 1;
+            } else {
+                qsizetype end = i + 1;
+                while (end < n && !special(text[end]))
+                    ++end;
+                field.add(text.sliced(i, end - i));
+                content = true;
+                i = end;
+            }
         }
-        if (!built_) {
-            text_ = run_.toString();
-            built_ = true;
-        }
-        text_.append(run);
-    }
-    bool isEmpty() const { return built_ ? text_.isEmpty() : !single_ || run_.isEmpty(); }
-    QString take(RecentFields* recent) {
-        QString out = built_ ? std::move(text_) : recent ? recent->make(run_) : run_.toString();
-        *this = Field();
-        return out;
+        endRecord();
     }
 
 private:
-    QStringView run_;
-    QString text_;
-    bool single_ = false;
-    bool built_ = false;
+    // One field, put together from the pieces of text it is made of: seen in place while it is
+    // one piece, the usual case.
+    struct Field {
+        QStringView run;
+        QString text;
+        int pieces = 0;
+        void add(QStringView piece) {
+            if (pieces++ == 0) {
+                run = piece;
+                return;
+            }
+            if (pieces == 2) text = run.toString();
+            text.append(piece);
+        }
+    };
+
+    static bool special(QChar c) { return c == u'"' || c == u',' || c == u'\n' || c == u'\r'; }
 };
 
-QList<QStringList> parse(QStringView text, RecentFields* recent) {
+QList<QStringList> csvParse(QStringView text) {
     QList<QStringList> records;
-    QStringList record;
-    Field field;
-    bool quoted = false, content = false;
-    const qsizetype n = text.size();
-    auto endField = [&] { record.append(field.take(recent)); };
-    // Records of one file have as many fields as the one before: room for them at once, not
-    // grown field by field.
-    qsizetype width = 16; // a ledger row's
-    record.reserve(width);
-    auto endRecord = [&] {
-        if (content || !field.isEmpty()) {
-            endField();
-            width = record.size();
-            records.append(std::move(record));
-        }
-        record = QStringList();
-        record.reserve(width);
-        field = Field();
-        content = false;
-    };
-    qsizetype i = 0;
-    while (i < n) {
-        if (quoted) {
-            // Everything up to the next quote belongs to the field, line ends included.
-            const qsizetype q = text.indexOf(u'"', i);
-            if (q < 0) {
-                field.add(text.mid(i));
-                break;
-            }
-            field.add(text.mid(i, q - i));
-            if (q + 1 < n && text[q + 1] == u'"') {
-                field.add(text.mid(q, 1));
-                i = q + 2;
-            } else {
-                quoted = false;
-                i = q + 1;
-            }
-            continue;
-        }
-        const QChar c = text[i];
-        if (c == u'"') {
-            quoted = content = true;
-            ++i;
-        } else if (c == u',') {
-            endField();
-            content = true;
-            ++i;
-        } else if (c == u'\n') {
-            endRecord();
-            ++i;
-        } else if (c == u'\r') {
-            const bool crlf = i + 1 < n && text[i + 1] == u'\n';
-            if (crlf) endRecord();
-            i += crlf ? 2 : 1;
-        } else {
-            qsizetype end = i + 1;
-            while (end < n && !special(text[end]))
-                ++end;
-            field.add(text.mid(i, end - i));
-            content = true;
-            i = end;
-        }
-    }
-    endRecord();
+    csvForEachRecord(text, [&](const CsvRecord& r) { records.append(r.toList()); });
     return records;
 }
 
-} // namespace
-
-QList<QStringList> csvParse(QStringView text) {
-    return parse(text, nullptr);
+void csvForEachRecord(QStringView text, const std::function<void(const CsvRecord&)>& record) {
+    CsvRecord fields;
+    CsvParser::parse(text, fields, record);
 }
 
-QString RecentFields::make(QStringView text) {
-    constexpr qsizetype kLongest = 128, kKept = 2048;
-    if (text.size() > kLongest) return text.toString();
-    if (const auto known = texts_.constFind(text); known != texts_.constEnd()) return *known;
-    QString made = text.toString();
-    if (order_.size() < kKept) {
-        order_.append(QStringView(made));
-    } else {
-        texts_.remove(order_[next_]);
-        order_[next_] = QStringView(made);
-        next_ = (next_ + 1) % kKept;
-    }
-    texts_.insert(QStringView(made), made);
-    return made;
+bool csvParseLine(QStringView line, CsvRecord& record) {
+    bool found = false;
+    CsvParser::parse(line, record, [&](const CsvRecord&) { found = true; });
+    return found;
 }
 
-std::optional<QStringList> csvParseLine(QStringView line, RecentFields* recent) {
-    QList<QStringList> records = parse(line, recent);
-    if (records.isEmpty()) return std::nullopt;
-    return std::move(records.first());
+std::optional<QStringList> csvParseLine(QStringView line) {
+    CsvRecord record;
+    if (!csvParseLine(line, record)) return std::nullopt;
+    return record.toList();
 }
 
 QList<QStringList> csvParseLines(QStringView text) {
     QList<QStringList> records;
+    CsvRecord record;
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = text.indexOf(u'\n', start);
         if (end < 0) end = text.size();
-        if (end > start)
-            if (std::optional<QStringList> record = csvParseLine(text.mid(start, end - start)))
-                records.append(std::move(*record));
+        if (end > start && csvParseLine(text.sliced(start, end - start), record))
+            records.append(record.toList());
         start = end + 1;
     }
     return records;

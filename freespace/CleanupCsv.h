@@ -1,10 +1,11 @@
 #pragma once
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 
+#include <functional>
 #include <optional>
 
 // The one CSV dialect of the free-space files: writers quote every field, readers take any mix
@@ -19,20 +20,29 @@ QString csvLine(const QStringList& fields);
 // Blank lines give no record; outside quotes CR LF ends a line like LF and a lone CR is dropped.
 QList<QStringList> csvParse(QStringView text);
 
-// The texts of the fields read last: a field that repeats one of them shares its text, so a
-// large file whose rows repeat batch, time, account or a message's fields stays small in memory.
-class RecentFields {
+// The fields of one record as views, valid while the parsed text and the record live: a field
+// that is one piece of the text is seen in place; only one put together from several pieces (a
+// doubled quote, a quoted part beside an unquoted one) is made as a text of its own. Reused from
+// record to record, it costs no allocation once it has grown to the width of the file's rows.
+class CsvRecord {
 public:
-    QString make(QStringView text);
+    qsizetype size() const { return fields_.size(); }
+    QStringView operator[](qsizetype i) const { return fields_[i]; }
+    QStringList toList() const;
 
 private:
-    QHash<QStringView, QString> texts_; // keys point into their own values
-    QList<QStringView> order_;          // oldest first, from next_ on
-    qsizetype next_ = 0;
+    friend class CsvParser;
+    QVarLengthArray<QStringView, 16> fields_;
+    QList<QString> made_; // the texts of the fields that are not one piece of the text
 };
 
-// The record of one physical line (a text without line feeds); none for a blank line.
-std::optional<QStringList> csvParseLine(QStringView line, RecentFields* recent = nullptr);
+// Hands each record of a whole text to `record` in order, as csvParse reads them.
+void csvForEachRecord(QStringView text, const std::function<void(const CsvRecord&)>& record);
+
+// The record of one physical line (a text without line feeds) into `record`; false, and
+// `record` left undefined, for a blank line.
+bool csvParseLine(QStringView line, CsvRecord& record);
+std::optional<QStringList> csvParseLine(QStringView line);
 
 // One record per physical line (empty lines dropped), so a torn line damages only itself.
 QList<QStringList> csvParseLines(QStringView text);

@@ -11,21 +11,44 @@ namespace {
 
 const QString kStampPattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-// The 11 metadata columns starting at `at`; the caller made sure they are there.
-Meta metaAt(const QStringList& f, qsizetype at) {
+// The 11 metadata columns starting at `at`; the caller made sure they are there. `shared`
+// makes the texts that repeat across messages, `own` those of one message.
+template <class Fields, class Shared, class Own, class Categories>
+Meta metaAt(const Fields& f, qsizetype at, const Shared& shared, const Own& own,
+            const Categories& categories) {
     Meta m;
-    m.path = f[at];
-    m.outlookID = f[at + 1];
-    m.messageID = f[at + 2];
-    m.account = f[at + 3];
-    m.folder = f[at + 4];
-    m.folderID = f[at + 5];
-    m.categories = categoriesFrom(f[at + 6]);
+    m.path = own(f[at]);
+    m.outlookID = own(f[at + 1]);
+    m.messageID = own(f[at + 2]);
+    m.account = shared(f[at + 3]);
+    m.folder = shared(f[at + 4]);
+    m.folderID = shared(f[at + 5]);
+    m.categories = categories(f[at + 6]);
     m.isRead = f[at + 7] != QLatin1String("0");
     m.flag = Tables::readDigits(f[at + 8]).value_or(0);
-    m.received = f[at + 9];
-    m.subject = f[at + 10];
+    m.received = own(f[at + 9]);
+    m.subject = own(f[at + 10]);
     return m;
+}
+
+template <class Fields, class Shared, class Own, class Categories>
+std::optional<LedgerRow> ledgerAt(const Fields& f, const Shared& shared, const Own& own,
+                                  const Categories& categories) {
+    if (f.size() < 16) return std::nullopt;
+    const std::optional<Status> status = statusFrom(f[2]);
+    if (!status) return std::nullopt;
+    LedgerRow row;
+    row.batch = shared(f[0]);
+    row.time = shared(f[1]);
+    row.status = *status;
+    row.meta = metaAt(f, 3, shared, own, categories);
+    row.sha = own(f[14]);
+    row.bytes = Tables::readDigits(f[15]).value_or(0);
+    return row;
+}
+
+QString same(const QString& text) {
+    return text;
 }
 
 } // namespace
@@ -80,7 +103,7 @@ QStringList metaFields(const Meta& m) {
 
 std::optional<Meta> metaFrom(const QStringList& f) {
     if (f.size() < 11) return std::nullopt;
-    return metaAt(f, 0);
+    return metaAt(f, 0, same, same, categoriesFrom);
 }
 
 QStringList ledgerFields(const LedgerRow& row) {
@@ -91,17 +114,48 @@ QStringList ledgerFields(const LedgerRow& row) {
 }
 
 std::optional<LedgerRow> ledgerFrom(const QStringList& f) {
-    if (f.size() < 16) return std::nullopt;
-    const std::optional<Status> status = statusFrom(f[2]);
-    if (!status) return std::nullopt;
-    LedgerRow row;
-    row.batch = f[0];
-    row.time = f[1];
-    row.status = *status;
-    row.meta = metaAt(f, 3);
-    row.sha = f[14];
-    row.bytes = Tables::readDigits(f[15]).value_or(0);
-    return row;
+    return ledgerAt(f, same, same, categoriesFrom);
+}
+
+std::optional<Meta> FieldReader::meta(const CsvRecord& f) {
+    if (f.size() < 11) return std::nullopt;
+    // One line per message here: its own texts never repeat.
+    return metaAt(
+        f, 0, [&](QStringView t) { return repeated(t); },
+        [](QStringView t) { return t.toString(); }, [&](QStringView t) { return categories(t); });
+}
+
+std::optional<LedgerRow> FieldReader::ledgerRow(const CsvRecord& f) {
+    return ledgerAt(
+        f, [&](QStringView t) { return repeated(t); }, [&](QStringView t) { return recent(t); },
+        [&](QStringView t) { return categories(t); });
+}
+
+QString FieldReader::repeated(QStringView text) {
+    if (const auto known = repeated_.constFind(text); known != repeated_.constEnd()) return *known;
+    QString made = text.toString();
+    repeated_.insert(QStringView(made), made);
+    return made;
+}
+
+QString FieldReader::recent(QStringView text) {
+    // Rows of one message are written a batch apart at most, far fewer rows than this.
+    constexpr qsizetype kKept = 16384;
+    if (const auto known = recent_.constFind(text); known != recent_.constEnd()) return *known;
+    if (recent_.size() >= kKept) recent_.clear();
+    QString made = text.toString();
+    recent_.insert(QStringView(made), made);
+    return made;
+}
+
+QStringList FieldReader::categories(QStringView json) {
+    if (json == QLatin1String("[]")) return {};
+    if (const auto known = categories_.constFind(json); known != categories_.constEnd())
+        return known->list;
+    Categories made{json.toString(), {}};
+    made.list = categoriesFrom(made.json);
+    const QStringView key(made.json);
+    return categories_.insert(key, std::move(made))->list;
 }
 
 QString stamp(const QDateTime& date) {

@@ -1,8 +1,10 @@
 #pragma once
 #include "export/ExportManifest.h"
+#include "freespace/CleanupCsv.h"
 #include "freespace/CleanupRecords.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +35,30 @@ std::optional<Meta> metaFrom(const QStringList& fields);
 // The 16 columns of DELETED.csv, and back (none with fewer than 16 texts or an unknown status).
 QStringList ledgerFields(const LedgerRow& row);
 std::optional<LedgerRow> ledgerFrom(const QStringList& fields);
+
+// Builds the records of one file's lines, one line after another, as metaFrom and ledgerFrom
+// do. Texts that repeat from row to row (batch, time, account, folder, categories) share one
+// copy, and in a ledger so do a message's texts in rows written close together (its pending and
+// final rows), so a long file costs memory for what it says, not for every line that says it.
+class FieldReader {
+public:
+    std::optional<Meta> meta(const CsvRecord& fields);
+    std::optional<LedgerRow> ledgerRow(const CsvRecord& fields);
+
+private:
+    // Keys view the characters of their own values.
+    struct Categories {
+        QString json;
+        QStringList list;
+    };
+    QString repeated(QStringView text);
+    QString recent(QStringView text);
+    QStringList categories(QStringView json);
+
+    QHash<QStringView, QString> repeated_;
+    QHash<QStringView, QString> recent_; // started afresh when full: bounded memory
+    QHash<QStringView, Categories> categories_;
+};
 
 // "yyyy-MM-dd HH:mm:ss" in local time, and back (none when the text is not exactly that).
 QString stamp(const QDateTime& date = QDateTime::currentDateTime());

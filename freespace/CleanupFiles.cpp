@@ -27,24 +27,26 @@ std::optional<QList<ManifestRow>> readManifest(const QString& root) {
     if (file.status != RegularFile::Contents::Status::ok) return std::nullopt;
     const QByteArrayView bytes(file.bytes.data(), qsizetype(file.bytes.size()));
     if (!bytes.isValidUtf8()) return std::nullopt;
-    const QList<QStringList> records = csvParse(QString::fromUtf8(bytes));
     QList<ManifestRow> rows;
-    rows.reserve(records.size());
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        const QStringList& f = records[i];
-        if (f.size() < 3) continue;
-        rows.append({f[0], Tables::readDigits(f[1]).value_or(-1), f[2], f.value(3)});
-    }
+    bool header = true;
+    csvForEachRecord(QString::fromUtf8(bytes), [&](const CsvRecord& f) {
+        if (std::exchange(header, false) || f.size() < 3) return;
+        rows.append({f[0].toString(), Tables::readDigits(f[1]).value_or(-1), f[2].toString(),
+                     f.size() > 3 ? f[3].toString() : QString()});
+    });
     return rows;
 }
 
 QHash<QString, Meta> readMeta(const QString& root) {
     QHash<QString, Meta> metas;
+    FieldReader reader;
     bool header = true;
-    const bool read = forEachRecord(root + metaFile, [&](const QStringList& fields) {
+    const bool read = forEachRecord(root + metaFile, [&](const CsvRecord& fields) {
         if (std::exchange(header, false)) return;
-        if (std::optional<Meta> meta = metaFrom(fields))
-            metas.insert(nfc(meta->path), std::move(*meta));
+        if (std::optional<Meta> meta = reader.meta(fields)) {
+            QString key = nfc(meta->path);
+            metas.insert(std::move(key), std::move(*meta));
+        }
     });
     return read ? metas : QHash<QString, Meta>();
 }
@@ -54,11 +56,13 @@ QList<LedgerRow> readLedger(const QString& root, qint64 from) {
     // Room for about every row at once (a row with its digest and path takes some 200 bytes):
     // growing a long list step by step would copy it again and again.
     rows.reserve(qsizetype(std::clamp<qint64>((ledgerSize(root) - from) / 200, 0, 1 << 22)));
+    FieldReader reader;
     // The header is no row (its status column says "status"), so every line is tried.
     const bool read = forEachRecord(
         root + ledgerFile,
-        [&](const QStringList& fields) {
-            if (std::optional<LedgerRow> row = ledgerFrom(fields)) rows.append(std::move(*row));
+        [&](const CsvRecord& fields) {
+            if (std::optional<LedgerRow> row = reader.ledgerRow(fields))
+                rows.append(std::move(*row));
         },
         from);
     return read ? rows : QList<LedgerRow>();

@@ -16,12 +16,12 @@ constexpr size_t kMaxLineBytes = 1024 * 1024;
 
 } // namespace
 
-bool forEachRecord(const QString& path, const std::function<void(const QStringList&)>& record,
+bool forEachRecord(const QString& path, const std::function<void(const CsvRecord&)>& record,
                    qint64 from) {
-    RecentFields recent;
-    // One buffer for every line's text: a fresh one per line would leave the allocator to cut
-    // the freed ones up for the fields that are kept, which slows large files down.
+    // One buffer for every line's text and one record for its fields: a file of any length
+    // costs no allocation per line.
     QString text;
+    CsvRecord fields;
     RegularFile::LineReader reader(QFile::encodeName(path).toStdString(), kMaxLineBytes,
                                    kMaxFileBytes);
     if (from > 0 && !reader.skip(from)) return false;
@@ -31,11 +31,16 @@ bool forEachRecord(const QString& path, const std::function<void(const QStringLi
         if (text.size() < line.size()) text.resize(line.size());
         QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QChar* end = decode.appendToBuffer(text.data(), line);
-        std::optional<QStringList> fields =
-            csvParseLine(QStringView(text.constData(), end - text.constData()), &recent);
-        if (fields) record(*fields);
+        if (csvParseLine(QStringView(text.constData(), end - text.constData()), fields))
+            record(fields);
     }
     return reader.status() == RegularFile::Contents::Status::ok;
+}
+
+bool forEachRecord(const QString& path, const std::function<void(const QStringList&)>& record,
+                   qint64 from) {
+    return forEachRecord(
+        path, [&](const CsvRecord& fields) { record(fields.toList()); }, from);
 }
 
 bool appendRecords(const QString& path, const QByteArray& header,

@@ -1,4 +1,6 @@
 #pragma once
+#include "freespace/CleanupCsv.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -12,7 +14,10 @@ namespace Cleanup {
 
 // Hands the record of each line to `record`, in file order, with bounded memory: blank lines,
 // lines that are not valid UTF-8 and overlong lines are skipped one by one. False when the
-// file is missing or unreadable. With `from`, only the lines from that byte offset on.
+// file is missing or unreadable. With `from`, only the lines from that byte offset on. The
+// record's views hold until `record` returns.
+bool forEachRecord(const QString& path, const std::function<void(const CsvRecord&)>& record,
+                   qint64 from = 0);
 bool forEachRecord(const QString& path, const std::function<void(const QStringList&)>& record,
                    qint64 from = 0);
 

@@ -44,8 +44,12 @@ QString statusText(Status status) {
     return textOf(statusNames, status);
 }
 
-std::optional<Status> statusFrom(const QString& text) {
+std::optional<Status> statusFrom(QStringView text) {
     return valueOf(statusNames, text);
+}
+
+std::optional<Status> statusFrom(const QString& text) {
+    return statusFrom(QStringView(text));
 }
 
 QString deleteModeText(DeleteMode mode) {

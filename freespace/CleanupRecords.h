@@ -38,7 +38,8 @@ struct ManifestRow {
 // The state a ledger row records for a message.
 enum class Status { pending, deleted, purged, failed, restored, emptied };
 QString statusText(Status status);
-std::optional<Status> statusFrom(const QString& text); // exactly the six texts
+std::optional<Status> statusFrom(QStringView text); // exactly the six texts
+std::optional<Status> statusFrom(const QString& text);
 
 // One row of the removal ledger.
 struct LedgerRow {

@@ -2,7 +2,6 @@
 
 #include "platform/Clock.h"
 #include "platform/MailClientFacts.h"
-#include "platform/RunningApps.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -12,7 +11,7 @@
 namespace platform {
 
 void MailClientLauncher::open(const QString& location, std::function<void()> done) {
-    const QString root = MailClientApps::defaultRoot();
+    const QString root = MailClientFacts::defaultRoot();
     MailClientFacts facts = MailClientFacts::read(root);
     if (!location.isEmpty() && location == facts.location && !facts.running) {
         facts.running = true;

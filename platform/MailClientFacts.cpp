@@ -1,5 +1,6 @@
 #include "platform/MailClientFacts.h"
 
+#include "base/BaseFolder.h"
 #include "base/RegularFile.h"
 
 #include <QDateTime>
@@ -22,6 +23,13 @@ QString oneLine(QString value) {
 }
 
 } // namespace
+
+QString MailClientFacts::defaultRoot() {
+    const QString mailbox = qEnvironmentVariable("DOVANE_MAILBOX");
+    if (!mailbox.isEmpty()) return mailbox;
+    return QFile::decodeName(QByteArray::fromStdString(BaseFolder::path())) +
+           QStringLiteral("/Mailbox");
+}
 
 MailClientFacts MailClientFacts::parse(const QByteArray& text) {
     MailClientFacts facts;

@@ -17,6 +17,8 @@ struct MailClientFacts {
     QString location;               // "location": where the client's program lies; may be empty
 
     static QString fileName() { return QStringLiteral("mail-client.tsv"); }
+    // The mailbox root: DOVANE_MAILBOX, else "Mailbox" in the base folder.
+    static QString defaultRoot();
 
     // The facts of the mailbox at `root`; a missing or unreadable file gives the defaults.
     static MailClientFacts read(const QString& root);

@@ -1,6 +1,5 @@
 #include "platform/RunningApps.h"
 
-#include "base/BaseFolder.h"
 #include "platform/MailClientFacts.h"
 #include "platform/MainThread.h"
 
@@ -19,15 +18,9 @@ void watchFacts(QFileSystemWatcher* watcher, const QString& root) {
 
 } // namespace
 
-QString MailClientApps::defaultRoot() {
-    const QString mailbox = qEnvironmentVariable("DOVANE_MAILBOX");
-    if (!mailbox.isEmpty()) return mailbox;
-    return QFile::decodeName(QByteArray::fromStdString(BaseFolder::path())) +
-           QStringLiteral("/Mailbox");
-}
-
 MailClientApps::MailClientApps(const QString& root)
-    : root_(root.isEmpty() ? defaultRoot() : root), watcher_(new QFileSystemWatcher(this)) {
+    : root_(root.isEmpty() ? MailClientFacts::defaultRoot() : root),
+      watcher_(new QFileSystemWatcher(this)) {
     moveToMainThread(this);
     const MailClientFacts facts = MailClientFacts::read(root_);
     wasRunning_ = facts.running;

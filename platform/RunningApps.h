@@ -55,8 +55,6 @@ public:
     QString location(const QString& bundleId) const override;
     int automationStatus(const QString& bundleId) const override;
 
-    static QString defaultRoot();
-
 private:
     void factsChanged();
 

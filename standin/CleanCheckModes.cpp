@@ -3,11 +3,14 @@
 #include "standin/CleanFolders.h"
 #include "standin/CleanRequest.h"
 #include "standin/Faults.h"
+#include "standin/MailboxLookup.h"
 #include "standin/MailboxRoot.h"
 #include "standin/MessageHeaders.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace CleanRequest;
 
@@ -55,10 +58,41 @@ bool holds(const Mailbox& box, const QStringList& row) {
     return false;
 }
 
+// Rows that only ask whether messages still exist: the id and nothing else given.
+bool onlyExistence(const QList<QStringList>& request) {
+    return std::all_of(request.begin(), request.end(), [](const QStringList& row) {
+        for (qsizetype i = 1; i < row.size(); ++i)
+            if (!row[i].isEmpty()) return false;
+        return true;
+    });
+}
+
+// The existence answers from the few messages asked about, when they tell without opening the
+// whole mailbox.
+std::optional<QList<QStringList>> existenceWords(const QList<QStringList>& request) {
+    QStringList ids;
+    for (const QStringList& row : request)
+        if (isMessageId(field(row, 0))) ids.append(field(row, 0));
+    const auto places = MailboxLookup::places(mailboxRoot(), ids);
+    if (!places) return std::nullopt;
+    QList<QStringList> out;
+    for (const QStringList& row : request) {
+        faultStep();
+        const QString id = field(row, 0);
+        const auto place = places->value(id, MailboxLookup::Place::none);
+        out.append({id, !isMessageId(id)                        ? QStringLiteral("unknown")
+                        : place == MailboxLookup::Place::folder ? QStringLiteral("ok")
+                                                                : QStringLiteral("missing")});
+    }
+    return out;
+}
+
 } // namespace
 
 QString cleanCheckMode(const QStringList& arguments) {
     return serve(arguments, [](const QList<QStringList>& request, const QStringList&) {
+        if (onlyExistence(request))
+            if (auto words = existenceWords(request)) return *words;
         const Mailbox box(mailboxRoot());
         QList<QStringList> out;
         for (const QStringList& row : request) {

@@ -29,7 +29,8 @@ bool writeOut(const QString& path, const QList<QStringList>& rows) {
     QByteArray data;
     for (const QStringList& row : rows)
         data += row.join(u'\t').toUtf8() + '\n';
-    return ::Files::writeAtomic(path, data) &&
+    // Read by the program at once and removed with its folder: it need not reach the disk.
+    return ::Files::writeAtomic(path, data, ::Files::Lasting::whileRunning) &&
            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 

@@ -53,10 +53,11 @@ Mailbox::Mailbox(const QString& root)
     idsChanged_ = idsChanged_ || next_ != ids.next;
 }
 
-void Mailbox::loadAccounts() {
-    const QDir dir(root_);
+QList<Mailbox::Account> Mailbox::listAccounts(const QString& root) {
+    QList<Account> accounts;
+    const QDir dir(root);
     for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString path = root_ + u'/' + entry;
+        const QString path = root + u'/' + entry;
         if (!usableName(entry) || !Maildir::isMaildir(path)) continue;
         Account account{entry, entry, QStringLiteral("imap"), {}};
         QString line = QString::fromUtf8(Files::read(path + u'/' + accountFileName()).value_or(""))
@@ -68,14 +69,26 @@ void Mailbox::loadAccounts() {
             account.type = f[1];
             account.server = f.value(2);
         }
-        const bool taken = std::any_of(accounts_.begin(), accounts_.end(),
+        const bool taken = std::any_of(accounts.begin(), accounts.end(),
                                        [&](const Account& a) { return a.name == account.name; });
         if (!usableName(account.name) || taken) continue;
-        // Every account has the two folders the mail client always shows.
-        for (const QString& special : {kSent, kDeleted})
-            Maildir::create(path + QStringLiteral("/.") + special);
-        accounts_.append(account);
+        accounts.append(account);
     }
+    return accounts;
+}
+
+bool Mailbox::isFolderDir(const QString& accountPath, const QString& dirName) {
+    return dirName.isEmpty() ||
+           (!Maildir::folderPath(dirName).isEmpty() && Tables::isClean(dirName) &&
+            Maildir::isMaildir(accountPath + u'/' + dirName));
+}
+
+void Mailbox::loadAccounts() {
+    accounts_ = listAccounts(root_);
+    // Every account has the two folders the mail client always shows.
+    for (const Account& account : accounts_)
+        for (const QString& special : {kSent, kDeleted})
+            Maildir::create(root_ + u'/' + account.dir + QStringLiteral("/.") + special);
 }
 
 void Mailbox::loadFolders(const MailboxTables::Ids& ids) {
@@ -91,11 +104,8 @@ void Mailbox::loadFolders(const MailboxTables::Ids& ids) {
              QDir(accountPath)
                  .entryList({QStringLiteral(".*")},
                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            const QStringList path = Maildir::folderPath(entry);
-            if (path.isEmpty() || !Tables::isClean(entry) ||
-                !Maildir::isMaildir(accountPath + u'/' + entry))
-                continue;
-            found.append({{}, a, entry, path, {}});
+            if (!isFolderDir(accountPath, entry)) continue;
+            found.append({{}, a, entry, Maildir::folderPath(entry), {}});
         }
         std::sort(found.begin(), found.end(), [](const Folder& x, const Folder& y) {
             const bool xInbox = x.path.front() == Maildir::kInbox;

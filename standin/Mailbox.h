@@ -55,6 +55,12 @@ public:
 
     explicit Mailbox(const QString& root);
 
+    // The accounts under a root as opening it finds them, in name order: every Maildir whose
+    // directory and account names are usable, the first of two with one name.
+    static QList<Account> listAccounts(const QString& root);
+    // Whether a directory of an account is one of its folders ("" is the Inbox).
+    static bool isFolderDir(const QString& accountPath, const QString& dirName);
+
     const QString& root() const { return root_; }
     const QList<Account>& accounts() const { return accounts_; }
     // Every folder, account by account, the Inbox first and parents before their subfolders.

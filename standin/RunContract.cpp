@@ -51,7 +51,8 @@ bool RunContract::acquire(const QString& mode) {
     Paths::ensure();
     FileLock lock(Paths::runLock());
     if (heldByLiveEngine()) return false;
-    held_ = Files::writeAtomic(Paths::runLock(), lockLine(mode));
+    // It names a running engine: once the machine stopped, there is none to name.
+    held_ = Files::writeAtomic(Paths::runLock(), lockLine(mode), Files::Lasting::whileRunning);
     return true;
 }
 

@@ -1,11 +1,10 @@
 // Planning one export of 100,000 messages (MANIFEST.csv, MANIFEST-META.csv and a ledger that
 // marks 5,000 of them removed): once hashing every file, once as the free-space check 1 does
 // (no keep rule, files untouched since the manifest trusted); then asking the real stand-in
-// engine, 40 ids a question as check 2 does, which eligible messages the mailbox still holds.
-// A question costs seconds at this size, so only the first questions are asked and the whole
-// check is projected from them.
+// engine, 40 ids a question as check 2 does, which eligible messages the mailbox still holds;
+// and the two together, check 1 then check 2, as the user waits for them.
 //   DOVANE_PLAN_BENCH_N          messages (default 100000)
-//   DOVANE_PLAN_BENCH_QUESTIONS  questions asked (default 10)
+//   DOVANE_PLAN_BENCH_QUESTIONS  at most this many questions (default: every one)
 //   DOVANE_PLAN_BENCH_DIR        where the mailbox and the export are made once and kept
 //                                (default: a new temporary folder, removed at the end)
 #include "bench/freespace/BenchExport.h"
@@ -94,27 +93,42 @@ void BM_PlanAsCheckOne(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanAsCheckOne)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Asks the stand-in about every eligible message, 40 ids a question; false when it called a
+// present message gone or did not answer every question.
+bool checkTwo(const Cleanup::Plan& plan) {
+    const int questions = setting("DOVANE_PLAN_BENCH_QUESTIONS", 0);
+    EngineGateway gateway;
+    Cleanup::PresenceCache cache(7200);
+    int asked = 0;
+    const Cleanup::Presence presence = Cleanup::dropMissing(
+        plan, gateway, cache, 40, {}, {}, [&] { return questions <= 0 || asked++ < questions; });
+    return (presence.complete || questions > 0) &&
+           presence.plan.excluded.size() == plan.excluded.size();
+}
+
 void BM_PresenceAsCheckTwo(benchmark::State& state) {
     Setup& s = setup();
     if (!s.error.isEmpty()) return state.SkipWithError(s.error.toUtf8().constData());
     const Cleanup::Plan plan =
         Cleanup::planAll({s.root}, kNoKeepRule, kNow, true, std::nullopt, true).plan;
-    const int questions = setting("DOVANE_PLAN_BENCH_QUESTIONS", 10);
-    int asked = 0;
     bool answered = true;
-    for (auto _ : state) {
-        EngineGateway gateway;
-        Cleanup::PresenceCache cache(7200);
-        asked = 0;
-        answered = Cleanup::dropMissing(plan, gateway, cache, 40, {}, {}, [&] {
-                       return asked++ < questions;
-                   }).plan.excluded.size() == plan.excluded.size();
-    }
-    if (!answered) state.SkipWithError("the stand-in called present messages gone");
-    state.counters["questions"] = double(questions);
-    state.counters["all_questions"] = double((plan.eligible.size() + 39) / 40);
+    for (auto _ : state)
+        answered = checkTwo(plan);
+    if (!answered) state.SkipWithError("the stand-in did not answer as the mailbox holds");
+    state.counters["questions"] = double((plan.eligible.size() + 39) / 40);
 }
 BENCHMARK(BM_PresenceAsCheckTwo)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CheckOneThenCheckTwo(benchmark::State& state) {
+    Setup& s = setup();
+    if (!s.error.isEmpty()) return state.SkipWithError(s.error.toUtf8().constData());
+    bool answered = true;
+    for (auto _ : state)
+        answered =
+            checkTwo(Cleanup::planAll({s.root}, kNoKeepRule, kNow, true, std::nullopt, true).plan);
+    if (!answered) state.SkipWithError("the stand-in did not answer as the mailbox holds");
+}
+BENCHMARK(BM_CheckOneThenCheckTwo)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

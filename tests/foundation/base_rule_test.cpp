@@ -1,6 +1,6 @@
 #include "foundation/Paths.h"
 #include "mail/IndexPaths.h"
-#include "platform/RunningApps.h"
+#include "platform/MailClientFacts.h"
 #include "tests/support/TestHome.h"
 
 #include <QFile>
@@ -18,5 +18,5 @@ TEST(BaseRule, AnEmptyDovaneHomeMeansTheHomeFolderEverywhere) {
     EXPECT_EQ(Paths::base(), home);
     EXPECT_EQ(Paths::support(), support);
     EXPECT_EQ(QString::fromStdString(MailIndex::indexFolder()), support + "index/");
-    EXPECT_EQ(platform::MailClientApps::defaultRoot(), home + "/Mailbox");
+    EXPECT_EQ(platform::MailClientFacts::defaultRoot(), home + "/Mailbox");
 }

@@ -55,6 +55,7 @@ TEST(CleanupCsv, RandomFieldsRoundTrip) {
                                    QString::fromUtf8("ș"),
                                    QString(QChar(0x200D))};
     QRandomGenerator random(20260314);
+    CsvRecord reused; // one record for every line, as the line readers use it
     for (int round = 0; round < 2000; ++round) {
         QStringList fields;
         const int count = 1 + int(random.bounded(6));
@@ -69,8 +70,14 @@ TEST(CleanupCsv, RandomFieldsRoundTrip) {
         ASSERT_EQ(parsed.size(), 1) << csvLine(fields).toStdString();
         ASSERT_EQ(parsed.first(), fields) << csvLine(fields).toStdString();
         // Without line breaks inside, the line-based reader gives the same record.
-        if (!fields.join(QString()).contains(u'\n'))
-            ASSERT_EQ(csvParseLine(csvLine(fields)), fields) << csvLine(fields).toStdString();
+        if (!fields.join(QString()).contains(u'\n')) {
+            const QString line = csvLine(fields);
+            ASSERT_EQ(csvParseLine(line), fields) << line.toStdString();
+            ASSERT_TRUE(csvParseLine(line, reused));
+            ASSERT_EQ(reused.size(), fields.size());
+            for (qsizetype f = 0; f < fields.size(); ++f)
+                ASSERT_EQ(reused[f], fields[f]) << line.toStdString();
+        }
     }
 }
 
@@ -104,6 +111,15 @@ TEST(CleanupCsv, ParseEdgeCases) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(csvParse(c.text), c.records) << c.text.toStdString();
+}
+
+TEST(CleanupCsv, RecordsOfAWholeTextComeOneByOne) {
+    QList<QStringList> seen;
+    csvForEachRecord(QStringLiteral("h1,h2\n\"a\"\"b\",\"c\nd\"\r\n\n\"\"\"\",x\"y\"z\n"),
+                     [&](const CsvRecord& r) { seen.append(r.toList()); });
+    EXPECT_EQ(seen, (QList<QStringList>{{"h1", "h2"}, {"a\"b", "c\nd"}, {"\"", "xyz"}}));
+    CsvRecord record;
+    EXPECT_FALSE(csvParseLine(QStringLiteral("\r"), record)); // a blank line is no record
 }
 
 TEST(CleanupCsv, ParseLinesKeepsATornLineToItself) {

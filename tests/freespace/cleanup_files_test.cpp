@@ -264,11 +264,12 @@ TEST_F(CleanupLedgerFile, NoByteSequenceBreaksTheReaders) {
 }
 
 TEST_F(CleanupLedgerFile, ALongLedgerReadsBackAsWritten) {
-    // Values that repeat near and far apart, as the rows of a long run do.
+    // Values that repeat near and far apart, as the rows of a long run do, and more distinct
+    // ones than a reader keeps at hand to share.
     const QString root = baseDir() + "/long/";
     QDir().mkpath(root);
     QList<Cleanup::LedgerRow> rows;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 12000; ++i) {
         Cleanup::LedgerRow r;
         r.batch = QString("B%1").arg(i / 40);
         r.time = QString("2026-03-14 10:%1:00").arg(i / 100 % 60, 2, 10, QChar('0'));

@@ -1,0 +1,190 @@
+#include "standin/MailboxLookup.h"
+
+#include "foundation/FileLock.h"
+#include "foundation/Files.h"
+#include "foundation/TableReading.h"
+#include "foundation/Tables.h"
+#include "standin/Mailbox.h"
+#include "standin/Maildir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace MailboxLookup {
+namespace {
+
+// A field of plain decimal digits, as the engine writes ids: its value, else -1 (a form the
+// table's own reader may still take, so only the whole look can tell).
+qint64 plainNumber(QByteArrayView field) {
+    if (field.isEmpty() || field.size() > 18) return -1;
+    qint64 n = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// The TAB-separated fields of a line when there are exactly `count` of them, none longer than
+// a table field may be.
+bool split(QByteArrayView line, QByteArrayView* fields, int count) {
+    int n = 0;
+    for (qsizetype from = 0;; ++n) {
+        const qsizetype tab = line.indexOf('\t', from);
+        const QByteArrayView field = line.sliced(from, (tab < 0 ? line.size() : tab) - from);
+        if (n == count || (field.size() > Tables::kMaxField &&
+                           QString::fromUtf8(field).size() > Tables::kMaxField))
+            return false;
+        fields[n] = field;
+        if (tab < 0) return n + 1 == count;
+        from = tab + 1;
+    }
+}
+
+struct FolderRow {
+    QString accountDir;
+    QString dirName;
+    int rows = 0;
+};
+struct MessageRow {
+    qint64 folder = 0;
+    QString base;
+};
+
+// What the id table says of the asked ids, or none when the table is not in the engine's form.
+struct Table {
+    qint64 next = 0;
+    QHash<qint64, FolderRow> folders;
+    QHash<qint64, QList<MessageRow>> messages; // the asked ids' rows
+};
+
+// Read line by line: a table of a large mailbox is never held whole.
+std::optional<Table> readTable(const QString& path, const QSet<qint64>& asked) {
+    const auto lines = Files::lines(path);
+    Table table;
+    QByteArrayView f[4];
+    for (std::string_view text; lines->next(text);) {
+        const QByteArrayView line(text.data(), qsizetype(text.size()));
+        if (line.startsWith("M\t")) {
+            const qsizetype tab = line.indexOf('\t', 2);
+            const qint64 id = plainNumber(line.sliced(2, (tab < 0 ? line.size() : tab) - 2));
+            if (id < 0) return std::nullopt;
+            if (!asked.contains(id) || !split(line, f, 4)) continue;
+            const qint64 folder = plainNumber(f[2]);
+            if (folder < 0) return std::nullopt;
+            if (id > 0 && folder > 0 && !f[3].isEmpty())
+                table.messages[id].append({folder, QString::fromUtf8(f[3])});
+        } else if (line.startsWith("F\t")) {
+            if (!split(line, f, 4)) continue;
+            const qint64 id = plainNumber(f[1]);
+            if (id < 0) return std::nullopt;
+            if (id == 0) continue;
+            FolderRow& row = table.folders[id];
+            row = {QString::fromUtf8(f[2]), QString::fromUtf8(f[3]), row.rows + 1};
+        } else if (line.startsWith("next\t") && split(line, f, 2)) {
+            table.next = std::max(table.next, plainNumber(f[1]));
+        }
+    }
+    // Missing, unreadable, cut short or with a line too long to read here.
+    if (lines->status() != RegularFile::Contents::Status::ok || lines->torn() ||
+        lines->overlong() > 0)
+        return std::nullopt;
+    return table;
+}
+
+// The Maildir unique names among `wanted` that the folder's cur and new hold as files. Names are
+// compared as the bytes on disk, so no text is made for the many that are not sought.
+QSet<QString> present(const QString& folderDir, const QSet<QString>& wanted) {
+    QHash<QByteArray, QString> byBytes;
+    for (const QString& base : wanted)
+        byBytes.insert(QFile::encodeName(base), base);
+    QSet<QString> found;
+    for (const char* subdir : {"/cur", "/new"}) {
+        const QByteArray dir = QFile::encodeName(folderDir) + subdir;
+        DIR* listing = ::opendir(dir.constData());
+        if (!listing) continue;
+        while (const dirent* entry = ::readdir(listing)) {
+            // Hidden files are not messages.
+            if (entry->d_name[0] == '.') continue;
+            const QByteArrayView name(entry->d_name);
+            const qsizetype info = name.indexOf(":2,");
+            const auto base = byBytes.constFind(
+                QByteArray::fromRawData(name.data(), info < 0 ? name.size() : info));
+            if (base == byBytes.constEnd()) continue;
+            struct stat st {};
+            const QByteArray path = dir + '/' + entry->d_name;
+            if (::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)) found.insert(*base);
+        }
+        ::closedir(listing);
+    }
+    return found;
+}
+
+} // namespace
+
+std::optional<QHash<QString, Place>> places(const QString& root, const QStringList& ids) {
+    const QString top = QDir(root).absolutePath();
+    QSet<qint64> asked;
+    for (const QString& id : ids)
+        asked.insert(id.toLongLong());
+    std::optional<Table> table;
+    {
+        const FileLock lock(top + QStringLiteral("/ids.tsv"));
+        table = readTable(top + QStringLiteral("/ids.tsv"), asked);
+    }
+    if (!table) return std::nullopt;
+
+    QSet<QString> accounts;
+    for (const Mailbox::Account& a : Mailbox::listAccounts(top))
+        accounts.insert(a.dir);
+    // The folder of each message found in the table, and the names sought in each folder.
+    struct Where {
+        QString dir;
+        bool trash = false;
+    };
+    QHash<qint64, Where> where;
+    QHash<QString, QSet<QString>> sought;
+    for (const qint64 id : asked) {
+        const QList<MessageRow> rows = table->messages.value(id);
+        if (rows.isEmpty()) {
+            if (id >= table->next) return std::nullopt; // a new file may be given it
+            continue;
+        }
+        if (rows.size() > 1) return std::nullopt;
+        const FolderRow folder = table->folders.value(rows.front().folder);
+        const QString accountPath = top + u'/' + folder.accountDir;
+        if (folder.rows != 1 || !accounts.contains(folder.accountDir) ||
+            !Mailbox::isFolderDir(accountPath, folder.dirName) ||
+            !Tables::isClean(rows.front().base))
+            return std::nullopt;
+        const QString dir =
+            folder.dirName.isEmpty() ? accountPath : accountPath + u'/' + folder.dirName;
+        where.insert(id,
+                     {dir, Maildir::folderPath(folder.dirName) == QStringList{Mailbox::kDeleted}});
+        sought[dir].insert(rows.front().base);
+    }
+    QHash<QString, QSet<QString>> found;
+    for (auto it = sought.cbegin(); it != sought.cend(); ++it)
+        found.insert(it.key(), present(it.key(), it.value()));
+
+    QHash<QString, Place> out;
+    for (const QString& id : ids) {
+        const qint64 number = id.toLongLong();
+        const auto at = where.constFind(number);
+        if (at == where.constEnd()) {
+            out.insert(id, Place::none);
+            continue;
+        }
+        const QString base = table->messages.value(number).front().base;
+        if (!found.value(at->dir).contains(base)) return std::nullopt; // moved, or gone by hand
+        out.insert(id, at->trash ? Place::deletedItems : Place::folder);
+    }
+    return out;
+}
+
+} // namespace MailboxLookup
