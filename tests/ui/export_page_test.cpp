@@ -1,11 +1,11 @@
 #include "model/Model.h"
 #include "tests/model/RecordingExportOps.h"
 #include "tests/support/TestHome.h"
+#include "ui/ModelSingleton.h"
 #include "ui/exports/ExportList.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
@@ -40,7 +40,7 @@ protected:
         model_->setEarlierExports({{"2026-03-05 09:00", 20, "Stick", "/x/B/", true, {"Work"}},
                                    {"2026-03-01 09:00", 30, "Stick", "/x/C/", false, {"Work"}}});
         engine_.addImportPath(QStringLiteral("qrc:/"));
-        engine_.rootContext()->setContextProperty(QStringLiteral("model"), model_.get());
+        Ui::provideModel(engine_, *model_);
         QObject::connect(&engine_, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
             for (const auto& e : list)
                 warnings_ << e.toString();

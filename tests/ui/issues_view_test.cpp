@@ -21,7 +21,7 @@ import Dovane.Ui
 Item {
     property alias filtered: filtered
     property alias all: all
-    AttentionRows { id: rows; model: filtered.m; hidden: ["noscan"] }
+    AttentionRows { id: rows; model: Model; hidden: ["noscan"] }
     Column {
         width: parent.width
         spacing: 20

@@ -15,7 +15,7 @@ Window {
     }
 
     Component.onCompleted: {
-        model.refreshStatus()
-        model.checkExportLight(true)
+        Model.refreshStatus()
+        Model.checkExportLight(true)
     }
 }

@@ -1,21 +1,26 @@
 #include "model/Model.h"
 #include "tests/support/TestHome.h"
+#include "ui/ModelSingleton.h"
 
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
 
 TEST_F(HomeTest, AQmlLabelFollowsAModelProperty) {
     Model model;
     QQmlEngine engine;
-    engine.rootContext()->setContextProperty("model", &model);
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    Ui::provideModel(engine, model);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\n"
+                      "import Dovane.Ui\n"
                       "Text {\n"
-                      "    property int files: model.exportResult.files\n"
-                      "    property int pending: model.status.pending\n"
-                      "    text: model.progressLabel\n"
-                      "    visible: !model.isBusy\n"
+                      "    property int files: Model.exportResult.files\n"
+                      "    property int pending: Model.status.pending\n"
+                      "    text: Model.progressLabel\n"
+                      "    visible: !Model.isBusy\n"
                       "}\n",
                       QUrl());
     std::unique_ptr<QObject> label(component.create());
