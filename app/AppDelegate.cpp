@@ -38,7 +38,7 @@ void AppDelegate::launched() {
 }
 
 void AppDelegate::shutDown(std::chrono::milliseconds limit) {
-    if (gModel) gModel->engine.cancel();
+    if (gModel) gModel->cancelRun();
     Engine::cancelSync();
     if (!platform::waitForWorkers(limit)) Log::i(QStringLiteral("închidere: lucrări încă în curs"));
     Log::sessionEnd();

@@ -18,11 +18,12 @@
 #include "foundation/Texts.h"
 #include "foundation/UpdateInfo.h"
 #include "foundation/YearCounts.h"
-#include "model/ChoiceCache.h"
 #include "model/AutoTree.h"
+#include "model/ChoiceCache.h"
 #include "model/CleanupModel.h"
 #include "model/ExportEstimate.h"
 #include "model/ExportResult.h"
+#include "model/HealthFlow.h"
 #include "model/LabelMergeAsk.h"
 #include "model/LabelPlan.h"
 #include "model/LabelingStatus.h"
@@ -42,10 +43,6 @@
 #include <memory>
 #include <optional>
 
-struct AttnOps;
-namespace DiagnosisReport {
-struct Facts;
-}
 class ExportWatch;
 class OutlookWatch;
 class SleepWatch;
@@ -78,9 +75,13 @@ public:
     // The free-space controller, owned for the model's whole life.
     Q_PROPERTY(CleanupModel* cleanup READ cleanup CONSTANT)
     CleanupModel* cleanup() const { return cleanup_; }
+    // Status and diagnosis.
+    Q_PROPERTY(HealthFlow* health READ health CONSTANT)
+    HealthFlow* health() const { return health_; }
 
 private:
     CleanupModel* cleanup_;
+    HealthFlow* health_;
 
 public:
     QMetaObject::Connection cleanupSub; // forwards the controller's busy flags
@@ -130,11 +131,6 @@ public:
     DOVANE_PROPERTY(bool, useZip, setUseZip, false)
     DOVANE_PROPERTY(ExportResult, exportResult, setExportResult, {})
 
-    // ---- Status, attention and history ----
-    DOVANE_PROPERTY(StatusInfo, status, setStatus, {})
-    DOVANE_PROPERTY(QList<Attn>, attention, setAttention, {})
-    DOVANE_PROPERTY(QList<HistoryEvent>, events, setEvents, {})
-
     // ---- Known exports and their checks ----
     DOVANE_PROPERTY(ExportInfo, lastExport, setLastExport, {})
     DOVANE_PROPERTY(QList<ExportInfo>, earlierExports, setEarlierExports, {})
@@ -143,18 +139,12 @@ public:
 public:
     QMap<QString, std::shared_ptr<Box<bool>>> earlierFlags; // stop flags of running checks
     DOVANE_PROPERTY(StateByRoot, earlierStates, setEarlierStates, {})
-    DOVANE_PROPERTY(OptionalText, exportAdminBusy, setExportAdminBusy, std::nullopt)
-
-    // ---- Watchers of the disk and the volumes ----
 public:
-    std::shared_ptr<ExportWatch> exportWatch;
-    std::unique_ptr<Ticker> diskTimer;  // the 15-second reload
-    QMetaObject::Connection diskActive; // the application-activation observer
-    QString diskStamp;                  // of the last status refresh
+    std::shared_ptr<ExportWatch> exportWatch; // the volume watcher
+    DOVANE_PROPERTY(OptionalText, exportAdminBusy, setExportAdminBusy, std::nullopt)
 
     // ---- Export run ----
     DOVANE_PROPERTY(QString, activeExportAcc, setActiveExportAcc, {})
-    DOVANE_PROPERTY(QList<ConfigRow>, configRows, setConfigRows, {})
 
     // ---- Account choice ----
     DOVANE_PROPERTY(QStringList, pickNames, setPickNames, {})
@@ -219,23 +209,10 @@ public:
 public:
     QUuid toastId = QUuid::createUuid(); // the toast on screen
 
-    // ---- Health and the last export's check ----
-    DOVANE_PROPERTY(bool, outlookOpen, setOutlookOpen, false)
-    DOVANE_PROPERTY(AutomationAccess, automation, setAutomation, AutomationAccess::unknown)
     DOVANE_PROPERTY(ExportState, exportState, setExportState, {})
     DOVANE_PROPERTY(QString, exportCheckedAt, setExportCheckedAt, {})
     DOVANE_PROPERTY(double, verifyProgress, setVerifyProgress, 0)
     DOVANE_PROPERTY(QString, verifyNote, setVerifyNote, {})
-    DOVANE_PROPERTY(std::optional<UpdateInfo>, update, setUpdate, std::nullopt)
-    DOVANE_PROPERTY(QString, updateLaterFor, setUpdateLaterFor, {})
-
-    // ---- Update notice: the strip's rule and its three buttons ----
-public:
-    Q_PROPERTY(bool showUpdateStrip READ showUpdateStrip NOTIFY changed)
-    bool showUpdateStrip() const;    // an update whose version was not postponed
-    Q_INVOKABLE bool updateLater();  // false when the postponed version could not be stored
-    Q_INVOKABLE void openNotes();    // the release notes, else the product's site
-    Q_INVOKABLE void openDownload(); // the download address, else the product's site
 
     // ---- History and pro panels ----
     DOVANE_PROPERTY(int, histFilter, setHistFilter, 0)
@@ -247,31 +224,11 @@ public:
     DOVANE_PROPERTY(int, exportMode, setExportMode, 0) // 1: by label; anything else by folder
     DOVANE_PROPERTY(QList<CatItem>, catItems, setCatItems, {})
     DOVANE_PROPERTY(bool, catsLoading, setCatsLoading, false)
-public:
-    bool migratedScheduler = false;
-
-    // ---- Diagnostics page ----
-    DOVANE_PROPERTY(QString, diagText, setDiagText, {})
-    DOVANE_PROPERTY(bool, diagBusy, setDiagBusy, false)
-    DOVANE_PROPERTY(bool, diagCopied, setDiagCopied, false)
-    DOVANE_PROPERTY(bool, debugOn, setDebugOn, false)
-    DOVANE_PROPERTY(OptionalText, logsNote, setLogsNote, std::nullopt)
-    DOVANE_PROPERTY(OptionalText, diagMailNote, setDiagMailNote, std::nullopt)
-
-    // ---- Diagnostics report, log export and support mail ----
-public:
-    DiagnosisReport::Facts diagnosisFacts() const; // what the report says of the model
-    Q_INVOKABLE void generateDiagnosis();          // the report is built off the main thread
-    Q_INVOKABLE void copyDiagnosis();
-    Q_INVOKABLE void setDebug(bool on); // switches debug mode first, then shows it
-    Q_INVOKABLE void exportLogs();
-    Q_INVOKABLE void sendDiagnosisToSupport();
 
     // ---- Bookkeeping ----
 public:
     const std::shared_ptr<Box<bool>> verifyFlag = std::make_shared<Box<bool>>(false);
     QDateTime lastLightCheck;      // invalid: the distant past
-    Engine engine;                 // the one asynchronous engine runner
     std::unique_ptr<Ticker> timer; // the progress poll
     Step afterScan = Step::ready;  // the step shown when a scan ends
     QDateTime lastDiskCheck;       // invalid: the distant past
@@ -382,16 +339,6 @@ public:
     bool ackBlocks() const;
     Dest destFor(const PausedExport& paused) const;
 
-    // ---- Status refresh, export records and their light checks ----
-    // Reads the settings, config.tsv and history.tsv at once; the launch agent's state and the
-    // added export folders follow from a background thread.
-    Q_INVOKABLE void refreshStatus();
-    bool statusRefreshing() const; // a refresh's background part has not been taken in yet
-    int statusRun = 0;             // the number of the latest refresh
-    int statusDone = 0;            // the number of the last refresh taken in whole
-    void reloadIfChangedOnDisk();  // the 15-second tick and the application's activation
-    static QString diskStampNow();
-    void notifyStale();
     static QList<ExportInfo> earlierExports(const QList<HistoryEvent>& from,
                                             const QString& excluding);
     static QList<ExportInfo> withAdded(const QList<ExportInfo>& list, const QString& latestRoot);
@@ -431,15 +378,10 @@ public:
     // off the main thread; `then` runs once the paused export is known.
     void recoverPausedExport(std::function<void()> then = {});
     void pausedAtStart(PausedExport record, qsizetype files);
-    Q_INVOKABLE void refreshHealth();
-    void refreshUpdateInfo();
-    void notifyUpdate();
     void exportEnvChanged(bool volume);
     // Calls `then` once, on the main thread: true when the mail client runs, false when it is
     // not installed or did not start in time.
     void ensureOutlook(std::function<void(bool)> then);
-    Q_INVOKABLE void buildAttention(); // with the operations of attnOps()
-    void buildAttention(const AttnOps& ops);
     void resaveSchedule(); // installs the chosen schedule's agent again, then refreshes
     bool resavingSchedule = false;
     void scanOrphans();
@@ -499,9 +441,9 @@ private:
 public:
     // ---- Label list; renaming, merging and removing labels ----
     // Read from config.tsv on every call; screens read them again when the loaded rows change.
-    Q_PROPERTY(QList<ManagedLabel> managedLabels READ managedLabels NOTIFY configRowsChanged)
+    Q_PROPERTY(QList<ManagedLabel> managedLabels READ managedLabels NOTIFY managedLabelsChanged)
     Q_PROPERTY(QList<ManagedLabelGroup> managedLabelGroups READ managedLabelGroups NOTIFY
-                   configRowsChanged)
+                   managedLabelsChanged)
     QList<ManagedLabel> managedLabels() const;
     QList<ManagedLabelGroup> managedLabelGroups() const;
     Q_INVOKABLE QString labelAccounts(const QString& label) const; // joined with ", "
@@ -597,6 +539,14 @@ public:
     Q_INVOKABLE void removeMonitored(const QString& label);
     void toggleAutoNode(const AutoNode& node);
 
+    // Stops the running engine; its run then answers "CANCELLED". The Stop buttons and quitting
+    // cancel work through it.
+    Q_INVOKABLE void cancelRun();
+
 signals:
     void changed();
+    void managedLabelsChanged();
+
+public:
+    Engine engine_; // the one asynchronous engine runner
 };

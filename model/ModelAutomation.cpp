@@ -57,7 +57,7 @@ void Model::markNow() {
             self->setStep(Step::home);
             return;
         }
-        self->engine.run({QStringLiteral("silent")}, [self, before](const QString& answer) {
+        self->engine_.run({QStringLiteral("silent")}, [self, before](const QString& answer) {
             if (!self) return;
             if (answer == QLatin1String("CANCELLED")) {
                 self->afterCancel();
@@ -78,7 +78,7 @@ void Model::markNow() {
             } else {
                 self->setErrorText(self->unexpected(answer));
             }
-            self->refreshStatus();
+            self->health()->refreshStatus();
             self->setStep(Step::home);
         });
     });
@@ -105,7 +105,7 @@ void Model::checkInterrupted(std::function<void(bool)> then) {
         [this, then = std::move(then)](bool interrupted) {
             if (interrupted != interruptedMarking()) {
                 setInterruptedMarking(interrupted);
-                buildAttention();
+                health()->buildAttention();
             }
             if (then) then(interrupted);
         });
@@ -115,7 +115,7 @@ void Model::recoverInterrupted() {
     if (!interruptedMarking() || recovering()) return;
     if (!QFileInfo::exists(Paths::inflight())) { // undone meanwhile by another run
         setInterruptedMarking(false);
-        buildAttention();
+        health()->buildAttention();
         return;
     }
     setErrorText(std::nullopt);
@@ -126,7 +126,7 @@ void Model::recoverInterrupted() {
     setProgressLabel({});
     const auto finish = [](Model* self) {
         self->setRecovering(false);
-        self->refreshStatus();
+        self->health()->refreshStatus();
         self->setStep(Step::home);
     };
     const auto failed = [](Model* self) {
@@ -139,7 +139,7 @@ void Model::recoverInterrupted() {
             finish(self);
             return;
         }
-        self->engine.run(
+        self->engine_.run(
             {QStringLiteral("recover")}, [self, finish, failed](const QString& answer) {
                 if (!self) return;
                 if (answer == QLatin1String("CANCELLED")) {
@@ -185,20 +185,20 @@ void Model::setScheduleLive(Sched sched) {
                 setMessage(t(QStringLiteral("sched.saved")));
             else
                 setErrorText(t(QStringLiteral("sched.error")));
-            refreshStatus();
+            health()->refreshStatus();
             if (const auto next = std::exchange(queuedSchedule, std::nullopt))
                 setScheduleLive(*next);
         });
 }
 
 QString Model::nextRunText() const {
-    switch (status().sched) {
+    switch (health()->status().sched) {
     case Sched::off:
         return QStringLiteral("—");
     case Sched::m15:
     case Sched::h1:
     case Sched::h3:
-        return t(key(status().sched));
+        return t(key(health()->status().sched));
     case Sched::fri:
         break;
     }
@@ -207,4 +207,20 @@ QString Model::nextRunText() const {
     // The medium date and short time of English, as the rest of the program writes dates.
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     return english.toString(*next, QStringLiteral("MMM d, yyyy 'at' h:mm AP"));
+}
+
+void Model::resaveSchedule() {
+    if (resavingSchedule) return; // one install at a time: both would rewrite the agent
+    resavingSchedule = true;
+    setErrorText(std::nullopt);
+    platform::offMain(
+        this, [sched = health()->status().sched] { return Scheduler::install(sched); },
+        [this](bool saved) {
+            resavingSchedule = false;
+            setMessage(t(saved ? QStringLiteral("sched.saved") : QStringLiteral("sched.error")));
+            health()->refreshStatus();
+            // A schedule chosen meanwhile is installed now.
+            if (const auto next = std::exchange(queuedSchedule, std::nullopt))
+                setScheduleLive(*next);
+        });
 }

@@ -49,10 +49,10 @@ void Model::checkExportSpace() {
     setProgress(0.0);
     setProgressLabel({});
     startPolling();
-    engine.run({QStringLiteral("estimate"), Paths::progress(), exportRangeText(), Paths::spec()},
-               [self = QPointer<Model>(this)](const QString& answer) {
-                   if (self) self->estimateAnswered(answer);
-               });
+    engine_.run({QStringLiteral("estimate"), Paths::progress(), exportRangeText(), Paths::spec()},
+                [self = QPointer<Model>(this)](const QString& answer) {
+                    if (self) self->estimateAnswered(answer);
+                });
 }
 
 void Model::estimateAnswered(const QString& answer) {

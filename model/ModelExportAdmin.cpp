@@ -24,7 +24,7 @@ void finishJob(const QPointer<Model>& self, const std::function<void(Model&)>& r
     if (!self) return;
     self->setExportAdminBusy(std::nullopt);
     report(*self);
-    self->refreshStatus();
+    self->health()->refreshStatus();
     self->checkExportLight(true);
 }
 

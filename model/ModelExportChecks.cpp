@@ -22,7 +22,7 @@ void Model::checkExportLight(bool force) {
     }
     if (State::get(QStringLiteral("exportIgnoredRoot")) == root) {
         setExportState(ExportState::of(Kind::ignored));
-        buildAttention();
+        health()->buildAttention();
         return;
     }
     const Kind kind = exportState().kind;
@@ -55,7 +55,7 @@ void Model::checkExportLight(bool force) {
                 m.setExportCheckedAt(stamp);
                 State::set(QStringLiteral("exportCheckedAt"), stamp);
             }
-            m.buildAttention();
+            m.health()->buildAttention();
         });
 }
 

@@ -141,7 +141,7 @@ QList<int> Model::exportYearChoices() const {
 
 Model::TextSet Model::dovaneCategoryNames() const {
     TextSet names;
-    for (const ConfigRow& row : configRows()) {
+    for (const ConfigRow& row : health()->configRows()) {
         if (row.kind == QLatin1String("F") || row.kind == QLatin1String("D")) {
             names.insert(row.value);
         } else if (row.kind == QLatin1String("S")) {
@@ -163,10 +163,10 @@ void Model::loadCategories() {
     if (catsLoading()) return;
     setCatsLoading(true);
     QFile::remove(Paths::categories());
-    engine.run({QStringLiteral("categories"), Paths::categories()},
-               [self = QPointer<Model>(this)](const QString& answer) {
-                   if (self) self->categoriesLoaded(answer);
-               });
+    engine_.run({QStringLiteral("categories"), Paths::categories()},
+                [self = QPointer<Model>(this)](const QString& answer) {
+                    if (self) self->categoriesLoaded(answer);
+                });
 }
 
 void Model::categoriesLoaded(const QString& answer) {
@@ -180,7 +180,7 @@ void Model::categoriesLoaded(const QString& answer) {
     for (const QString& name : dovaneCategoryNames())
         ours.insert(folded(name));
     QSet<QString> yearLabels;
-    for (const ConfigRow& row : configRows())
+    for (const ConfigRow& row : health()->configRows())
         if (row.kind == QLatin1String("Y")) yearLabels.insert(folded(row.value));
     QSet<QString> wasSelected;
     for (const CatItem& c : catItems())

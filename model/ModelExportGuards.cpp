@@ -20,26 +20,26 @@ bool stagingRoomy() {
 
 void Model::sleepBegan() {
     if (step() != Step::exporting) return;
-    engine.freeze();
+    engine_.freeze();
     Log::i(QStringLiteral("somn: Mac-ul intră în somn în timpul exportului; motorul e înghețat"));
 }
 
 void Model::wokeUp() {
-    if (step() != Step::exporting || !engine.frozen()) return;
+    if (step() != Step::exporting || !engine_.frozen()) return;
     Log::i(QStringLiteral("trezire: aștept 5 secunde, apoi verific Outlook și discul înainte să "
                           "redau motorul"));
     timers().after(wakeDelayMs, this, [this] {
-        if (step() != Step::exporting || !engine.frozen()) return;
+        if (step() != Step::exporting || !engine_.frozen()) return;
         if (platform::runningApps().running(platform::mailClientId).isEmpty()) {
             outlookQuitDuringExport();
             return;
         }
         if (stagingRoomy()) {
-            engine.thaw();
+            engine_.thaw();
             Log::i(QStringLiteral("trezire: motorul redat"));
         } else {
             diskStop = true;
-            engine.cancel();
+            engine_.cancel();
         }
     });
 }
@@ -49,7 +49,7 @@ void Model::outlookQuitDuringExport() {
     outlookClosedStop = true;
     Log::i(QStringLiteral(
         "export: Outlook a fost închis de om; opresc motorul ca să nu repornească Outlook"));
-    engine.halt(); // a frozen or terminated engine could still start the client again
+    engine_.halt(); // a frozen or terminated engine could still start the client again
 }
 
 void Model::guardDisk() {
@@ -60,6 +60,6 @@ void Model::guardDisk() {
     const auto free = Exporter::availableBytes(Paths::staging());
     if (free && *free < Exporter::reserveBytes) {
         diskStop = true;
-        engine.cancel();
+        engine_.cancel();
     }
 }

@@ -145,7 +145,7 @@ void Model::launchExport(const PausedExport& run, const Dest& dest, bool resumed
                                 run.rangeText(),
                                 Paths::spec(),
                                 QString::number(budget)};
-    engine.run(arguments, [self, run, dest, resumed](const QString& output) {
+    engine_.run(arguments, [self, run, dest, resumed](const QString& output) {
         if (self)
             self->exportAnswered(output, run, dest, resumed);
         else

@@ -141,7 +141,7 @@ void Model::addExport(const QString& folder) {
                 setMessage(
                     t(QStringLiteral("exp.add.done"), {{QStringLiteral("d"), Fmt::when(a.date)}}));
                 Log::i(QStringLiteral("export adăugat din folder existent: ") + a.result.root);
-                refreshStatus();
+                health()->refreshStatus();
                 break;
             case AddedExports::Result::Kind::notExport:
                 setErrorText(t(QStringLiteral("exp.add.notExport")));

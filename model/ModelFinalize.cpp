@@ -77,7 +77,7 @@ void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abo
                                          m.t(QStringLiteral("err.code")) + QStringLiteral(": ") +
                                          code + u')'
                                    : m.codeText(r.errorKey, code));
-                m.refreshStatus();
+                m.health()->refreshStatus();
                 m.setStep(Step::exportPaused);
                 return;
             }
@@ -98,7 +98,7 @@ void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abo
                 ErrorLog::note(ErrCode::exportPartial);
             m.setExportResult(r);
             m.recordExport(r, m.prettyPath(r.dest.isEmpty() ? dest.path : r.dest));
-            m.refreshStatus();
+            m.health()->refreshStatus();
             m.setStep(Step::exportDone);
         });
 }

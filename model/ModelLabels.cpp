@@ -107,7 +107,7 @@ void startLabelRun(Model* model, const LabelRun& run) {
     const auto finish = [](Model* self) {
         removeRunFiles();
         self->setLabelBusy(std::nullopt);
-        self->refreshStatus();
+        self->health()->refreshStatus();
         self->setStep(Step::home);
     };
     model->ensureOutlook([self = QPointer<Model>(model), run, finish](bool running) {
@@ -117,7 +117,7 @@ void startLabelRun(Model* model, const LabelRun& run) {
             finish(self);
             return;
         }
-        self->engine.run(run.arguments, [self, run, finish](const QString& answer) {
+        self->engine_.run(run.arguments, [self, run, finish](const QString& answer) {
             if (!self) return;
             readOutcome(self, run, answer);
             finish(self);
@@ -164,29 +164,29 @@ Model::OptionalText Model::renameLabel(const QString& old, const QString& to) {
             self->setErrorText(self->notRunning());
             return;
         }
-        self->engine.run({QStringLiteral("rename-label"), old, name},
-                         [self, old, name](const QString& answer) {
-                             if (!self) return;
-                             self->setLabelBusy(std::nullopt);
-                             const QString first = answer.section(u'\n', 0, 0);
-                             if (first.startsWith(QLatin1String("ERR\texists"))) {
-                                 self->setMergeAsk(MergeAsk{old, name});
-                                 return;
-                             }
-                             if (first.startsWith(QLatin1String("ERR\tnolabel"))) {
-                                 self->renameInConfig(old, name);
-                                 return;
-                             }
-                             if (const auto refusal = self->engineError(answer)) {
-                                 self->setErrorText(refusal);
-                                 return;
-                             }
-                             if (answer.startsWith(QLatin1String("OK"))) {
-                                 self->renameInConfig(old, name);
-                                 return;
-                             }
-                             self->setErrorText(self->unexpected(answer));
-                         });
+        self->engine_.run({QStringLiteral("rename-label"), old, name},
+                          [self, old, name](const QString& answer) {
+                              if (!self) return;
+                              self->setLabelBusy(std::nullopt);
+                              const QString first = answer.section(u'\n', 0, 0);
+                              if (first.startsWith(QLatin1String("ERR\texists"))) {
+                                  self->setMergeAsk(MergeAsk{old, name});
+                                  return;
+                              }
+                              if (first.startsWith(QLatin1String("ERR\tnolabel"))) {
+                                  self->renameInConfig(old, name);
+                                  return;
+                              }
+                              if (const auto refusal = self->engineError(answer)) {
+                                  self->setErrorText(refusal);
+                                  return;
+                              }
+                              if (answer.startsWith(QLatin1String("OK"))) {
+                                  self->renameInConfig(old, name);
+                                  return;
+                              }
+                              self->setErrorText(self->unexpected(answer));
+                          });
     });
     return std::nullopt;
 }
@@ -200,7 +200,7 @@ void Model::renameInConfig(const QString& old, const QString& name) {
     } else {
         setErrorText(t(QStringLiteral("lbl.err.notSaved")));
     }
-    refreshStatus();
+    health()->refreshStatus();
 }
 
 void Model::mergeLabel(const QString& from, const QString& into) {

@@ -52,7 +52,7 @@ void Model::relocateExport() {
 void Model::ignoreExport() {
     State::set(QStringLiteral("exportIgnoredRoot"), lastExport().root);
     setExportState(ExportState::of(ExportState::Kind::ignored));
-    buildAttention();
+    health()->buildAttention();
 }
 
 void Model::watchExport() {

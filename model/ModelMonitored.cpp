@@ -19,10 +19,10 @@ std::optional<MonitoredCache> monCache;
 
 QList<ConfigRow> Model::monitoredRows() const {
     const QDateTime stamp = roleStamp();
-    if (monCache && monCache->configRows == configRows() && monCache->stamp == stamp)
+    if (monCache && monCache->configRows == health()->configRows() && monCache->stamp == stamp)
         return monCache->rows;
     QList<ConfigRow> rows;
-    for (const ConfigRow& row : configRows())
+    for (const ConfigRow& row : health()->configRows())
         if (!row.pending) rows.append(row);
     QList<int> ranks;
     for (const ConfigRow& row : rows)
@@ -37,13 +37,13 @@ QList<ConfigRow> Model::monitoredRows() const {
     sorted.reserve(rows.size());
     for (qsizetype i : order)
         sorted.append(rows[i]);
-    monCache = MonitoredCache{configRows(), stamp, sorted};
+    monCache = MonitoredCache{health()->configRows(), stamp, sorted};
     return sorted;
 }
 
 Model::TextSet Model::goneLabels() const {
     TextSet gone;
-    for (const HistoryEvent& e : events()) {
+    for (const HistoryEvent& e : health()->events()) {
         if (e.type == QLatin1String("apply") || e.type == QLatin1String("auto"))
             gone.clear();
         else if (e.type == QLatin1String("warn") && e.a == QLatin1String("folder-gone"))
@@ -67,14 +67,14 @@ void Model::setMonitored(const ConfigRow& row, bool on) {
     if (match == rows.end()) return;
     match->enabled = on;
     saveConfig(rows);
-    refreshStatus();
+    health()->refreshStatus();
 }
 
 void Model::removeMonitored(const QString& label) {
     QList<ConfigRow> rows = Config::read();
     // A table that could not be read gives no rows: it is never rewritten from nothing.
     if (rows.removeIf([&](const ConfigRow& r) { return r.label == label; }) > 0) saveConfig(rows);
-    refreshStatus();
+    health()->refreshStatus();
 }
 
 void Model::toggleAutoNode(const AutoNode& node) {

@@ -57,7 +57,7 @@ void Model::confirmOrphans() {
             Log::i(QStringLiteral("copii temporare orfane șterse la cererea omului: ") +
                    QString::number(offered.size()));
             self->setOrphans({});
-            self->buildAttention();
+            self->health()->buildAttention();
         }
     });
 }

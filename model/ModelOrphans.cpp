@@ -28,6 +28,6 @@ void Model::scanOrphans() {
                        QString::number(found.size()) + QStringLiteral(" · ") +
                        QString::number(bytes) + QStringLiteral(" octeți"));
             }
-            buildAttention();
+            health()->buildAttention();
         });
 }

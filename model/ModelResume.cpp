@@ -92,7 +92,7 @@ void Model::discardPausedExport() {
     if (!paused()) return;
     forgetRun(*paused());
     setStep(Step::home);
-    refreshStatus();
+    health()->refreshStatus();
 }
 
 void Model::reconcileThen(const PausedExport& p, const QString& label,

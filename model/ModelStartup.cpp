@@ -7,7 +7,6 @@
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "model/Model.h"
-#include "platform/Activation.h"
 #include "platform/OffMain.h"
 
 #include <QPointer>
@@ -22,18 +21,16 @@ void Model::startUp() {
 }
 
 void Model::continueStartUp() {
-    refreshStatus();
+    health_->refreshStatus();
     recoverPausedExport([this] {
         scanOrphans();
-        refreshHealth();
+        health_->refreshHealth();
 
         QPointer<Model> self(this);
         exportWatch = std::make_shared<ExportWatch>([self](bool volume) {
             if (self) self->exportEnvChanged(volume);
         });
-        diskTimer = timers().every(15000, this, [this] { reloadIfChangedOnDisk(); });
-        diskActive = connect(&platform::activation(), &platform::Activation::activated, this,
-                             [this] { reloadIfChangedOnDisk(); });
+        health_->watchDisk();
         startedUp = true;
     });
 }

@@ -81,7 +81,7 @@ void Model::verifyExportNow() {
                     setVerifyNote(t(QStringLiteral("ex.onlineOnly"),
                                     {{"n", QString::number(v.outcome.skippedOnline)}}));
             }
-            buildAttention();
+            health()->buildAttention();
         });
 }
 

@@ -37,23 +37,23 @@ void Model::startYearCounts(bool refresh) {
     setProgress(0.0);
     setProgressLabel({});
     startPolling();
-    engine.run({QStringLiteral("years"), Paths::progress(), Paths::yearsOut(), Paths::yearsSpec()},
-               [self = QPointer<Model>(this), generation](const QString& answer) {
-                   // A stopped or replaced count's answer changes nothing.
-                   if (!self || generation != self->yearsRun) return;
-                   self->stopPolling();
-                   self->mergeYearsOutput();
-                   self->setYearsReading(false);
-                   if (answer != QLatin1String("CANCELLED") &&
-                       !answer.startsWith(QLatin1String("OK")))
-                       self->setYearsFailed(true);
-               });
+    engine_.run({QStringLiteral("years"), Paths::progress(), Paths::yearsOut(), Paths::yearsSpec()},
+                [self = QPointer<Model>(this), generation](const QString& answer) {
+                    // A stopped or replaced count's answer changes nothing.
+                    if (!self || generation != self->yearsRun) return;
+                    self->stopPolling();
+                    self->mergeYearsOutput();
+                    self->setYearsReading(false);
+                    if (answer != QLatin1String("CANCELLED") &&
+                        !answer.startsWith(QLatin1String("OK")))
+                        self->setYearsFailed(true);
+                });
 }
 
 void Model::cancelYearCounts() {
     if (!yearsReading()) return;
     ++yearsRun;
-    engine.cancel();
+    engine_.cancel();
     stopPolling();
     mergeYearsOutput(); // keeps every folder finished so far
     setYearsReading(false);

@@ -31,6 +31,11 @@ struct CleanupModelType {
     QML_FOREIGN(CleanupModel)
     QML_ANONYMOUS
 };
+struct HealthFlowType {
+    Q_GADGET
+    QML_FOREIGN(HealthFlow)
+    QML_ANONYMOUS
+};
 struct ChoiceCacheType {
     Q_GADGET
     QML_FOREIGN(ChoiceCache)

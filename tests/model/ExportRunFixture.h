@@ -2,6 +2,7 @@
 // A model that runs exports with the real stand-in engine over a mailbox the test builds, with
 // faked free space, mail-client facts and sleep events.
 #include "engine/Awake.h"
+#include "engine/RunLock.h"
 #include "foundation/Paths.h"
 #include "foundation/State.h"
 #include "model/Model.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 namespace fx = mailbox_fixture;
 
@@ -115,6 +117,34 @@ protected:
         QDeadlineTimer settled(100);
         while (!settled.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // Whether the running engine process (its pid from run.lock) is stopped by a signal, as the
+    // system reports it, waiting up to a second for it to become `stopped`.
+    static bool engineStopped(bool stopped) {
+        return engineState([stopped](char state) { return (state == 'T') == stopped; });
+    }
+    // Whether the engine process has ended (gone, or dead and not yet reaped), waiting up to a
+    // second.
+    static bool engineEnded() {
+        return engineState([](char state) { return state == 0 || state == 'Z'; });
+    }
+    // Waits up to a second for the engine process's state letter (0 once it is gone) to pass.
+    static bool engineState(const std::function<bool(char)>& wanted) {
+        const auto fields = RunLock::fields(Paths::runLock());
+        const auto pid = fields ? RunLock::pid(fields->value(0)) : std::nullopt;
+        if (!pid) return false;
+        const QString stat = QStringLiteral("/proc/%1/stat").arg(*pid);
+        QDeadlineTimer deadline(1000);
+        while (true) {
+            QFile file(stat);
+            const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            // The state follows the command name, which ends with the last ")".
+            const qsizetype end = text.lastIndexOf(')');
+            const char state = end >= 0 && end + 2 < text.size() ? text.at(end + 2) : 0;
+            if (wanted(state)) return true;
+            if (deadline.hasExpired()) return false;
+            QThread::msleep(10);
+        }
     }
     static bool gone(const QString& path) {
         QDeadlineTimer deadline(10000);

@@ -68,8 +68,8 @@ TEST_F(ApplyLabels, ThePlanIsWrittenAppliedAndShownOnTheDoneStep) {
     EXPECT_EQ(model.resultAccounts().first(), "Lucru");
     EXPECT_FALSE(fx::labels().value("0.M0.h").isEmpty());
     // The status was read again after the run: nothing is pending now.
-    EXPECT_EQ(model.status().pending, 0);
-    EXPECT_EQ(model.configRows(), Config::read());
+    EXPECT_EQ(model.health()->status().pending, 0);
+    EXPECT_EQ(model.health()->configRows(), Config::read());
     EXPECT_EQ(History::read().last().type, "apply");
 
     // A later run keeps the first stamp.
@@ -184,7 +184,7 @@ TEST_F(ApplyLabels, AStopBeforeAnyFolderGoesHome) {
     Model model;
     model.resume();
     ASSERT_TRUE(waitFor([&] { return readFile(Paths::runLock()).contains("\tapply\t"); }));
-    model.engine.cancel();
+    model.cancelRun();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; }));
     EXPECT_FALSE(model.recovering());
     EXPECT_EQ(model.errorText(), std::nullopt);
@@ -206,7 +206,7 @@ TEST_F(ApplyLabels, AStopInTheMiddleOfAFolderPutsTheFolderBack) {
     ASSERT_TRUE(
         waitFor([&] { return readFile(fx::root() + "/messages.tsv").count("\tBulk") >= 50; }));
     ASSERT_TRUE(QFile::exists(Paths::inflight()));
-    model.engine.cancel();
+    model.cancelRun();
     ASSERT_TRUE(waitFor([&] { return model.recovering(); }));
     EXPECT_EQ(model.step(), Step::working);
     EXPECT_EQ(model.workingTitle(), model.t("rec.running"));

@@ -39,14 +39,14 @@ class AttentionTest : public HomeTest {
 protected:
     // The list as the full operation table builds it.
     QStringList ids() {
-        model_.buildAttention(ops_);
+        model_.health()->buildAttention(ops_);
         QStringList out;
-        for (const Attn& a : model_.attention())
+        for (const Attn& a : model_.health()->attention())
             out << a.id;
         return out;
     }
     const Attn* item(const QString& id) {
-        for (const Attn& a : model_.attention())
+        for (const Attn& a : model_.health()->attention())
             if (a.id == id) return &a;
         return nullptr;
     }
@@ -57,8 +57,8 @@ protected:
     void quiet() {
         Model::StatusInfo status;
         status.sched = Sched::h1;
-        model_.setStatus(status);
-        model_.setAutomation(AutomationAccess::allowed);
+        model_.health()->setStatus(status);
+        model_.health()->setAutomation(AutomationAccess::allowed);
         model_.setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", true, {}});
         model_.setExportState(ExportState::of(ExportState::Kind::ok));
     }
@@ -73,8 +73,9 @@ protected:
         Model::StatusInfo status;
         status.pending = 2;
         status.firstRun = "2026-03-01 09:00";
-        model_.setStatus(status);
-        model_.setEvents({HistoryEvent("2026-03-12 08:00", "warn", "folder-mismatch", "Inbox/A")});
+        model_.health()->setStatus(status);
+        model_.health()->setEvents(
+            {HistoryEvent("2026-03-12 08:00", "warn", "folder-mismatch", "Inbox/A")});
         model_.setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", true, {}});
         model_.setExportState(ExportState::partial(3, 10, false));
     }
@@ -82,7 +83,7 @@ protected:
     // Runs every action of the list, main and further ones, in order.
     QStringList runActions() {
         calls_.clear();
-        for (const Attn& a : model_.attention()) {
+        for (const Attn& a : model_.health()->attention()) {
             if (a.action) a.action();
             for (const AttnAction& more : a.more)
                 more.action();
@@ -114,11 +115,11 @@ TEST_F(AttentionTest, EveryKindInItsOrder) {
     status.sched = Sched::h1;
     status.stale = true;
     status.skipReason = "new-outlook";
-    model_.setStatus(status);
-    model_.setAutomation(AutomationAccess::denied);
-    model_.setEvents({event("2026-03-01 08:00", "warn", "row-error", "Inbox"),
-                      event("2026-03-12 08:00", "warn", "folder-gone", "Arhiva"),
-                      event("2026-03-05 08:00", "warn", "row-error", "Inbox")});
+    model_.health()->setStatus(status);
+    model_.health()->setAutomation(AutomationAccess::denied);
+    model_.health()->setEvents({event("2026-03-01 08:00", "warn", "row-error", "Inbox"),
+                                event("2026-03-12 08:00", "warn", "folder-gone", "Arhiva"),
+                                event("2026-03-05 08:00", "warn", "row-error", "Inbox")});
     model_.setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", false, {}});
     model_.setExportState(ExportState::of(ExportState::Kind::missing));
 
@@ -149,8 +150,8 @@ TEST_F(AttentionTest, ActionsReachTheirOperations) {
     Model::StatusInfo stale;
     stale.sched = Sched::h1;
     stale.stale = true;
-    model_.setStatus(stale);
-    model_.setEvents({});
+    model_.health()->setStatus(stale);
+    model_.health()->setEvents({});
     model_.setInterruptedMarking(false);
     ids();
     EXPECT_EQ(runActions(),
@@ -161,9 +162,9 @@ TEST_F(AttentionTest, AnOperationNotBuiltYetShowsNoButton) {
     everythingToDo();
     AttnOps some;
     some.resume = [this](Model&) { calls_ << "resume"; };
-    model_.buildAttention(some);
+    model_.health()->buildAttention(some);
     QStringList withButton;
-    for (const Attn& a : model_.attention()) {
+    for (const Attn& a : model_.health()->attention()) {
         EXPECT_EQ(a.actionTitle.has_value(), bool(a.action)) << a.id.toStdString();
         EXPECT_TRUE(a.more.isEmpty()) << a.id.toStdString();
         if (a.action) withButton << a.id;
@@ -176,13 +177,13 @@ TEST_F(AttentionTest, AnOperationNotBuiltYetShowsNoButton) {
 // The table of the real model: each button it shows reaches the model's own operation.
 TEST_F(AttentionTest, TheRealModelsButtonsWork) {
     everythingToDo();
-    Model::StatusInfo status = model_.status();
+    Model::StatusInfo status = model_.health()->status();
     status.sched = Sched::h1;
     status.stale = true;
-    model_.setStatus(status);
-    model_.buildAttention();
+    model_.health()->setStatus(status);
+    model_.health()->buildAttention();
     QStringList withButton;
-    for (const Attn& a : model_.attention()) {
+    for (const Attn& a : model_.health()->attention()) {
         EXPECT_EQ(a.actionTitle.has_value(), bool(a.action)) << a.id.toStdString();
         for (const AttnAction& more : a.more)
             EXPECT_TRUE(more.action) << a.id.toStdString();
@@ -203,20 +204,20 @@ TEST_F(AttentionTest, TheRealModelsButtonsWork) {
     // The folder's rows leave the label table; the others stay.
     Config::write({{"D", "1", "Lucru", "Inbox/A", "A", false, 0, "", true},
                    {"D", "2", "Lucru", "Inbox/B", "B", false, 0, "", true}});
-    model_.buildAttention();
+    model_.health()->buildAttention();
     item("wfolder-mismatchInbox/A")->action();
     ASSERT_EQ(Config::read().size(), 1);
     EXPECT_EQ(Config::read().first().label, "Inbox/B");
 
     // No journal is left on disk: the recovery finds nothing to do and the item goes.
     model_.setInterruptedMarking(true);
-    model_.buildAttention();
+    model_.health()->buildAttention();
     item("recover")->action();
     EXPECT_FALSE(model_.recovering());
     EXPECT_FALSE(model_.interruptedMarking());
     EXPECT_EQ(item("recover"), nullptr);
 
-    model_.buildAttention();
+    model_.health()->buildAttention();
     item("stale")->action();
     item("stale")->action(); // a second press while the first install runs does nothing
     ASSERT_TRUE(QTest::qWaitFor([&] { return model_.message().has_value(); }));
@@ -250,10 +251,10 @@ TEST_F(AttentionTest, RefusalsOfTheLastAutomaticRun) {
     };
     for (const auto& c : cases) {
         quiet();
-        Model::StatusInfo status = model_.status();
+        Model::StatusInfo status = model_.health()->status();
         status.skipReason = c.skip;
-        model_.setStatus(status);
-        model_.setAutomation(c.access);
+        model_.health()->setStatus(status);
+        model_.health()->setAutomation(c.access);
         EXPECT_EQ(ids(), c.ids) << c.skip;
     }
 }
@@ -270,7 +271,7 @@ TEST_F(AttentionTest, StaleNeedsAScheduleAndTheStaleFlag) {
         status.sched = c.sched;
         status.stale = c.stale;
         status.lastScan = "2026-03-14 09:00";
-        model_.setStatus(status);
+        model_.health()->setStatus(status);
         EXPECT_EQ(ids().contains("stale"), c.listed);
     }
 }
@@ -304,7 +305,7 @@ TEST_F(AttentionTest, RecentWarnings) {
     };
     for (const auto& c : cases) {
         quiet();
-        model_.setEvents(c.events);
+        model_.health()->setEvents(c.events);
         EXPECT_EQ(ids(), c.ids) << c.what;
     }
 }
@@ -329,7 +330,7 @@ TEST_F(AttentionTest, NoRecentScan) {
         status.sched = c.sched;
         status.lastScan = c.lastScan;
         status.firstRun = c.firstRun;
-        model_.setStatus(status);
+        model_.health()->setStatus(status);
         const QStringList listed = ids();
         EXPECT_EQ(listed.contains("noscan"), !c.text.isEmpty()) << c.firstRun.toStdString();
         if (!c.text.isEmpty()) EXPECT_EQ(item("noscan")->text, c.text);
@@ -375,8 +376,8 @@ TEST_F(AttentionTest, ActionsDoNothingOnceTheModelIsGone) {
     auto model = std::make_unique<Model>();
     PausedExport paused;
     model->setPaused(paused);
-    model->buildAttention();
-    const auto action = model->attention().first().action;
+    model->health()->buildAttention();
+    const auto action = model->health()->attention().first().action;
     model.reset();
     action(); // must not touch the released model
 }

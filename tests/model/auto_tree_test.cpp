@@ -142,10 +142,10 @@ TEST_F(AutoTree, MonitoredRowsByRoleThenPathAndTheirCache) {
     EXPECT_TRUE(model.monitoredRows().isEmpty());
     scanFile({{"1", 9}, {"2", 1}, {"3", 9}, {"5", 4}});
     clock.advanceSecs(2);
-    model.setConfigRows({row("Zeta", "1"), row("Inbox", "2"), row("alpha", "3"),
-                         row("Pending", "4", "Lucru", "D", true),
-                         row("Sent 2024", "6", "Lucru", "S"), row("Alpha", "7"),
-                         row("Trash", "5")});
+    model.health()->setConfigRows({row("Zeta", "1"), row("Inbox", "2"), row("alpha", "3"),
+                                   row("Pending", "4", "Lucru", "D", true),
+                                   row("Sent 2024", "6", "Lucru", "S"), row("Alpha", "7"),
+                                   row("Trash", "5")});
     QStringList fids;
     for (const ConfigRow& r : model.monitoredRows())
         fids << r.fid;
@@ -159,7 +159,7 @@ TEST_F(AutoTree, MonitoredRowsByRoleThenPathAndTheirCache) {
     EXPECT_EQ(model.monitoredRows().first().fid, "6");
     EXPECT_EQ(model.monitoredRows()[1].fid, "1");
     // So is a change of the table.
-    model.setConfigRows({row("Zeta", "1")});
+    model.health()->setConfigRows({row("Zeta", "1")});
     EXPECT_EQ(model.monitoredRows().size(), 1);
 }
 
@@ -186,7 +186,7 @@ TEST_F(AutoTree, GoneLabelsSinceTheLastRun) {
          {"D"}},
     };
     for (const auto& c : cases) {
-        model.setEvents(c.events);
+        model.health()->setEvents(c.events);
         EXPECT_EQ(model.goneLabels(), c.gone) << c.what;
     }
 }
@@ -199,7 +199,7 @@ TEST_F(AutoTree, SwitchingAndRemovingRows) {
     QList<ConfigRow> rows = Config::read();
     EXPECT_FALSE(rows[0].enabled);
     EXPECT_TRUE(rows[1].enabled);
-    EXPECT_EQ(model.configRows(), rows);
+    EXPECT_EQ(model.health()->configRows(), rows);
 
     const QByteArray before = testing_support::readFile(Paths::config());
     model.setMonitored(row("Inbox", "99"), true);
@@ -211,7 +211,7 @@ TEST_F(AutoTree, SwitchingAndRemovingRows) {
     rows = Config::read();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].label, "Arhiva");
-    EXPECT_EQ(model.configRows(), rows);
+    EXPECT_EQ(model.health()->configRows(), rows);
 }
 
 } // namespace

@@ -63,7 +63,7 @@ TEST_F(AutomaticRuns, MarkNowAddsAnAutoEventOnlyWhenTheEngineWroteNone) {
     QList<HistoryEvent> autos = eventsOf("auto");
     ASSERT_EQ(autos.size(), 1); // the engine's own, for 3 messages
     EXPECT_EQ(autos[0].a, "3");
-    EXPECT_EQ(model.events().size(), History::read().size()); // the status was read again
+    EXPECT_EQ(model.health()->events().size(), History::read().size()); // the status was read again
 
     model.markNow(); // nothing new: the engine records nothing
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; }));
@@ -145,15 +145,16 @@ TEST_F(AutomaticRuns, ResumeLabelsThePendingRows) {
     model.cleanup()->setBusy(false);
 
     // The attention item's button resumes.
-    const auto item = std::find_if(model.attention().begin(), model.attention().end(),
-                                   [](const Attn& a) { return a.id == "pending"; });
-    ASSERT_NE(item, model.attention().end());
+    const auto item =
+        std::find_if(model.health()->attention().begin(), model.health()->attention().end(),
+                     [](const Attn& a) { return a.id == "pending"; });
+    ASSERT_NE(item, model.health()->attention().end());
     item->action();
     EXPECT_EQ(model.errorText(), std::nullopt);
     EXPECT_EQ(model.step(), Step::applying);
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::done; }));
     EXPECT_EQ(model.labelled(), 2);
-    EXPECT_EQ(model.status().pending, 0);
+    EXPECT_EQ(model.health()->status().pending, 0);
 }
 
 // The engine-liveness rule: a journal counts as interrupted unless run.lock names a live
@@ -178,7 +179,7 @@ TEST_F(AutomaticRuns, InterruptedMarkingFollowsTheEngineLivenessRule) {
     EXPECT_TRUE(markedWith("999999999\tapply\n"));
     // A live process that is no engine: after a restart the old pid often belongs to another.
     EXPECT_TRUE(markedWith(me + "\tapply\n"));
-    EXPECT_TRUE(std::any_of(model.attention().begin(), model.attention().end(),
+    EXPECT_TRUE(std::any_of(model.health()->attention().begin(), model.health()->attention().end(),
                             [](const Attn& a) { return a.id == "recover" && a.action; }));
 
     // A live engine holds the lock: nothing was interrupted.
@@ -189,7 +190,7 @@ TEST_F(AutomaticRuns, InterruptedMarkingFollowsTheEngineLivenessRule) {
     ASSERT_TRUE(waitFor([&] { return readFile(Paths::runLock()).contains("\tcategories\t"); }));
     EXPECT_TRUE(refresh(model));
     EXPECT_FALSE(model.interruptedMarking());
-    EXPECT_FALSE(std::any_of(model.attention().begin(), model.attention().end(),
+    EXPECT_FALSE(std::any_of(model.health()->attention().begin(), model.health()->attention().end(),
                              [](const Attn& a) { return a.id == "recover"; }));
     engine.cancel();
     ASSERT_TRUE(waitFor([&] { return answered; }));
@@ -211,9 +212,10 @@ TEST_F(AutomaticRuns, AKilledRunIsRecoveredFromTheAttentionList) {
     ASSERT_TRUE(waitFor([&] { return model.interruptedMarking(); }));
     qunsetenv("DOVANE_FAULTS");
 
-    const auto recover = std::find_if(model.attention().begin(), model.attention().end(),
-                                      [](const Attn& a) { return a.id == "recover"; });
-    ASSERT_NE(recover, model.attention().end());
+    const auto recover =
+        std::find_if(model.health()->attention().begin(), model.health()->attention().end(),
+                     [](const Attn& a) { return a.id == "recover"; });
+    ASSERT_NE(recover, model.health()->attention().end());
     EXPECT_EQ(recover->text, model.t("rec.attn"));
     EXPECT_EQ(recover->actionTitle, model.t("rec.now"));
     recover->action();
@@ -226,7 +228,7 @@ TEST_F(AutomaticRuns, AKilledRunIsRecoveredFromTheAttentionList) {
     // The journal held no stored label yet: nothing to put back.
     EXPECT_EQ(model.message(), model.t("rec.done", {{"n", "0"}}));
     EXPECT_FALSE(model.interruptedMarking());
-    EXPECT_TRUE(std::any_of(model.attention().begin(), model.attention().end(),
+    EXPECT_TRUE(std::any_of(model.health()->attention().begin(), model.health()->attention().end(),
                             [](const Attn& a) { return a.id == "pending"; }));
 }
 
@@ -279,12 +281,12 @@ TEST_F(AutomaticRuns, NextRunTextForEverySchedule) {
         clock.set(c.now);
         Model::StatusInfo status;
         status.sched = c.sched;
-        model.setStatus(status);
+        model.health()->setStatus(status);
         EXPECT_EQ(model.nextRunText(), c.text) << c.now.toString().toStdString();
     }
     // Chosen but not installed: the installed schedule is what counts.
     model.setSchedule(Sched::fri);
-    model.setStatus({});
+    model.health()->setStatus({});
     EXPECT_EQ(model.nextRunText(), "—");
 }
 
@@ -293,14 +295,15 @@ TEST_F(AutomaticRuns, SetScheduleLiveInstallsTheAgentAndReadsItBack) {
     model.setScheduleLive(Sched::h1);
     EXPECT_EQ(model.schedule(), Sched::h1);
     model.setScheduleLive(Sched::h3); // chosen while the first install runs: installed next
-    ASSERT_TRUE(waitFor([&] { return model.status().sched == Sched::h3; }));
+    ASSERT_TRUE(waitFor([&] { return model.health()->status().sched == Sched::h3; }));
     EXPECT_EQ(model.message(), model.t("sched.saved"));
     EXPECT_EQ(model.schedule(), Sched::h3);
     EXPECT_EQ(model.nextRunText(), "Every 3 hours");
 
     model.setScheduleLive(Sched::off);
-    ASSERT_TRUE(
-        waitFor([&] { return model.status().sched == Sched::off && !model.statusRefreshing(); }));
+    ASSERT_TRUE(waitFor([&] {
+        return model.health()->status().sched == Sched::off && !model.health()->statusRefreshing();
+    }));
     EXPECT_EQ(model.message(), model.t("sched.saved"));
     EXPECT_EQ(model.schedule(), Sched::off);
 

@@ -239,7 +239,7 @@ TEST_F(ExportAdminModelTest, AfterDeletingTheLastExportTheNewestRemainingOneIsLa
                                             {"lastExportOk", "1"}})
         State::set(key, value);
     Model model;
-    model.refreshStatus();
+    model.health()->refreshStatus();
     ASSERT_EQ(model.lastExport().root, newer.root);
 
     alerts.script.push_back({0, "Newer"});

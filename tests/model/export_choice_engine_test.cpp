@@ -155,7 +155,7 @@ TEST_F(ExportChoiceEngine, TheEstimateCancelsARunningCountAndCanBeCancelled) {
     ASSERT_TRUE(model.estimating());
     // Wait until the estimate holds the engine lock, then stop it from the working screen.
     ASSERT_TRUE(waitFor([] { return QFile::exists(Paths::runLock()); }));
-    model.engine.cancel();
+    model.cancelRun();
     ASSERT_TRUE(waitFor([&] { return !model.estimating(); }));
     EXPECT_EQ(model.step(), Step::exportPick);
     EXPECT_EQ(model.exportEstimate(), std::nullopt);

@@ -125,7 +125,7 @@ TEST_F(ExportChoiceModes, TheMailboxCategoriesFillTheCategoryChoice) {
     ConfigRow byYear;
     byYear.kind = "Y";
     byYear.value = "Tax";
-    model.setConfigRows({byYear});
+    model.health()->setConfigRows({byYear});
     model.setCatItems({{"Alpha", false, true}});
     model.loadCategories();
     ASSERT_TRUE(waitFor([&] { return !model.catsLoading(); }));

@@ -237,10 +237,10 @@ TEST_F(ExportChoice, ExportListByFolderAndByLabel) {
 
 TEST_F(ExportChoice, CategoriesAreTrimmedAndMarkedOurs) {
     Model model;
-    model.setConfigRows({{"F", "1", "Work", "Inbox", "Projects"},
-                         {"D", "2", "Work", "Old", "Archiv"},
-                         {"S", "3", "Work", "Sent", "Sent 2019,,Sent 2020"},
-                         {"Y", "4", "Work", "Inbox", "Réseau"}});
+    model.health()->setConfigRows({{"F", "1", "Work", "Inbox", "Projects"},
+                                   {"D", "2", "Work", "Old", "Archiv"},
+                                   {"S", "3", "Work", "Sent", "Sent 2019,,Sent 2020"},
+                                   {"Y", "4", "Work", "Inbox", "Réseau"}});
     EXPECT_EQ(model.dovaneCategoryNames(),
               (Model::TextSet{"Projects", "Archiv", "Sent 2019", "Sent 2020"}));
     model.setCatItems({{"Red", false, true}, {"Blue", false, false}});

@@ -119,7 +119,7 @@ TEST_F(ExportRun, CancelDiscardsANewRunAndPausesAResumedOne) {
     const QString root = recordedRoot();
     stageOne(root);
     QDir().mkpath(root.chopped(1) + ".quarantine.noindex/x");
-    model.engine.cancel();
+    model.cancelRun();
     ASSERT_TRUE(settle(model));
     EXPECT_EQ(model.step(), Step::exportPick);
     EXPECT_TRUE(gone(root));
@@ -139,7 +139,7 @@ TEST_F(ExportRun, CancelDiscardsANewRunAndPausesAResumedOne) {
     model.launchExport(resumed, dest_, true);
     ASSERT_EQ(model.step(), Step::exporting);
     engineStarted();
-    model.engine.cancel();
+    model.cancelRun();
     ASSERT_TRUE(settle(model));
     EXPECT_EQ(model.step(), Step::exportPaused);
     ASSERT_TRUE(model.paused().has_value());
@@ -221,14 +221,14 @@ TEST_F(ExportRun, SleepFreezesOnceAndWakeThawsAfterFiveSeconds) {
     model.runExport();
     engineStarted();
     power.sleep();
-    EXPECT_TRUE(model.engine.frozen());
+    EXPECT_TRUE(engineStopped(true));
     power.sleep();
-    EXPECT_TRUE(model.engine.frozen());
+    EXPECT_TRUE(engineStopped(true));
     power.wake();
     timers.advance(4999);
-    EXPECT_TRUE(model.engine.frozen());
+    EXPECT_TRUE(engineStopped(true));
     timers.advance(1);
-    EXPECT_FALSE(model.engine.frozen());
+    EXPECT_TRUE(engineStopped(false));
     ASSERT_TRUE(settle(model));
     const auto handed = PausedExport::load();
     ASSERT_TRUE(handed.has_value());

@@ -68,9 +68,9 @@ protected:
 TEST_F(AddExportTest, AddingAnExportFolderTwiceSaysAlready) {
     const QString root = exportFolder("Dovane-Export_2026-03-14_0815", 2, 2);
     Model model;
-    model.refreshStatus();
+    model.health()->refreshStatus();
     ASSERT_TRUE(addAndWait(model, root.chopped(1)));
-    ASSERT_TRUE(waitFor([&] { return !model.statusRefreshing(); }));
+    ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
     EXPECT_EQ(model.errorText(), std::nullopt);
     EXPECT_EQ(model.message(),
               "Export added (Today, 08:15). It now appears in the list, in Free space and in "
@@ -93,8 +93,8 @@ TEST_F(AddExportTest, AddingAnExportFolderTwiceSaysAlready) {
 TEST_F(AddExportTest, ASecondAdditionWhileOneRunsIsIgnored) {
     const QString root = exportFolder("Dovane-Export_2026-03-14_0815", 2, 2);
     Model model;
-    model.refreshStatus();
-    ASSERT_TRUE(waitFor([&] { return !model.statusRefreshing(); }));
+    model.health()->refreshStatus();
+    ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
     model.addExport(root);
     model.addExport(root);
     ASSERT_TRUE(waitFor([&] { return model.message().has_value(); }));
@@ -109,7 +109,7 @@ TEST_F(AddExportTest, AnAdditionThatCouldNotBeRecordedIsReportedAsAFailure) {
     Paths::ensure();
     ASSERT_TRUE(QDir().mkpath(Paths::addedExports())); // no file can be appended there
     Model model;
-    model.refreshStatus();
+    model.health()->refreshStatus();
     ASSERT_TRUE(addAndWait(model, root));
     EXPECT_EQ(model.message(), std::nullopt);
     EXPECT_EQ(model.errorText(),
@@ -122,13 +122,13 @@ TEST_F(StatusTest, AddingFromThePanel) {
     platform::OpenPanelDouble panel;
     const QString root = exportFolder("Picked", 1, 1);
     Model model;
-    model.refreshStatus();
+    model.health()->refreshStatus();
     model.addExistingExport(); // cancelled
     EXPECT_FALSE(QFile::exists(Paths::addedExports()));
     panel.answer = root;
     model.addExistingExport();
     ASSERT_TRUE(waitFor([&] { return model.message().has_value(); }));
-    ASSERT_TRUE(waitFor([&] { return !model.statusRefreshing(); }));
+    ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
     EXPECT_EQ(panel.messages.value(1),
               "Choose a folder that Dovane exported (it contains MANIFEST.csv)");
     ASSERT_EQ(model.allExports().size(), 1);

@@ -135,7 +135,7 @@ TEST_F(LabelChanges, RenameOutcomes) {
             << c.what;
         if (c.renamed) {
             EXPECT_EQ(Config::read(), relabeled(c.from, name)) << c.what;
-            EXPECT_EQ(model.configRows(), relabeled(c.from, name)) << c.what;
+            EXPECT_EQ(model.health()->configRows(), relabeled(c.from, name)) << c.what;
             EXPECT_EQ(model.message(), QString("Label renamed: %1 → %2.").arg(c.from, name));
             EXPECT_EQ(lastEvent(),
                       QStringList({"labelRename", c.from, name, "",
@@ -297,7 +297,7 @@ TEST_F(LabelChanges, TheBusyFlagLastsForTheRunOnEveryPath) {
             EXPECT_EQ(model.renameLabel("Home", "work"), std::nullopt);
             EXPECT_EQ(model.mergeAsk(), std::nullopt);
             EXPECT_EQ(model.labelBusy(), "Removing label “Work”…") << c.what;
-            if (c.cancel) model.engine.cancel();
+            if (c.cancel) model.cancelRun();
         }
         ASSERT_TRUE(idle(model)) << c.what;
         EXPECT_EQ(model.labelBusy(), std::nullopt) << c.what;

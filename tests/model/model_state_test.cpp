@@ -52,7 +52,7 @@ TEST_F(HomeTest, StoredTextsAndFixedDefaultsStartTheModel) {
     State::set("updateLater", "3.5.0");
     State::set("exportCheckedAt", "2026-03-01 10:00");
     Model model;
-    EXPECT_EQ(model.updateLaterFor(), "3.5.0");
+    EXPECT_EQ(model.health()->updateLaterFor(), "3.5.0");
     EXPECT_EQ(model.exportCheckedAt(), "2026-03-01 10:00");
     EXPECT_EQ(model.step(), Step::home);
     EXPECT_EQ(model.tab(), NavTab::scan);
@@ -95,9 +95,9 @@ TEST_F(HomeTest, EveryAssignmentSignalsButOnlyAChangeSignalsTheProperty) {
 
 TEST_F(HomeTest, AListWithoutEqualityCountsEveryAssignmentAsAChange) {
     Model model;
-    QSignalSpy own(&model, &Model::attentionChanged);
-    model.setAttention({});
-    model.setAttention({});
+    QSignalSpy own(model.health(), &HealthFlow::attentionChanged);
+    model.health()->setAttention({});
+    model.health()->setAttention({});
     EXPECT_EQ(own.count(), 2);
 }
 
@@ -105,7 +105,7 @@ TEST_F(HomeTest, PlainMembersNeverSignal) {
     Model model;
     QSignalSpy changed(&model, &Model::changed);
     model.yearsRun = 7;
-    model.diskStamp = "1|2|3";
+    model.cancelVerify(); // only the stop flag of a full check
     model.exportedFids = {"12"};
     EXPECT_EQ(changed.count(), 0);
 }

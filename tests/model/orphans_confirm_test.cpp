@@ -1,5 +1,5 @@
-#include "foundation/Paths.h"
 #include "foundation/ByteCount.h"
+#include "foundation/Paths.h"
 #include "model/Model.h"
 #include "platform/AlertsDouble.h"
 #include "platform/WorkspaceDouble.h"
@@ -77,12 +77,12 @@ TEST_F(OrphanConfirmTest, LaterChangesNothingAndFinderShowsThemAll) {
 TEST_F(OrphanConfirmTest, DeleteRemovesOnlyStagingCopiesAndForgetsTheList) {
     Model model;
     model.setOrphans(offered);
-    model.setAttention({{"marker", "", std::nullopt, {}, {}}});
+    model.health()->setAttention({{"marker", "", std::nullopt, {}, {}}});
     alerts.script = {{0, {}}};
     model.confirmOrphans();
 
     EXPECT_TRUE(model.orphans().isEmpty());
-    EXPECT_TRUE(model.attention().isEmpty()); // rebuilt without the marker
+    EXPECT_TRUE(model.health()->attention().isEmpty()); // rebuilt without the marker
     EXPECT_TRUE(log().contains("copii temporare orfane șterse la cererea omului: 3"));
     EXPECT_TRUE(gone(offered[0].path));
     EXPECT_TRUE(gone(offered[1].path));

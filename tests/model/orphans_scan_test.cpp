@@ -26,8 +26,8 @@ protected:
     // Runs the search and waits for its answer on the main thread (the attention rebuild).
     static void scan(Model& model) {
         bool rebuilt = false;
-        QObject::connect(&model, &Model::attentionChanged, [&] { rebuilt = true; });
-        model.setAttention({{"marker", "", std::nullopt, {}, {}}});
+        QObject::connect(model.health(), &HealthFlow::attentionChanged, [&] { rebuilt = true; });
+        model.health()->setAttention({{"marker", "", std::nullopt, {}, {}}});
         rebuilt = false;
         model.scanOrphans();
         QDeadlineTimer limit(20000);
@@ -69,8 +69,8 @@ TEST_F(OrphanScanTest, FindsOldCopiesInBothFoldersButNotThePausedOne) {
     EXPECT_EQ(paths, QStringList({Paths::staging() + "Dovane-Export_old",
                                   Paths::legacyStaging() + "Dovane-Export_legacy"}));
     EXPECT_TRUE(log().contains("copii temporare de export fără pointer: 2 · 10 octeți"));
-    ASSERT_EQ(model.attention().size(), 2);
-    EXPECT_EQ(model.attention()[1].id, "orphans");
+    ASSERT_EQ(model.health()->attention().size(), 2);
+    EXPECT_EQ(model.health()->attention()[1].id, "orphans");
 }
 
 TEST_F(OrphanScanTest, NoneFoundWritesNoLineButRebuildsTheList) {

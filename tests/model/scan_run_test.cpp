@@ -63,7 +63,7 @@ TEST_F(ScanRun, TwoAccountsAreOfferedThenTheChosenOneIsScannedIntoAPlan) {
                                   "Projects/Renovation/Phase 1"}));
     ASSERT_EQ(model.sentItems().size(), 1);
     EXPECT_EQ(model.sentItems()[0].year, 2022);
-    EXPECT_FALSE(model.status().lastScan.isEmpty());
+    EXPECT_FALSE(model.health()->status().lastScan.isEmpty());
     EXPECT_TRUE(notifications().contains("sound\tscan"));
 
     // The next scan preselects the saved choice.
@@ -133,7 +133,7 @@ TEST_F(ScanRun, StoppingTheScanRecordsTheCancelAndKeepsThePreviousResult) {
     // The accounts run takes the lock first; stop the scan's own run.
     ASSERT_TRUE(
         waitFor([&] { return testing_support::readFile(Paths::runLock()).contains("\tscan\t"); }));
-    model.engine.cancel();
+    model.cancelRun();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; }));
     EXPECT_EQ(model.errorText(), std::nullopt);
     EXPECT_EQ(model.plan(), before);

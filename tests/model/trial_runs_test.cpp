@@ -52,7 +52,7 @@ TEST_F(TrialRuns, AStoppedOrImpossibleTrialReturnsToReadyWithoutAResult) {
     model.startSimulation();
     ASSERT_TRUE(waitFor(
         [&] { return testing_support::readFile(Paths::runLock()).contains("\tsimulate\t"); }));
-    model.engine.cancel();
+    model.cancelRun();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready; }));
     EXPECT_EQ(model.simResult(), std::nullopt);
     EXPECT_EQ(model.errorText(), std::nullopt);

@@ -100,7 +100,7 @@ TEST_F(VerifyExport, ASecondPressAndCancelRestoreThePreviousState) {
     const ExportInfo e = lastOf(model, 3, false);
     model.setExportState(ExportState::partial(1, 3, false));
     State::set("lastExportEngineErrors", "0");
-    QSignalSpy attention(&model, &Model::attentionChanged);
+    QSignalSpy attention(model.health(), &HealthFlow::attentionChanged);
     volumes.hangExactly(e.root);
     model.verifyExportNow();
     model.verifyExportNow(); // runs already: nothing more
@@ -113,8 +113,8 @@ TEST_F(VerifyExport, ASecondPressAndCancelRestoreThePreviousState) {
     EXPECT_FALSE(model.lastExport().ok);
     EXPECT_EQ(model.verifyProgress(), 0.0); // stopped before its first file
     EXPECT_GE(attention.count(), 1);        // rebuilt after the check
-    ASSERT_FALSE(model.attention().isEmpty());
-    EXPECT_EQ(model.attention().last().id, "expPartial");
+    ASSERT_FALSE(model.health()->attention().isEmpty());
+    EXPECT_EQ(model.health()->attention().last().id, "expPartial");
 
     // The next check starts with the flag cleared and runs to its end.
     model.verifyExportNow();

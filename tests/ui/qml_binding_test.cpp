@@ -18,7 +18,7 @@ TEST_F(HomeTest, AQmlLabelFollowsAModelProperty) {
                       "import Dovane.Ui\n"
                       "Text {\n"
                       "    property int files: Model.exportResult.files\n"
-                      "    property int pending: Model.status.pending\n"
+                      "    property int pending: Model.health.status.pending\n"
                       "    text: Model.progressLabel\n"
                       "    visible: !Model.isBusy\n"
                       "}\n",
@@ -39,6 +39,6 @@ TEST_F(HomeTest, AQmlLabelFollowsAModelProperty) {
     EXPECT_EQ(label->property("files").toInt(), 42);
     Model::StatusInfo status;
     status.pending = 3;
-    model.setStatus(status);
+    model.health()->setStatus(status);
     EXPECT_EQ(label->property("pending").toInt(), 3);
 }

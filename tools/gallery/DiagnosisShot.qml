@@ -11,8 +11,8 @@ Window {
     title: "Diagnostics"
 
     Component.onCompleted: {
-        Model.refreshStatus()
-        Model.generateDiagnosis()
+        Model.health.refreshStatus()
+        Model.health.generateDiagnosis()
     }
 
     ScrollView {

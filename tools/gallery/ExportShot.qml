@@ -15,7 +15,7 @@ Window {
     }
 
     Component.onCompleted: {
-        Model.refreshStatus()
+        Model.health.refreshStatus()
         Model.checkExportLight(true)
     }
 }

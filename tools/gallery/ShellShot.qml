@@ -25,7 +25,7 @@ Window {
         layoutHeight: 720
         Component.onCompleted: {
             reportInset(0)
-            Model.refreshStatus()
+            Model.health.refreshStatus()
             Model.checkExportLight(true)
         }
     }

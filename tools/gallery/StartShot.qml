@@ -12,8 +12,8 @@ Window {
     title: "Start page"
 
     Component.onCompleted: {
-        Model.refreshStatus()
-        Model.refreshHealth()
+        Model.health.refreshStatus()
+        Model.health.refreshHealth()
     }
 
     ColumnLayout {

@@ -13,8 +13,8 @@ ColumnLayout {
     // The build's support address; empty when it has none.
     property string supportEmail: notes.supportEmail
 
-    readonly property bool busy: Model.diagBusy
-    readonly property string report: Model.diagText
+    readonly property bool busy: Model.health.diagBusy
+    readonly property string report: Model.health.diagText
 
     function tr(key) { return Model.t(key) }
 
@@ -106,14 +106,14 @@ ColumnLayout {
             barHeight: 36
             text: page.tr(page.report !== "" ? "dg.regen" : "dg.generate")
             enabled: !page.busy
-            onClicked: Model.generateDiagnosis()
+            onClicked: Model.health.generateDiagnosis()
         }
         WideButton {
             objectName: "copy"
             barHeight: 36
-            text: page.tr(Model.diagCopied ? "dg.copied" : "dg.copy")
+            text: page.tr(Model.health.diagCopied ? "dg.copied" : "dg.copy")
             enabled: page.report !== ""
-            onClicked: Model.copyDiagnosis()
+            onClicked: Model.health.copyDiagnosis()
         }
         WideButton {
             objectName: "support"
@@ -121,7 +121,7 @@ ColumnLayout {
             barHeight: 36
             text: page.tr("dg.support")
             enabled: page.report !== ""
-            onClicked: Model.sendDiagnosisToSupport()
+            onClicked: Model.health.sendDiagnosisToSupport()
         }
         Item { Layout.fillWidth: true }
     }
@@ -131,10 +131,10 @@ ColumnLayout {
         objectName: "debugSwitch"
         Layout.topMargin: 2
         text: page.tr("dg.debug")
-        checked: Model.debugOn
+        checked: Model.health.debugOn
         onToggledTo: on => {
-            Model.setDebug(on)
-            checked = Qt.binding(() => Model.debugOn)
+            Model.health.setDebug(on)
+            checked = Qt.binding(() => Model.health.debugOn)
         }
     }
     Text {
@@ -152,7 +152,7 @@ ColumnLayout {
             objectName: "logs"
             barHeight: 36
             text: page.tr("dg.logs")
-            onClicked: Model.exportLogs()
+            onClicked: Model.health.exportLogs()
         }
         Text {
             objectName: "logsNote"

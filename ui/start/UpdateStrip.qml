@@ -81,19 +81,19 @@ Item {
                 objectName: "whatsNew"
                 text: Model.t("upd.whatsNew")
                 tint: Theme.primary
-                onClicked: Model.openNotes()
+                onClicked: Model.health.openNotes()
             }
             ChipButton {
                 objectName: "download"
                 text: Model.t("upd.download")
                 tint: strip.stripBlue
-                onClicked: Model.openDownload()
+                onClicked: Model.health.openDownload()
             }
             ChipButton {
                 objectName: "later"
                 text: Model.t("upd.later")
                 tint: Theme.mute
-                onClicked: Model.updateLater()
+                onClicked: Model.health.updateLater()
             }
         }
     }

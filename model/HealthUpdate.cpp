@@ -1,6 +1,6 @@
 #include "foundation/AppInfo.h"
 #include "foundation/State.h"
-#include "model/Model.h"
+#include "model/HealthFlow.h"
 #include "platform/WebLinks.h"
 
 namespace {
@@ -13,21 +13,21 @@ void openTrusted(const QString& address) {
 
 } // namespace
 
-bool Model::showUpdateStrip() const {
+bool HealthFlow::showUpdateStrip() const {
     return update() && update()->latest != updateLaterFor();
 }
 
-bool Model::updateLater() {
+bool HealthFlow::updateLater() {
     if (!update()) return true;
     const QString version = update()->latest;
     setUpdateLaterFor(version);
     return State::set(QStringLiteral("updateLater"), version);
 }
 
-void Model::openNotes() {
+void HealthFlow::openNotes() {
     if (update()) openTrusted(update()->notesURL);
 }
 
-void Model::openDownload() {
+void HealthFlow::openDownload() {
     if (update()) openTrusted(update()->downloadURL);
 }

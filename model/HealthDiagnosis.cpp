@@ -1,10 +1,11 @@
 #include "foundation/DebugMode.h"
 #include "model/DiagnosisReport.h"
+#include "model/HealthFlow.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
 #include "platform/Pasteboard.h"
 
-DiagnosisReport::Facts Model::diagnosisFacts() const {
+DiagnosisReport::Facts HealthFlow::diagnosisFacts() const {
     DiagnosisReport::Facts f;
     f.outlookOpen = outlookOpen();
     f.skipReason = status().skipReason;
@@ -13,25 +14,25 @@ DiagnosisReport::Facts Model::diagnosisFacts() const {
     if (status().sched == Sched::off)
         f.schedule = QStringLiteral("oprit");
     else
-        f.schedule = t(key(status().sched)) +
+        f.schedule = model_.t(key(status().sched)) +
                      (status().stale ? QStringLiteral(" (fișier mutat)") : QString());
     // The stamps sort as text in time order.
     f.lastLabeling = status().lastAuto.isEmpty() ? status().lastScan
                                                  : std::max(status().lastScan, status().lastAuto);
-    if (lastExport().at.isEmpty())
+    const ExportInfo& last = model_.lastExport();
+    if (last.at.isEmpty())
         f.exportLine = QStringLiteral("niciun export");
     else
-        f.exportLine = lastExport().at + QStringLiteral(" · ") +
-                       QString::number(lastExport().count) +
+        f.exportLine = last.at + QStringLiteral(" · ") + QString::number(last.count) +
                        QStringLiteral(" mesaje · destinație: ") +
-                       DiagnosisReport::destKind(lastExport().dest) + QStringLiteral(" · stare: ") +
-                       exportNote();
+                       DiagnosisReport::destKind(last.dest) + QStringLiteral(" · stare: ") +
+                       model_.exportNote();
     f.categories = status().categories;
     f.events = events();
     return f;
 }
 
-void Model::generateDiagnosis() {
+void HealthFlow::generateDiagnosis() {
     if (diagBusy()) return;
     setDiagBusy(true);
     setDiagCopied(false);
@@ -53,13 +54,13 @@ void Model::generateDiagnosis() {
         });
 }
 
-void Model::copyDiagnosis() {
+void HealthFlow::copyDiagnosis() {
     platform::pasteboard().setText(diagText());
     setDiagCopied(true);
     timers().after(1800, this, [this] { setDiagCopied(false); });
 }
 
-void Model::setDebug(bool on) {
+void HealthFlow::setDebug(bool on) {
     DebugMode::set(on);
     setDebugOn(on);
 }

@@ -7,6 +7,7 @@
 #include "foundation/Paths.h"
 #include "foundation/State.h"
 #include "foundation/TableReading.h"
+#include "model/HealthFlow.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
 
@@ -63,8 +64,8 @@ QString mtimeText(const QString& path) {
 
 } // namespace
 
-void Model::refreshStatus() {
-    StatusInfo info;
+void HealthFlow::refreshStatus() {
+    LabelingStatus info;
     info.firstRun = State::get(QStringLiteral("firstRun"));
     info.lastScan = State::get(QStringLiteral("lastScan"));
     info.lastAuto = State::get(QStringLiteral("lastAuto"));
@@ -84,14 +85,14 @@ void Model::refreshStatus() {
 
     ExportInfo last = lastExportFromSettings();
     if (last.at.isEmpty()) {
-        const QList<ExportInfo> fromHistory = earlierExports(events(), {});
+        const QList<ExportInfo> fromHistory = Model::earlierExports(events(), {});
         if (!fromHistory.isEmpty()) last = fromHistory.first();
     }
-    setLastExport(last);
-    const QList<ExportInfo> earlier = earlierExports(events(), last.root);
-    setEarlierExports(withShownAdded(earlier, earlierExports(), last.root));
+    model_.setLastExport(last);
+    const QList<ExportInfo> earlier = Model::earlierExports(events(), last.root);
+    model_.setEarlierExports(withShownAdded(earlier, model_.earlierExports(), last.root));
     buildAttention();
-    diskStamp = diskStampNow();
+    diskStamp_ = diskStampNow();
 
     // The service manager and the manifests of added folders (maybe on a hung volume) are read
     // off the main thread; only the latest refresh's answer is taken.
@@ -100,9 +101,9 @@ void Model::refreshStatus() {
         QList<ExportInfo> earlier;
         bool interrupted = false;
     };
-    const int run = ++statusRun;
-    const bool migrate = !migratedScheduler;
-    migratedScheduler = true;
+    const int run = ++statusRun_;
+    const bool migrate = !migratedScheduler_;
+    migratedScheduler_ = true;
     platform::offMain(
         this,
         [migrate, earlier, root = last.root] {
@@ -111,47 +112,32 @@ void Model::refreshStatus() {
                 Scheduler::migrateLegacy();
                 Scheduler::healIfNeeded();
             }
-            return Found{Scheduler::current(), withAdded(earlier, root), EngineRun::interrupted()};
+            return Found{Scheduler::current(), Model::withAdded(earlier, root),
+                         EngineRun::interrupted()};
         },
         [this, run](const Found& found) {
-            if (run != statusRun) return;
-            StatusInfo now = status();
+            if (run != statusRun_) return;
+            LabelingStatus now = status();
             now.sched = found.installed.sched;
             now.stale = found.installed.stale;
             setStatus(now);
             // An agent removed by hand leaves the chosen schedule as it was.
-            if (now.sched != Sched::off) setSchedule(now.sched);
-            setEarlierExports(found.earlier);
-            setInterruptedMarking(found.interrupted);
-            refreshEarlierStates();
+            if (now.sched != Sched::off) model_.setSchedule(now.sched);
+            model_.setEarlierExports(found.earlier);
+            model_.setInterruptedMarking(found.interrupted);
+            model_.refreshEarlierStates();
             notifyStale();
             buildAttention();
-            statusDone = run;
+            statusDone_ = run;
         });
 }
 
-void Model::resaveSchedule() {
-    if (resavingSchedule) return; // one install at a time: both would rewrite the agent
-    resavingSchedule = true;
-    setErrorText(std::nullopt);
-    platform::offMain(
-        this, [sched = status().sched] { return Scheduler::install(sched); },
-        [this](bool saved) {
-            resavingSchedule = false;
-            setMessage(t(saved ? QStringLiteral("sched.saved") : QStringLiteral("sched.error")));
-            refreshStatus();
-            // A schedule chosen meanwhile is installed now.
-            if (const auto next = std::exchange(queuedSchedule, std::nullopt))
-                setScheduleLive(*next);
-        });
+bool HealthFlow::statusRefreshing() const {
+    return statusDone_ != statusRun_;
 }
 
-bool Model::statusRefreshing() const {
-    return statusDone != statusRun;
-}
-
-void Model::reloadIfChangedOnDisk() {
-    switch (step()) {
+void HealthFlow::reloadIfChangedOnDisk() {
+    switch (model_.step()) {
     case Step::scanning:
     case Step::applying:
     case Step::exporting:
@@ -160,11 +146,11 @@ void Model::reloadIfChangedOnDisk() {
     default:
         break;
     }
-    if (cleanup()->working() || restoring() || labelBusy()) return;
-    if (diskStampNow() != diskStamp) refreshStatus();
+    if (model_.cleanup()->working() || model_.restoring() || model_.labelBusy()) return;
+    if (diskStampNow() != diskStamp_) refreshStatus();
 }
 
-QString Model::diskStampNow() {
+QString HealthFlow::diskStampNow() {
     return mtimeText(Paths::history()) + u'|' + mtimeText(Paths::config()) + u'|' +
            mtimeText(Paths::state());
 }

@@ -1,12 +1,13 @@
 #include "foundation/Notifier.h"
 #include "foundation/NotifyPolicy.h"
 #include "foundation/State.h"
+#include "model/HealthFlow.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
 
 #include <QLocale>
 
-void Model::notifyStale() {
+void HealthFlow::notifyStale() {
     const std::optional<qint64> days =
         NotifyPolicy::staleDays(status().lastScan, status().firstRun, rawValue(status().sched));
     if (!days) return;
@@ -16,8 +17,8 @@ void Model::notifyStale() {
     // Stored before posting: a reminder the desktop did not show is not retried this week.
     State::set(key,
                QLocale::c().toString(platform::clock().now(), QStringLiteral("yyyy-MM-dd HH:mm")));
-    Notifier::post(
-        QStringLiteral("stale"),
-        t(QStringLiteral("notif.stale.title"), {{QStringLiteral("n"), QString::number(*days)}}),
-        t(QStringLiteral("notif.stale.body")));
+    Notifier::post(QStringLiteral("stale"),
+                   model_.t(QStringLiteral("notif.stale.title"),
+                            {{QStringLiteral("n"), QString::number(*days)}}),
+                   model_.t(QStringLiteral("notif.stale.body")));
 }

@@ -2,6 +2,7 @@
 #include "foundation/ErrCode.h"
 #include "foundation/NotifyPolicy.h"
 #include "model/AttnOps.h"
+#include "model/HealthFlow.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
 
@@ -44,56 +45,58 @@ const QStringList kWarnKinds = {QStringLiteral("folder-mismatch"), QStringLitera
 
 } // namespace
 
-void Model::buildAttention() {
+void HealthFlow::buildAttention() {
     buildAttention(attnOps());
 }
 
-void Model::buildAttention(const AttnOps& ops) {
+void HealthFlow::buildAttention(const AttnOps& ops) {
     QList<Attn> list;
     const auto has = [&](const QString& id) {
         return std::any_of(list.begin(), list.end(), [&](const Attn& a) { return a.id == id; });
     };
 
-    if (paused())
-        list.append(item(this, QStringLiteral("paused"),
-                         t(QStringLiteral("exp.pause.attn"), {{"n", num(paused()->n)}}),
-                         t(QStringLiteral("exp.pause.continue")), ops.continuePaused));
+    if (model_.paused())
+        list.append(item(
+            &model_, QStringLiteral("paused"),
+            model_.t(QStringLiteral("exp.pause.attn"), {{"n", model_.num(model_.paused()->n)}}),
+            model_.t(QStringLiteral("exp.pause.continue")), ops.continuePaused));
 
-    if (!orphans().isEmpty() && step() != Step::exporting) {
+    if (!model_.orphans().isEmpty() && model_.step() != Step::exporting) {
         qint64 bytes = 0;
-        for (const Exporter::Orphan& o : orphans())
+        for (const Exporter::Orphan& o : model_.orphans())
             bytes += o.bytes;
-        list.append(item(this, QStringLiteral("orphans"),
-                         t(QStringLiteral("orph.attn"),
-                           {{"n", QString::number(orphans().size())}, {"s", fileSizeText(bytes)}}),
-                         t(QStringLiteral("orph.view")), ops.confirmOrphans));
+        list.append(item(
+            &model_, QStringLiteral("orphans"),
+            model_.t(QStringLiteral("orph.attn"),
+                     {{"n", QString::number(model_.orphans().size())}, {"s", fileSizeText(bytes)}}),
+            model_.t(QStringLiteral("orph.view")), ops.confirmOrphans));
     }
 
-    if (interruptedMarking())
-        list.append(item(this, QStringLiteral("recover"), t(QStringLiteral("rec.attn")),
-                         t(QStringLiteral("rec.now")), ops.recoverInterrupted));
+    if (model_.interruptedMarking())
+        list.append(item(&model_, QStringLiteral("recover"), model_.t(QStringLiteral("rec.attn")),
+                         model_.t(QStringLiteral("rec.now")), ops.recoverInterrupted));
 
     if (status().pending > 0)
-        list.append(
-            item(this, QStringLiteral("pending"),
-                 t(QStringLiteral("warn.pending"), {{"n", QString::number(status().pending)}}),
-                 t(QStringLiteral("act.resume")), ops.resume));
+        list.append(item(
+            &model_, QStringLiteral("pending"),
+            model_.t(QStringLiteral("warn.pending"), {{"n", QString::number(status().pending)}}),
+            model_.t(QStringLiteral("act.resume")), ops.resume));
 
     if (status().sched != Sched::off && status().stale)
-        list.append(item(this, QStringLiteral("stale"), t(QStringLiteral("sch.stale")),
-                         t(QStringLiteral("act.resave")), ops.resaveSchedule));
+        list.append(item(&model_, QStringLiteral("stale"), model_.t(QStringLiteral("sch.stale")),
+                         model_.t(QStringLiteral("act.resave")), ops.resaveSchedule));
 
-    const QString automationText =
-        codeText(QStringLiteral("err.automation"), ErrCode::engine(QStringLiteral("automation")));
+    const QString automationText = model_.codeText(QStringLiteral("err.automation"),
+                                                   ErrCode::engine(QStringLiteral("automation")));
     if (status().skipReason == QLatin1String("automation"))
         list.append({QStringLiteral("automation"), automationText, std::nullopt, {}, {}});
     if (status().skipReason == QLatin1String("new-outlook"))
-        list.append(
-            {QStringLiteral("newoutlook"),
-             codeText(QStringLiteral("err.new"), ErrCode::engine(QStringLiteral("new-outlook"))),
-             std::nullopt,
-             {},
-             {}});
+        list.append({QStringLiteral("newoutlook"),
+                     model_.codeText(QStringLiteral("err.new"),
+                                     ErrCode::engine(QStringLiteral("new-outlook"))),
+                     std::nullopt,
+                     {},
+                     {}});
 
     // Warnings of the engine from the last 14 days; a labeling run since then clears them.
     const QDateTime cutoff = platform::clock().now().addSecs(-1209600);
@@ -116,17 +119,18 @@ void Model::buildAttention(const AttnOps& ops) {
         if (ops.removeMonitored &&
             (e.a == QLatin1String("folder-gone") || e.a == QLatin1String("folder-mismatch")))
             remove = [op = ops.removeMonitored, label = e.b](Model& m) { op(m, label); };
-        list.append(item(this, QStringLiteral("w") + e.a + e.b, warnText(e),
-                         t(QStringLiteral("auto.remove")), remove));
+        list.append(item(&model_, QStringLiteral("w") + e.a + e.b, model_.warnText(e),
+                         model_.t(QStringLiteral("auto.remove")), remove));
     }
 
     if (status().sched == Sched::off) {
         const QString since = status().lastScan.isEmpty() ? status().firstRun : status().lastScan;
         const auto days = NotifyPolicy::daysSince(since, platform::clock().now());
         if (days && *days >= 7)
-            list.append(item(this, QStringLiteral("noscan"),
-                             t(QStringLiteral("iss.noScan"), {{"n", QString::number(*days)}}),
-                             t(QStringLiteral("tab.scan")), ops.scanNow));
+            list.append(
+                item(&model_, QStringLiteral("noscan"),
+                     model_.t(QStringLiteral("iss.noScan"), {{"n", QString::number(*days)}}),
+                     model_.t(QStringLiteral("tab.scan")), ops.scanNow));
     }
 
     if (automation() == AutomationAccess::denied && !has(QStringLiteral("automation")))
@@ -134,30 +138,30 @@ void Model::buildAttention(const AttnOps& ops) {
 
     // The last export's problems: at most one item.
     const auto again = [&] {
-        return buttons(this, {{t(QStringLiteral("ex.again")), ops.startExport},
-                              {t(QStringLiteral("ex.ignore")), ops.ignoreExport}});
+        return buttons(&model_, {{model_.t(QStringLiteral("ex.again")), ops.startExport},
+                                 {model_.t(QStringLiteral("ex.ignore")), ops.ignoreExport}});
     };
-    const ExportState state = exportState();
-    const QString date = shortDate(lastExport().at);
+    const ExportState state = model_.exportState();
+    const QString date = model_.shortDate(model_.lastExport().at);
     switch (state.kind) {
     case ExportState::Kind::missing:
-        list.append(item(this, QStringLiteral("expMissing"),
-                         t(QStringLiteral("iss.expMissing"), {{"d", date}}),
-                         t(QStringLiteral("ex.choose")), ops.relocateExport, again()));
+        list.append(item(&model_, QStringLiteral("expMissing"),
+                         model_.t(QStringLiteral("iss.expMissing"), {{"d", date}}),
+                         model_.t(QStringLiteral("ex.choose")), ops.relocateExport, again()));
         break;
     case ExportState::Kind::partial:
         if (state.noManifest) {
-            list.append(item(this, QStringLiteral("expNoManifest"),
-                             t(QStringLiteral("ex.noManifest")), t(QStringLiteral("ex.ignore")),
-                             ops.ignoreExport));
+            list.append(item(&model_, QStringLiteral("expNoManifest"),
+                             model_.t(QStringLiteral("ex.noManifest")),
+                             model_.t(QStringLiteral("ex.ignore")), ops.ignoreExport));
         } else {
             const int missing = std::max(0, state.expected - state.found);
-            list.append(
-                item(this, QStringLiteral("expPartial"),
-                     t(QStringLiteral("iss.expPartial"), {{"d", date},
-                                                          {"n", QString::number(missing)},
-                                                          {"m", QString::number(state.expected)}}),
-                     t(QStringLiteral("ex.verify")), ops.verifyExportNow, again()));
+            list.append(item(&model_, QStringLiteral("expPartial"),
+                             model_.t(QStringLiteral("iss.expPartial"),
+                                      {{"d", date},
+                                       {"n", QString::number(missing)},
+                                       {"m", QString::number(state.expected)}}),
+                             model_.t(QStringLiteral("ex.verify")), ops.verifyExportNow, again()));
         }
         break;
     default:
@@ -167,10 +171,10 @@ void Model::buildAttention(const AttnOps& ops) {
     const bool quietState =
         state.kind == ExportState::Kind::none || state.kind == ExportState::Kind::unknown ||
         state.kind == ExportState::Kind::ok || state.kind == ExportState::Kind::unavailable;
-    if (!lastExport().at.isEmpty() && !lastExport().ok && quietState)
-        list.append(item(this, QStringLiteral("expIssues"),
-                         t(QStringLiteral("iss.expIssues"), {{"d", date}}),
-                         t(QStringLiteral("ex.verify")), ops.verifyExportNow, again()));
+    if (!model_.lastExport().at.isEmpty() && !model_.lastExport().ok && quietState)
+        list.append(item(&model_, QStringLiteral("expIssues"),
+                         model_.t(QStringLiteral("iss.expIssues"), {{"d", date}}),
+                         model_.t(QStringLiteral("ex.verify")), ops.verifyExportNow, again()));
 
     setAttention(list);
 }

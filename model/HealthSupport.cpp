@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "model/DiagnosisReport.h"
+#include "model/HealthFlow.h"
 #include "model/LogExport.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
@@ -28,7 +29,7 @@ QString subject() {
 
 } // namespace
 
-void Model::exportLogs() {
+void HealthFlow::exportLogs() {
     const QString path = platform::realHome() + QStringLiteral("/Desktop/Dovane-Jurnale-") +
                          fileStamp() + QStringLiteral(".txt");
     platform::offMain(
@@ -43,13 +44,13 @@ void Model::exportLogs() {
         },
         [this, path](bool written) {
             if (written) platform::workspace().reveal({path});
-            setLogsNote(
-                t(written ? QStringLiteral("dg.logs.done") : QStringLiteral("dg.logs.fail")));
+            setLogsNote(model_.t(written ? QStringLiteral("dg.logs.done")
+                                         : QStringLiteral("dg.logs.fail")));
             timers().after(6000, this, [this] { setLogsNote(std::nullopt); });
         });
 }
 
-void Model::sendDiagnosisToSupport() {
+void HealthFlow::sendDiagnosisToSupport() {
     const QString report = diagText();
     if (report.isEmpty()) return;
     const QString to = AppInfo::supportEmail();
@@ -60,7 +61,7 @@ void Model::sendDiagnosisToSupport() {
                                         "Dovane ") +
                          AppInfo::version + QStringLiteral(".\n\nDescrierea problemei:\n\n");
     // The wait for the mail client may outlast the model.
-    const QPointer<Model> self(this);
+    const QPointer<HealthFlow> self(this);
     const auto fallBack = [self, report, to] {
         if (!self) return;
         platform::pasteboard().setText(report);
@@ -71,7 +72,7 @@ void Model::sendDiagnosisToSupport() {
         query.addQueryItem(QStringLiteral("subject"), subject());
         link.setQuery(query);
         if (link.isValid()) platform::webLinks().open(link);
-        self->setDiagMailNote(self->t(QStringLiteral("dg.mailFallback"), {{"to", to}}));
+        self->setDiagMailNote(self->model_.t(QStringLiteral("dg.mailFallback"), {{"to", to}}));
     };
     const auto compose = [self, to, reportPath, bodyPath, fallBack](bool running) {
         if (!self) return;
@@ -79,15 +80,15 @@ void Model::sendDiagnosisToSupport() {
             fallBack();
             return;
         }
-        self->engine.run(
-            {QStringLiteral("compose"), to, subject(), bodyPath, reportPath},
-            [self, to, fallBack](const QString& output) {
-                if (!self) return;
-                if (output.startsWith(QLatin1String("OK")))
-                    self->setDiagMailNote(self->t(QStringLiteral("dg.mailed"), {{"to", to}}));
-                else
-                    fallBack();
-            });
+        self->engine().run({QStringLiteral("compose"), to, subject(), bodyPath, reportPath},
+                           [self, to, fallBack](const QString& output) {
+                               if (!self) return;
+                               if (output.startsWith(QLatin1String("OK")))
+                                   self->setDiagMailNote(
+                                       self->model_.t(QStringLiteral("dg.mailed"), {{"to", to}}));
+                               else
+                                   fallBack();
+                           });
     };
     // Failed writes are not fatal: the fallback copies the report from memory.
     platform::offMain(
@@ -96,5 +97,5 @@ void Model::sendDiagnosisToSupport() {
             Files::writeAtomic(reportPath, report.toUtf8());
             Files::writeAtomic(bodyPath, body.toUtf8());
         },
-        [this, compose] { ensureOutlook(compose); });
+        [this, compose] { model_.ensureOutlook(compose); });
 }
