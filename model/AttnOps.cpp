@@ -9,10 +9,10 @@ const AttnOps& attnOps() {
         o.resaveSchedule = &Model::resaveSchedule;
         o.scanNow = [](Model& m) { m.startScan(); };
         o.startExport = &Model::startExport;
-        o.ignoreExport = &Model::ignoreExport;
-        o.relocateExport = &Model::relocateExport;
-        o.verifyExportNow = &Model::verifyExportNow;
-        o.confirmOrphans = &Model::confirmOrphans;
+        o.ignoreExport = [](Model& m) { m.exports()->ignoreExport(); };
+        o.relocateExport = [](Model& m) { m.exports()->relocateExport(); };
+        o.verifyExportNow = [](Model& m) { m.exports()->verifyExportNow(); };
+        o.confirmOrphans = [](Model& m) { m.exports()->confirmOrphans(); };
         o.recoverInterrupted = &Model::recoverInterrupted;
         o.resume = &Model::resume;
         o.removeMonitored = &Model::removeMonitored;

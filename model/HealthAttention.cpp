@@ -61,15 +61,15 @@ void HealthFlow::buildAttention(const AttnOps& ops) {
             model_.t(QStringLiteral("exp.pause.attn"), {{"n", model_.num(model_.paused()->n)}}),
             model_.t(QStringLiteral("exp.pause.continue")), ops.continuePaused));
 
-    if (!model_.orphans().isEmpty() && model_.step() != Step::exporting) {
+    if (!model_.exports()->orphans().isEmpty() && model_.step() != Step::exporting) {
         qint64 bytes = 0;
-        for (const Exporter::Orphan& o : model_.orphans())
+        for (const Exporter::Orphan& o : model_.exports()->orphans())
             bytes += o.bytes;
-        list.append(item(
-            &model_, QStringLiteral("orphans"),
-            model_.t(QStringLiteral("orph.attn"),
-                     {{"n", QString::number(model_.orphans().size())}, {"s", fileSizeText(bytes)}}),
-            model_.t(QStringLiteral("orph.view")), ops.confirmOrphans));
+        list.append(item(&model_, QStringLiteral("orphans"),
+                         model_.t(QStringLiteral("orph.attn"),
+                                  {{"n", QString::number(model_.exports()->orphans().size())},
+                                   {"s", fileSizeText(bytes)}}),
+                         model_.t(QStringLiteral("orph.view")), ops.confirmOrphans));
     }
 
     if (model_.interruptedMarking())
@@ -141,8 +141,8 @@ void HealthFlow::buildAttention(const AttnOps& ops) {
         return buttons(&model_, {{model_.t(QStringLiteral("ex.again")), ops.startExport},
                                  {model_.t(QStringLiteral("ex.ignore")), ops.ignoreExport}});
     };
-    const ExportState state = model_.exportState();
-    const QString date = model_.shortDate(model_.lastExport().at);
+    const ExportState state = model_.exports()->exportState();
+    const QString date = model_.shortDate(model_.exports()->lastExport().at);
     switch (state.kind) {
     case ExportState::Kind::missing:
         list.append(item(&model_, QStringLiteral("expMissing"),
@@ -171,7 +171,8 @@ void HealthFlow::buildAttention(const AttnOps& ops) {
     const bool quietState =
         state.kind == ExportState::Kind::none || state.kind == ExportState::Kind::unknown ||
         state.kind == ExportState::Kind::ok || state.kind == ExportState::Kind::unavailable;
-    if (!model_.lastExport().at.isEmpty() && !model_.lastExport().ok && quietState)
+    if (!model_.exports()->lastExport().at.isEmpty() && !model_.exports()->lastExport().ok &&
+        quietState)
         list.append(item(&model_, QStringLiteral("expIssues"),
                          model_.t(QStringLiteral("iss.expIssues"), {{"d", date}}),
                          model_.t(QStringLiteral("ex.verify")), ops.verifyExportNow, again()));

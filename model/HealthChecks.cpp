@@ -17,7 +17,7 @@ void HealthFlow::refreshHealth() {
             buildAttention();
         });
     refreshUpdateInfo();
-    model_.checkExportLight(false);
+    model_.exports()->checkExportLight(false);
 }
 
 void HealthFlow::refreshUpdateInfo() {

@@ -19,14 +19,14 @@ DiagnosisReport::Facts HealthFlow::diagnosisFacts() const {
     // The stamps sort as text in time order.
     f.lastLabeling = status().lastAuto.isEmpty() ? status().lastScan
                                                  : std::max(status().lastScan, status().lastAuto);
-    const ExportInfo& last = model_.lastExport();
+    const ExportInfo& last = model_.exports()->lastExport();
     if (last.at.isEmpty())
         f.exportLine = QStringLiteral("niciun export");
     else
         f.exportLine = last.at + QStringLiteral(" · ") + QString::number(last.count) +
                        QStringLiteral(" mesaje · destinație: ") +
                        DiagnosisReport::destKind(last.dest) + QStringLiteral(" · stare: ") +
-                       model_.exportNote();
+                       model_.exports()->exportNote();
     f.categories = status().categories;
     f.events = events();
     return f;

@@ -85,12 +85,13 @@ void HealthFlow::refreshStatus() {
 
     ExportInfo last = lastExportFromSettings();
     if (last.at.isEmpty()) {
-        const QList<ExportInfo> fromHistory = Model::earlierExports(events(), {});
+        const QList<ExportInfo> fromHistory = KnownExports::earlierExports(events(), {});
         if (!fromHistory.isEmpty()) last = fromHistory.first();
     }
-    model_.setLastExport(last);
-    const QList<ExportInfo> earlier = Model::earlierExports(events(), last.root);
-    model_.setEarlierExports(withShownAdded(earlier, model_.earlierExports(), last.root));
+    model_.exports()->setLastExport(last);
+    const QList<ExportInfo> earlier = KnownExports::earlierExports(events(), last.root);
+    model_.exports()->setEarlierExports(
+        withShownAdded(earlier, model_.exports()->earlierExports(), last.root));
     buildAttention();
     diskStamp_ = diskStampNow();
 
@@ -112,7 +113,7 @@ void HealthFlow::refreshStatus() {
                 Scheduler::migrateLegacy();
                 Scheduler::healIfNeeded();
             }
-            return Found{Scheduler::current(), Model::withAdded(earlier, root),
+            return Found{Scheduler::current(), KnownExports::withAdded(earlier, root),
                          EngineRun::interrupted()};
         },
         [this, run](const Found& found) {
@@ -123,9 +124,9 @@ void HealthFlow::refreshStatus() {
             setStatus(now);
             // An agent removed by hand leaves the chosen schedule as it was.
             if (now.sched != Sched::off) model_.setSchedule(now.sched);
-            model_.setEarlierExports(found.earlier);
+            model_.exports()->setEarlierExports(found.earlier);
             model_.setInterruptedMarking(found.interrupted);
-            model_.refreshEarlierStates();
+            model_.exports()->refreshEarlierStates();
             notifyStale();
             buildAttention();
             statusDone_ = run;

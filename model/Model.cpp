@@ -3,11 +3,11 @@
 #include "foundation/State.h"
 
 Model::Model(QObject* parent)
-    : QObject(parent), cleanup_(new CleanupModel(this)), health_(new HealthFlow(*this)) {
+    : QObject(parent), cleanup_(new CleanupModel(this)), health_(new HealthFlow(*this)),
+      exports_(new KnownExports(*this)) {
     showYearOptions_ = State::get(QStringLiteral("scanOptions")) == QLatin1String("1");
     mode_ = appModeFromRaw(State::get(QStringLiteral("mode"))).value_or(AppMode::standard);
     modeUnlocked_ = State::get(QStringLiteral("modeUnlocked")) == QLatin1String("1");
-    exportCheckedAt_ = State::get(QStringLiteral("exportCheckedAt"));
 
     // Everything derived from isBusy redraws when free space starts or ends a job, although
     // no property of the model changed. Queued: the controller may report from any thread.

@@ -24,6 +24,7 @@
 #include "model/ExportEstimate.h"
 #include "model/ExportResult.h"
 #include "model/HealthFlow.h"
+#include "model/KnownExports.h"
 #include "model/LabelMergeAsk.h"
 #include "model/LabelPlan.h"
 #include "model/LabelingStatus.h"
@@ -78,10 +79,14 @@ public:
     // Status and diagnosis.
     Q_PROPERTY(HealthFlow* health READ health CONSTANT)
     HealthFlow* health() const { return health_; }
+    // The exports the program knows.
+    Q_PROPERTY(KnownExports* exports READ exports CONSTANT)
+    KnownExports* exports() const { return exports_; }
 
 private:
     CleanupModel* cleanup_;
     HealthFlow* health_;
+    KnownExports* exports_;
 
 public:
     QMetaObject::Connection cleanupSub; // forwards the controller's busy flags
@@ -132,16 +137,6 @@ public:
     DOVANE_PROPERTY(ExportResult, exportResult, setExportResult, {})
 
     // ---- Known exports and their checks ----
-    DOVANE_PROPERTY(ExportInfo, lastExport, setLastExport, {})
-    DOVANE_PROPERTY(QList<ExportInfo>, earlierExports, setEarlierExports, {})
-    DOVANE_PROPERTY(ProgressByRoot, earlierVerify, setEarlierVerify, {})
-    DOVANE_PROPERTY(TextMap, earlierNote, setEarlierNote, {})
-public:
-    QMap<QString, std::shared_ptr<Box<bool>>> earlierFlags; // stop flags of running checks
-    DOVANE_PROPERTY(StateByRoot, earlierStates, setEarlierStates, {})
-public:
-    std::shared_ptr<ExportWatch> exportWatch; // the volume watcher
-    DOVANE_PROPERTY(OptionalText, exportAdminBusy, setExportAdminBusy, std::nullopt)
 
     // ---- Export run ----
     DOVANE_PROPERTY(QString, activeExportAcc, setActiveExportAcc, {})
@@ -190,8 +185,6 @@ public:
     // ---- About and history tabs, export page ----
     DOVANE_PROPERTY(AboutSection, aboutSection, setAboutSection, AboutSection::dovane)
     DOVANE_PROPERTY(bool, histShowPaths, setHistShowPaths, false)
-    DOVANE_PROPERTY(QString, exportAcc, setExportAcc, {})
-    DOVANE_PROPERTY(AccountsByRoot, exportAccCache, setExportAccCache, {})
 
     // ---- Label management ----
     DOVANE_PROPERTY(bool, showManageLabels, setShowManageLabels, false)
@@ -209,26 +202,18 @@ public:
 public:
     QUuid toastId = QUuid::createUuid(); // the toast on screen
 
-    DOVANE_PROPERTY(ExportState, exportState, setExportState, {})
-    DOVANE_PROPERTY(QString, exportCheckedAt, setExportCheckedAt, {})
-    DOVANE_PROPERTY(double, verifyProgress, setVerifyProgress, 0)
-    DOVANE_PROPERTY(QString, verifyNote, setVerifyNote, {})
-
     // ---- History and pro panels ----
     DOVANE_PROPERTY(int, histFilter, setHistFilter, 0)
     DOVANE_PROPERTY(QString, proHistId, setProHistId, {})
     DOVANE_PROPERTY(QString, proExportRoot, setProExportRoot, {})
 
     // ---- Export page and the export choice ----
-    DOVANE_PROPERTY(bool, exportOpenFailed, setExportOpenFailed, false)
     DOVANE_PROPERTY(int, exportMode, setExportMode, 0) // 1: by label; anything else by folder
     DOVANE_PROPERTY(QList<CatItem>, catItems, setCatItems, {})
     DOVANE_PROPERTY(bool, catsLoading, setCatsLoading, false)
 
     // ---- Bookkeeping ----
 public:
-    const std::shared_ptr<Box<bool>> verifyFlag = std::make_shared<Box<bool>>(false);
-    QDateTime lastLightCheck;      // invalid: the distant past
     std::unique_ptr<Ticker> timer; // the progress poll
     Step afterScan = Step::ready;  // the step shown when a scan ends
     QDateTime lastDiskCheck;       // invalid: the distant past
@@ -236,7 +221,7 @@ public:
     std::shared_ptr<OutlookWatch> outlookWatch;
     std::shared_ptr<SleepWatch> sleepWatch;
     bool outlookClosedStop = false;
-    DOVANE_PROPERTY(QList<Exporter::Orphan>, orphans, setOrphans, {})
+
 public:
     QStringList exportedFids;
 
@@ -339,26 +324,8 @@ public:
     bool ackBlocks() const;
     Dest destFor(const PausedExport& paused) const;
 
-    static QList<ExportInfo> earlierExports(const QList<HistoryEvent>& from,
-                                            const QString& excluding);
-    static QList<ExportInfo> withAdded(const QList<ExportInfo>& list, const QString& latestRoot);
-    QList<ExportInfo> allExports() const;
-    QStringList accountsOf(const ExportInfo& e) const;
-    Q_INVOKABLE QStringList exportedAccounts() const;
-    Q_INVOKABLE QString shownExportAcc() const;
-    QList<ExportInfo> exportsFor(const QString& acc) const;
     Q_INVOKABLE QStringList exportAccounts() const;
     Q_INVOKABLE int exportSelectedIn(const QString& acc) const;
-    Q_INVOKABLE void addExistingExport();
-    // The folder is checked and recorded off the main thread; one addition at a time.
-    Q_INVOKABLE void addExport(const QString& folder);
-    Q_INVOKABLE void checkExportLight(bool force);
-    void refreshEarlierStates();
-
-private:
-    bool addingExport = false;
-
-public:
     // ---- Finishing an export ----
     // Check 1, summary files, archive, copy and check 2 off the main thread for the run's
     // record; the outcome is recorded, or the export pauses to resume the copy.
@@ -378,14 +345,11 @@ public:
     // off the main thread; `then` runs once the paused export is known.
     void recoverPausedExport(std::function<void()> then = {});
     void pausedAtStart(PausedExport record, qsizetype files);
-    void exportEnvChanged(bool volume);
     // Calls `then` once, on the main thread: true when the mail client runs, false when it is
     // not installed or did not start in time.
     void ensureOutlook(std::function<void(bool)> then);
     void resaveSchedule(); // installs the chosen schedule's agent again, then refreshes
     bool resavingSchedule = false;
-    void scanOrphans();
-    static double orphanMinAge(); // DOVANE_ORPHAN_AGE in seconds, else one day
 
     // ---- Scan run, scan file and label plan ----
     // Reads the accounts, lets the user choose when there are two or more, scans them and
@@ -456,18 +420,6 @@ private:
     void renameInConfig(const QString& old, const QString& name);
 
 public:
-    // ---- Moving and deleting exports, the last export's place, orphaned copies ----
-    Q_PROPERTY(bool canAdminExports READ canAdminExports NOTIFY changed)
-    bool canAdminExports() const; // moving and deleting are offered outside the standard mode
-    Q_INVOKABLE void moveExport(const ExportInfo& e);
-    Q_INVOKABLE void deleteExport(const ExportInfo& e);
-    Q_INVOKABLE void relocateExport();
-    Q_INVOKABLE void ignoreExport();
-    Q_INVOKABLE void watchExport();
-    Q_INVOKABLE void openExportFolder();
-    Q_INVOKABLE void openEarlierExport(const ExportInfo& e); // a gone folder reports nothing
-    Q_INVOKABLE void confirmOrphans();
-
     // ---- Running an export ----
     Q_INVOKABLE void runExport(); // starts a new export from the current choice
     // Starts the engine for `run`; `resumed` for a paused export carried on.
@@ -493,15 +445,6 @@ public:
     // the pause was given up or finished meanwhile.
     void reconcileThen(const PausedExport& p, const QString& label,
                        std::function<void(int staged)> action);
-
-    // ---- Verifying exports on request ----
-    Q_INVOKABLE void verifyExportNow(); // the deep check of the last export
-    Q_INVOKABLE void cancelVerify();
-    // One earlier export at a time, and none while the last export's check runs.
-    Q_INVOKABLE void verifyEarlier(const ExportInfo& info);
-    Q_INVOKABLE void cancelEarlierVerify(const ExportInfo& info);
-    Q_PROPERTY(QString exportNote READ exportNote NOTIFY changed)
-    QString exportNote() const; // the last export's state in one line
 
     // ---- Guards of a running export ----
     void sleepBegan();

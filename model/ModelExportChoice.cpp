@@ -221,3 +221,15 @@ bool Model::writeExportList() {
     Paths::ensure();
     return Files::writeAtomic(Paths::spec(), exportListText());
 }
+
+QStringList Model::exportAccounts() const {
+    QStringList names;
+    for (const ExportItem& item : exportItems())
+        names.append(item.acc);
+    return unique(names);
+}
+
+int Model::exportSelectedIn(const QString& acc) const {
+    return int(std::count_if(exportItems().begin(), exportItems().end(),
+                             [&](const ExportItem& i) { return i.acc == acc && i.selected; }));
+}

@@ -22,8 +22,3 @@ void Model::ensureOutlook(std::function<void(bool)> then) {
     };
     platform::appLauncher().open(location, std::move(done));
 }
-
-void Model::exportEnvChanged(bool volume) {
-    checkExportLight(volume);
-    refreshEarlierStates();
-}

@@ -23,13 +23,10 @@ void Model::startUp() {
 void Model::continueStartUp() {
     health_->refreshStatus();
     recoverPausedExport([this] {
-        scanOrphans();
+        exports_->scanOrphans();
         health_->refreshHealth();
 
-        QPointer<Model> self(this);
-        exportWatch = std::make_shared<ExportWatch>([self](bool volume) {
-            if (self) self->exportEnvChanged(volume);
-        });
+        exports_->watchVolumes();
         health_->watchDisk();
         startedUp = true;
     });

@@ -36,6 +36,11 @@ struct HealthFlowType {
     QML_FOREIGN(HealthFlow)
     QML_ANONYMOUS
 };
+struct KnownExportsType {
+    Q_GADGET
+    QML_FOREIGN(KnownExports)
+    QML_ANONYMOUS
+};
 struct ChoiceCacheType {
     Q_GADGET
     QML_FOREIGN(ChoiceCache)

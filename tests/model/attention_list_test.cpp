@@ -59,8 +59,8 @@ protected:
         status.sched = Sched::h1;
         model_.health()->setStatus(status);
         model_.health()->setAutomation(AutomationAccess::allowed);
-        model_.setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", true, {}});
-        model_.setExportState(ExportState::of(ExportState::Kind::ok));
+        model_.exports()->setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", true, {}});
+        model_.exports()->setExportState(ExportState::of(ExportState::Kind::ok));
     }
     // Every item that has an action: orphans, interrupted run, pending labels, a stale agent, a
     // folder gone, no recent scan, and a partial last export.
@@ -68,7 +68,7 @@ protected:
         PausedExport paused;
         paused.n = 3;
         model_.setPaused(paused);
-        model_.setOrphans({{"/s/Dovane-Export_a", 10}});
+        model_.exports()->setOrphans({{"/s/Dovane-Export_a", 10}});
         model_.setInterruptedMarking(true); // a journal left with no engine
         Model::StatusInfo status;
         status.pending = 2;
@@ -76,8 +76,8 @@ protected:
         model_.health()->setStatus(status);
         model_.health()->setEvents(
             {HistoryEvent("2026-03-12 08:00", "warn", "folder-mismatch", "Inbox/A")});
-        model_.setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", true, {}});
-        model_.setExportState(ExportState::partial(3, 10, false));
+        model_.exports()->setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", true, {}});
+        model_.exports()->setExportState(ExportState::partial(3, 10, false));
     }
 
     // Runs every action of the list, main and further ones, in order.
@@ -108,7 +108,8 @@ TEST_F(AttentionTest, EveryKindInItsOrder) {
     PausedExport paused;
     paused.n = 1500;
     model_.setPaused(paused);
-    model_.setOrphans({{"/s/Dovane-Export_a", 1'000'000}, {"/s/Dovane-Export_b", 234'567}});
+    model_.exports()->setOrphans(
+        {{"/s/Dovane-Export_a", 1'000'000}, {"/s/Dovane-Export_b", 234'567}});
     model_.setInterruptedMarking(true); // a journal left with no engine
     Model::StatusInfo status;
     status.pending = 1500;
@@ -120,8 +121,8 @@ TEST_F(AttentionTest, EveryKindInItsOrder) {
     model_.health()->setEvents({event("2026-03-01 08:00", "warn", "row-error", "Inbox"),
                                 event("2026-03-12 08:00", "warn", "folder-gone", "Arhiva"),
                                 event("2026-03-05 08:00", "warn", "row-error", "Inbox")});
-    model_.setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", false, {}});
-    model_.setExportState(ExportState::of(ExportState::Kind::missing));
+    model_.exports()->setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", false, {}});
+    model_.exports()->setExportState(ExportState::of(ExportState::Kind::missing));
 
     EXPECT_EQ(ids(),
               QStringList({"paused", "orphans", "recover", "pending", "stale", "newoutlook",
@@ -144,9 +145,9 @@ TEST_F(AttentionTest, ActionsReachTheirOperations) {
     EXPECT_EQ(runActions(), QStringList({"continuePaused", "confirmOrphans", "recoverInterrupted",
                                          "resume", "removeMonitored Inbox/A", "scanNow",
                                          "verifyExportNow", "startExport", "ignoreExport"}));
-    model_.setExportState(ExportState::of(ExportState::Kind::missing));
+    model_.exports()->setExportState(ExportState::of(ExportState::Kind::missing));
     model_.setPaused(std::nullopt);
-    model_.setOrphans({});
+    model_.exports()->setOrphans({});
     Model::StatusInfo stale;
     stale.sched = Sched::h1;
     stale.stale = true;
@@ -197,9 +198,9 @@ TEST_F(AttentionTest, TheRealModelsButtonsWork) {
 
     // The partial export's "Verify" starts the deep check of the last export.
     item("expPartial")->action();
-    EXPECT_EQ(model_.exportState().kind, ExportState::Kind::checking);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return model_.exportState().kind != ExportState::Kind::checking; }));
+    EXPECT_EQ(model_.exports()->exportState().kind, ExportState::Kind::checking);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return model_.exports()->exportState().kind != ExportState::Kind::checking; }));
 
     // The folder's rows leave the label table; the others stay.
     Config::write({{"D", "1", "Lucru", "Inbox/A", "A", false, 0, "", true},
@@ -227,7 +228,7 @@ TEST_F(AttentionTest, TheRealModelsButtonsWork) {
 
 TEST_F(AttentionTest, OrphansWaitWhileExporting) {
     quiet();
-    model_.setOrphans({{"/s/Dovane-Export_a", 10}});
+    model_.exports()->setOrphans({{"/s/Dovane-Export_a", 10}});
     model_.setStep(Step::exporting);
     EXPECT_TRUE(ids().isEmpty());
     model_.setStep(Step::home);
@@ -357,8 +358,8 @@ TEST_F(AttentionTest, LastExportItems) {
     };
     for (const auto& c : cases) {
         quiet();
-        model_.setLastExport({c.at, 10, "Documents", "/x/", c.ok, {}});
-        model_.setExportState(c.state);
+        model_.exports()->setLastExport({c.at, 10, "Documents", "/x/", c.ok, {}});
+        model_.exports()->setExportState(c.state);
         EXPECT_EQ(ids(), c.ids) << int(c.state.kind);
         if (!c.ids.isEmpty()) EXPECT_EQ(item(c.ids[0])->more.size(), c.more);
     }
@@ -366,7 +367,7 @@ TEST_F(AttentionTest, LastExportItems) {
 
 TEST_F(AttentionTest, PartialCountsNeverGoNegative) {
     quiet();
-    model_.setExportState(ExportState::partial(120, 100, false));
+    model_.exports()->setExportState(ExportState::partial(120, 100, false));
     ids();
     ASSERT_NE(item("expPartial"), nullptr);
     EXPECT_TRUE(item("expPartial")->text.contains(": 0 of 100 messages"));

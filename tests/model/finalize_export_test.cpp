@@ -89,7 +89,7 @@ TEST_F(FinalizeExportTest, EndsInTheDoneStepWithEverythingRecorded) {
     EXPECT_EQ(history.last().d, QString("Lucru")); // the account folder found in the export
     const QString exportsLog = QString::fromUtf8(readFile(Paths::exports()));
     EXPECT_TRUE(exportsLog.contains(fid("work/Inbox") + "\t")) << exportsLog.toStdString();
-    EXPECT_EQ(model.lastExport().root, final);
+    EXPECT_EQ(model.exports()->lastExport().root, final);
 }
 
 TEST_F(FinalizeExportTest, AFinishedEarlyExportIsRecordedAsIncomplete) {

@@ -29,7 +29,7 @@ protected:
         QObject::connect(model.health(), &HealthFlow::attentionChanged, [&] { rebuilt = true; });
         model.health()->setAttention({{"marker", "", std::nullopt, {}, {}}});
         rebuilt = false;
-        model.scanOrphans();
+        model.exports()->scanOrphans();
         QDeadlineTimer limit(20000);
         while (!rebuilt && !limit.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -47,7 +47,7 @@ TEST_F(OrphanScanTest, MinimumAgeFromTheEnvironment) {
             qputenv("DOVANE_ORPHAN_AGE", c.value);
         else
             qunsetenv("DOVANE_ORPHAN_AGE");
-        EXPECT_EQ(Model::orphanMinAge(), c.age) << (c.value ? c.value : "absent");
+        EXPECT_EQ(KnownExports::orphanMinAge(), c.age) << (c.value ? c.value : "absent");
     }
 }
 
@@ -64,7 +64,7 @@ TEST_F(OrphanScanTest, FindsOldCopiesInBothFoldersButNotThePausedOne) {
 
     scan(model);
     QStringList paths;
-    for (const auto& o : model.orphans())
+    for (const auto& o : model.exports()->orphans())
         paths << o.path;
     EXPECT_EQ(paths, QStringList({Paths::staging() + "Dovane-Export_old",
                                   Paths::legacyStaging() + "Dovane-Export_legacy"}));
@@ -78,7 +78,7 @@ TEST_F(OrphanScanTest, NoneFoundWritesNoLineButRebuildsTheList) {
     entry(Paths::staging() + "Dovane-Export_young", 60, "1");
     Model model;
     scan(model);
-    EXPECT_TRUE(model.orphans().isEmpty());
+    EXPECT_TRUE(model.exports()->orphans().isEmpty());
     EXPECT_FALSE(log().contains("fără pointer"));
 }
 

@@ -57,7 +57,7 @@ TEST_F(StatusTest, LastExportCountReadsOnlyDecimalNumbers) {
         recordLastExport("2026-03-10 10:00", text, "/e/Last");
         Model model;
         model.health()->refreshStatus();
-        EXPECT_EQ(model.lastExport(),
+        EXPECT_EQ(model.exports()->lastExport(),
                   (ExportInfo{"2026-03-10 10:00", count, "USB", "/e/Last/", true, {}}))
             << text.toStdString();
     }
@@ -70,8 +70,8 @@ TEST_F(StatusTest, LastExportFollowsMovesAndIsNotRepeatedAmongEarlierOnes) {
     exportEvent("2026-03-10 10:00", "export", "4", "/e/Old", "Work");
     Model model;
     model.health()->refreshStatus();
-    EXPECT_EQ(model.lastExport().root, "/e/New/");
-    EXPECT_EQ(rootsOf(model.earlierExports()), QStringList{"/e/Other/"});
+    EXPECT_EQ(model.exports()->lastExport().root, "/e/New/");
+    EXPECT_EQ(rootsOf(model.exports()->earlierExports()), QStringList{"/e/Other/"});
 }
 
 TEST_F(StatusTest, WithoutRecordedExportTheNewestOfTheHistoryIsTheLast) {
@@ -82,9 +82,9 @@ TEST_F(StatusTest, WithoutRecordedExportTheNewestOfTheHistoryIsTheLast) {
     exportEvent("2026-03-03 10:00", "export", "1", "");
     Model model;
     model.health()->refreshStatus();
-    EXPECT_EQ(model.lastExport(),
+    EXPECT_EQ(model.exports()->lastExport(),
               (ExportInfo{"2026-03-01 10:00", 7, "Documents", "/e/A/", false, {"Work", "Old"}}));
-    EXPECT_EQ(model.earlierExports(),
+    EXPECT_EQ(model.exports()->earlierExports(),
               (QList<ExportInfo>{{"2026-02-01 10:00", 5, "Documents", "/e/B/", true, {"Home"}}}));
 }
 
@@ -93,14 +93,14 @@ TEST_F(StatusTest, ForgottenLastExportGivesWayToTheHistory) {
     ExportLocations::record("forget", "/e/Gone");
     Model model;
     model.health()->refreshStatus();
-    EXPECT_EQ(model.lastExport(), ExportInfo{});
-    EXPECT_TRUE(model.allExports().isEmpty());
+    EXPECT_EQ(model.exports()->lastExport(), ExportInfo{});
+    EXPECT_TRUE(model.exports()->allExports().isEmpty());
 
     exportEvent("2026-03-10 10:00", "export", "4", "/e/Gone/");
     exportEvent("2026-02-10 10:00", "export", "2", "/e/Kept/");
     model.health()->refreshStatus();
-    EXPECT_EQ(model.lastExport().root, "/e/Kept/");
-    EXPECT_TRUE(model.earlierExports().isEmpty());
+    EXPECT_EQ(model.exports()->lastExport().root, "/e/Kept/");
+    EXPECT_TRUE(model.exports()->earlierExports().isEmpty());
 }
 
 TEST_F(StatusTest, AddedFoldersFallInByTheirDate) {
@@ -116,21 +116,22 @@ TEST_F(StatusTest, AddedFoldersFallInByTheirDate) {
         (added + "\t2026-03-14 09:30\n" + twin + "\t2026-03-14 09:30\n").toUtf8());
     Model model;
     model.health()->refreshStatus();
-    EXPECT_EQ(model.lastExport().root, "/e/Newest/");
+    EXPECT_EQ(model.exports()->lastExport().root, "/e/Newest/");
     // Their manifests are read off the main thread: at first only the history's folders.
-    EXPECT_EQ(rootsOf(model.earlierExports()), (QStringList{"/e/Newer/", "/e/Oldest/", twin}));
+    EXPECT_EQ(rootsOf(model.exports()->earlierExports()),
+              (QStringList{"/e/Newer/", "/e/Oldest/", twin}));
     ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
-    EXPECT_EQ(rootsOf(model.earlierExports()),
+    EXPECT_EQ(rootsOf(model.exports()->earlierExports()),
               (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
-    EXPECT_EQ(model.earlierExports()[1],
+    EXPECT_EQ(model.exports()->earlierExports()[1],
               (ExportInfo{"2024-05-02 10:15", 2, "exports", added, true, {}}));
 
     // A later refresh keeps them shown while their manifests are read again.
     model.health()->refreshStatus();
-    EXPECT_EQ(rootsOf(model.earlierExports()),
+    EXPECT_EQ(rootsOf(model.exports()->earlierExports()),
               (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
     ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
-    EXPECT_EQ(rootsOf(model.earlierExports()),
+    EXPECT_EQ(rootsOf(model.exports()->earlierExports()),
               (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
 }
 

@@ -77,8 +77,9 @@ protected:
         return nullptr;
     }
     void missingExport() {
-        model->setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/Dovane-Export/", true, {}});
-        model->setExportState(ExportState::of(ExportState::Kind::missing));
+        model->exports()->setLastExport(
+            {"2026-03-10 10:00", 10, "Documents", "/x/Dovane-Export/", true, {}});
+        model->exports()->setExportState(ExportState::of(ExportState::Kind::missing));
     }
     void noScanSinceTenDays() {
         Model::StatusInfo status;
@@ -172,7 +173,7 @@ TEST_F(Issues, RowsFollowTheModelInPlace) {
     EXPECT_EQ(rows.rowCount(), 1);
     EXPECT_FALSE(rows.run("paused")); // a hidden item is not run either
     model->setPaused(std::nullopt);
-    model->setExportState(ExportState::of(ExportState::Kind::ok));
+    model->exports()->setExportState(ExportState::of(ExportState::Kind::ok));
     model->health()->buildAttention();
     EXPECT_EQ(rows.rowCount(), 0);
 }
@@ -182,7 +183,7 @@ TEST_F(Issues, EachActionRunsOnTheRealModel) {
     PausedExport paused;
     paused.n = 3;
     model->setPaused(paused);
-    model->setOrphans({{"/s/Dovane-Export_a", 10}});
+    model->exports()->setOrphans({{"/s/Dovane-Export_a", 10}});
     Model::StatusInfo status;
     status.sched = Sched::h1;
     status.stale = true;
@@ -206,7 +207,7 @@ TEST_F(Issues, EachActionRunsOnTheRealModel) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->health()->statusRefreshing(); }));
 
     model->setPaused(std::nullopt);
-    model->setOrphans({});
+    model->exports()->setOrphans({});
     noScanSinceTenDays();
     missingExport();
     model->health()->buildAttention();
@@ -225,7 +226,7 @@ TEST_F(Issues, EachActionRunsOnTheRealModel) {
     EXPECT_TRUE(model->errorText().has_value()); // the export starts with a scan
 
     click(button(rowOf("all", "expMissing"), "Ignore"));
-    EXPECT_EQ(model->exportState().kind, ExportState::Kind::ignored);
+    EXPECT_EQ(model->exports()->exportState().kind, ExportState::Kind::ignored);
     EXPECT_EQ(rowIds("all"), QStringList{"noscan"});
 }
 

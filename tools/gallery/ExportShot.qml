@@ -16,6 +16,6 @@ Window {
 
     Component.onCompleted: {
         Model.health.refreshStatus()
-        Model.checkExportLight(true)
+        Model.exports.checkExportLight(true)
     }
 }

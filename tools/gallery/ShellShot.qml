@@ -26,7 +26,7 @@ Window {
         Component.onCompleted: {
             reportInset(0)
             Model.health.refreshStatus()
-            Model.checkExportLight(true)
+            Model.exports.checkExportLight(true)
         }
     }
     TabStrip {

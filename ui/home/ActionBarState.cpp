@@ -29,9 +29,9 @@ bool built(ActionSlots::Action action) {
 QVariantList ActionBarState::slotList() const {
     QVariantList out;
     if (!model()) return out;
-    const auto list =
-        ActionSlots::slotsFor(model()->tab(), model()->mode(),
-                              !model()->exportedAccounts().isEmpty(), facts(*model()->cleanup()));
+    const auto list = ActionSlots::slotsFor(model()->tab(), model()->mode(),
+                                            !model()->exports()->exportedAccounts().isEmpty(),
+                                            facts(*model()->cleanup()));
     for (const ActionSlots::Slot& slot : list)
         out << QVariantMap{{QStringLiteral("title"), model()->t(slot.key)},
                            {QStringLiteral("primary"), slot.primary},
@@ -57,7 +57,7 @@ void ActionBarState::run(int action) {
         model()->startScan(Step::ready);
         break;
     case ActionSlots::Action::addExisting:
-        model()->addExistingExport();
+        model()->exports()->addExistingExport();
         break;
     case ActionSlots::Action::newExport:
         model()->startExport();

@@ -1,4 +1,5 @@
 #include "foundation/State.h"
+#include "model/KnownExports.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
 #include "platform/OpenPanel.h"
@@ -10,15 +11,15 @@
 namespace {
 
 // Points the last export's record at `path` and checks it there.
-void relocateTo(Model& m, QString path) {
+void relocateTo(KnownExports& x, QString path) {
     if (QFileInfo(path).isDir() && !path.endsWith(u'/')) path += u'/';
     State::set(QStringLiteral("lastExportRoot"), path);
     State::set(QStringLiteral("exportIgnoredRoot"), QString());
-    ExportInfo last = m.lastExport();
+    ExportInfo last = x.lastExport();
     last.root = path;
-    m.setLastExport(last);
-    m.setExportState(ExportState::of(ExportState::Kind::unknown));
-    m.checkExportLight(true);
+    x.setLastExport(last);
+    x.setExportState(ExportState::of(ExportState::Kind::unknown));
+    x.checkExportLight(true);
 }
 
 enum class Place { folder, file, gone };
@@ -38,33 +39,33 @@ void show(const QString& root, Place place) {
 
 } // namespace
 
-void Model::relocateExport() {
+void KnownExports::relocateExport() {
     platform::OpenPanel::Request request;
-    request.message = t(QStringLiteral("exp.choosePrompt"));
-    request.prompt = t(QStringLiteral("ex.choose"));
+    request.message = model_.t(QStringLiteral("exp.choosePrompt"));
+    request.prompt = model_.t(QStringLiteral("ex.choose"));
     request.files = true;
-    QPointer<Model> self(this);
+    QPointer<KnownExports> self(this);
     platform::openPanel().choose(request, [self](const std::optional<QString>& path) {
         if (self && path && !path->isEmpty()) relocateTo(*self, *path);
     });
 }
 
-void Model::ignoreExport() {
+void KnownExports::ignoreExport() {
     State::set(QStringLiteral("exportIgnoredRoot"), lastExport().root);
     setExportState(ExportState::of(ExportState::Kind::ignored));
-    health()->buildAttention();
+    model_.health()->buildAttention();
 }
 
-void Model::watchExport() {
+void KnownExports::watchExport() {
     State::set(QStringLiteral("exportIgnoredRoot"), QString());
     setExportState(ExportState::of(ExportState::Kind::unknown));
     checkExportLight(true);
 }
 
-void Model::openExportFolder() {
+void KnownExports::openExportFolder() {
     const QString root = lastExport().root;
     if (root.isEmpty()) return;
-    QPointer<Model> self(this);
+    QPointer<KnownExports> self(this);
     // A disconnected network folder can hang the question; it is asked off the main thread.
     platform::offMain(
         nullptr, [root] { return placeOf(root); },
@@ -75,7 +76,7 @@ void Model::openExportFolder() {
         });
 }
 
-void Model::openEarlierExport(const ExportInfo& e) {
+void KnownExports::openEarlierExport(const ExportInfo& e) {
     const QString root = e.root;
     if (root.isEmpty()) return;
     platform::offMain(

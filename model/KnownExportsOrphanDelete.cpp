@@ -2,6 +2,7 @@
 #include "export/Exporter.h"
 #include "foundation/ByteCount.h"
 #include "foundation/Log.h"
+#include "model/KnownExports.h"
 #include "model/Model.h"
 #include "platform/Alerts.h"
 #include "platform/OffMain.h"
@@ -34,19 +35,20 @@ void removeCopies(const QStringList& paths) {
 
 } // namespace
 
-void Model::confirmOrphans() {
-    if (orphans().isEmpty() || step() == Step::exporting) return;
+void KnownExports::confirmOrphans() {
+    if (orphans().isEmpty() || model_.step() == Step::exporting) return;
     qint64 bytes = 0;
     for (const Exporter::Orphan& o : orphans())
         bytes += o.bytes;
     platform::Alert alert;
-    alert.title = t(QStringLiteral("orph.title"));
-    alert.text =
-        t(QStringLiteral("orph.ask"), {{QStringLiteral("n"), QString::number(orphans().size())},
-                                       {QStringLiteral("s"), fileSizeText(bytes)}});
-    alert.buttons = {t(QStringLiteral("orph.delete")), t(QStringLiteral("orph.finder")),
-                     t(QStringLiteral("orph.later"))};
-    QPointer<Model> self(this);
+    alert.title = model_.t(QStringLiteral("orph.title"));
+    alert.text = model_.t(QStringLiteral("orph.ask"),
+                          {{QStringLiteral("n"), QString::number(orphans().size())},
+                           {QStringLiteral("s"), fileSizeText(bytes)}});
+    alert.buttons = {model_.t(QStringLiteral("orph.delete")),
+                     model_.t(QStringLiteral("orph.finder")),
+                     model_.t(QStringLiteral("orph.later"))};
+    QPointer<KnownExports> self(this);
     platform::alerts().show(alert, [self](const platform::AlertAnswer& a) {
         if (!self) return;
         const QList<Exporter::Orphan> offered = self->orphans();
@@ -57,7 +59,7 @@ void Model::confirmOrphans() {
             Log::i(QStringLiteral("copii temporare orfane șterse la cererea omului: ") +
                    QString::number(offered.size()));
             self->setOrphans({});
-            self->health()->buildAttention();
+            self->model_.health()->buildAttention();
         }
     });
 }

@@ -1,11 +1,15 @@
 #include "export/Destinations.h"
 #include "export/ExportAccounts.h"
 #include "export/ExportCheck.h"
+#include "export/ExportWatch.h"
 #include "foundation/History.h"
 #include "foundation/State.h"
+#include "model/KnownExports.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
 #include "platform/OffMain.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -13,7 +17,7 @@ constexpr qint64 kLightCheckEveryMs = 120'000;
 
 } // namespace
 
-void Model::checkExportLight(bool force) {
+void KnownExports::checkExportLight(bool force) {
     using Kind = ExportState::Kind;
     const QString root = lastExport().root;
     if (root.isEmpty()) {
@@ -22,16 +26,16 @@ void Model::checkExportLight(bool force) {
     }
     if (State::get(QStringLiteral("exportIgnoredRoot")) == root) {
         setExportState(ExportState::of(Kind::ignored));
-        health()->buildAttention();
+        model_.health()->buildAttention();
         return;
     }
     const Kind kind = exportState().kind;
     if (kind == Kind::checking) return;
     const QDateTime now = platform::clock().now();
     const bool recent =
-        lastLightCheck.isValid() && lastLightCheck.msecsTo(now) < kLightCheckEveryMs;
+        lastLightCheck_.isValid() && lastLightCheck_.msecsTo(now) < kLightCheckEveryMs;
     if (!force && recent && kind != Kind::unknown && kind != Kind::none) return;
-    lastLightCheck = now;
+    lastLightCheck_ = now;
     if (kind == Kind::none || kind == Kind::ignored) setExportState(ExportState::of(Kind::unknown));
 
     const int expected = lastExport().count;
@@ -45,21 +49,21 @@ void Model::checkExportLight(bool force) {
             if (result.kind == Kind::ok) Destinations::kind(root, true);
             return result;
         },
-        [&m = *this, root](const ExportState& result) {
+        [this, root](const ExportState& result) {
             // A result for an export that is no longer the last one, or that a full
             // verification took over meanwhile, is dropped.
-            if (m.lastExport().root != root || m.exportState().kind == Kind::checking) return;
-            m.setExportState(result);
+            if (lastExport().root != root || exportState().kind == Kind::checking) return;
+            setExportState(result);
             if (result.kind == Kind::ok) {
                 const QString stamp = History::stamp();
-                m.setExportCheckedAt(stamp);
+                setExportCheckedAt(stamp);
                 State::set(QStringLiteral("exportCheckedAt"), stamp);
             }
-            m.health()->buildAttention();
+            model_.health()->buildAttention();
         });
 }
 
-void Model::refreshEarlierStates() {
+void KnownExports::refreshEarlierStates() {
     QStringList earlier;
     for (const ExportInfo& e : earlierExports())
         earlier.append(e.root);
@@ -89,4 +93,16 @@ void Model::refreshEarlierStates() {
             setEarlierStates(found.states);
             setExportAccCache(found.accounts);
         });
+}
+
+void KnownExports::exportEnvChanged(bool volume) {
+    checkExportLight(volume);
+    refreshEarlierStates();
+}
+
+void KnownExports::watchVolumes() {
+    QPointer<KnownExports> self(this);
+    exportWatch_ = std::make_shared<ExportWatch>([self](bool volume) {
+        if (self) self->exportEnvChanged(volume);
+    });
 }

@@ -1,19 +1,20 @@
 #include "export/Exporter.h"
 #include "foundation/Log.h"
+#include "model/KnownExports.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
 
 #include <cmath>
 
-double Model::orphanMinAge() {
+double KnownExports::orphanMinAge() {
     bool ok = false;
     const double age = qEnvironmentVariable("DOVANE_ORPHAN_AGE").toDouble(&ok);
     return ok && std::isfinite(age) ? age : 86400.0;
 }
 
-void Model::scanOrphans() {
+void KnownExports::scanOrphans() {
     std::optional<QString> keep;
-    if (paused()) keep = paused()->stagingRoot;
+    if (model_.paused()) keep = model_.paused()->stagingRoot;
     const double minAge = orphanMinAge();
     // Reads only the file system; a thread of its own, so a slow disk delays nothing else.
     platform::offMain(
@@ -28,6 +29,6 @@ void Model::scanOrphans() {
                        QString::number(found.size()) + QStringLiteral(" · ") +
                        QString::number(bytes) + QStringLiteral(" octeți"));
             }
-            health()->buildAttention();
+            model_.health()->buildAttention();
         });
 }

@@ -2,6 +2,7 @@
 #include "export/ExportAdmin.h"
 #include "foundation/ByteCount.h"
 #include "foundation/ExportLocations.h"
+#include "model/KnownExports.h"
 #include "model/Model.h"
 #include "platform/Alerts.h"
 #include "platform/OffMain.h"
@@ -22,23 +23,23 @@ QString displayName(const QString& root) {
 void finishJob(const QPointer<Model>& self, const std::function<void(Model&)>& report) {
     Awake::end();
     if (!self) return;
-    self->setExportAdminBusy(std::nullopt);
+    self->exports()->setExportAdminBusy(std::nullopt);
     report(*self);
     self->health()->refreshStatus();
-    self->checkExportLight(true);
+    self->exports()->checkExportLight(true);
 }
 
 void startMove(Model& m, const QString& root, const QString& name, const QString& folder) {
-    if (m.exportAdminBusy()) return;
+    if (m.exports()->exportAdminBusy()) return;
     m.setErrorText(std::nullopt);
     m.setMessage(std::nullopt);
-    m.setExportAdminBusy(m.t(QStringLiteral("ea.moving"), {Arg{"n", name}}));
+    m.exports()->setExportAdminBusy(m.t(QStringLiteral("ea.moving"), {Arg{"n", name}}));
     Awake::begin(QStringLiteral("Mutare export Dovane"));
     QPointer<Model> self(&m);
     const auto progress = [self, name](int copied, int total) {
         platform::onMain([self, name, copied, total] {
-            if (!self || !self->exportAdminBusy()) return;
-            self->setExportAdminBusy(
+            if (!self || !self->exports()->exportAdminBusy()) return;
+            self->exports()->setExportAdminBusy(
                 self->t(QStringLiteral("ea.moving.n"),
                         {Arg{"n", name}, Arg{"d", self->num(copied)}, Arg{"t", self->num(total)}}));
         });
@@ -81,8 +82,8 @@ QString deleteText(const Model& m, const ExportAdmin::DeleteInfo& info) {
 }
 
 void startDelete(Model& m, const QString& root, const QString& name, const QString& typed) {
-    if (m.exportAdminBusy()) return; // another job began while the alert was open
-    m.setExportAdminBusy(m.t(QStringLiteral("ea.deleting"), {Arg{"n", name}}));
+    if (m.exports()->exportAdminBusy()) return; // another job began while the alert was open
+    m.exports()->setExportAdminBusy(m.t(QStringLiteral("ea.deleting"), {Arg{"n", name}}));
     Awake::begin(QStringLiteral("Ștergere export Dovane"));
     QPointer<Model> self(&m);
     platform::offMain(
@@ -126,37 +127,37 @@ void confirmDelete(Model& m, const QString& root, const QString& name,
 
 } // namespace
 
-bool Model::canAdminExports() const {
-    return mode() != AppMode::standard;
+bool KnownExports::canAdminExports() const {
+    return model_.mode() != AppMode::standard;
 }
 
-void Model::moveExport(const ExportInfo& e) {
-    if (exportAdminBusy() || cleanupBlocks()) return;
+void KnownExports::moveExport(const ExportInfo& e) {
+    if (exportAdminBusy() || model_.cleanupBlocks()) return;
     const QString root = e.root;
     const QString name = displayName(root);
     platform::OpenPanel::Request request;
-    request.message = t(QStringLiteral("ea.move.panel"));
-    request.prompt = t(QStringLiteral("ea.move.choose"));
+    request.message = model_.t(QStringLiteral("ea.move.panel"));
+    request.prompt = model_.t(QStringLiteral("ea.move.choose"));
     request.createFolders = true;
-    QPointer<Model> self(this);
+    QPointer<KnownExports> self(this);
     platform::openPanel().choose(request, [self, root, name](const std::optional<QString>& folder) {
-        if (self && folder && !folder->isEmpty()) confirmMove(*self, root, name, *folder);
+        if (self && folder && !folder->isEmpty()) confirmMove(self->model_, root, name, *folder);
     });
 }
 
-void Model::deleteExport(const ExportInfo& e) {
-    if (exportAdminBusy() || cleanupBlocks()) return;
+void KnownExports::deleteExport(const ExportInfo& e) {
+    if (exportAdminBusy() || model_.cleanupBlocks()) return;
     const QString root = e.root;
     const QString name = displayName(root);
-    setErrorText(std::nullopt);
-    setMessage(std::nullopt);
-    setExportAdminBusy(t(QStringLiteral("ea.delete.checking"), {Arg{"n", name}}));
-    QPointer<Model> self(this);
+    model_.setErrorText(std::nullopt);
+    model_.setMessage(std::nullopt);
+    setExportAdminBusy(model_.t(QStringLiteral("ea.delete.checking"), {Arg{"n", name}}));
+    QPointer<KnownExports> self(this);
     platform::offMain(
         nullptr, [root] { return ExportAdmin::deleteInfo(root); },
         [self, root, name](const ExportAdmin::DeleteInfo& info) {
             if (!self) return;
             self->setExportAdminBusy(std::nullopt);
-            confirmDelete(*self, root, name, info);
+            confirmDelete(self->model_, root, name, info);
         });
 }

@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/TableReading.h"
 #include "model/Fmt.h"
+#include "model/KnownExports.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
 #include "platform/OpenPanel.h"
@@ -21,7 +22,8 @@ QString withSlash(const QString& root) {
 
 } // namespace
 
-QList<ExportInfo> Model::earlierExports(const QList<HistoryEvent>& from, const QString& excluding) {
+QList<ExportInfo> KnownExports::earlierExports(const QList<HistoryEvent>& from,
+                                               const QString& excluding) {
     QSet<QString> taken;
     if (!excluding.isEmpty()) taken.insert(withSlash(excluding));
     const ExportLocations::Table table = ExportLocations::load();
@@ -40,7 +42,8 @@ QList<ExportInfo> Model::earlierExports(const QList<HistoryEvent>& from, const Q
     return out;
 }
 
-QList<ExportInfo> Model::withAdded(const QList<ExportInfo>& list, const QString& latestRoot) {
+QList<ExportInfo> KnownExports::withAdded(const QList<ExportInfo>& list,
+                                          const QString& latestRoot) {
     QSet<QString> taken;
     for (const ExportInfo& e : list)
         if (!e.root.isEmpty()) taken.insert(withSlash(e.root));
@@ -57,19 +60,19 @@ QList<ExportInfo> Model::withAdded(const QList<ExportInfo>& list, const QString&
     return out;
 }
 
-QList<ExportInfo> Model::allExports() const {
+QList<ExportInfo> KnownExports::allExports() const {
     QList<ExportInfo> out;
     if (!lastExport().at.isEmpty()) out.append(lastExport());
     out.append(earlierExports());
     return out;
 }
 
-QStringList Model::accountsOf(const ExportInfo& e) const {
+QStringList KnownExports::accountsOf(const ExportInfo& e) const {
     if (!e.accounts.isEmpty()) return e.accounts;
     return exportAccCache().value(e.root);
 }
 
-QStringList Model::exportedAccounts() const {
+QStringList KnownExports::exportedAccounts() const {
     QStringList out;
     for (const ExportInfo& e : allExports())
         for (const QString& name : accountsOf(e))
@@ -77,13 +80,13 @@ QStringList Model::exportedAccounts() const {
     return out;
 }
 
-QString Model::shownExportAcc() const {
+QString KnownExports::shownExportAcc() const {
     const QStringList names = exportedAccounts();
     if (names.contains(exportAcc())) return exportAcc();
     return names.value(0);
 }
 
-QList<ExportInfo> Model::exportsFor(const QString& acc) const {
+QList<ExportInfo> KnownExports::exportsFor(const QString& acc) const {
     QList<ExportInfo> out;
     for (const ExportInfo& e : allExports()) {
         const QStringList names = accountsOf(e);
@@ -92,32 +95,20 @@ QList<ExportInfo> Model::exportsFor(const QString& acc) const {
     return out;
 }
 
-QStringList Model::exportAccounts() const {
-    QStringList names;
-    for (const ExportItem& item : exportItems())
-        names.append(item.acc);
-    return unique(names);
-}
-
-int Model::exportSelectedIn(const QString& acc) const {
-    return int(std::count_if(exportItems().begin(), exportItems().end(),
-                             [&](const ExportItem& i) { return i.acc == acc && i.selected; }));
-}
-
-void Model::addExistingExport() {
-    QPointer<Model> self(this);
-    platform::openPanel().chooseFolder(t(QStringLiteral("exp.add.panel")),
+void KnownExports::addExistingExport() {
+    QPointer<KnownExports> self(this);
+    platform::openPanel().chooseFolder(model_.t(QStringLiteral("exp.add.panel")),
                                        [self](const std::optional<QString>& folder) {
                                            if (self && folder) self->addExport(*folder);
                                        });
 }
 
-void Model::addExport(const QString& folder) {
+void KnownExports::addExport(const QString& folder) {
     // A second addition while one runs could record the same folder twice.
-    if (addingExport) return;
-    addingExport = true;
-    setErrorText(std::nullopt);
-    setMessage(std::nullopt);
+    if (addingExport_) return;
+    addingExport_ = true;
+    model_.setErrorText(std::nullopt);
+    model_.setMessage(std::nullopt);
     QStringList known;
     for (const ExportInfo& e : allExports())
         known.append(e.root);
@@ -135,22 +126,22 @@ void Model::addExport(const QString& folder) {
             return a;
         },
         [this, folder](const Added& a) {
-            addingExport = false;
+            addingExport_ = false;
             switch (a.result.kind) {
             case AddedExports::Result::Kind::added:
-                setMessage(
-                    t(QStringLiteral("exp.add.done"), {{QStringLiteral("d"), Fmt::when(a.date)}}));
+                model_.setMessage(model_.t(QStringLiteral("exp.add.done"),
+                                           {{QStringLiteral("d"), Fmt::when(a.date)}}));
                 Log::i(QStringLiteral("export adăugat din folder existent: ") + a.result.root);
-                health()->refreshStatus();
+                model_.health()->refreshStatus();
                 break;
             case AddedExports::Result::Kind::notExport:
-                setErrorText(t(QStringLiteral("exp.add.notExport")));
+                model_.setErrorText(model_.t(QStringLiteral("exp.add.notExport")));
                 break;
             case AddedExports::Result::Kind::already:
-                setMessage(t(QStringLiteral("exp.add.already")));
+                model_.setMessage(model_.t(QStringLiteral("exp.add.already")));
                 break;
             case AddedExports::Result::Kind::notRecorded:
-                setErrorText(t(QStringLiteral("exp.add.notRecorded")));
+                model_.setErrorText(model_.t(QStringLiteral("exp.add.notRecorded")));
                 Log::i(QStringLiteral("exportul adăugat nu a putut fi înregistrat: ") + folder);
                 break;
             }

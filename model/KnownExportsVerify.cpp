@@ -1,6 +1,7 @@
 #include "export/ExportCheck.h"
 #include "foundation/History.h"
 #include "foundation/State.h"
+#include "model/KnownExports.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
 
@@ -27,8 +28,8 @@ std::optional<int> storedEngineErrors() {
 }
 
 // Each fraction reaches the main thread before the outcome, which is posted after it.
-std::function<void(double)> postTo(QPointer<Model> model,
-                                   std::function<void(Model&, double)> apply) {
+std::function<void(double)> postTo(QPointer<KnownExports> model,
+                                   std::function<void(KnownExports&, double)> apply) {
     return [model, apply = std::move(apply)](double f) {
         platform::onMain([model, apply, f] {
             if (model) apply(*model, f);
@@ -38,22 +39,22 @@ std::function<void(double)> postTo(QPointer<Model> model,
 
 } // namespace
 
-void Model::verifyExportNow() {
+void KnownExports::verifyExportNow() {
     const ExportInfo last = lastExport();
     if (last.root.isEmpty() || exportState().kind == Kind::checking) return;
     const ExportState previous = exportState();
     setExportState(ExportState::of(Kind::checking));
     setVerifyProgress(0);
     setVerifyNote({});
-    verifyFlag->set(false);
+    verifyFlag_->set(false);
     const std::optional<int> storedErrors = storedEngineErrors();
 
-    const auto progress =
-        postTo(QPointer<Model>(this), [](Model& m, double f) { m.setVerifyProgress(f); });
+    const auto progress = postTo(QPointer<KnownExports>(this),
+                                 [](KnownExports& x, double f) { x.setVerifyProgress(f); });
     platform::offMain(
         this,
         [root = last.root, count = last.count, ok = last.ok, storedErrors, progress,
-         flag = verifyFlag] {
+         flag = verifyFlag_] {
             Verified v;
             v.outcome = ExportCheck::deep(root, count, progress, [flag] { return flag->v(); });
             v.clean = !v.outcome.cancelled && v.outcome.state.kind == Kind::ok && !ok &&
@@ -78,23 +79,23 @@ void Model::verifyExportNow() {
                     State::set(QStringLiteral("exportCheckedAt"), stamp);
                 }
                 if (v.outcome.skippedOnline > 0)
-                    setVerifyNote(t(QStringLiteral("ex.onlineOnly"),
-                                    {{"n", QString::number(v.outcome.skippedOnline)}}));
+                    setVerifyNote(model_.t(QStringLiteral("ex.onlineOnly"),
+                                           {{"n", QString::number(v.outcome.skippedOnline)}}));
             }
-            health()->buildAttention();
+            model_.health()->buildAttention();
         });
 }
 
-void Model::cancelVerify() {
-    verifyFlag->set(true);
+void KnownExports::cancelVerify() {
+    verifyFlag_->set(true);
 }
 
-void Model::verifyEarlier(const ExportInfo& info) {
+void KnownExports::verifyEarlier(const ExportInfo& info) {
     const QString root = info.root;
     if (root.isEmpty() || !earlierVerify().isEmpty() || exportState().kind == Kind::checking)
         return;
     const auto flag = std::make_shared<Box<bool>>(false);
-    earlierFlags.insert(root, flag);
+    earlierFlags_.insert(root, flag);
     ProgressByRoot running = earlierVerify();
     running.insert(root, 0);
     setEarlierVerify(running);
@@ -102,12 +103,12 @@ void Model::verifyEarlier(const ExportInfo& info) {
     notes.insert(root, {});
     setEarlierNote(notes);
 
-    const auto progress = postTo(QPointer<Model>(this), [root](Model& m, double f) {
+    const auto progress = postTo(QPointer<KnownExports>(this), [root](KnownExports& x, double f) {
         // A fraction that arrives after the check ended must not bring its entry back.
-        if (!m.earlierVerify().contains(root)) return;
-        ProgressByRoot now = m.earlierVerify();
+        if (!x.earlierVerify().contains(root)) return;
+        ProgressByRoot now = x.earlierVerify();
         now.insert(root, f);
-        m.setEarlierVerify(now);
+        x.setEarlierVerify(now);
     });
     platform::offMain(
         this,
@@ -118,48 +119,48 @@ void Model::verifyEarlier(const ExportInfo& info) {
             ProgressByRoot running = earlierVerify();
             running.remove(root);
             setEarlierVerify(running);
-            earlierFlags.remove(root);
+            earlierFlags_.remove(root);
             if (outcome.cancelled) return;
             StateByRoot states = earlierStates();
             states.insert(root, outcome.state);
             setEarlierStates(states);
             if (outcome.skippedOnline > 0) {
                 TextMap notes = earlierNote();
-                notes.insert(root, t(QStringLiteral("ex.onlineOnly"),
-                                     {{"n", QString::number(outcome.skippedOnline)}}));
+                notes.insert(root, model_.t(QStringLiteral("ex.onlineOnly"),
+                                            {{"n", QString::number(outcome.skippedOnline)}}));
                 setEarlierNote(notes);
             }
         });
 }
 
-void Model::cancelEarlierVerify(const ExportInfo& info) {
-    if (const auto flag = earlierFlags.value(info.root)) flag->set(true);
+void KnownExports::cancelEarlierVerify(const ExportInfo& info) {
+    if (const auto flag = earlierFlags_.value(info.root)) flag->set(true);
 }
 
-QString Model::exportNote() const {
+QString KnownExports::exportNote() const {
     const ExportState s = exportState();
     switch (s.kind) {
     case Kind::none:
-        return t(QStringLiteral("chk.exp.none"));
+        return model_.t(QStringLiteral("chk.exp.none"));
     case Kind::unknown:
-        return t(QStringLiteral("chk.exp.unknown"));
+        return model_.t(QStringLiteral("chk.exp.unknown"));
     case Kind::checking:
-        return t(QStringLiteral("chk.exp.checking"));
+        return model_.t(QStringLiteral("chk.exp.checking"));
     case Kind::ok: {
         const QString at = exportCheckedAt().isEmpty() ? lastExport().at : exportCheckedAt();
-        return t(QStringLiteral("chk.exp.ok"), {{"d", whenText(at)}});
+        return model_.t(QStringLiteral("chk.exp.ok"), {{"d", model_.whenText(at)}});
     }
     case Kind::unavailable:
-        return t(QStringLiteral("chk.exp.unavail"));
+        return model_.t(QStringLiteral("chk.exp.unavail"));
     case Kind::missing:
-        return t(QStringLiteral("chk.exp.missing"));
+        return model_.t(QStringLiteral("chk.exp.missing"));
     case Kind::ignored:
-        return t(QStringLiteral("chk.exp.ignored"));
+        return model_.t(QStringLiteral("chk.exp.ignored"));
     case Kind::partial:
-        if (s.noManifest) return t(QStringLiteral("chk.exp.noManifest"));
-        return t(QStringLiteral("chk.exp.partial"),
-                 {{"n", QString::number(std::max(s.expected - s.found, 0))},
-                  {"m", QString::number(s.expected)}});
+        if (s.noManifest) return model_.t(QStringLiteral("chk.exp.noManifest"));
+        return model_.t(QStringLiteral("chk.exp.partial"),
+                        {{"n", QString::number(std::max(s.expected - s.found, 0))},
+                         {"m", QString::number(s.expected)}});
     }
     return {};
 }
