@@ -8,7 +8,7 @@ const AttnOps& attnOps() {
         o.continuePaused = [](Model& m) { m.setStep(Step::exportPaused); };
         o.resaveSchedule = &Model::resaveSchedule;
         o.scanNow = [](Model& m) { m.startScan(); };
-        o.startExport = &Model::startExport;
+        o.startExport = [](Model& m) { m.exportRun()->startExport(); };
         o.ignoreExport = [](Model& m) { m.exports()->ignoreExport(); };
         o.relocateExport = [](Model& m) { m.exports()->relocateExport(); };
         o.verifyExportNow = [](Model& m) { m.exports()->verifyExportNow(); };

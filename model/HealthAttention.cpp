@@ -55,11 +55,11 @@ void HealthFlow::buildAttention(const AttnOps& ops) {
         return std::any_of(list.begin(), list.end(), [&](const Attn& a) { return a.id == id; });
     };
 
-    if (model_.paused())
-        list.append(item(
-            &model_, QStringLiteral("paused"),
-            model_.t(QStringLiteral("exp.pause.attn"), {{"n", model_.num(model_.paused()->n)}}),
-            model_.t(QStringLiteral("exp.pause.continue")), ops.continuePaused));
+    if (model_.exportRun()->paused())
+        list.append(item(&model_, QStringLiteral("paused"),
+                         model_.t(QStringLiteral("exp.pause.attn"),
+                                  {{"n", model_.num(model_.exportRun()->paused()->n)}}),
+                         model_.t(QStringLiteral("exp.pause.continue")), ops.continuePaused));
 
     if (!model_.exports()->orphans().isEmpty() && model_.step() != Step::exporting) {
         qint64 bytes = 0;

@@ -14,7 +14,7 @@ double KnownExports::orphanMinAge() {
 
 void KnownExports::scanOrphans() {
     std::optional<QString> keep;
-    if (model_.paused()) keep = model_.paused()->stagingRoot;
+    if (model_.exportRun()->paused()) keep = model_.exportRun()->paused()->stagingRoot;
     const double minAge = orphanMinAge();
     // Reads only the file system; a thread of its own, so a slow disk delays nothing else.
     platform::offMain(

@@ -4,7 +4,7 @@
 
 Model::Model(QObject* parent)
     : QObject(parent), cleanup_(new CleanupModel(this)), health_(new HealthFlow(*this)),
-      exports_(new KnownExports(*this)) {
+      exports_(new KnownExports(*this)), exportRun_(new ExportRunFlow(*this)) {
     showYearOptions_ = State::get(QStringLiteral("scanOptions")) == QLatin1String("1");
     mode_ = appModeFromRaw(State::get(QStringLiteral("mode"))).value_or(AppMode::standard);
     modeUnlocked_ = State::get(QStringLiteral("modeUnlocked")) == QLatin1String("1");

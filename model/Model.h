@@ -23,6 +23,7 @@
 #include "model/CleanupModel.h"
 #include "model/ExportEstimate.h"
 #include "model/ExportResult.h"
+#include "model/ExportRunFlow.h"
 #include "model/HealthFlow.h"
 #include "model/KnownExports.h"
 #include "model/LabelMergeAsk.h"
@@ -82,11 +83,15 @@ public:
     // The exports the program knows.
     Q_PROPERTY(KnownExports* exports READ exports CONSTANT)
     KnownExports* exports() const { return exports_; }
+    // The export run, from the choice to the finished export.
+    Q_PROPERTY(ExportRunFlow* exportRun READ exportRun CONSTANT)
+    ExportRunFlow* exportRun() const { return exportRun_; }
 
 private:
     CleanupModel* cleanup_;
     HealthFlow* health_;
     KnownExports* exports_;
+    ExportRunFlow* exportRun_;
 
 public:
     QMetaObject::Connection cleanupSub; // forwards the controller's busy flags
@@ -98,7 +103,6 @@ public:
     // ---- Scanning and labeling ----
     DOVANE_PROPERTY(QList<SentItem>, sentItems, setSentItems, {})
     DOVANE_PROPERTY(QList<FolderItem>, folderItems, setFolderItems, {})
-    DOVANE_PROPERTY(QList<ExportItem>, exportItems, setExportItems, {})
     DOVANE_PROPERTY(QList<UndatedSent>, undatedSent, setUndatedSent, {})
     DOVANE_PROPERTY(QString, activeAcc, setActiveAcc, {})
     DOVANE_PROPERTY(Sched, schedule, setSchedule, Sched::off)
@@ -120,42 +124,21 @@ public:
     DOVANE_PROPERTY(OptionalText, errorText, setErrorText, std::nullopt)
 
     // ---- Export choice and year counts ----
-    DOVANE_PROPERTY(int, exportFrom, setExportFrom, 0)   // 0: no lower bound
-    DOVANE_PROPERTY(YearData, yearData, setYearData, {}) // by export item id
-    DOVANE_PROPERTY(bool, yearsReading, setYearsReading, false)
-    DOVANE_PROPERTY(QString, exportLabel, setExportLabel, {})
-    DOVANE_PROPERTY(bool, yearsFailed, setYearsFailed, false)
-public:
-    int yearsRun = 0;                              // the number of the current year count
-    DOVANE_PROPERTY(int, exportTo, setExportTo, 0) // 0: no upper bound
 
     // ---- Destinations ----
-    DOVANE_PROPERTY(QList<Dest>, dests, setDests, {})
-    DOVANE_PROPERTY(QString, destId, setDestId, {})
-    DOVANE_PROPERTY(std::optional<Dest>, customDest, setCustomDest, std::nullopt)
-    DOVANE_PROPERTY(bool, useZip, setUseZip, false)
-    DOVANE_PROPERTY(ExportResult, exportResult, setExportResult, {})
 
     // ---- Known exports and their checks ----
 
     // ---- Export run ----
-    DOVANE_PROPERTY(QString, activeExportAcc, setActiveExportAcc, {})
 
     // ---- Account choice ----
     DOVANE_PROPERTY(QStringList, pickNames, setPickNames, {})
     DOVANE_PROPERTY(TextSet, pickSelected, setPickSelected, {})
 
     // ---- Paused export, working-step jobs ----
-    DOVANE_PROPERTY(std::optional<PausedExport>, paused, setPaused, std::nullopt)
-    DOVANE_PROPERTY(bool, resuming, setResuming, false)
     DOVANE_PROPERTY(bool, simulating, setSimulating, false)
     DOVANE_PROPERTY(std::optional<SimResult>, simResult, setSimResult, std::nullopt)
     DOVANE_PROPERTY(TextMap, accountTypes, setAccountTypes, {})
-    DOVANE_PROPERTY(bool, iCloudAck, setICloudAck, false)
-public:
-    QString lastDestId; // the setting "exportDestId"
-    DOVANE_PROPERTY(bool, estimating, setEstimating, false)
-    DOVANE_PROPERTY(std::optional<ExportEstimate>, exportEstimate, setExportEstimate, std::nullopt)
     DOVANE_PROPERTY(bool, recovering, setRecovering, false)
     DOVANE_PROPERTY(HomePage, homePage, setHomePage, HomePage::main)
 
@@ -208,22 +191,11 @@ public:
     DOVANE_PROPERTY(QString, proExportRoot, setProExportRoot, {})
 
     // ---- Export page and the export choice ----
-    DOVANE_PROPERTY(int, exportMode, setExportMode, 0) // 1: by label; anything else by folder
-    DOVANE_PROPERTY(QList<CatItem>, catItems, setCatItems, {})
-    DOVANE_PROPERTY(bool, catsLoading, setCatsLoading, false)
 
     // ---- Bookkeeping ----
 public:
     std::unique_ptr<Ticker> timer; // the progress poll
     Step afterScan = Step::ready;  // the step shown when a scan ends
-    QDateTime lastDiskCheck;       // invalid: the distant past
-    bool diskStop = false;
-    std::shared_ptr<OutlookWatch> outlookWatch;
-    std::shared_ptr<SleepWatch> sleepWatch;
-    bool outlookClosedStop = false;
-
-public:
-    QStringList exportedFids;
 
     // ---- Derived values; re-read on every change ----
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
@@ -283,54 +255,16 @@ public:
     void pollProgress();
 
     // ---- Export choice and year counts ----
-    Q_INVOKABLE void startExport();
-    Q_INVOKABLE void setAllExport(bool on, const QString& acc);
-    bool exportRangeIsAll() const;
-    QString exportRangeText() const; // "from:to", 0 for an open side
-    bool inExportRange(int year) const;
-    std::optional<qint64> exportShown(const ExportItem& item) const; // none: not known yet
-    bool exportRangeUnknown() const;
-    QList<int> exportYearChoices() const; // newest first
-    Q_INVOKABLE void startYearCounts(bool refresh = false);
-    Q_INVOKABLE void cancelYearCounts();
-    void mergeYearsOutput();
-    Q_INVOKABLE void loadCategories();
-    void categoriesLoaded(const QString& answer);
-    TextSet dovaneCategoryNames() const;
-    QList<CatItem> selectedCategories() const;
-    QByteArray exportListText() const; // export.tsv for the current choice
-    bool writeExportList();
 
     // ---- Size estimate and space note ----
-    Q_INVOKABLE void checkExportSpace();
-    void estimateAnswered(const QString& answer);
-    std::optional<SpaceNote> spaceNote() const; // of the chosen destination; read anew each time
-    bool spaceBlocks() const;
     // The text of a refused export, its code noted in the code log.
-    QString failP(const QString& key, const QString& code, const TextArgs& args);
     QString withCode(const QString& text, const QString& code) const; // text + " (code: X)"
 
     // ---- Destinations of an export ----
-    using DestWarning = std::pair<QString, bool>; // the warning text, whether it needs an ack
-    QList<Dest> destCandidates() const;           // detected now, then the custom folder
-    Q_INVOKABLE void goExportWhere();
-    std::optional<Dest> selectedDest() const;
-    Q_INVOKABLE void selectDest(const Dest& d);
-    Q_INVOKABLE void syncZipDefault();
-    Q_INVOKABLE void chooseCustomDest();
-    std::optional<Dest> lastDest() const;
-    bool lastDestAvailable() const;
-    std::optional<DestWarning> destWarning(const Dest& d) const;
-    bool ackBlocks() const;
-    Dest destFor(const PausedExport& paused) const;
 
-    Q_INVOKABLE QStringList exportAccounts() const;
-    Q_INVOKABLE int exportSelectedIn(const QString& acc) const;
     // ---- Finishing an export ----
     // Check 1, summary files, archive, copy and check 2 off the main thread for the run's
     // record; the outcome is recorded, or the export pauses to resume the copy.
-    void finalizeExport(const PausedExport& record, const Dest& dest, int abortCode);
-    void recordExport(const ExportResult& result, const QString& destTitle);
 
     // ---- Start-up, health checks, attention list and orphaned staging copies ----
     // The rest of the construction, in order, after the initial values: support folders,
@@ -343,8 +277,6 @@ public:
     bool startedUp = false;
     // A record left with a phase becomes a paused export, after its temporary copy was counted
     // off the main thread; `then` runs once the paused export is known.
-    void recoverPausedExport(std::function<void()> then = {});
-    void pausedAtStart(PausedExport record, qsizetype files);
     // Calls `then` once, on the main thread: true when the mail client runs, false when it is
     // not installed or did not start in time.
     void ensureOutlook(std::function<void(bool)> then);
@@ -420,38 +352,6 @@ private:
     void renameInConfig(const QString& old, const QString& name);
 
 public:
-    // ---- Running an export ----
-    Q_INVOKABLE void runExport(); // starts a new export from the current choice
-    // Starts the engine for `run`; `resumed` for a paused export carried on.
-    void launchExport(const PausedExport& run, const Dest& dest, bool resumed);
-    // The completion of launchExport: reads the engine's answer for the run as launched.
-    void exportAnswered(const QString& output, const PausedExport& run, const Dest& dest,
-                        bool resumed);
-    // The rest of the completion, once the staged messages of the run are counted.
-    void readExportAnswer(const QString& output, const PausedExport& run, const Dest& dest,
-                          bool resumed, int staged);
-    void keepPaused(const PausedExport& run, const QString& reason, int staged);
-    void discardRun(const PausedExport& run); // forgetRun, then back to the export choice
-    // Removes the run's staging root and quarantine off the main thread and clears the pause.
-    void forgetRun(const PausedExport& run);
-    Q_INVOKABLE void clearPaused();
-
-    // ---- Paused exports: resume, finish now, give up ----
-    Q_INVOKABLE void resumeExport();
-    Q_INVOKABLE void finishPausedExport();
-    Q_INVOKABLE void discardPausedExport(); // after the user confirmed
-    // Reconciles the staging folder of `p` off the main thread, logs it under `label`, then runs
-    // `action` on the main thread with the number of ".eml" files staged by then. Dropped when
-    // the pause was given up or finished meanwhile.
-    void reconcileThen(const PausedExport& p, const QString& label,
-                       std::function<void(int staged)> action);
-
-    // ---- Guards of a running export ----
-    void sleepBegan();
-    void wokeUp();
-    void outlookQuitDuringExport();
-    void guardDisk(); // every tick of the progress poll
-
     // ---- Applying labels and automatic labeling runs ----
     // A labeling run's journal is left with no engine running; kept current by the status
     // refresh and checkInterrupted (the engine check runs ps, never on the main thread).

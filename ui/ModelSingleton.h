@@ -41,6 +41,11 @@ struct KnownExportsType {
     QML_FOREIGN(KnownExports)
     QML_ANONYMOUS
 };
+struct ExportRunFlowType {
+    Q_GADGET
+    QML_FOREIGN(ExportRunFlow)
+    QML_ANONYMOUS
+};
 struct ChoiceCacheType {
     Q_GADGET
     QML_FOREIGN(ChoiceCache)

@@ -82,10 +82,10 @@ protected:
     void stagingFree(qint64 bytes) { volumes.mount(Paths::staging(), {bytes, "ext4"}); }
 
     void choose(Model& model) {
-        model.setExportItems(items_);
-        model.setCustomDest(dest_);
-        model.setDests({dest_});
-        model.setDestId(dest_.id);
+        model.exportRun()->setExportItems(items_);
+        model.exportRun()->setCustomDest(dest_);
+        model.exportRun()->setDests({dest_});
+        model.exportRun()->setDestId(dest_.id);
     }
     // Waits until the run has left the exporting step, or the hand-off has recorded it.
     static bool settle(Model& model) {
@@ -123,18 +123,17 @@ protected:
     static bool engineStopped(bool stopped) {
         return engineState([stopped](char state) { return (state == 'T') == stopped; });
     }
-    // Whether the engine process has ended (gone, or dead and not yet reaped), waiting up to a
-    // second.
-    static bool engineEnded() {
-        return engineState([](char state) { return state == 0 || state == 'Z'; });
+    // Whether the engine process has ended (gone, or dead and not yet reaped) within `waitMs`.
+    static bool engineEnded(int waitMs = 1000) {
+        return engineState([](char state) { return state == 0 || state == 'Z'; }, waitMs);
     }
-    // Waits up to a second for the engine process's state letter (0 once it is gone) to pass.
-    static bool engineState(const std::function<bool(char)>& wanted) {
+    // Waits up to `waitMs` for the engine process's state letter (0 once it is gone) to pass.
+    static bool engineState(const std::function<bool(char)>& wanted, int waitMs = 1000) {
         const auto fields = RunLock::fields(Paths::runLock());
         const auto pid = fields ? RunLock::pid(fields->value(0)) : std::nullopt;
         if (!pid) return false;
         const QString stat = QStringLiteral("/proc/%1/stat").arg(*pid);
-        QDeadlineTimer deadline(1000);
+        QDeadlineTimer deadline(waitMs);
         while (true) {
             QFile file(stat);
             const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -67,7 +67,7 @@ protected:
     void everythingToDo() {
         PausedExport paused;
         paused.n = 3;
-        model_.setPaused(paused);
+        model_.exportRun()->setPaused(paused);
         model_.exports()->setOrphans({{"/s/Dovane-Export_a", 10}});
         model_.setInterruptedMarking(true); // a journal left with no engine
         Model::StatusInfo status;
@@ -107,7 +107,7 @@ TEST_F(AttentionTest, NothingToReportGivesAnEmptyList) {
 TEST_F(AttentionTest, EveryKindInItsOrder) {
     PausedExport paused;
     paused.n = 1500;
-    model_.setPaused(paused);
+    model_.exportRun()->setPaused(paused);
     model_.exports()->setOrphans(
         {{"/s/Dovane-Export_a", 1'000'000}, {"/s/Dovane-Export_b", 234'567}});
     model_.setInterruptedMarking(true); // a journal left with no engine
@@ -146,7 +146,7 @@ TEST_F(AttentionTest, ActionsReachTheirOperations) {
                                          "resume", "removeMonitored Inbox/A", "scanNow",
                                          "verifyExportNow", "startExport", "ignoreExport"}));
     model_.exports()->setExportState(ExportState::of(ExportState::Kind::missing));
-    model_.setPaused(std::nullopt);
+    model_.exportRun()->setPaused(std::nullopt);
     model_.exports()->setOrphans({});
     Model::StatusInfo stale;
     stale.sched = Sched::h1;
@@ -376,7 +376,7 @@ TEST_F(AttentionTest, PartialCountsNeverGoNegative) {
 TEST_F(AttentionTest, ActionsDoNothingOnceTheModelIsGone) {
     auto model = std::make_unique<Model>();
     PausedExport paused;
-    model->setPaused(paused);
+    model->exportRun()->setPaused(paused);
     model->health()->buildAttention();
     const auto action = model->health()->attention().first().action;
     model.reset();

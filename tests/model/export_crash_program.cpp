@@ -54,14 +54,14 @@ void chooseInbox(Model& model) {
         item.selected = f.pathText() == QLatin1String("Inbox");
         items.append(item);
     }
-    model.setExportItems(items);
+    model.exportRun()->setExportItems(items);
     Dest dest;
     dest.id = QStringLiteral("custom");
     dest.title = QStringLiteral("Arhivă");
     dest.path = destPath();
-    model.setCustomDest(dest);
-    model.setDests({dest});
-    model.setDestId(dest.id);
+    model.exportRun()->setCustomDest(dest);
+    model.exportRun()->setDests({dest});
+    model.exportRun()->setDestId(dest.id);
 }
 
 // Calls `check` on the main thread every 20 ms until it answers true.
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     Model model;
     if (mode == QLatin1String("start")) {
         chooseInbox(model);
-        model.runExport();
+        model.exportRun()->runExport();
         if (model.step() != Step::exporting) {
             say(QStringLiteral("failed ") + model.errorText().value_or(QString()));
             return 1;
@@ -115,24 +115,25 @@ int main(int argc, char** argv) {
     every20ms(&model, [&] {
         if (!resumed) {
             if (!model.startedUp) return false;
-            if (!model.paused()) {
+            if (!model.exportRun()->paused()) {
                 say(QStringLiteral("failed no paused export after start-up"));
                 app.exit(1);
                 return true;
             }
-            say(QStringLiteral("paused ") + model.paused()->reason.value_or(QString()) + u' ' +
-                QString::number(model.paused()->n));
+            say(QStringLiteral("paused ") +
+                model.exportRun()->paused()->reason.value_or(QString()) + u' ' +
+                QString::number(model.exportRun()->paused()->n));
             resumed = true;
-            model.resumeExport();
+            model.exportRun()->resumeExport();
             return false;
         }
         if (model.step() == Step::exportDone) {
-            say(QStringLiteral("done ") + model.exportResult().dest + u' ' +
-                QString::number(model.exportResult().files));
+            say(QStringLiteral("done ") + model.exportRun()->exportResult().dest + u' ' +
+                QString::number(model.exportRun()->exportResult().files));
             app.exit(0);
             return true;
         }
-        if (!model.resuming() && model.step() != Step::exporting) {
+        if (!model.exportRun()->resuming() && model.step() != Step::exporting) {
             say(QStringLiteral("failed ") + model.errorText().value_or(QString()));
             app.exit(1);
             return true;

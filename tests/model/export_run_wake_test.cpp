@@ -13,7 +13,7 @@ TEST_F(ExportRun, WakeWithLowDiskOrTheClientGoneEndsTheRun) {
         stagingFree(kPlenty);
         Model model;
         choose(model);
-        model.runExport();
+        model.exportRun()->runExport();
         engineStarted();
         stageOne(recordedRoot());
         ASSERT_EQ(model.step(), Step::exporting) << c.reason;
@@ -32,8 +32,8 @@ TEST_F(ExportRun, WakeWithLowDiskOrTheClientGoneEndsTheRun) {
         timers.advance(5000);
         EXPECT_TRUE(engineEnded()) << c.reason; // stopped for the disk or the client
         ASSERT_TRUE(settle(model)) << c.reason;
-        ASSERT_TRUE(model.paused().has_value()) << c.reason;
-        EXPECT_EQ(model.paused()->reason, c.reason);
+        ASSERT_TRUE(model.exportRun()->paused().has_value()) << c.reason;
+        EXPECT_EQ(model.exportRun()->paused()->reason, c.reason);
         EXPECT_EQ(awake.held(), 0) << c.reason;
         QDir(Paths::staging()).removeRecursively();
         Paths::ensureStaging();

@@ -50,11 +50,11 @@ TEST_F(StatusTest, ExportChoiceAccounts) {
         item.selected = selected;
         items.append(item);
     }
-    model.setExportItems(items);
-    EXPECT_EQ(model.exportAccounts(), (QStringList{"Work", "Home"}));
-    EXPECT_EQ(model.exportSelectedIn("Work"), 2);
-    EXPECT_EQ(model.exportSelectedIn("Home"), 1);
-    EXPECT_EQ(model.exportSelectedIn("Other"), 0);
+    model.exportRun()->setExportItems(items);
+    EXPECT_EQ(model.exportRun()->exportAccounts(), (QStringList{"Work", "Home"}));
+    EXPECT_EQ(model.exportRun()->exportSelectedIn("Work"), 2);
+    EXPECT_EQ(model.exportRun()->exportSelectedIn("Home"), 1);
+    EXPECT_EQ(model.exportRun()->exportSelectedIn("Other"), 0);
 }
 
 class AddExportTest : public StatusTest {

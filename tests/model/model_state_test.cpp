@@ -102,9 +102,9 @@ TEST_F(HomeTest, AListWithoutEqualityCountsEveryAssignmentAsAChange) {
 TEST_F(HomeTest, PlainMembersNeverSignal) {
     Model model;
     QSignalSpy changed(&model, &Model::changed);
-    model.yearsRun = 7;
-    model.exports()->cancelVerify(); // only the stop flag of a full check
-    model.exportedFids = {"12"};
+    model.exports()->cancelVerify(); // the stop flag of a full check
+    model.startPolling();            // the progress poll's timer
+    model.stopPolling();
     EXPECT_EQ(changed.count(), 0);
 }
 

@@ -60,7 +60,7 @@ TEST_F(OrphanScanTest, FindsOldCopiesInBothFoldersButNotThePausedOne) {
     Model model;
     PausedExport paused;
     paused.stagingRoot = Paths::staging() + "Dovane-Export_paused/";
-    model.setPaused(paused);
+    model.exportRun()->setPaused(paused);
 
     scan(model);
     QStringList paths;

@@ -54,7 +54,7 @@ TEST_F(ScanRun, TwoAccountsAreOfferedThenTheChosenOneIsScannedIntoAPlan) {
     EXPECT_EQ(model.collapsedNodes(), Model::TextSet{renovation});
     EXPECT_EQ(model.readyAcc(), "Lucru");
     EXPECT_EQ(model.activeAcc(), "Lucru");
-    EXPECT_EQ(model.activeExportAcc(), "Lucru");
+    EXPECT_EQ(model.exportRun()->activeExportAcc(), "Lucru");
     EXPECT_EQ(model.accountTypes(), (Model::TextMap{{"Lucru", "exchange"}}));
     QStringList paths;
     for (const FolderItem& f : model.folderItems())
@@ -78,7 +78,7 @@ TEST_F(ScanRun, OneAccountIsScannedWithoutAChoice) {
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::exportWhere; }));
     EXPECT_EQ(model.pickNames(), QStringList{"Lucru"});
     EXPECT_EQ(State::get("scanAccounts"), "");
-    EXPECT_EQ(model.exportItems().size(), 5);
+    EXPECT_EQ(model.exportRun()->exportItems().size(), 5);
 }
 
 TEST_F(ScanRun, FailuresEndAtHomeWithTheirText) {

@@ -101,7 +101,7 @@ TEST_F(TextHelpers, TheWorkingScreenNamesItsJob) {
     EXPECT_EQ(model.workingNote(), model.t("apply.noteUndo"));
     model.setRecovering(true);
     EXPECT_EQ(model.workingTitle(), "Going back to the last complete folder…");
-    model.setEstimating(true);
+    model.exportRun()->setEstimating(true);
     EXPECT_EQ(model.workingTitle(), "Working out the space needed…");
     EXPECT_EQ(model.workingNote(), model.t("exp.est.note"));
     model.setSimulating(true);

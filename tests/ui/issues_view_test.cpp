@@ -162,7 +162,7 @@ TEST_F(Issues, RowsFollowTheModelInPlace) {
     const QPersistentModelIndex kept = rows.index(0);
     PausedExport paused;
     paused.n = 1500;
-    model->setPaused(paused);
+    model->exportRun()->setPaused(paused);
     model->health()->buildAttention();
     ASSERT_EQ(rows.rowCount(), 2);
     EXPECT_EQ(rows.data(rows.index(0), AttentionRows::ItemIdRole).toString(), "paused");
@@ -172,7 +172,7 @@ TEST_F(Issues, RowsFollowTheModelInPlace) {
     rows.setHidden({"paused"});
     EXPECT_EQ(rows.rowCount(), 1);
     EXPECT_FALSE(rows.run("paused")); // a hidden item is not run either
-    model->setPaused(std::nullopt);
+    model->exportRun()->setPaused(std::nullopt);
     model->exports()->setExportState(ExportState::of(ExportState::Kind::ok));
     model->health()->buildAttention();
     EXPECT_EQ(rows.rowCount(), 0);
@@ -182,7 +182,7 @@ TEST_F(Issues, RowsFollowTheModelInPlace) {
 TEST_F(Issues, EachActionRunsOnTheRealModel) {
     PausedExport paused;
     paused.n = 3;
-    model->setPaused(paused);
+    model->exportRun()->setPaused(paused);
     model->exports()->setOrphans({{"/s/Dovane-Export_a", 10}});
     Model::StatusInfo status;
     status.sched = Sched::h1;
@@ -206,7 +206,7 @@ TEST_F(Issues, EachActionRunsOnTheRealModel) {
     // The action ends with a status refresh; its background part must not undo what follows.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->health()->statusRefreshing(); }));
 
-    model->setPaused(std::nullopt);
+    model->exportRun()->setPaused(std::nullopt);
     model->exports()->setOrphans({});
     noScanSinceTenDays();
     missingExport();

@@ -17,7 +17,7 @@ TEST_F(HomeTest, AQmlLabelFollowsAModelProperty) {
     component.setData("import QtQuick\n"
                       "import Dovane.Ui\n"
                       "Text {\n"
-                      "    property int files: Model.exportResult.files\n"
+                      "    property int files: Model.exportRun.exportResult.files\n"
                       "    property int pending: Model.health.status.pending\n"
                       "    text: Model.progressLabel\n"
                       "    visible: !Model.isBusy\n"
@@ -35,7 +35,7 @@ TEST_F(HomeTest, AQmlLabelFollowsAModelProperty) {
 
     ExportResult result;
     result.files = 42;
-    model.setExportResult(result); // a record read field by field
+    model.exportRun()->setExportResult(result); // a record read field by field
     EXPECT_EQ(label->property("files").toInt(), 42);
     Model::StatusInfo status;
     status.pending = 3;

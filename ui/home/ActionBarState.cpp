@@ -60,7 +60,7 @@ void ActionBarState::run(int action) {
         model()->exports()->addExistingExport();
         break;
     case ActionSlots::Action::newExport:
-        model()->startExport();
+        model()->exportRun()->startExport();
         break;
     case ActionSlots::Action::labelNow:
         model()->labelNow();

@@ -133,7 +133,7 @@ QString RootState::animFor(Step step, std::optional<DestKind> dest) {
 QString RootState::progressAnim() const {
     if (!model()) return {};
     const std::optional<Dest> dest =
-        model()->step() == Step::exporting ? model()->selectedDest() : std::nullopt;
+        model()->step() == Step::exporting ? model()->exportRun()->selectedDest() : std::nullopt;
     return animFor(model()->step(), dest ? std::optional(dest->kind) : std::nullopt);
 }
 

@@ -1,5 +1,6 @@
 #include "export/Destinations.h"
 #include "foundation/State.h"
+#include "model/ExportRunFlow.h"
 #include "model/Model.h"
 #include "platform/OpenPanel.h"
 
@@ -31,17 +32,17 @@ std::optional<Dest> withId(const QList<Dest>& dests, const QString& id) {
 
 } // namespace
 
-QList<Dest> Model::destCandidates() const {
+QList<Dest> ExportRunFlow::destCandidates() const {
     QList<Dest> list = Destinations::detect();
     if (customDest()) list.append(*customDest());
     return list;
 }
 
-void Model::goExportWhere() {
+void ExportRunFlow::goExportWhere() {
     QList<Dest> list = destCandidates();
-    lastDestId = State::get(QStringLiteral("exportDestId"));
+    lastDestId_ = State::get(QStringLiteral("exportDestId"));
     const QString lastPath = State::get(QStringLiteral("exportDestPath"));
-    if (lastDestId == customId && !customDest() && !lastPath.isEmpty() &&
+    if (lastDestId_ == customId && !customDest() && !lastPath.isEmpty() &&
         QFileInfo::exists(lastPath)) {
         setCustomDest(customDestAt(lastPath));
         list.append(*customDest());
@@ -51,28 +52,28 @@ void Model::goExportWhere() {
     if (!withId(list, destId())) setDestId({});
     setICloudAck(false);
     syncZipDefault();
-    setStep(Step::exportWhere);
+    model_.setStep(Step::exportWhere);
 }
 
-std::optional<Dest> Model::selectedDest() const {
+std::optional<Dest> ExportRunFlow::selectedDest() const {
     return withId(dests(), destId());
 }
 
-void Model::selectDest(const Dest& d) {
+void ExportRunFlow::selectDest(const Dest& d) {
     setDestId(d.id);
     setICloudAck(false);
     syncZipDefault();
 }
 
-void Model::syncZipDefault() {
+void ExportRunFlow::syncZipDefault() {
     const auto chosen = selectedDest();
     setUseZip(chosen && chosen->zipDefault());
 }
 
-void Model::chooseCustomDest() {
-    QPointer<Model> self(this);
+void ExportRunFlow::chooseCustomDest() {
+    QPointer<ExportRunFlow> self(this);
     platform::openPanel().chooseFolder(
-        t(QStringLiteral("nav.next")), [self](const std::optional<QString>& folder) {
+        model_.t(QStringLiteral("nav.next")), [self](const std::optional<QString>& folder) {
             if (!self || !folder || folder->isEmpty()) return;
             const Dest picked = customDestAt(*folder);
             self->setCustomDest(picked);
@@ -84,40 +85,41 @@ void Model::chooseCustomDest() {
         });
 }
 
-std::optional<Dest> Model::lastDest() const {
-    if (lastDestId.isEmpty()) return std::nullopt;
-    if (auto found = withId(dests(), lastDestId)) return found;
+std::optional<Dest> ExportRunFlow::lastDest() const {
+    if (lastDestId_.isEmpty()) return std::nullopt;
+    if (auto found = withId(dests(), lastDestId_)) return found;
     const QString path = State::get(QStringLiteral("exportDestPath"));
     if (path.isEmpty()) return std::nullopt;
     QString title = State::get(QStringLiteral("exportDestTitle"));
     if (title.isEmpty()) title = lastComponent(path);
     // The place is not connected now: offered as a reminder only.
-    return Dest{lastDestId, DestKind::custom,
-                title,      QStringLiteral("ex.unavail"),
-                path,       QStringLiteral("externaldrive.badge.xmark")};
+    return Dest{lastDestId_, DestKind::custom,
+                title,       QStringLiteral("ex.unavail"),
+                path,        QStringLiteral("externaldrive.badge.xmark")};
 }
 
-bool Model::lastDestAvailable() const {
-    return !lastDestId.isEmpty() && withId(dests(), lastDestId).has_value();
+bool ExportRunFlow::lastDestAvailable() const {
+    return !lastDestId_.isEmpty() && withId(dests(), lastDestId_).has_value();
 }
 
-std::optional<Model::DestWarning> Model::destWarning(const Dest& d) const {
+std::optional<ExportRunFlow::DestWarning> ExportRunFlow::destWarning(const Dest& d) const {
     // Volumes are not asked: a share that stopped answering would hold the window.
     const bool onVolume = d.kind == DestKind::network || d.kind == DestKind::external;
     if (d.kind == DestKind::icloud || (!onVolume && Destinations::syncsToICloud(d.path)))
-        return DestWarning{t(QStringLiteral("dest.icloudWarn")), true};
-    if (d.kind == DestKind::cloud) return DestWarning{t(QStringLiteral("dest.cloudWarn")), true};
+        return DestWarning{model_.t(QStringLiteral("dest.icloudWarn")), true};
+    if (d.kind == DestKind::cloud)
+        return DestWarning{model_.t(QStringLiteral("dest.cloudWarn")), true};
     return std::nullopt;
 }
 
-bool Model::ackBlocks() const {
+bool ExportRunFlow::ackBlocks() const {
     const auto chosen = selectedDest();
     if (!chosen || iCloudAck()) return false;
     const auto warning = destWarning(*chosen);
     return warning && warning->second;
 }
 
-Dest Model::destFor(const PausedExport& paused) const {
+Dest ExportRunFlow::destFor(const PausedExport& paused) const {
     for (const Dest& d : destCandidates())
         if (d.id == paused.destId && d.path == paused.destPath) return d;
     return customDestAt(paused.destPath, paused.destId);

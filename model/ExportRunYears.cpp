@@ -1,3 +1,4 @@
+#include "model/ExportRunFlow.h"
 #include "model/Model.h"
 
 #include "foundation/Files.h"
@@ -9,8 +10,8 @@
 #include <QMultiHash>
 #include <QPointer>
 
-void Model::startYearCounts(bool refresh) {
-    if (step() != Step::exportPick || yearsReading()) return;
+void ExportRunFlow::startYearCounts(bool refresh) {
+    if (model_.step() != Step::exportPick || yearsReading()) return;
     const QString acc = activeExportAcc();
     if (refresh) {
         YearData data = yearData();
@@ -31,35 +32,35 @@ void Model::startYearCounts(bool refresh) {
     // An earlier run's file would bring back counts that a refresh just removed.
     QFile::remove(Paths::yearsOut());
 
-    const int generation = ++yearsRun;
+    const int generation = ++yearsRun_;
     setYearsReading(true);
     setYearsFailed(false);
-    setProgress(0.0);
-    setProgressLabel({});
-    startPolling();
-    engine_.run({QStringLiteral("years"), Paths::progress(), Paths::yearsOut(), Paths::yearsSpec()},
-                [self = QPointer<Model>(this), generation](const QString& answer) {
-                    // A stopped or replaced count's answer changes nothing.
-                    if (!self || generation != self->yearsRun) return;
-                    self->stopPolling();
-                    self->mergeYearsOutput();
-                    self->setYearsReading(false);
-                    if (answer != QLatin1String("CANCELLED") &&
-                        !answer.startsWith(QLatin1String("OK")))
-                        self->setYearsFailed(true);
-                });
+    model_.setProgress(0.0);
+    model_.setProgressLabel({});
+    model_.startPolling();
+    engine().run(
+        {QStringLiteral("years"), Paths::progress(), Paths::yearsOut(), Paths::yearsSpec()},
+        [self = QPointer<ExportRunFlow>(this), generation](const QString& answer) {
+            // A stopped or replaced count's answer changes nothing.
+            if (!self || generation != self->yearsRun_) return;
+            self->model_.stopPolling();
+            self->mergeYearsOutput();
+            self->setYearsReading(false);
+            if (answer != QLatin1String("CANCELLED") && !answer.startsWith(QLatin1String("OK")))
+                self->setYearsFailed(true);
+        });
 }
 
-void Model::cancelYearCounts() {
+void ExportRunFlow::cancelYearCounts() {
     if (!yearsReading()) return;
-    ++yearsRun;
-    engine_.cancel();
-    stopPolling();
+    ++yearsRun_;
+    engine().cancel();
+    model_.stopPolling();
     mergeYearsOutput(); // keeps every folder finished so far
     setYearsReading(false);
 }
 
-void Model::mergeYearsOutput() {
+void ExportRunFlow::mergeYearsOutput() {
     const auto text = Tables::readUtf8(Paths::yearsOut());
     if (!text) return;
     QMap<QString, YearCounts> local;

@@ -2,6 +2,7 @@
 #include "foundation/Paths.h"
 #include "foundation/TableReading.h"
 #include "foundation/Tables.h"
+#include "model/ExportRunFlow.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
 
@@ -51,37 +52,37 @@ QString trimSpacesTabs(const QString& text) {
 
 } // namespace
 
-void Model::startExport() {
-    if (cleanupBlocks()) return;
-    setErrorText(std::nullopt);
-    setMessage(std::nullopt);
+void ExportRunFlow::startExport() {
+    if (model_.cleanupBlocks()) return;
+    model_.setErrorText(std::nullopt);
+    model_.setMessage(std::nullopt);
     if (!exportItems().isEmpty()) {
-        setStep(Step::exportPick);
+        model_.setStep(Step::exportPick);
         return;
     }
-    startScan(Step::exportPick);
+    model_.startScan(Step::exportPick);
 }
 
-void Model::setAllExport(bool on, const QString& acc) {
+void ExportRunFlow::setAllExport(bool on, const QString& acc) {
     QList<ExportItem> items = exportItems();
     for (ExportItem& item : items)
         if (item.acc == acc) item.selected = on;
     setExportItems(items);
 }
 
-bool Model::exportRangeIsAll() const {
+bool ExportRunFlow::exportRangeIsAll() const {
     return exportFrom() == 0 && exportTo() == 0;
 }
 
-QString Model::exportRangeText() const {
+QString ExportRunFlow::exportRangeText() const {
     return QString::number(exportFrom()) + u':' + QString::number(exportTo());
 }
 
-bool Model::inExportRange(int year) const {
+bool ExportRunFlow::inExportRange(int year) const {
     return (exportFrom() == 0 || year >= exportFrom()) && (exportTo() == 0 || year <= exportTo());
 }
 
-std::optional<qint64> Model::exportShown(const ExportItem& item) const {
+std::optional<qint64> ExportRunFlow::exportShown(const ExportItem& item) const {
     if (exportRangeIsAll()) return item.count;
     const auto counts = yearData().constFind(item.id);
     qint64 sum = 0;
@@ -92,19 +93,19 @@ std::optional<qint64> Model::exportShown(const ExportItem& item) const {
         return sum;
     }
     if (item.kind != QLatin1String("sent")) return std::nullopt;
-    for (const SentItem& s : sentItems())
+    for (const SentItem& s : model_.sentItems())
         if (s.fid == item.fid && inExportRange(s.year)) sum += s.count;
     return sum;
 }
 
-bool Model::exportRangeUnknown() const {
+bool ExportRunFlow::exportRangeUnknown() const {
     if (exportRangeIsAll()) return false;
     return std::any_of(exportItems().begin(), exportItems().end(), [&](const ExportItem& i) {
         return i.selected && !exportShown(i).has_value();
     });
 }
 
-QList<int> Model::exportYearChoices() const {
+QList<int> ExportRunFlow::exportYearChoices() const {
     const QString acc = activeExportAcc();
     QList<const ExportItem*> items;
     for (const ExportItem& item : exportItems())
@@ -128,7 +129,7 @@ QList<int> Model::exportYearChoices() const {
     }
     const int current = platform::clock().now().toLocalTime().date().year();
     std::optional<int> earliest;
-    for (const SentItem& s : sentItems())
+    for (const SentItem& s : model_.sentItems())
         if (s.acc == acc && (!earliest || s.year < *earliest)) earliest = s.year;
     int low = earliest.value_or(current - 10);
     if (exportFrom() > 0) low = std::min(low, exportFrom());
@@ -139,9 +140,9 @@ QList<int> Model::exportYearChoices() const {
     return list;
 }
 
-Model::TextSet Model::dovaneCategoryNames() const {
+ExportRunFlow::TextSet ExportRunFlow::dovaneCategoryNames() const {
     TextSet names;
-    for (const ConfigRow& row : health()->configRows()) {
+    for (const ConfigRow& row : model_.health()->configRows()) {
         if (row.kind == QLatin1String("F") || row.kind == QLatin1String("D")) {
             names.insert(row.value);
         } else if (row.kind == QLatin1String("S")) {
@@ -152,27 +153,27 @@ Model::TextSet Model::dovaneCategoryNames() const {
     return names;
 }
 
-QList<CatItem> Model::selectedCategories() const {
+QList<CatItem> ExportRunFlow::selectedCategories() const {
     QList<CatItem> out;
     for (const CatItem& c : catItems())
         if (c.selected) out.append(c);
     return out;
 }
 
-void Model::loadCategories() {
+void ExportRunFlow::loadCategories() {
     if (catsLoading()) return;
     setCatsLoading(true);
     QFile::remove(Paths::categories());
-    engine_.run({QStringLiteral("categories"), Paths::categories()},
-                [self = QPointer<Model>(this)](const QString& answer) {
-                    if (self) self->categoriesLoaded(answer);
-                });
+    engine().run({QStringLiteral("categories"), Paths::categories()},
+                 [self = QPointer<ExportRunFlow>(this)](const QString& answer) {
+                     if (self) self->categoriesLoaded(answer);
+                 });
 }
 
-void Model::categoriesLoaded(const QString& answer) {
+void ExportRunFlow::categoriesLoaded(const QString& answer) {
     setCatsLoading(false);
-    if (const auto error = engineError(answer)) {
-        setErrorText(*error);
+    if (const auto error = model_.engineError(answer)) {
+        model_.setErrorText(*error);
         return;
     }
     const QString text = Tables::readUtf8(Paths::categories()).value_or(QString());
@@ -180,7 +181,7 @@ void Model::categoriesLoaded(const QString& answer) {
     for (const QString& name : dovaneCategoryNames())
         ours.insert(folded(name));
     QSet<QString> yearLabels;
-    for (const ConfigRow& row : health()->configRows())
+    for (const ConfigRow& row : model_.health()->configRows())
         if (row.kind == QLatin1String("Y")) yearLabels.insert(folded(row.value));
     QSet<QString> wasSelected;
     for (const CatItem& c : catItems())
@@ -197,7 +198,7 @@ void Model::categoriesLoaded(const QString& answer) {
     setCatItems(items);
 }
 
-QByteArray Model::exportListText() const {
+QByteArray ExportRunFlow::exportListText() const {
     QStringList lines;
     if (exportMode() == 1) {
         for (const QString& acc : exportAccounts())
@@ -217,19 +218,19 @@ QByteArray Model::exportListText() const {
     return lines.isEmpty() ? QByteArray() : (lines.join(u'\n') + u'\n').toUtf8();
 }
 
-bool Model::writeExportList() {
+bool ExportRunFlow::writeExportList() {
     Paths::ensure();
     return Files::writeAtomic(Paths::spec(), exportListText());
 }
 
-QStringList Model::exportAccounts() const {
+QStringList ExportRunFlow::exportAccounts() const {
     QStringList names;
     for (const ExportItem& item : exportItems())
         names.append(item.acc);
-    return unique(names);
+    return model_.unique(names);
 }
 
-int Model::exportSelectedIn(const QString& acc) const {
+int ExportRunFlow::exportSelectedIn(const QString& acc) const {
     return int(std::count_if(exportItems().begin(), exportItems().end(),
                              [&](const ExportItem& i) { return i.acc == acc && i.selected; }));
 }

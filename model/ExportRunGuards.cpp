@@ -1,6 +1,7 @@
 #include "export/Exporter.h"
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
+#include "model/ExportRunFlow.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
 #include "platform/RunningApps.h"
@@ -18,48 +19,48 @@ bool stagingRoomy() {
 
 } // namespace
 
-void Model::sleepBegan() {
-    if (step() != Step::exporting) return;
-    engine_.freeze();
+void ExportRunFlow::sleepBegan() {
+    if (model_.step() != Step::exporting) return;
+    engine().freeze();
     Log::i(QStringLiteral("somn: Mac-ul intră în somn în timpul exportului; motorul e înghețat"));
 }
 
-void Model::wokeUp() {
-    if (step() != Step::exporting || !engine_.frozen()) return;
+void ExportRunFlow::wokeUp() {
+    if (model_.step() != Step::exporting || !engine().frozen()) return;
     Log::i(QStringLiteral("trezire: aștept 5 secunde, apoi verific Outlook și discul înainte să "
                           "redau motorul"));
     timers().after(wakeDelayMs, this, [this] {
-        if (step() != Step::exporting || !engine_.frozen()) return;
+        if (model_.step() != Step::exporting || !engine().frozen()) return;
         if (platform::runningApps().running(platform::mailClientId).isEmpty()) {
             outlookQuitDuringExport();
             return;
         }
         if (stagingRoomy()) {
-            engine_.thaw();
+            engine().thaw();
             Log::i(QStringLiteral("trezire: motorul redat"));
         } else {
-            diskStop = true;
-            engine_.cancel();
+            diskStop_ = true;
+            engine().cancel();
         }
     });
 }
 
-void Model::outlookQuitDuringExport() {
-    if (step() != Step::exporting || outlookClosedStop) return;
-    outlookClosedStop = true;
+void ExportRunFlow::outlookQuitDuringExport() {
+    if (model_.step() != Step::exporting || outlookClosedStop_) return;
+    outlookClosedStop_ = true;
     Log::i(QStringLiteral(
         "export: Outlook a fost închis de om; opresc motorul ca să nu repornească Outlook"));
-    engine_.halt(); // a frozen or terminated engine could still start the client again
+    engine().halt(); // a frozen or terminated engine could still start the client again
 }
 
-void Model::guardDisk() {
-    if (step() != Step::exporting || diskStop) return;
+void ExportRunFlow::guardDisk() {
+    if (model_.step() != Step::exporting || diskStop_) return;
     const QDateTime now = platform::clock().now();
-    if (lastDiskCheck.isValid() && lastDiskCheck.msecsTo(now) <= diskCheckEveryMs) return;
-    lastDiskCheck = now;
+    if (lastDiskCheck_.isValid() && lastDiskCheck_.msecsTo(now) <= diskCheckEveryMs) return;
+    lastDiskCheck_ = now;
     const auto free = Exporter::availableBytes(Paths::staging());
     if (free && *free < Exporter::reserveBytes) {
-        diskStop = true;
-        engine_.cancel();
+        diskStop_ = true;
+        engine().cancel();
     }
 }

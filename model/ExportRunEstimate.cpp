@@ -3,6 +3,7 @@
 #include "foundation/ErrorLog.h"
 #include "foundation/Paths.h"
 #include "foundation/TableReading.h"
+#include "model/ExportRunFlow.h"
 #include "model/Model.h"
 
 #include <QPointer>
@@ -29,13 +30,13 @@ qint64 saturatedTimes(qint64 a, qint64 b) {
 
 } // namespace
 
-QString Model::failP(const QString& key, const QString& code, const TextArgs& args) {
+QString ExportRunFlow::failP(const QString& key, const QString& code, const TextArgs& args) {
     ErrorLog::note(code, {});
-    return withCode(t(key, args), code);
+    return model_.withCode(model_.t(key, args), code);
 }
 
-void Model::checkExportSpace() {
-    setErrorText(std::nullopt);
+void ExportRunFlow::checkExportSpace() {
+    model_.setErrorText(std::nullopt);
     setExportEstimate(std::nullopt);
     const bool anySelected = std::any_of(exportItems().begin(), exportItems().end(),
                                          [](const ExportItem& i) { return i.selected; });
@@ -45,21 +46,21 @@ void Model::checkExportSpace() {
     }
     writeExportList(); // a failed write leaves the engine to answer without an estimate
     setEstimating(true);
-    setStep(Step::working); // leaves the choice, so a running year count stops first
-    setProgress(0.0);
-    setProgressLabel({});
-    startPolling();
-    engine_.run({QStringLiteral("estimate"), Paths::progress(), exportRangeText(), Paths::spec()},
-                [self = QPointer<Model>(this)](const QString& answer) {
-                    if (self) self->estimateAnswered(answer);
-                });
+    model_.setStep(Step::working); // leaves the choice, so a running year count stops first
+    model_.setProgress(0.0);
+    model_.setProgressLabel({});
+    model_.startPolling();
+    engine().run({QStringLiteral("estimate"), Paths::progress(), exportRangeText(), Paths::spec()},
+                 [self = QPointer<ExportRunFlow>(this)](const QString& answer) {
+                     if (self) self->estimateAnswered(answer);
+                 });
 }
 
-void Model::estimateAnswered(const QString& answer) {
-    stopPolling();
+void ExportRunFlow::estimateAnswered(const QString& answer) {
+    model_.stopPolling();
     setEstimating(false);
     if (answer == QLatin1String("CANCELLED")) {
-        setStep(Step::exportPick);
+        model_.setStep(Step::exportPick);
         return;
     }
     const auto estimate = parseEstimate(answer);
@@ -72,20 +73,20 @@ void Model::estimateAnswered(const QString& answer) {
     // Only the temporary copy is counted here; the destination step weighs the rest.
     if (Exporter::spaceCheck(*free, Exporter::reserveBytes, estimate->lo, estimate->est, 1,
                              estimate->sure) == Exporter::Space::tooBig) {
-        setErrorText(failP(QStringLiteral("exp.est.tooBigLocal"), QStringLiteral("DV-307"),
-                           {{QStringLiteral("n"), fileSizeText(estimate->est)},
-                            {QStringLiteral("f"), fileSizeText(*free)}}));
-        setStep(Step::exportPick);
+        model_.setErrorText(failP(QStringLiteral("exp.est.tooBigLocal"), QStringLiteral("DV-307"),
+                                  {{QStringLiteral("n"), fileSizeText(estimate->est)},
+                                   {QStringLiteral("f"), fileSizeText(*free)}}));
+        model_.setStep(Step::exportPick);
         return;
     }
     goExportWhere();
 }
 
-std::optional<SpaceNote> Model::spaceNote() const {
+std::optional<SpaceNote> ExportRunFlow::spaceNote() const {
     const auto dest = selectedDest();
     if (!dest) return std::nullopt;
     const auto& e = exportEstimate();
-    if (!e) return SpaceNote{t(QStringLiteral("exp.est.unknown")), SpaceLevel::info};
+    if (!e) return SpaceNote{model_.t(QStringLiteral("exp.est.unknown")), SpaceLevel::info};
 
     const QString staging = Paths::staging();
     const bool sameVolume = Exporter::sameVolume(staging, dest->path);
@@ -98,11 +99,11 @@ std::optional<SpaceNote> Model::spaceNote() const {
     const auto local =
         Exporter::spaceCheck(free, Exporter::reserveBytes, e->lo, e->est, copies, e->sure);
     if (local == Exporter::Space::tooBig)
-        return SpaceNote{
-            withCode(t(QStringLiteral("exp.est.tooBigLocal"),
-                       {{QStringLiteral("n"), needText}, {QStringLiteral("f"), freeText}}),
-                     QStringLiteral("DV-307")),
-            SpaceLevel::block};
+        return SpaceNote{model_.withCode(model_.t(QStringLiteral("exp.est.tooBigLocal"),
+                                                  {{QStringLiteral("n"), needText},
+                                                   {QStringLiteral("f"), freeText}}),
+                                         QStringLiteral("DV-307")),
+                         SpaceLevel::block};
 
     QString suffix;
     const auto destFree = sameVolume ? std::nullopt : Exporter::availableBytes(dest->path);
@@ -112,35 +113,38 @@ std::optional<SpaceNote> Model::spaceNote() const {
         switch (Exporter::spaceCheck(*destFree, Exporter::destReserveBytes, e->lo, e->est, 1,
                                      e->sure)) {
         case Exporter::Space::tight:
-            return SpaceNote{t(QStringLiteral("exp.est.tight"), destArgs), SpaceLevel::warn};
+            return SpaceNote{model_.t(QStringLiteral("exp.est.tight"), destArgs), SpaceLevel::warn};
         case Exporter::Space::tooBig:
-            return SpaceNote{withCode(t(QStringLiteral("exp.est.tooBigDest"), destArgs),
-                                      QStringLiteral("DV-308")),
-                             SpaceLevel::block};
+            return SpaceNote{
+                model_.withCode(model_.t(QStringLiteral("exp.est.tooBigDest"), destArgs),
+                                QStringLiteral("DV-308")),
+                SpaceLevel::block};
         case Exporter::Space::fine:
-            suffix = u' ' + t(QStringLiteral("exp.est.destFree"),
-                              {{QStringLiteral("fd"), fileSizeText(*destFree)}});
+            suffix = u' ' + model_.t(QStringLiteral("exp.est.destFree"),
+                                     {{QStringLiteral("fd"), fileSizeText(*destFree)}});
             break;
         }
     }
     if (local == Exporter::Space::tight)
-        return SpaceNote{t(QStringLiteral("exp.est.tight"),
-                           {{QStringLiteral("n"), needText}, {QStringLiteral("f"), freeText}}),
-                         SpaceLevel::warn};
+        return SpaceNote{
+            model_.t(QStringLiteral("exp.est.tight"),
+                     {{QStringLiteral("n"), needText}, {QStringLiteral("f"), freeText}}),
+            SpaceLevel::warn};
     if (copies == 1)
-        return SpaceNote{t(QStringLiteral("exp.est.info"),
-                           {{QStringLiteral("n"), needText}, {QStringLiteral("f"), freeText}}) +
-                             suffix,
-                         SpaceLevel::info};
-    return SpaceNote{
-        t(QStringLiteral("exp.est.info.multi"), {{QStringLiteral("n"), needText},
-                                                 {QStringLiteral("f"), freeText},
-                                                 {QStringLiteral("d"), fileSizeText(e->est)}}) +
-            suffix,
-        SpaceLevel::info};
+        return SpaceNote{
+            model_.t(QStringLiteral("exp.est.info"),
+                     {{QStringLiteral("n"), needText}, {QStringLiteral("f"), freeText}}) +
+                suffix,
+            SpaceLevel::info};
+    return SpaceNote{model_.t(QStringLiteral("exp.est.info.multi"),
+                              {{QStringLiteral("n"), needText},
+                               {QStringLiteral("f"), freeText},
+                               {QStringLiteral("d"), fileSizeText(e->est)}}) +
+                         suffix,
+                     SpaceLevel::info};
 }
 
-bool Model::spaceBlocks() const {
+bool ExportRunFlow::spaceBlocks() const {
     const auto note = spaceNote();
     return note && note->level == SpaceLevel::block;
 }

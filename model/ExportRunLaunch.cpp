@@ -9,6 +9,7 @@
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "foundation/State.h"
+#include "model/ExportRunFlow.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
 #include "platform/OffMain.h"
@@ -30,7 +31,7 @@ QString flag(bool value) {
 
 } // namespace
 
-void Model::runExport() {
+void ExportRunFlow::runExport() {
     const bool byCat = exportMode() == 1;
     QList<ExportItem> items;
     QStringList cats;
@@ -46,18 +47,18 @@ void Model::runExport() {
     if (!dest) return;
     // The screen already says why: the space note blocks, or the place waits for an answer.
     if (spaceBlocks() || ackBlocks()) return;
-    setErrorText(std::nullopt);
+    model_.setErrorText(std::nullopt);
 
     const auto free = Exporter::availableBytes(Paths::staging());
     if (free && *free <= minStartFree) {
         const QString key = QStringLiteral("exp.lowDisk");
-        setErrorText(fail(key, ErrCode::exportFailure(key)));
+        model_.setErrorText(model_.fail(key, ErrCode::exportFailure(key)));
         return;
     }
     std::optional<qint64> zipBytes;
     if (useZip() && exportEstimate()) zipBytes = exportEstimate()->est;
     if (const auto problem = Exporter::destProblem(dest->path, zipBytes)) {
-        setErrorText(fail(*problem, ErrCode::exportFailure(*problem)));
+        model_.setErrorText(model_.fail(*problem, ErrCode::exportFailure(*problem)));
         return;
     }
 
@@ -69,7 +70,7 @@ void Model::runExport() {
     State::set(QStringLiteral("exportDestId"), dest->id);
     State::set(QStringLiteral("exportDestPath"), dest->path);
     State::set(QStringLiteral("exportDestTitle"), dest->title);
-    lastDestId = dest->id;
+    lastDestId_ = dest->id;
     // Recorded so the place can be named once its volume is gone; classifying may look at the
     // destination, which can be a slow share.
     platform::offMain(
@@ -89,7 +90,7 @@ void Model::runExport() {
     launchExport(run, *dest, false);
 }
 
-void Model::launchExport(const PausedExport& run, const Dest& dest, bool resumed) {
+void ExportRunFlow::launchExport(const PausedExport& run, const Dest& dest, bool resumed) {
     const qint64 left = Exporter::saveBudget - OutlookSession::saves();
     const bool source = Exporter::useSource();
     Log::i(QStringLiteral("export: ") +
@@ -102,19 +103,18 @@ void Model::launchExport(const PausedExport& run, const Dest& dest, bool resumed
            flag(QFileInfo(run.stagingRoot).isDir()));
     if (!source && left < smallestBudget) {
         const QString key = QStringLiteral("exp.restartFirst");
-        setErrorText(fail(key, ErrCode::exportFailure(key)));
+        model_.setErrorText(model_.fail(key, ErrCode::exportFailure(key)));
         setResuming(false);
-        setStep(resumed ? Step::exportPaused : Step::exportWhere);
+        model_.setStep(resumed ? Step::exportPaused : Step::exportWhere);
         return;
     }
 
-    exportedFids = run.exportedFids;
-    setStep(Step::exporting);
-    diskStop = false;
-    lastDiskCheck = QDateTime();
-    setPhaseText(t(QStringLiteral("exp.ph.export")));
-    setProgress(0.0);
-    setProgressLabel({});
+    model_.setStep(Step::exporting);
+    diskStop_ = false;
+    lastDiskCheck_ = QDateTime();
+    model_.setPhaseText(model_.t(QStringLiteral("exp.ph.export")));
+    model_.setProgress(0.0);
+    model_.setProgressLabel({});
     QDir().mkpath(run.stagingRoot); // the engine's answer tells of a failure
 
     // A crash from here on leaves a record that the next start offers to resume.
@@ -123,13 +123,13 @@ void Model::launchExport(const PausedExport& run, const Dest& dest, bool resumed
     running.reason.reset();
     running.save();
 
-    startPolling();
-    QPointer<Model> self(this);
-    outlookClosedStop = false;
-    outlookWatch = std::make_shared<OutlookWatch>([self] {
+    model_.startPolling();
+    QPointer<ExportRunFlow> self(this);
+    outlookClosedStop_ = false;
+    outlookWatch_ = std::make_shared<OutlookWatch>([self] {
         if (self) self->outlookQuitDuringExport();
     });
-    sleepWatch = std::make_shared<SleepWatch>(
+    sleepWatch_ = std::make_shared<SleepWatch>(
         [self] {
             if (self) self->sleepBegan();
         },
@@ -145,7 +145,7 @@ void Model::launchExport(const PausedExport& run, const Dest& dest, bool resumed
                                 run.rangeText(),
                                 Paths::spec(),
                                 QString::number(budget)};
-    engine_.run(arguments, [self, run, dest, resumed](const QString& output) {
+    engine().run(arguments, [self, run, dest, resumed](const QString& output) {
         if (self)
             self->exportAnswered(output, run, dest, resumed);
         else

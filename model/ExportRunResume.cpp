@@ -4,6 +4,7 @@
 #include "foundation/ErrCode.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/Log.h"
+#include "model/ExportRunFlow.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
 
@@ -23,23 +24,23 @@ struct Reconciled {
 
 // The pause whose staging folder is `root` is still the one on screen (not given up or
 // finished meanwhile).
-bool stillPaused(const Model& m, const QString& root) {
-    return m.paused() && m.paused()->stagingRoot == root;
+bool stillPaused(const ExportRunFlow& x, const QString& root) {
+    return x.paused() && x.paused()->stagingRoot == root;
 }
 
 } // namespace
 
-void Model::resumeExport() {
+void ExportRunFlow::resumeExport() {
     if (!paused() || resuming()) return;
     const PausedExport p = *paused();
-    setErrorText(std::nullopt);
+    model_.setErrorText(std::nullopt);
 
     if (!p.reason) {
         // Saves stay refused until the client was restarted; a client that is not running is
         // started below.
         const auto launch = OutlookSession::launch();
         if (launch && std::abs(*launch - p.outlookLaunch) < sameLaunchSeconds) {
-            setErrorText(t(QStringLiteral("exp.pause.notRestarted")));
+            model_.setErrorText(model_.t(QStringLiteral("exp.pause.notRestarted")));
             return;
         }
     } else if (*p.reason == QLatin1String("copy")) {
@@ -48,23 +49,22 @@ void Model::resumeExport() {
         reconcileThen(p, QStringLiteral("reluare copiere"), [this, p](int staged) {
             PausedExport r = p;
             if (p.finalAbort == Exporter::finishedEarly) r.n = staged;
-            exportedFids = p.exportedFids;
-            setStep(Step::exporting);
-            setPhaseText(t(QStringLiteral("exp.ph.verify1")));
-            setProgress(0.0);
-            setProgressLabel({});
+            model_.setStep(Step::exporting);
+            model_.setPhaseText(model_.t(QStringLiteral("exp.ph.verify1")));
+            model_.setProgress(0.0);
+            model_.setProgressLabel({});
             finalizeExport(r, destFor(r), p.finalAbort.value_or(0));
         });
         return;
     }
 
     setResuming(true);
-    ensureOutlook([self = QPointer<Model>(this), p](bool running) {
+    model_.ensureOutlook([self = QPointer<ExportRunFlow>(this), p](bool running) {
         if (!self || !stillPaused(*self, p.stagingRoot)) return;
         if (!running) {
             self->setResuming(false);
-            self->setErrorText(self->fail(QStringLiteral("err.notRunning"),
-                                          ErrCode::engine(QStringLiteral("not-running"))));
+            self->model_.setErrorText(self->model_.fail(
+                QStringLiteral("err.notRunning"), ErrCode::engine(QStringLiteral("not-running"))));
             return;
         }
         self->reconcileThen(p, QStringLiteral("reluare"),
@@ -72,15 +72,14 @@ void Model::resumeExport() {
     });
 }
 
-void Model::finishPausedExport() {
+void ExportRunFlow::finishPausedExport() {
     if (!paused()) return;
     const PausedExport p = *paused();
-    setErrorText(std::nullopt);
-    exportedFids = p.exportedFids;
-    setStep(Step::exporting);
-    setPhaseText(t(QStringLiteral("exp.ph.verify1")));
-    setProgress(0.0);
-    setProgressLabel({});
+    model_.setErrorText(std::nullopt);
+    model_.setStep(Step::exporting);
+    model_.setPhaseText(model_.t(QStringLiteral("exp.ph.verify1")));
+    model_.setProgress(0.0);
+    model_.setProgressLabel({});
     reconcileThen(p, QStringLiteral("terminare"), [this, p](int staged) {
         PausedExport r = p;
         r.n = staged;
@@ -88,15 +87,15 @@ void Model::finishPausedExport() {
     });
 }
 
-void Model::discardPausedExport() {
+void ExportRunFlow::discardPausedExport() {
     if (!paused()) return;
     forgetRun(*paused());
-    setStep(Step::home);
-    health()->refreshStatus();
+    model_.setStep(Step::home);
+    model_.health()->refreshStatus();
 }
 
-void Model::reconcileThen(const PausedExport& p, const QString& label,
-                          std::function<void(int staged)> action) {
+void ExportRunFlow::reconcileThen(const PausedExport& p, const QString& label,
+                                  std::function<void(int staged)> action) {
     platform::offMain(
         this,
         [reconciler = Reconcile::installed(), root = p.stagingRoot, byCat = p.byCat] {

@@ -7,6 +7,7 @@
 #include "foundation/Privacy.h"
 #include "foundation/State.h"
 #include "model/ExportAnswer.h"
+#include "model/ExportRunFlow.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
 
@@ -22,15 +23,15 @@ QString orUnknown(const std::optional<QString>& field) {
 
 } // namespace
 
-void Model::exportAnswered(const QString& output, const PausedExport& run, const Dest& dest,
-                           bool resumed) {
-    stopPolling();
-    outlookWatch.reset();
-    sleepWatch.reset();
+void ExportRunFlow::exportAnswered(const QString& output, const PausedExport& run, const Dest& dest,
+                                   bool resumed) {
+    model_.stopPolling();
+    outlookWatch_.reset();
+    sleepWatch_.reset();
     Awake::end();
     setResuming(false);
     // Counting the staged messages walks the staging folder: never on the main thread.
-    QPointer<Model> self(this);
+    QPointer<ExportRunFlow> self(this);
     const QString root = run.stagingRoot;
     platform::offMain(
         nullptr, [root] { return int(Exporter::listEml(root).size()); },
@@ -39,28 +40,28 @@ void Model::exportAnswered(const QString& output, const PausedExport& run, const
         });
 }
 
-void Model::readExportAnswer(const QString& output, const PausedExport& run, const Dest& dest,
-                             bool resumed, int staged) {
-    if (outlookClosedStop) {
-        outlookClosedStop = false;
-        const QString text = notRunning();
+void ExportRunFlow::readExportAnswer(const QString& output, const PausedExport& run,
+                                     const Dest& dest, bool resumed, int staged) {
+    if (outlookClosedStop_) {
+        outlookClosedStop_ = false;
+        const QString text = model_.notRunning();
         if (staged > 0) {
             keepPaused(run, QStringLiteral("outlook"), staged);
         } else {
-            if (!errorText()) setErrorText(text);
+            if (!model_.errorText()) model_.setErrorText(text);
             discardRun(run);
         }
         return;
     }
 
     if (output == QLatin1String("CANCELLED")) {
-        const bool disk = diskStop;
-        diskStop = false;
+        const bool disk = diskStop_;
+        diskStop_ = false;
         Log::i(QStringLiteral("export: oprit (anulat") +
                (disk ? QStringLiteral(", spațiu pe disc sub rezervă") : QString()) + u')');
         if (disk) {
             const QString key = QStringLiteral("exp.diskLow");
-            setErrorText(fail(key, ErrCode::exportFailure(key)));
+            model_.setErrorText(model_.fail(key, ErrCode::exportFailure(key)));
         }
         if (staged == 0)
             discardRun(run);
@@ -75,10 +76,10 @@ void Model::readExportAnswer(const QString& output, const PausedExport& run, con
 
     Log::i(QStringLiteral("export: motor întors «") +
            Privacy::scrub(output.trimmed().left(loggedAnswerLength)) + QStringLiteral("»"));
-    std::optional<QString> failure = engineError(output);
-    if (!failure && !output.startsWith(QLatin1String("OK"))) failure = unexpected(output);
+    std::optional<QString> failure = model_.engineError(output);
+    if (!failure && !output.startsWith(QLatin1String("OK"))) failure = model_.unexpected(output);
     if (failure) {
-        setErrorText(failure);
+        model_.setErrorText(failure);
         if (staged > 0)
             keepPaused(run, QStringLiteral("error"), staged);
         else
@@ -117,10 +118,10 @@ void Model::readExportAnswer(const QString& output, const PausedExport& run, con
     setPaused(done);
     done.save();
     setResuming(false);
-    setStep(Step::exportPaused);
+    model_.setStep(Step::exportPaused);
 }
 
-void Model::keepPaused(const PausedExport& run, const QString& reason, int staged) {
+void ExportRunFlow::keepPaused(const PausedExport& run, const QString& reason, int staged) {
     PausedExport kept = run;
     kept.phase.reset();
     kept.reason = reason;
@@ -129,15 +130,15 @@ void Model::keepPaused(const PausedExport& run, const QString& reason, int stage
     kept.save();
     Log::i(QStringLiteral("export: pus în pauză, motiv=") + reason + QStringLiteral(" · ") +
            QString::number(kept.n) + QStringLiteral(" fișiere păstrate"));
-    setStep(Step::exportPaused);
+    model_.setStep(Step::exportPaused);
 }
 
-void Model::discardRun(const PausedExport& run) {
+void ExportRunFlow::discardRun(const PausedExport& run) {
     forgetRun(run);
-    setStep(Step::exportPick);
+    model_.setStep(Step::exportPick);
 }
 
-void Model::forgetRun(const PausedExport& run) {
+void ExportRunFlow::forgetRun(const PausedExport& run) {
     // A large staging folder must not hold the screen while it goes; only our own staging
     // copies are ever removed.
     const QString root = run.stagingRoot;
@@ -152,7 +153,7 @@ void Model::forgetRun(const PausedExport& run) {
     clearPaused();
 }
 
-void Model::clearPaused() {
+void ExportRunFlow::clearPaused() {
     setPaused(std::nullopt);
     setResuming(false);
     State::set(QStringLiteral("pausedExport"), {});

@@ -6,6 +6,7 @@
 #include "foundation/History.h"
 #include "foundation/Log.h"
 #include "foundation/State.h"
+#include "model/ExportRunFlow.h"
 #include "model/FinishExport.h"
 #include "model/Model.h"
 #include "model/PhasePost.h"
@@ -22,13 +23,14 @@ QString boolText(bool value) {
 
 } // namespace
 
-void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abortCode) {
+void ExportRunFlow::finalizeExport(const PausedExport& record, const Dest& dest, int abortCode) {
     Log::i(QStringLiteral("export: finalizare (verificare 1, împachetare, copiere, verificare 2) "
                           "pentru %1 mesaje · zip=%2")
                .arg(record.n)
                .arg(boolText(record.zip)));
     setPaused(std::nullopt);
     setResuming(false);
+    exportedFids_ = record.exportedFids; // recorded with the finished export
     PausedExport running = record;
     running.phase = QStringLiteral("finalizing");
     running.reason.reset();
@@ -47,14 +49,14 @@ void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abo
     args.dest = dest;
     args.zip = record.zip;
     FinishExport::Hooks hooks;
-    const QPointer<Model> self(this);
-    hooks.phase = [self](const QString& key, std::optional<double> p) {
-        PhasePost::phase(self, key, p);
+    const QPointer<Model> shown(&model_);
+    hooks.phase = [shown](const QString& key, std::optional<double> p) {
+        PhasePost::phase(shown, key, p);
     };
-    hooks.progress = [self](double p) { PhasePost::progress(self, p); };
+    hooks.progress = [shown](double p) { PhasePost::progress(shown, p); };
     platform::offMain(
         this, [args, hooks] { return FinishExport::run(args, hooks); },
-        [&m = *this, record, abortCode, dest](const ExportResult& r) {
+        [this, record, abortCode, dest](const ExportResult& r) {
             Awake::end();
             if (!r.errorKey.isEmpty() && !r.keptPath.isEmpty() &&
                 QFileInfo::exists(record.stagingRoot)) {
@@ -62,27 +64,27 @@ void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abo
                 kept.phase.reset();
                 kept.finalAbort = abortCode;
                 kept.reason = QStringLiteral("copy");
-                m.setPaused(kept);
+                setPaused(kept);
                 kept.save();
-                m.setResuming(false);
+                setResuming(false);
                 Log::i(QStringLiteral("export: finalizare oprită (%1) · copia temporară se "
                                       "păstrează, exportul rămâne în pauză pentru reluarea "
                                       "copierii")
                            .arg(r.errorKey));
                 const QString code = ErrCode::exportFailure(r.errorKey);
                 ErrorLog::note(code);
-                const QString text = m.t(r.errorKey, {{QStringLiteral("d"), r.detail}});
-                m.setErrorText(text.endsWith(u':')
-                                   ? text + u' ' + r.keptPath + QStringLiteral(" (") +
-                                         m.t(QStringLiteral("err.code")) + QStringLiteral(": ") +
-                                         code + u')'
-                                   : m.codeText(r.errorKey, code));
-                m.health()->refreshStatus();
-                m.setStep(Step::exportPaused);
+                const QString text = model_.t(r.errorKey, {{QStringLiteral("d"), r.detail}});
+                model_.setErrorText(text.endsWith(u':')
+                                        ? text + u' ' + r.keptPath + QStringLiteral(" (") +
+                                              model_.t(QStringLiteral("err.code")) +
+                                              QStringLiteral(": ") + code + u')'
+                                        : model_.codeText(r.errorKey, code));
+                model_.health()->refreshStatus();
+                model_.setStep(Step::exportPaused);
                 return;
             }
-            m.setPaused(std::nullopt);
-            m.setResuming(false);
+            setPaused(std::nullopt);
+            setResuming(false);
             State::set(QStringLiteral("pausedExport"), QString());
             Log::i(QStringLiteral("export: finalizat ok=%1 parțial=%2 fișiere=%3 invalide=%4 "
                                   "lipsă=%5 erori motor=%6 cod=%7")
@@ -96,14 +98,14 @@ void Model::finalizeExport(const PausedExport& record, const Dest& dest, int abo
                 ErrorLog::note(ErrCode::exportFailure(r.errorKey));
             else if (r.partial)
                 ErrorLog::note(ErrCode::exportPartial);
-            m.setExportResult(r);
-            m.recordExport(r, m.prettyPath(r.dest.isEmpty() ? dest.path : r.dest));
-            m.health()->refreshStatus();
-            m.setStep(Step::exportDone);
+            setExportResult(r);
+            recordExport(r, model_.prettyPath(r.dest.isEmpty() ? dest.path : r.dest));
+            model_.health()->refreshStatus();
+            model_.setStep(Step::exportDone);
         });
 }
 
-void Model::recordExport(const ExportResult& r, const QString& destTitle) {
+void ExportRunFlow::recordExport(const ExportResult& r, const QString& destTitle) {
     if (!r.errorKey.isEmpty()) return;
     State::set(QStringLiteral("lastExportAt"), History::stamp());
     State::set(QStringLiteral("lastExportCount"), QString::number(r.files));
@@ -121,5 +123,5 @@ void Model::recordExport(const ExportResult& r, const QString& destTitle) {
     History::append(r.ok ? QStringLiteral("export") : QStringLiteral("exportBad"),
                     QString::number(r.files), destTitle, r.dest,
                     accounts.join(QStringLiteral(", ")));
-    if (!exportedFids.isEmpty()) ExportLog::append(exportedFids, r.files);
+    if (!exportedFids_.isEmpty()) ExportLog::append(exportedFids_, r.files);
 }
