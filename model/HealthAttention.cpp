@@ -72,7 +72,7 @@ void HealthFlow::buildAttention(const AttnOps& ops) {
                          model_.t(QStringLiteral("orph.view")), ops.confirmOrphans));
     }
 
-    if (model_.interruptedMarking())
+    if (model_.automation()->interruptedMarking())
         list.append(item(&model_, QStringLiteral("recover"), model_.t(QStringLiteral("rec.attn")),
                          model_.t(QStringLiteral("rec.now")), ops.recoverInterrupted));
 

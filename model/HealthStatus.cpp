@@ -123,9 +123,9 @@ void HealthFlow::refreshStatus() {
             now.stale = found.installed.stale;
             setStatus(now);
             // An agent removed by hand leaves the chosen schedule as it was.
-            if (now.sched != Sched::off) model_.setSchedule(now.sched);
+            if (now.sched != Sched::off) model_.automation()->setSchedule(now.sched);
             model_.exports()->setEarlierExports(found.earlier);
-            model_.setInterruptedMarking(found.interrupted);
+            model_.automation()->setInterruptedMarking(found.interrupted);
             model_.exports()->refreshEarlierStates();
             notifyStale();
             buildAttention();
@@ -147,7 +147,8 @@ void HealthFlow::reloadIfChangedOnDisk() {
     default:
         break;
     }
-    if (model_.cleanup()->working() || model_.restoring() || model_.labelBusy()) return;
+    if (model_.cleanup()->working() || model_.restoring() || model_.automation()->labelBusy())
+        return;
     if (diskStampNow() != diskStamp_) refreshStatus();
 }
 

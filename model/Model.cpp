@@ -4,16 +4,30 @@
 
 Model::Model(QObject* parent)
     : QObject(parent), cleanup_(new CleanupModel(this)), health_(new HealthFlow(*this)),
-      exports_(new KnownExports(*this)), exportRun_(new ExportRunFlow(*this)) {
+      exports_(new KnownExports(*this)), exportRun_(new ExportRunFlow(*this)),
+      automation_(new AutomationFlow(*this)) {
     showYearOptions_ = State::get(QStringLiteral("scanOptions")) == QLatin1String("1");
     mode_ = appModeFromRaw(State::get(QStringLiteral("mode"))).value_or(AppMode::standard);
     modeUnlocked_ = State::get(QStringLiteral("modeUnlocked")) == QLatin1String("1");
 
+    deriveSignals();
+}
+
+void Model::deriveSignals() {
     // Everything derived from isBusy redraws when free space starts or ends a job, although
     // no property of the model changed. Queued: the controller may report from any thread.
-    connect(health_, &HealthFlow::configRowsChanged, this, &Model::managedLabelsChanged);
-    cleanupSub = connect(cleanup_, &CleanupModel::workingChanged, this, &Model::changed,
-                         Qt::QueuedConnection);
+    for (auto derived : {&Model::changed, &Model::isBusyChanged})
+        connect(cleanup_, &CleanupModel::workingChanged, this, derived, Qt::QueuedConnection);
+    for (auto input : {qOverload<>(&Model::stepChanged), &Model::restoringChanged})
+        connect(this, input, this, &Model::isBusyChanged);
+    for (auto input : {qOverload<>(&Model::stepChanged), &Model::tabChanged})
+        connect(this, input, this, &Model::activeTabChanged);
+    for (auto input : {&Model::sentItemsChanged, &Model::folderItemsChanged})
+        connect(this, input, this, &Model::accountsChanged);
+    connect(this, &Model::simulatingChanged, this, &Model::workingChanged);
+    connect(exportRun_, &ExportRunFlow::estimatingChanged, this, &Model::workingChanged);
+    for (auto input : {&AutomationFlow::labelBusyChanged, &AutomationFlow::recoveringChanged})
+        connect(automation_, input, this, &Model::workingChanged);
 }
 
 Model::~Model() = default;
@@ -30,4 +44,9 @@ void Model::setMode(const AppMode& value) {
 
 void Model::cancelRun() {
     engine_.cancel();
+}
+
+void Model::cancelAll() {
+    cancelRun();
+    Engine::cancelSync();
 }

@@ -18,7 +18,7 @@
 #include "foundation/Texts.h"
 #include "foundation/UpdateInfo.h"
 #include "foundation/YearCounts.h"
-#include "model/AutoTree.h"
+#include "model/AutomationFlow.h"
 #include "model/ChoiceCache.h"
 #include "model/CleanupModel.h"
 #include "model/ExportEstimate.h"
@@ -26,10 +26,8 @@
 #include "model/ExportRunFlow.h"
 #include "model/HealthFlow.h"
 #include "model/KnownExports.h"
-#include "model/LabelMergeAsk.h"
 #include "model/LabelPlan.h"
 #include "model/LabelingStatus.h"
-#include "model/ManagedLabels.h"
 #include "model/NavTypes.h"
 #include "model/Observable.h"
 #include "model/SpaceNote.h"
@@ -57,7 +55,6 @@ class Model : public QObject {
 
 public:
     using StatusInfo = LabelingStatus;
-    using MergeAsk = LabelMergeAsk;
 
     using OptionalText = std::optional<QString>;
     using OptionalNumber = std::optional<double>;
@@ -86,16 +83,18 @@ public:
     // The export run, from the choice to the finished export.
     Q_PROPERTY(ExportRunFlow* exportRun READ exportRun CONSTANT)
     ExportRunFlow* exportRun() const { return exportRun_; }
+    // Automatic labeling and label management.
+    Q_PROPERTY(AutomationFlow* automation READ automation CONSTANT)
+    AutomationFlow* automation() const { return automation_; }
 
 private:
     CleanupModel* cleanup_;
     HealthFlow* health_;
     KnownExports* exports_;
     ExportRunFlow* exportRun_;
+    AutomationFlow* automation_;
 
 public:
-    QMetaObject::Connection cleanupSub; // forwards the controller's busy flags
-
     DOVANE_PROPERTY(bool, restoring, setRestoring, false)
     // Every assignment, also of the same value, runs the step observer.
     DOVANE_PROPERTY_OWN_SETTER(Step, step, setStep, Step::home)
@@ -105,7 +104,6 @@ public:
     DOVANE_PROPERTY(QList<FolderItem>, folderItems, setFolderItems, {})
     DOVANE_PROPERTY(QList<UndatedSent>, undatedSent, setUndatedSent, {})
     DOVANE_PROPERTY(QString, activeAcc, setActiveAcc, {})
-    DOVANE_PROPERTY(Sched, schedule, setSchedule, Sched::off)
 
     // ---- Progress, notices and errors ----
     DOVANE_PROPERTY(OptionalNumber, progress, setProgress, std::nullopt) // none: unknown
@@ -116,20 +114,10 @@ public:
     DOVANE_PROPERTY(QStringList, results, setResults, {})
     DOVANE_PROPERTY(QList<ApplyResult>, resultRows, setResultRows, {})
     DOVANE_PROPERTY(QStringList, resultAccounts, setResultAccounts, {})
-    DOVANE_PROPERTY(std::optional<MergeAsk>, mergeAsk, setMergeAsk, std::nullopt)
-    DOVANE_PROPERTY(TextSet, accOpen, setAccOpen, {})
     DOVANE_PROPERTY(int, labelled, setLabelled, 0)
     DOVANE_PROPERTY(int, errorCount, setErrorCount, 0)
     DOVANE_PROPERTY(OptionalText, message, setMessage, std::nullopt)
     DOVANE_PROPERTY(OptionalText, errorText, setErrorText, std::nullopt)
-
-    // ---- Export choice and year counts ----
-
-    // ---- Destinations ----
-
-    // ---- Known exports and their checks ----
-
-    // ---- Export run ----
 
     // ---- Account choice ----
     DOVANE_PROPERTY(QStringList, pickNames, setPickNames, {})
@@ -139,19 +127,16 @@ public:
     DOVANE_PROPERTY(bool, simulating, setSimulating, false)
     DOVANE_PROPERTY(std::optional<SimResult>, simResult, setSimResult, std::nullopt)
     DOVANE_PROPERTY(TextMap, accountTypes, setAccountTypes, {})
-    DOVANE_PROPERTY(bool, recovering, setRecovering, false)
     DOVANE_PROPERTY(HomePage, homePage, setHomePage, HomePage::main)
 
     // ---- Navigation and window shell ----
     DOVANE_PROPERTY(NavTab, tab, setTab, NavTab::scan)
 
     // ---- Label-choice screen and automation tab ----
-    DOVANE_PROPERTY(TextSet, autoExpanded, setAutoExpanded, {})
     DOVANE_PROPERTY(OptionalText, expandedNode, setExpandedNode, std::nullopt)
     DOVANE_PROPERTY(Previews, previews, setPreviews, {})
     DOVANE_PROPERTY(TextSet, previewLoading, setPreviewLoading, {})
     DOVANE_PROPERTY(TextSet, previewFailed, setPreviewFailed, {})
-    DOVANE_PROPERTY(TextSet, monExpanded, setMonExpanded, {})
     DOVANE_PROPERTY(OptionalText, proSelected, setProSelected, std::nullopt)
     DOVANE_PROPERTY(ProTab, proTab, setProTab, ProTab::preview)
     DOVANE_PROPERTY(QString, proQuery, setProQuery, {})
@@ -169,10 +154,6 @@ public:
     DOVANE_PROPERTY(AboutSection, aboutSection, setAboutSection, AboutSection::dovane)
     DOVANE_PROPERTY(bool, histShowPaths, setHistShowPaths, false)
 
-    // ---- Label management ----
-    DOVANE_PROPERTY(bool, showManageLabels, setShowManageLabels, false)
-    DOVANE_PROPERTY(OptionalText, labelBusy, setLabelBusy, std::nullopt)
-    DOVANE_PROPERTY(std::optional<SimResult>, labelPreview, setLabelPreview, std::nullopt)
     // Stored under "scanOptions" on every assignment.
     DOVANE_PROPERTY_OWN_SETTER(bool, showYearOptions, setShowYearOptions, false)
 
@@ -190,20 +171,18 @@ public:
     DOVANE_PROPERTY(QString, proHistId, setProHistId, {})
     DOVANE_PROPERTY(QString, proExportRoot, setProExportRoot, {})
 
-    // ---- Export page and the export choice ----
-
     // ---- Bookkeeping ----
 public:
     std::unique_ptr<Ticker> timer; // the progress poll
     Step afterScan = Step::ready;  // the step shown when a scan ends
 
-    // ---- Derived values; re-read on every change ----
-    Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
-    Q_PROPERTY(bool workingCancelable READ workingCancelable NOTIFY changed)
-    Q_PROPERTY(NavTab activeTab READ activeTab NOTIFY changed)
-    Q_PROPERTY(QStringList accounts READ accounts NOTIFY changed)
-    Q_PROPERTY(QString workingTitle READ workingTitle NOTIFY changed)
-    Q_PROPERTY(QString workingNote READ workingNote NOTIFY changed)
+    // ---- Derived values; each announced when one of its inputs changed ----
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
+    Q_PROPERTY(bool workingCancelable READ workingCancelable NOTIFY workingChanged)
+    Q_PROPERTY(NavTab activeTab READ activeTab NOTIFY activeTabChanged)
+    Q_PROPERTY(QStringList accounts READ accounts NOTIFY accountsChanged)
+    Q_PROPERTY(QString workingTitle READ workingTitle NOTIFY workingChanged)
+    Q_PROPERTY(QString workingNote READ workingNote NOTIFY workingChanged)
 
 public:
     // ---- Step machine, tabs and modes ----
@@ -254,17 +233,9 @@ public:
     void stopPolling();
     void pollProgress();
 
-    // ---- Export choice and year counts ----
-
     // ---- Size estimate and space note ----
     // The text of a refused export, its code noted in the code log.
     QString withCode(const QString& text, const QString& code) const; // text + " (code: X)"
-
-    // ---- Destinations of an export ----
-
-    // ---- Finishing an export ----
-    // Check 1, summary files, archive, copy and check 2 off the main thread for the run's
-    // record; the outcome is recorded, or the export pauses to resume the copy.
 
     // ---- Start-up, health checks, attention list and orphaned staging copies ----
     // The rest of the construction, in order, after the initial values: support folders,
@@ -275,13 +246,9 @@ public:
     void startUp();
     void continueStartUp();
     bool startedUp = false;
-    // A record left with a phase becomes a paused export, after its temporary copy was counted
-    // off the main thread; `then` runs once the paused export is known.
     // Calls `then` once, on the main thread: true when the mail client runs, false when it is
     // not installed or did not start in time.
     void ensureOutlook(std::function<void(bool)> then);
-    void resaveSchedule(); // installs the chosen schedule's agent again, then refreshes
-    bool resavingSchedule = false;
 
     // ---- Scan run, scan file and label plan ----
     // Reads the accounts, lets the user choose when there are two or more, scans them and
@@ -335,28 +302,7 @@ private:
     ChoiceCache* choice_ = new ChoiceCache(this);
 
 public:
-    // ---- Label list; renaming, merging and removing labels ----
-    // Read from config.tsv on every call; screens read them again when the loaded rows change.
-    Q_PROPERTY(QList<ManagedLabel> managedLabels READ managedLabels NOTIFY managedLabelsChanged)
-    Q_PROPERTY(QList<ManagedLabelGroup> managedLabelGroups READ managedLabelGroups NOTIFY
-                   managedLabelsChanged)
-    QList<ManagedLabel> managedLabels() const;
-    QList<ManagedLabelGroup> managedLabelGroups() const;
-    Q_INVOKABLE QString labelAccounts(const QString& label) const; // joined with ", "
-    // An error text for the name field, or none; the engine's answer arrives later.
-    Q_INVOKABLE OptionalText renameLabel(const QString& old, const QString& to);
-    Q_INVOKABLE void mergeLabel(const QString& from, const QString& into);
-    Q_INVOKABLE void removeLabel(const QString& label);
-
-private:
-    void renameInConfig(const QString& old, const QString& name);
-
-public:
-    // ---- Applying labels and automatic labeling runs ----
-    // A labeling run's journal is left with no engine running; kept current by the status
-    // refresh and checkInterrupted (the engine check runs ps, never on the main thread).
-    DOVANE_PROPERTY(bool, interruptedMarking, setInterruptedMarking, false)
-public:
+    // ---- Applying labels ----
     Q_INVOKABLE void applyLabels();
     void runApplyEngine();
     void readApplyAnswer(const QString& answer);
@@ -364,31 +310,22 @@ public:
     // The unexpected-reply text for an answer with no "OK" line and no result line: an engine
     // that died without a word must not read as a run that labeled nothing.
     std::optional<QString> silentFailure(const QString& answer, bool anyResultLine);
-    Q_INVOKABLE void markNow();
-    Q_INVOKABLE void labelNow();
-    Q_INVOKABLE void resume();
-    Q_INVOKABLE void recoverInterrupted();
-    // Checks for an interrupted run off the main thread, publishes it, then calls `then` with it.
-    void checkInterrupted(std::function<void(bool)> then);
-    void setScheduleLive(Sched sched);
-    std::optional<Sched> queuedSchedule; // chosen while another install ran
-    Q_INVOKABLE QString nextRunText() const;
 
-    // ---- Monitored folders and the automation tree ----
-    QList<ConfigRow> monitoredRows() const;        // applied rows by role rank, then folder path
-    TextSet goneLabels() const;                    // folders reported missing since the last run
-    bool saveConfig(const QList<ConfigRow>& rows); // config.tsv whole; a failure is logged
-    void setMonitored(const ConfigRow& row, bool on);
-    Q_INVOKABLE void removeMonitored(const QString& label);
-    void toggleAutoNode(const AutoNode& node);
-
-    // Stops the running engine; its run then answers "CANCELLED". The Stop buttons and quitting
-    // cancel work through it.
+    // Stops the running engine; its run then answers "CANCELLED". The Stop buttons cancel work
+    // through it.
     Q_INVOKABLE void cancelRun();
+    // Quitting: stops the running engine and asks every blocking one to end.
+    void cancelAll();
 
 signals:
     void changed();
-    void managedLabelsChanged();
+    void isBusyChanged();
+    void activeTabChanged();
+    void accountsChanged();
+    void workingChanged(); // the working step's title, note or cancel button
+
+private:
+    void deriveSignals();
 
 public:
     Engine engine_; // the one asynchronous engine runner

@@ -34,7 +34,7 @@ void Model::applyLabels() {
     setErrorText(std::nullopt);
     setMessage(std::nullopt);
     // Written before the engine starts, so the choice stays even when the run is refused.
-    saveConfig(plan().configRows(Config::read()));
+    automation()->saveConfig(plan().configRows(Config::read()));
     if (State::get(QStringLiteral("firstRun")).isEmpty())
         State::set(QStringLiteral("firstRun"), History::stamp());
     runApplyEngine();
@@ -101,10 +101,10 @@ void Model::readApplyAnswer(const QString& answer) {
 void Model::afterCancel() {
     History::append(QStringLiteral("canceled"), QStringLiteral("apply"));
     health()->refreshStatus();
-    checkInterrupted([self = QPointer<Model>(this)](bool interrupted) {
+    automation()->checkInterrupted([self = QPointer<Model>(this)](bool interrupted) {
         if (!self) return;
         if (interrupted)
-            self->recoverInterrupted(); // the step is left to the recovery
+            self->automation()->recoverInterrupted(); // the step is left to the recovery
         else
             self->setStep(Step::home);
     });

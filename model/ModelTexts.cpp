@@ -99,10 +99,10 @@ QStringList Model::accounts() const {
 }
 
 QString Model::workingTitle() const {
-    if (labelBusy()) return *labelBusy();
+    if (automation()->labelBusy()) return *automation()->labelBusy();
     if (simulating()) return t(QStringLiteral("sim.running"));
     if (exportRun()->estimating()) return t(QStringLiteral("exp.est.running"));
-    if (recovering()) return t(QStringLiteral("rec.running"));
+    if (automation()->recovering()) return t(QStringLiteral("rec.running"));
     return t(QStringLiteral("mark.running"));
 }
 

@@ -117,7 +117,7 @@ void Model::startAutomationSimulation(bool preview) {
                     return;
                 }
                 if (preview) {
-                    self->setLabelPreview(
+                    self->automation()->setLabelPreview(
                         SimResult{QStringLiteral("auto"), sim.add, sim.had, sim.folders, {}});
                 } else {
                     self->setMessage(self->t(QStringLiteral("sim.result"),

@@ -46,6 +46,11 @@ struct ExportRunFlowType {
     QML_FOREIGN(ExportRunFlow)
     QML_ANONYMOUS
 };
+struct AutomationFlowType {
+    Q_GADGET
+    QML_FOREIGN(AutomationFlow)
+    QML_ANONYMOUS
+};
 struct ChoiceCacheType {
     Q_GADGET
     QML_FOREIGN(ChoiceCache)

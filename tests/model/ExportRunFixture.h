@@ -27,7 +27,7 @@
 
 namespace fx = mailbox_fixture;
 
-inline const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+using mailbox_fixture::kSpring;
 inline constexpr qint64 kPlenty = 50'000'000'000;
 
 class ExportRun : public HomeTest {

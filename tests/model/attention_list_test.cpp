@@ -69,7 +69,7 @@ protected:
         paused.n = 3;
         model_.exportRun()->setPaused(paused);
         model_.exports()->setOrphans({{"/s/Dovane-Export_a", 10}});
-        model_.setInterruptedMarking(true); // a journal left with no engine
+        model_.automation()->setInterruptedMarking(true); // a journal left with no engine
         Model::StatusInfo status;
         status.pending = 2;
         status.firstRun = "2026-03-01 09:00";
@@ -110,7 +110,7 @@ TEST_F(AttentionTest, EveryKindInItsOrder) {
     model_.exportRun()->setPaused(paused);
     model_.exports()->setOrphans(
         {{"/s/Dovane-Export_a", 1'000'000}, {"/s/Dovane-Export_b", 234'567}});
-    model_.setInterruptedMarking(true); // a journal left with no engine
+    model_.automation()->setInterruptedMarking(true); // a journal left with no engine
     Model::StatusInfo status;
     status.pending = 1500;
     status.sched = Sched::h1;
@@ -153,7 +153,7 @@ TEST_F(AttentionTest, ActionsReachTheirOperations) {
     stale.stale = true;
     model_.health()->setStatus(stale);
     model_.health()->setEvents({});
-    model_.setInterruptedMarking(false);
+    model_.automation()->setInterruptedMarking(false);
     ids();
     EXPECT_EQ(runActions(),
               QStringList({"resaveSchedule", "relocateExport", "startExport", "ignoreExport"}));
@@ -211,11 +211,11 @@ TEST_F(AttentionTest, TheRealModelsButtonsWork) {
     EXPECT_EQ(Config::read().first().label, "Inbox/B");
 
     // No journal is left on disk: the recovery finds nothing to do and the item goes.
-    model_.setInterruptedMarking(true);
+    model_.automation()->setInterruptedMarking(true);
     model_.health()->buildAttention();
     item("recover")->action();
-    EXPECT_FALSE(model_.recovering());
-    EXPECT_FALSE(model_.interruptedMarking());
+    EXPECT_FALSE(model_.automation()->recovering());
+    EXPECT_FALSE(model_.automation()->interruptedMarking());
     EXPECT_EQ(item("recover"), nullptr);
 
     model_.health()->buildAttention();

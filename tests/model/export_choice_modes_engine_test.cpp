@@ -19,7 +19,7 @@ using testing_support::baseDir;
 
 namespace {
 
-const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+using fx::kSpring;
 
 class ExportChoiceModes : public HomeTest {
 protected:

@@ -140,11 +140,11 @@ TEST_F(StatusTest, AgentRemovedByHandKeepsTheChosenSchedule) {
     Model model;
     ASSERT_TRUE(refresh(model));
     EXPECT_EQ(model.health()->status().sched, Sched::h1);
-    EXPECT_EQ(model.schedule(), Sched::h1);
+    EXPECT_EQ(model.automation()->schedule(), Sched::h1);
     ASSERT_TRUE(QFile::remove(Scheduler::plistPath()));
     ASSERT_TRUE(refresh(model));
     EXPECT_EQ(model.health()->status().sched, Sched::off);
-    EXPECT_EQ(model.schedule(), Sched::h1);
+    EXPECT_EQ(model.automation()->schedule(), Sched::h1);
 }
 
 TEST_F(StatusTest, AgentMigrationRunsAtTheFirstRefreshOnly) {

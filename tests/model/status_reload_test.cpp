@@ -59,7 +59,7 @@ TEST_F(StatusReload, NothingIsReadWhileWorkIsUnderWay) {
         {"restore", [](Model& m, bool on) { m.setRestoring(on); }},
         {"label operation",
          [](Model& m, bool on) {
-             m.setLabelBusy(on ? std::optional<QString>("rename") : std::nullopt);
+             m.automation()->setLabelBusy(on ? std::optional<QString>("rename") : std::nullopt);
          }},
     };
     int second = 0;

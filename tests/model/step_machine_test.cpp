@@ -226,7 +226,7 @@ TEST_F(StepMachine, BusyCoversFlowsFreeSpaceAndRestores) {
 TEST_F(StepMachine, OnlySimulationAndEstimateCanBeCancelledOnTheWorkingStep) {
     Model model;
     EXPECT_FALSE(model.workingCancelable());
-    model.setRecovering(true);
+    model.automation()->setRecovering(true);
     EXPECT_FALSE(model.workingCancelable());
     model.exportRun()->setEstimating(true);
     EXPECT_TRUE(model.workingCancelable());

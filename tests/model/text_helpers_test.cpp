@@ -99,7 +99,7 @@ TEST_F(TextHelpers, PrettyPathsShortenHomeAndICloudDrive) {
 TEST_F(TextHelpers, TheWorkingScreenNamesItsJob) {
     EXPECT_EQ(model.workingTitle(), "Labeling new messages…");
     EXPECT_EQ(model.workingNote(), model.t("apply.noteUndo"));
-    model.setRecovering(true);
+    model.automation()->setRecovering(true);
     EXPECT_EQ(model.workingTitle(), "Going back to the last complete folder…");
     model.exportRun()->setEstimating(true);
     EXPECT_EQ(model.workingTitle(), "Working out the space needed…");
@@ -107,7 +107,7 @@ TEST_F(TextHelpers, TheWorkingScreenNamesItsJob) {
     model.setSimulating(true);
     EXPECT_EQ(model.workingTitle(), "Running the dry run…");
     EXPECT_EQ(model.workingNote(), model.t("sim.note"));
-    model.setLabelBusy(QString("Renaming Work…"));
+    model.automation()->setLabelBusy(QString("Renaming Work…"));
     EXPECT_EQ(model.workingTitle(), "Renaming Work…");
 }
 

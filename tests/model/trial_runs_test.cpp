@@ -139,9 +139,9 @@ TEST_F(TrialRuns, TheAutomationTrialTriesEveryEnabledRowAsPending) {
 
     model.startAutomationSimulation(true);
     ASSERT_TRUE(waitFor([&] { return !model.simulating(); }));
-    ASSERT_TRUE(model.labelPreview());
-    EXPECT_EQ(model.labelPreview()->key, "auto");
-    EXPECT_EQ(model.labelPreview()->add, 8);
+    ASSERT_TRUE(model.automation()->labelPreview());
+    EXPECT_EQ(model.automation()->labelPreview()->key, "auto");
+    EXPECT_EQ(model.automation()->labelPreview()->add, 8);
 
     qputenv("DOVANE_FAULTS", "simulate\trefuse\tbusy");
     model.startAutomationSimulation();

@@ -16,7 +16,7 @@ namespace fx = mailbox_fixture;
 
 namespace {
 
-const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+using fx::kSpring;
 
 class YearCountsEngine : public HomeTest {
 protected:

@@ -10,6 +10,14 @@ ActionSlots::CleanupFacts ActionBarState::facts(const CleanupModel& c) {
     return f;
 }
 
+QList<QMetaObject::Connection> ActionBarState::follow(Model& m) {
+    // The slots follow the tab, the mode, the exported accounts and the controller's busy flag.
+    return on(&m, &Model::tabChanged, &Model::modeChanged) +
+           on(m.exports(), &KnownExports::lastExportChanged, &KnownExports::earlierExportsChanged,
+              &KnownExports::exportAccCacheChanged) +
+           on(m.cleanup(), &CleanupModel::busyChanged);
+}
+
 namespace {
 
 // Actions whose operations do not exist yet show, but cannot be pressed.
@@ -63,7 +71,7 @@ void ActionBarState::run(int action) {
         model()->exportRun()->startExport();
         break;
     case ActionSlots::Action::labelNow:
-        model()->labelNow();
+        model()->automation()->labelNow();
         break;
     case ActionSlots::Action::recheck:
     case ActionSlots::Action::choose:

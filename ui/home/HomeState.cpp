@@ -36,6 +36,12 @@ QList<Attn> HomeState::filteredAttention(const QList<Attn>& items, NavTab tab) {
     return kept;
 }
 
+QList<QMetaObject::Connection> HomeState::follow(Model& m) {
+    return on(&m, &Model::tabChanged, &Model::modeChanged, &Model::homePageChanged,
+              &Model::messageChanged, &Model::errorTextChanged) +
+           on(m.health(), &HealthFlow::attentionChanged, &HealthFlow::showUpdateStripChanged);
+}
+
 QString HomeState::tab() const {
     return model() ? rawValue(model()->tab()) : QString();
 }

@@ -5,6 +5,7 @@
 #include "foundation/History.h"
 #include "foundation/Paths.h"
 #include "foundation/TableReading.h"
+#include "model/AutomationFlow.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
 #include "platform/OffMain.h"
@@ -37,118 +38,118 @@ std::optional<QDateTime> nextFriday11(const QDateTime& now) {
 
 } // namespace
 
-void Model::markNow() {
-    if (cleanupBlocks()) return;
+void AutomationFlow::markNow() {
+    if (model_.cleanupBlocks()) return;
     if (Config::read().isEmpty()) {
-        setErrorText(
-            fail(QStringLiteral("mark.nocfg"), ErrCode::engine(QStringLiteral("no-config"))));
+        model_.setErrorText(model_.fail(QStringLiteral("mark.nocfg"),
+                                        ErrCode::engine(QStringLiteral("no-config"))));
         return;
     }
-    setErrorText(std::nullopt);
-    setMessage(std::nullopt);
-    setStep(Step::working);
-    setProgress(std::nullopt);
-    setProgressLabel({});
+    model_.setErrorText(std::nullopt);
+    model_.setMessage(std::nullopt);
+    model_.setStep(Step::working);
+    model_.setProgress(std::nullopt);
+    model_.setProgressLabel({});
     const qsizetype before = History::read().size();
-    ensureOutlook([self = QPointer<Model>(this), before](bool running) {
+    model_.ensureOutlook([self = QPointer<AutomationFlow>(this), before](bool running) {
         if (!self) return;
         if (!running) {
-            self->setErrorText(self->notRunning());
-            self->setStep(Step::home);
+            self->model_.setErrorText(self->model_.notRunning());
+            self->model_.setStep(Step::home);
             return;
         }
-        self->engine_.run({QStringLiteral("silent")}, [self, before](const QString& answer) {
+        self->engine().run({QStringLiteral("silent")}, [self, before](const QString& answer) {
             if (!self) return;
             if (answer == QLatin1String("CANCELLED")) {
-                self->afterCancel();
+                self->model_.afterCancel();
                 return;
             }
-            if (const auto refusal = self->engineError(answer)) {
-                self->setErrorText(refusal);
+            if (const auto refusal = self->model_.engineError(answer)) {
+                self->model_.setErrorText(refusal);
             } else if (answer.startsWith(QLatin1String("OK"))) {
-                self->setMessage(self->t(QStringLiteral("mark.done")));
+                self->model_.setMessage(self->model_.t(QStringLiteral("mark.done")));
                 // The engine records a run only when it labeled something.
                 if (History::read().size() == before) {
                     QStringList accounts;
                     for (const QString& acc : enabledAccounts(Config::read()))
-                        accounts.append(self->accLabel(acc));
+                        accounts.append(self->model_.accLabel(acc));
                     History::append(QStringLiteral("auto"), QStringLiteral("0"), {}, {},
                                     accounts.join(QStringLiteral(", ")));
                 }
             } else {
-                self->setErrorText(self->unexpected(answer));
+                self->model_.setErrorText(self->model_.unexpected(answer));
             }
-            self->health()->refreshStatus();
-            self->setStep(Step::home);
+            self->model_.health()->refreshStatus();
+            self->model_.setStep(Step::home);
         });
     });
 }
 
-void Model::labelNow() {
+void AutomationFlow::labelNow() {
     const QList<ConfigRow> rows = Config::read();
     if (std::any_of(rows.begin(), rows.end(), [](const ConfigRow& r) { return r.enabled; }))
-        startAutomationSimulation(true);
+        model_.startAutomationSimulation(true);
     else
         markNow();
 }
 
-void Model::resume() {
-    if (cleanupBlocks()) return;
-    setErrorText(std::nullopt);
-    setMessage(std::nullopt);
-    runApplyEngine();
+void AutomationFlow::resume() {
+    if (model_.cleanupBlocks()) return;
+    model_.setErrorText(std::nullopt);
+    model_.setMessage(std::nullopt);
+    model_.runApplyEngine();
 }
 
-void Model::checkInterrupted(std::function<void(bool)> then) {
+void AutomationFlow::checkInterrupted(std::function<void(bool)> then) {
     platform::offMain(
         this, [] { return EngineRun::interrupted(); },
         [this, then = std::move(then)](bool interrupted) {
             if (interrupted != interruptedMarking()) {
                 setInterruptedMarking(interrupted);
-                health()->buildAttention();
+                model_.health()->buildAttention();
             }
             if (then) then(interrupted);
         });
 }
 
-void Model::recoverInterrupted() {
+void AutomationFlow::recoverInterrupted() {
     if (!interruptedMarking() || recovering()) return;
     if (!QFileInfo::exists(Paths::inflight())) { // undone meanwhile by another run
         setInterruptedMarking(false);
-        health()->buildAttention();
+        model_.health()->buildAttention();
         return;
     }
-    setErrorText(std::nullopt);
-    setMessage(std::nullopt);
+    model_.setErrorText(std::nullopt);
+    model_.setMessage(std::nullopt);
     setRecovering(true);
-    setStep(Step::working);
-    setProgress(std::nullopt);
-    setProgressLabel({});
-    const auto finish = [](Model* self) {
+    model_.setStep(Step::working);
+    model_.setProgress(std::nullopt);
+    model_.setProgressLabel({});
+    const auto finish = [](AutomationFlow* self) {
         self->setRecovering(false);
-        self->health()->refreshStatus();
-        self->setStep(Step::home);
+        self->model_.health()->refreshStatus();
+        self->model_.setStep(Step::home);
     };
-    const auto failed = [](Model* self) {
-        self->setErrorText(self->fail(QStringLiteral("rec.fail"), ErrCode::recovery));
+    const auto failed = [](AutomationFlow* self) {
+        self->model_.setErrorText(self->model_.fail(QStringLiteral("rec.fail"), ErrCode::recovery));
     };
-    ensureOutlook([self = QPointer<Model>(this), finish, failed](bool running) {
+    model_.ensureOutlook([self = QPointer<AutomationFlow>(this), finish, failed](bool running) {
         if (!self) return;
         if (!running) {
             failed(self);
             finish(self);
             return;
         }
-        self->engine_.run(
+        self->engine().run(
             {QStringLiteral("recover")}, [self, finish, failed](const QString& answer) {
                 if (!self) return;
                 if (answer == QLatin1String("CANCELLED")) {
                     finish(self);
-                } else if (const auto refusal = self->engineError(answer)) {
-                    self->setErrorText(refusal);
+                } else if (const auto refusal = self->model_.engineError(answer)) {
+                    self->model_.setErrorText(refusal);
                     finish(self);
                 } else if (!answer.startsWith(QLatin1String("OK"))) {
-                    self->setErrorText(self->unexpected(answer));
+                    self->model_.setErrorText(self->model_.unexpected(answer));
                     finish(self);
                 } else {
                     self->checkInterrupted([self, finish, failed, answer](bool still) {
@@ -158,8 +159,9 @@ void Model::recoverInterrupted() {
                         } else {
                             const QString last = answer.trimmed().section(u'\t', -1);
                             const qint64 n = Tables::parseInt(last).value_or(0);
-                            self->setMessage(self->t(QStringLiteral("rec.done"),
-                                                     {{QStringLiteral("n"), self->num(n)}}));
+                            self->model_.setMessage(
+                                self->model_.t(QStringLiteral("rec.done"),
+                                               {{QStringLiteral("n"), self->model_.num(n)}}));
                         }
                         finish(self);
                     });
@@ -168,59 +170,60 @@ void Model::recoverInterrupted() {
     });
 }
 
-void Model::setScheduleLive(Sched sched) {
+void AutomationFlow::setScheduleLive(Sched sched) {
     setSchedule(sched);
-    setErrorText(std::nullopt);
+    model_.setErrorText(std::nullopt);
     // One install at a time: two would rewrite the agent together. The latest choice follows.
-    if (resavingSchedule) {
-        queuedSchedule = sched;
+    if (resavingSchedule_) {
+        queuedSchedule_ = sched;
         return;
     }
-    resavingSchedule = true;
+    resavingSchedule_ = true;
     platform::offMain(
         this, [sched] { return Scheduler::install(sched); },
         [this](bool saved) {
-            resavingSchedule = false;
+            resavingSchedule_ = false;
             if (saved)
-                setMessage(t(QStringLiteral("sched.saved")));
+                model_.setMessage(model_.t(QStringLiteral("sched.saved")));
             else
-                setErrorText(t(QStringLiteral("sched.error")));
-            health()->refreshStatus();
-            if (const auto next = std::exchange(queuedSchedule, std::nullopt))
+                model_.setErrorText(model_.t(QStringLiteral("sched.error")));
+            model_.health()->refreshStatus();
+            if (const auto next = std::exchange(queuedSchedule_, std::nullopt))
                 setScheduleLive(*next);
         });
 }
 
-QString Model::nextRunText() const {
-    switch (health()->status().sched) {
+QString AutomationFlow::nextRunText() const {
+    switch (model_.health()->status().sched) {
     case Sched::off:
         return QStringLiteral("—");
     case Sched::m15:
     case Sched::h1:
     case Sched::h3:
-        return t(key(health()->status().sched));
+        return model_.t(key(model_.health()->status().sched));
     case Sched::fri:
         break;
     }
     const auto next = nextFriday11(platform::clock().now());
-    if (!next) return t(QStringLiteral("sch.fri"));
+    if (!next) return model_.t(QStringLiteral("sch.fri"));
     // The medium date and short time of English, as the rest of the program writes dates.
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     return english.toString(*next, QStringLiteral("MMM d, yyyy 'at' h:mm AP"));
 }
 
-void Model::resaveSchedule() {
-    if (resavingSchedule) return; // one install at a time: both would rewrite the agent
-    resavingSchedule = true;
-    setErrorText(std::nullopt);
+void AutomationFlow::resaveSchedule() {
+    if (resavingSchedule_) return; // one install at a time: both would rewrite the agent
+    resavingSchedule_ = true;
+    model_.setErrorText(std::nullopt);
     platform::offMain(
-        this, [sched = health()->status().sched] { return Scheduler::install(sched); },
+        this, [sched = model_.health()->status().sched] { return Scheduler::install(sched); },
         [this](bool saved) {
-            resavingSchedule = false;
-            setMessage(t(saved ? QStringLiteral("sched.saved") : QStringLiteral("sched.error")));
-            health()->refreshStatus();
+            resavingSchedule_ = false;
+            model_.setMessage(
+                model_.t(saved ? QStringLiteral("sched.saved") : QStringLiteral("sched.error")));
+            model_.health()->refreshStatus();
             // A schedule chosen meanwhile is installed now.
-            if (const auto next = std::exchange(queuedSchedule, std::nullopt))
+            if (const auto next = std::exchange(queuedSchedule_, std::nullopt))
                 setScheduleLive(*next);
         });
 }

@@ -1,5 +1,6 @@
 #include "foundation/Log.h"
 #include "foundation/NameOrder.h"
+#include "model/AutomationFlow.h"
 #include "model/Model.h"
 
 #include <algorithm>
@@ -17,16 +18,17 @@ std::optional<MonitoredCache> monCache;
 
 } // namespace
 
-QList<ConfigRow> Model::monitoredRows() const {
-    const QDateTime stamp = roleStamp();
-    if (monCache && monCache->configRows == health()->configRows() && monCache->stamp == stamp)
+QList<ConfigRow> AutomationFlow::monitoredRows() const {
+    const QDateTime stamp = model_.roleStamp();
+    if (monCache && monCache->configRows == model_.health()->configRows() &&
+        monCache->stamp == stamp)
         return monCache->rows;
     QList<ConfigRow> rows;
-    for (const ConfigRow& row : health()->configRows())
+    for (const ConfigRow& row : model_.health()->configRows())
         if (!row.pending) rows.append(row);
     QList<int> ranks;
     for (const ConfigRow& row : rows)
-        ranks.append(roleRank(row));
+        ranks.append(model_.roleRank(row));
     QList<qsizetype> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
@@ -37,13 +39,13 @@ QList<ConfigRow> Model::monitoredRows() const {
     sorted.reserve(rows.size());
     for (qsizetype i : order)
         sorted.append(rows[i]);
-    monCache = MonitoredCache{health()->configRows(), stamp, sorted};
+    monCache = MonitoredCache{model_.health()->configRows(), stamp, sorted};
     return sorted;
 }
 
-Model::TextSet Model::goneLabels() const {
+AutomationFlow::TextSet AutomationFlow::goneLabels() const {
     TextSet gone;
-    for (const HistoryEvent& e : health()->events()) {
+    for (const HistoryEvent& e : model_.health()->events()) {
         if (e.type == QLatin1String("apply") || e.type == QLatin1String("auto"))
             gone.clear();
         else if (e.type == QLatin1String("warn") && e.a == QLatin1String("folder-gone"))
@@ -52,14 +54,14 @@ Model::TextSet Model::goneLabels() const {
     return gone;
 }
 
-bool Model::saveConfig(const QList<ConfigRow>& rows) {
+bool AutomationFlow::saveConfig(const QList<ConfigRow>& rows) {
     if (Config::write(rows)) return true;
     Log::i(
         QStringLiteral("config.tsv nu a putut fi scris; tabelul de etichete a rămas neschimbat"));
     return false;
 }
 
-void Model::setMonitored(const ConfigRow& row, bool on) {
+void AutomationFlow::setMonitored(const ConfigRow& row, bool on) {
     QList<ConfigRow> rows = Config::read();
     const auto match = std::find_if(rows.begin(), rows.end(), [&](const ConfigRow& r) {
         return r.kind == row.kind && r.fid == row.fid;
@@ -67,17 +69,17 @@ void Model::setMonitored(const ConfigRow& row, bool on) {
     if (match == rows.end()) return;
     match->enabled = on;
     saveConfig(rows);
-    health()->refreshStatus();
+    model_.health()->refreshStatus();
 }
 
-void Model::removeMonitored(const QString& label) {
+void AutomationFlow::removeMonitored(const QString& label) {
     QList<ConfigRow> rows = Config::read();
     // A table that could not be read gives no rows: it is never rewritten from nothing.
     if (rows.removeIf([&](const ConfigRow& r) { return r.label == label; }) > 0) saveConfig(rows);
-    health()->refreshStatus();
+    model_.health()->refreshStatus();
 }
 
-void Model::toggleAutoNode(const AutoNode& node) {
+void AutomationFlow::toggleAutoNode(const AutoNode& node) {
     if (!node.hasKids) return;
     TextSet open = autoExpanded();
     if (node.open)
