@@ -29,13 +29,14 @@ test: build mail-sanitized
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # mail/ built by clang with AddressSanitizer and UndefinedBehaviorSanitizer: its tests, the
-# fuzz regressions, and each fuzz target for 30 seconds.
+# fuzz regressions, and each fuzz target for 30 seconds; with them the readers of engine counts
+# in the TAB tables and answers (tests labelled "sanitized").
 mail-sanitized: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILDTYPE) \
 	  -DDOVANE_SANITIZE=ON -DDOVANE_FUZZ=ON -DDOVANE_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) --target mail_checks -j $(JOBS)
-	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L 'mail|fuzz' \
-	  -j $(JOBS) --timeout 600
+	cmake --build $(FUZZ_BUILD) --target mail_checks sanitized_checks -j $(JOBS)
+	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure \
+	  -L 'mail|fuzz|sanitized' -j $(JOBS) --timeout 600
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

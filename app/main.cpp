@@ -2,6 +2,8 @@
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
 #include "app/Globals.h"
+#include "foundation/ExclusiveLock.h"
+#include "foundation/Paths.h"
 #include "ui/MainWindow.h"
 #include "ui/root/QuitGuard.h"
 
@@ -18,6 +20,13 @@ int main(int argc, char* argv[]) {
     if (const auto line =
             DisplayCheck::missing(QProcessEnvironment::systemEnvironment(), arguments)) {
         std::fwrite(line->constData(), 1, size_t(line->size()), stderr);
+        return 1;
+    }
+    // One window per user: two would run removals, purges and restores on the same exports.
+    Paths::ensure();
+    const ExclusiveLock instance(Paths::support() + QStringLiteral("dovane.lock"));
+    if (instance.busy()) {
+        std::fputs("Dovane is already open.\n", stderr);
         return 1;
     }
     QGuiApplication app(argc, argv);

@@ -2,6 +2,7 @@
 
 #include "base/Descriptor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
@@ -15,16 +16,38 @@ Contents unreadable() {
     return {Contents::Status::unreadable, {}, 0};
 }
 
+// Opens a regular file for reading; its size goes to `st`. O_NONBLOCK: opening a FIFO never
+// waits for a writer; the check on the descriptor then refuses it, whatever was at the path a
+// moment before.
+// -1 when it cannot be, with `status` telling missing from unreadable.
+int openRegular(const std::filesystem::path& path, struct stat& st, Contents::Status& status) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        status = errno == ENOENT ? Contents::Status::missing : Contents::Status::unreadable;
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        status = Contents::Status::unreadable;
+        return -1;
+    }
+    status = Contents::Status::ok;
+    return fd;
+}
+
 } // namespace
+
+int open(const std::filesystem::path& path, Contents::Status& status) {
+    struct stat st {};
+    return openRegular(path, st, status);
+}
 
 Contents read(const std::filesystem::path& path, int64_t limit, Over over) {
     if (limit <= 0) limit = std::numeric_limits<int64_t>::max();
-    // O_NONBLOCK: opening a FIFO never waits for a writer; the check on the descriptor then
-    // refuses it, whatever was at the path a moment before.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.get() < 0) return errno == ENOENT ? Contents{} : unreadable();
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return unreadable();
+    Contents::Status status{};
+    Descriptor fd(openRegular(path, st, status));
+    if (fd.get() < 0) return {status, {}, 0};
     if (over == Over::refuse && st.st_size > limit) return unreadable();
     Contents contents{Contents::Status::ok, {}, static_cast<int64_t>(st.st_size)};
     // The file may grow or shrink while it is read: read to its end, up to the limit.
@@ -52,6 +75,95 @@ Contents read(const std::filesystem::path& path, int64_t limit, Over over) {
     contents.bytes.resize(got);
     contents.fileSize = std::max<int64_t>(contents.fileSize, static_cast<int64_t>(got));
     return contents;
+}
+
+LineReader::LineReader(const std::filesystem::path& path, size_t maxLine, int64_t limit)
+    : maxLine_(maxLine), limit_(limit) {
+    struct stat st {};
+    fd_ = openRegular(path, st, status_);
+    if (fd_ < 0) return;
+    size_ = st.st_size;
+    if (limit_ > 0 && size_ > limit_) status_ = Contents::Status::unreadable;
+}
+
+LineReader::~LineReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool LineReader::skip(int64_t offset) {
+    if (status_ != Contents::Status::ok || ::lseek(fd_, off_t(offset), SEEK_SET) < 0) return false;
+    buffer_.clear();
+    start_ = 0;
+    return true;
+}
+
+// Appends up to one chunk to the buffer; false at the end of the file or on an error.
+bool LineReader::fill() {
+    constexpr size_t kChunk = 65536;
+    if (eof_ || fd_ < 0) return false;
+    if (start_ > 0) {
+        buffer_.erase(0, start_);
+        start_ = 0;
+    }
+    const size_t had = buffer_.size();
+    buffer_.resize(had + kChunk);
+    ssize_t n;
+    do {
+        n = ::read(fd_, buffer_.data() + had, kChunk);
+    } while (n < 0 && errno == EINTR);
+    buffer_.resize(had + size_t(std::max<ssize_t>(n, 0)));
+    if (n > 0) read_ += n;
+    if (n < 0 || (limit_ > 0 && read_ > limit_)) // grown past the limit meanwhile
+        status_ = Contents::Status::unreadable;
+    if (n <= 0) eof_ = true;
+    return n > 0 && status_ == Contents::Status::ok;
+}
+
+bool LineReader::next(std::string_view& line) {
+    if (status_ != Contents::Status::ok) return false;
+    bool skipping = false;
+    size_t scanned = 0; // bytes after start_ known to hold no "\n"
+    for (;;) {
+        const size_t end = buffer_.find('\n', start_ + scanned);
+        if (end != std::string::npos) {
+            const size_t from = start_;
+            start_ = end + 1;
+            scanned = 0;
+            if (!skipping && end - from > maxLine_) ++overlong_;
+            if (skipping || end - from > maxLine_) { // dropped whole: the next line follows
+                skipping = false;
+                continue;
+            }
+            line = std::string_view(buffer_).substr(from, end - from);
+            return true;
+        }
+        scanned = buffer_.size() - start_;
+        if (scanned > maxLine_) {
+            if (!skipping) ++overlong_;
+            skipping = true;
+            buffer_.clear();
+            start_ = 0;
+            scanned = 0;
+        }
+        if (fill()) continue;
+        if (status_ != Contents::Status::ok) return false;
+        // The end of the file: what is left is a last line without its "\n".
+        const size_t rest = buffer_.size() - start_;
+        if (rest > 0 || skipping) torn_ = true;
+        if (rest > maxLine_ && !skipping) ++overlong_;
+        const bool give = rest > 0 && rest <= maxLine_ && !skipping;
+        if (give) line = std::string_view(buffer_).substr(start_);
+        start_ = buffer_.size(); // kept until the next call, which finds nothing more
+        return give;
+    }
+}
+
+Contents::Status forEachLine(const std::filesystem::path& path, int64_t limit, size_t maxLine,
+                             const std::function<void(std::string_view)>& line) {
+    LineReader reader(path, maxLine, limit);
+    for (std::string_view text; reader.next(text);)
+        line(text);
+    return reader.status();
 }
 
 } // namespace RegularFile

@@ -37,3 +37,15 @@ endif()
 if(TARGET Qt6::Test)
   set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 endif()
+
+# The QML compiler orders what it writes by heap addresses, so with address randomisation each
+# run writes another file and the cache never hits; generators run without it.
+find_program(DOVANE_SETARCH setarch)
+if(DOVANE_SETARCH)
+  execute_process(COMMAND ${DOVANE_SETARCH} ${CMAKE_HOST_SYSTEM_PROCESSOR} -R true
+                  RESULT_VARIABLE dovane_setarch_failed OUTPUT_QUIET ERROR_QUIET)
+  if(NOT dovane_setarch_failed)
+    set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
+                 "${DOVANE_SETARCH} ${CMAKE_HOST_SYSTEM_PROCESSOR} -R")
+  endif()
+endif()

@@ -1,18 +1,17 @@
 #include "engine/CleanExchange.h"
 
 #include "engine/Engine.h"
+#include "engine/UserTemp.h"
 #include "foundation/Files.h"
 #include "foundation/TableReading.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 namespace CleanExchange {
 namespace {
 
-constexpr QFile::Permissions ownerOnlyDir = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr QFile::Permissions ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
 bool writeSpec(const QString& path, const QList<QStringList>& rows) {
@@ -48,22 +47,14 @@ Rows parse(const QString& text) {
 }
 
 QString makePrivateFolder(const QString& prefix) {
-    const QString folder = QDir::tempPath() + u'/' + prefix +
-                           QUuid::createUuid().toString(QUuid::WithoutBraces) + u'/';
-    // A fresh name made with the final mode: never a folder that someone else prepared.
-    return QDir().mkdir(folder, ownerOnlyDir) ? folder : QString();
+    return UserTemp::makePrivateFolder(prefix);
 }
 
 bool isExchangeFolder(const QString& folder) {
     const QFileInfo info(QDir::cleanPath(folder));
-    if (info.isSymLink() || !info.isDir() ||
-        QDir::cleanPath(info.path()) != QDir::cleanPath(QDir::tempPath()))
-        return false;
-    const QString name = info.fileName();
+    if (!info.isDir()) return false;
     for (const QString& prefix : {kCleanPrefix, kContentPrefix})
-        if (name.startsWith(prefix) && !QUuid::fromString(name.mid(prefix.size())).isNull() &&
-            name.size() == prefix.size() + 36)
-            return true;
+        if (UserTemp::isPrivateName(folder, prefix)) return true;
     return false;
 }
 

@@ -70,8 +70,7 @@ ExportInfo info(const QString& root) {
     const QString r = norm(root);
     ExportInfo e;
     e.at = date(root);
-    const auto rows = ExportCheck::manifest(r);
-    e.count = rows ? int(rows->size()) : 0;
+    e.count = ExportCheck::manifestCount(r).value_or(0);
     e.dest = lastComponent(QFileInfo(ExportLocations::trim(QDir::cleanPath(r))).path());
     e.root = r;
     e.ok = true;

@@ -143,12 +143,12 @@ Outcome run(const Input& in, const Hooks& hooks) {
         return fail(*problem);
 
     const QString extension = in.zip ? QStringLiteral(".zip") : QString();
-    const QString base = freeBase(in.destPath, in.name, extension);
-    const QString part =
-        joined(in.destPath, base) +
-        (in.zip ? QStringLiteral(".zip.dovane-part") : QStringLiteral(".dovane-part.noindex/"));
+    const QString base = !in.base.isEmpty() && !exists(joined(in.destPath, in.base + extension))
+                             ? in.base
+                             : freeBase(in.destPath, in.name, extension);
     const QString finalPath =
         joined(in.destPath, base) + (in.zip ? extension : QStringLiteral("/"));
+    const QString part = partOf(finalPath);
 
     FolderCopy folder{in, hooks, part, out, {}};
     bool zipReused = false;
@@ -188,13 +188,25 @@ Outcome run(const Input& in, const Hooks& hooks) {
         dropPart(part);
         return fail(QStringLiteral("exp.failed"));
     }
+    if (hooks.beforeRename && !hooks.beforeRename(finalPath))
+        return fail(QStringLiteral("exp.failed"));
     const QString renameTarget = in.zip ? finalPath : finalPath.chopped(1);
     if (!Files::renameNoReplace(in.zip ? part : part.chopped(1), renameTarget))
         return fail(QStringLiteral("exp.failed"));
     out.dest = finalPath;
+    if (hooks.afterRename) hooks.afterRename(finalPath);
+    dropStaged(in);
+    return out;
+}
+
+QString partOf(const QString& finalPath) {
+    return finalPath.endsWith(u'/') ? finalPath.chopped(1) + QStringLiteral(".dovane-part.noindex/")
+                                    : finalPath + QStringLiteral(".dovane-part");
+}
+
+void dropStaged(const Input& in) {
     Exporter::removeStagingCopy(in.stagingRoot.chopped(1));
     if (in.zip) QFile::remove(in.zipPath);
-    return out;
 }
 
 } // namespace CopyRecheck

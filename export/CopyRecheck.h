@@ -23,6 +23,8 @@ struct Input {
     QList<Exporter::Row> rows; // check 1's rows, in manifest order
     qint64 bytes = 0;          // the staged messages' total
     bool metaWritten = false;
+    // The final name an earlier attempt chose, kept while nothing else took it.
+    QString base;
 };
 
 struct Outcome {
@@ -39,6 +41,10 @@ struct Hooks {
     std::function<void(const QString& phaseKey)> phase;
     std::function<void(double)> progress;
     std::function<std::optional<qint64>(const QString&)> freeBytes = Exporter::availableBytes;
+    // Told the final path before the rename; false stops before it (the copy stays).
+    std::function<bool(const QString& finalPath)> beforeRename;
+    // Told once the export carries its final name, before the staged copy is removed.
+    std::function<void(const QString& finalPath)> afterRename;
 };
 
 // The first free base name at `dest`: `name`, else name_2, name_3... (only final names count).
@@ -46,5 +52,12 @@ QString freeBase(const QString& dest, const QString& name, const QString& extens
 
 // Blocking; the staging root is removed only after the final rename succeeded.
 Outcome run(const Input& input, const Hooks& hooks);
+
+// The temporary copy that stands for `finalPath` (a folder ending "/" or a ".zip") until the
+// final rename.
+QString partOf(const QString& finalPath);
+
+// Removes the staged copy once the export carries its final name.
+void dropStaged(const Input& input);
 
 } // namespace CopyRecheck

@@ -1,6 +1,5 @@
 #include "export/ExportAdmin.h"
 
-#include "engine/CleanupLedger.h"
 #include "export/ExportLocationsRecord.h"
 #include "export/Exporter.h"
 #include "foundation/ExportLocations.h"
@@ -187,10 +186,6 @@ DeleteInfo deleteInfo(const QString& root) {
     const Size measured = size(ExportLocations::trim(r));
     info.files = measured.files;
     info.bytes = measured.bytes;
-    for (const Cleanup::LedgerRow& row : Cleanup::latest(Cleanup::readLedger(r)))
-        if (row.status == Cleanup::Status::deleted || row.status == Cleanup::Status::purged ||
-            row.status == Cleanup::Status::emptied)
-            ++info.removedFromOutlook;
     return info;
 }
 

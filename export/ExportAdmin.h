@@ -25,7 +25,9 @@ struct DeleteInfo {
     QString name;
     int files = 0;
     qint64 bytes = 0;
-    int removedFromOutlook = 0; // messages that left the mail client relying on this export
+    // Messages that left the mail client relying on this export; the free-space side counts
+    // them from the export's ledger.
+    int removedFromOutlook = 0;
 
     bool operator==(const DeleteInfo&) const = default;
 };
@@ -46,7 +48,7 @@ using Progress = std::function<void(int copied, int total)>;
 // then the old folder removed. A failure changes nothing but removing a partial copy.
 MoveOutcome move(const QString& root, const QString& toFolder, const Progress& progress = {});
 
-// What deleting `root` would lose.
+// What deleting `root` would lose: its name, files and bytes.
 DeleteInfo deleteInfo(const QString& root);
 
 // Deletes the export folder `root` for good when `typedName` is exactly its name and the folder

@@ -59,8 +59,7 @@ ExportState lightSync(const QString& root, int expected) {
     if (info.isDir()) {
         const int found = countEml(root);
         if (!hasManifest(root)) return ExportState::partial(found, expected, true);
-        const auto rows = manifest(root);
-        const int total = rows ? int(rows->size()) : expected;
+        const int total = manifestCount(root).value_or(expected);
         return found < total ? ExportState::partial(found, total, false)
                              : ExportState::of(ExportState::Kind::ok);
     }
@@ -83,26 +82,43 @@ ExportState presence(const QString& root) {
                              : ExportState::partial(0, 0, true);
 }
 
-std::optional<QList<std::pair<QString, QString>>> manifest(const QString& root) {
-    // Never larger than a manifest an export writes: a link to a device cannot fill memory.
-    const Files::Contents file = Files::readStored(inside(root, QStringLiteral("MANIFEST.csv")),
-                                                   MailIndex::kMaxManifestBytes);
-    if (file.status != Files::Contents::Status::ok) return std::nullopt;
-    const std::optional<QString> text = Tables::strictUtf8(file.bytes);
-    if (!text) return std::nullopt;
-    QList<std::pair<QString, QString>> rows;
-    const QStringList lines = text->split(u'\n');
-    for (qsizetype n = 1; n < lines.size(); ++n) {
-        const QString& line = lines[n];
-        if (!line.startsWith(u'"')) continue;
+namespace {
+
+// Streams the file rows; false at the first line that is not UTF-8 (rows before it were
+// visited) or when the file cannot be read.
+bool scanManifest(const QString& root,
+                  const std::function<void(const QString&, const QString&)>& visit) {
+    const auto reader = Files::lines(inside(root, QStringLiteral("MANIFEST.csv")));
+    // Never larger than a manifest an export writes.
+    if (reader->status() != RegularFile::Contents::Status::ok ||
+        reader->size() > MailIndex::kMaxManifestBytes)
+        return false;
+    std::string_view bytes;
+    for (bool header = true; reader->next(bytes); header = false) {
+        const std::optional<QString> line = Tables::strictUtf8(Files::bytesOf(bytes));
+        if (!line) return false;
+        if (header || !line->startsWith(u'"')) continue;
         QString path;
-        const qsizetype rest = readQuotedPath(line, &path);
+        const qsizetype rest = readQuotedPath(*line, &path);
         if (rest < 0) continue;
-        const QStringList fields = line.mid(rest).split(u',');
+        const QStringList fields = line->mid(rest).split(u',');
         if (fields.size() < 2) continue;
-        rows.append({path, fields[1]});
+        visit(path, fields[1]);
     }
+    return reader->status() == RegularFile::Contents::Status::ok;
+}
+
+} // namespace
+
+std::optional<int> manifestCount(const QString& root) {
+    int rows = 0;
+    if (!scanManifest(root, [&](const QString&, const QString&) { ++rows; })) return std::nullopt;
     return rows;
+}
+
+bool manifest(const QString& root,
+              const std::function<void(const QString& path, const QString& sha)>& visit) {
+    return manifestCount(root) && scanManifest(root, visit);
 }
 
 int countEml(const QString& root) {

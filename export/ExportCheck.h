@@ -38,9 +38,12 @@ bool responds(const QString& root, std::chrono::milliseconds limit = 3s);
 // unavailable.
 ExportState presence(const QString& root);
 
-// The (path, sha256) of every file row of MANIFEST.csv in file order; none when it cannot be
-// read as UTF-8.
-std::optional<QList<std::pair<QString, QString>>> manifest(const QString& root);
+// Calls `visit` with the (path, sha256) of every file row of MANIFEST.csv in file order, the
+// file streamed line by line; false, with nothing visited, when it cannot be read as UTF-8.
+bool manifest(const QString& root,
+              const std::function<void(const QString& path, const QString& sha)>& visit);
+// The number of those rows; none when the manifest cannot be read as UTF-8.
+std::optional<int> manifestCount(const QString& root);
 
 // Message files (".eml", and their cloud placeholders ".eml.icloud") at any depth below root.
 int countEml(const QString& root);

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace ExportCheck {
@@ -51,13 +53,19 @@ Deep deep(const QString& root, int expected, const std::function<void(double)>& 
                 0, false};
     }
     const QString folder = root.endsWith(u'/') ? root : root + u'/';
-    const auto rows = manifest(folder);
+    const std::optional<int> rows = manifestCount(folder);
     if (!rows) return {ExportState::partial(countEml(folder), expected, true), 0, false};
-    const int n = int(rows->size());
-    int skipped = 0, missing = 0, bad = 0;
-    for (int k = 0; k < n; ++k) {
-        if (cancelled()) return {ExportState::of(ExportState::Kind::unknown), skipped, true};
-        const auto& [path, sha] = (*rows)[k];
+    const int n = *rows;
+    // A manifest that lists nothing verifies only an export that holds nothing.
+    if (n == 0) {
+        const int found = countEml(folder);
+        if (found > 0 || expected > 0)
+            return {ExportState::partial(found, std::max(found, expected), true), 0, false};
+    }
+    int k = 0, skipped = 0, missing = 0, bad = 0;
+    bool stopped = false;
+    manifest(folder, [&](const QString& path, const QString& sha) {
+        if (stopped || k >= n || (stopped = cancelled())) return;
         const QString full = folder + path;
         if (!safeRelative(path)) {
             ++missing;
@@ -74,7 +82,9 @@ Deep deep(const QString& root, int expected, const std::function<void(double)>& 
             ++missing;
         }
         if (k % 20 == 0) progress(double(k) / n);
-    }
+        ++k;
+    });
+    if (stopped) return {ExportState::of(ExportState::Kind::unknown), skipped, true};
     progress(1.0);
     const ExportState state = missing + bad > 0 ? ExportState::partial(n - missing - bad, n, false)
                                                 : ExportState::of(ExportState::Kind::ok);

@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/CleanupFields.h"
 #include "export/Exporter.h"
 
 #include <QList>
@@ -13,7 +12,7 @@ namespace ExportManifest {
 
 inline const QString manifestFile = QStringLiteral("MANIFEST.csv");
 inline const QString readmeFile = QStringLiteral("README.txt");
-inline const QString& metaFile = Cleanup::metaFile;
+inline const QString metaFile = QStringLiteral("MANIFEST-META.csv");
 
 // What check 1 found, its rows in the order of the files given.
 struct Check {

@@ -32,6 +32,14 @@ int removeParts(const QString& root) {
     return removed;
 }
 
+// Whether the file reads as UTF-8 text, checked line by line without holding it.
+bool readableText(const QString& path) {
+    const auto reader = Files::lines(path);
+    for (std::string_view line; reader->next(line);)
+        if (!Tables::strictUtf8(Files::bytesOf(line))) return false;
+    return reader->status() == RegularFile::Contents::Status::ok;
+}
+
 } // namespace
 
 int applyNames(const QString& stagingRoot) {
@@ -41,12 +49,13 @@ int applyNames(const QString& stagingRoot) {
         Log::i(QStringLiteral("staging: ") + QString::number(parts) +
                QStringLiteral(" fișiere .part rămase de la o scriere întreruptă, șterse"));
     const QString namesPath = root + Reconcile::namesFile;
-    const std::optional<QString> names = Tables::readUtf8(namesPath);
-    if (!names) return 0;
+    if (!readableText(namesPath)) return 0;
     int count = 0;
     bool moveFailed = false;
-    for (const QString& text : names->split(u'\n', Qt::SkipEmptyParts)) {
-        const auto line = NameLine::parse(text, root);
+    const auto names = Files::lines(namesPath);
+    for (std::string_view bytes; names->next(bytes);) {
+        if (bytes.empty()) continue;
+        const auto line = NameLine::parse(QString::fromUtf8(Files::bytesOf(bytes)), root);
         if (!line) continue;
         const QString src = line->folder + line->key + QStringLiteral(".eml");
         QString dst = line->folder + line->name;
@@ -66,10 +75,9 @@ int applyNames(const QString& stagingRoot) {
         else
             moveFailed = true;
     }
-    if (moveFailed) return count;
+    if (moveFailed || names->status() != RegularFile::Contents::Status::ok) return count;
     const QString donePath = root + Reconcile::doneNamesFile;
-    const QString done = Tables::readUtf8(donePath).value_or(QString());
-    if (Reconcile::writeAtomic(donePath, done + *names))
+    if (Files::joinAtomic(donePath, {donePath, namesPath}))
         ::unlink(QFile::encodeName(namesPath).constData());
     return count;
 }

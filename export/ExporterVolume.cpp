@@ -1,9 +1,13 @@
 #include "export/Exporter.h"
 #include "platform/VolumeFacts.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -44,10 +48,34 @@ std::optional<QString> fsType(const QString& path) {
     return platform::volumeFacts().fsType(path);
 }
 
+namespace {
+
+const QString kWriteTestPrefix = QStringLiteral(".dovane-write-test-");
+// A test file lives for milliseconds; one older than this was left by a process that died.
+constexpr qint64 kStaleTestSeconds = 60;
+
+// Removes the test files of processes that died during their test: killed at that moment,
+// they could not clean up.
+void removeStaleTests(const QString& dir) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QFileInfoList left = QDir(dir).entryInfoList({kWriteTestPrefix + u'*'},
+                                                       QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& test : left) {
+        bool numeric = false;
+        const qint64 pid = test.fileName().mid(kWriteTestPrefix.size()).toLongLong(&numeric);
+        const bool gone = numeric && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+        if (gone || test.lastModified().secsTo(now) > kStaleTestSeconds)
+            ::unlink(QFile::encodeName(test.filePath()).constData());
+    }
+}
+
+} // namespace
+
 bool writeTest(const QString& dir) {
     if (!QDir().mkpath(dir)) return false;
-    const QByteArray test = QFile::encodeName(dir + QStringLiteral("/.dovane-write-test-") +
-                                              QString::number(::getpid()));
+    removeStaleTests(dir);
+    const QByteArray test =
+        QFile::encodeName(dir + u'/' + kWriteTestPrefix + QString::number(::getpid()));
     const auto cleanUp = [&] {
         ::unlink(test.constData());
         return false;

@@ -1,6 +1,7 @@
 #include "export/PausedExport.h"
 
 #include "export/Exporter.h"
+#include "export/JsonText.h"
 #include "foundation/State.h"
 
 #include <QFileInfo>
@@ -44,6 +45,8 @@ QByteArray PausedExport::toJson() const {
     if (finalAbort) o.insert("finalAbort", *finalAbort);
     if (reason) o.insert("reason", *reason);
     if (yearTo) o.insert("yearTo", *yearTo);
+    if (!accounts.isEmpty()) o.insert("accounts", QJsonArray::fromStringList(accounts));
+    if (finish) o.insert("finish", finish->toJson());
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -66,10 +69,9 @@ std::optional<PausedExport> PausedExport::fromJson(const QByteArray& json) {
     p.byCat = o.value("byCat").toBool();
     p.zip = o.value("zip").toBool();
     p.outlookLaunch = o.value("outlookLaunch").toDouble();
-    for (const QJsonValue& fid : o.value("exportedFids").toArray()) {
-        if (!fid.isString()) return std::nullopt;
-        p.exportedFids.append(fid.toString());
-    }
+    const auto fids = stringList(o.value("exportedFids"));
+    if (!fids) return std::nullopt;
+    p.exportedFids = *fids;
     const std::pair<const char*, int*> numbers[] = {{"year", &p.year},
                                                     {"n", &p.n},
                                                     {"errs", &p.errs},
@@ -99,7 +101,20 @@ std::optional<PausedExport> PausedExport::fromJson(const QByteArray& json) {
         if (!value) return std::nullopt;
         *field = *value;
     }
+    if (present("accounts")) {
+        const auto accounts = stringList(o.value("accounts"));
+        if (!accounts) return std::nullopt;
+        p.accounts = *accounts;
+    }
+    if (present("finish")) {
+        p.finish = FinishState::fromJson(o.value("finish"));
+        if (!p.finish) return std::nullopt;
+    }
     return p;
+}
+
+bool PausedExport::pastRename() const {
+    return finish && finish->step != FinishState::Step::chosen;
 }
 
 std::optional<PausedExport> PausedExport::load() {
@@ -111,8 +126,12 @@ std::optional<PausedExport> PausedExport::load() {
     QString root = record->stagingRoot;
     if (root.endsWith(u'/')) root.chop(1);
     if (!Exporter::isStagingCopy(root)) return std::nullopt;
+    // A linked staging folder would lead every write and removal of a resume elsewhere.
     const QFileInfo info(root);
-    if (!info.exists() && !info.isSymLink()) return std::nullopt;
+    if (info.isSymLink()) return std::nullopt;
+    // Past the rename the export is at its destination, which is not asked here (it may be a
+    // slow volume): continuing tells.
+    if (!info.exists() && !record->pastRename()) return std::nullopt;
     return record;
 }
 
@@ -121,8 +140,7 @@ bool PausedExport::save() const {
     const QByteArray json = toJson();
     const QString text = QString::fromUtf8(json);
     if (text.toUtf8() != json) return false;
-    State::set(kKey, text);
-    return true;
+    return State::set(kKey, text);
 }
 
 QString PausedExport::rangeText() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include "export/FinishState.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,11 +27,17 @@ struct PausedExport {
     std::optional<int> finalAbort;
     std::optional<QString> reason; // why it is paused
     std::optional<int> yearTo;
+    QStringList accounts;              // the chosen folders' accounts, for the record of the export
+    std::optional<FinishState> finish; // set once finishing has judged the messages
+
+    // Whether the export already carries its final name, so nothing of it waits in staging.
+    bool pastRename() const;
 
     bool operator==(const PausedExport&) const = default;
 
     // The stored record; none when there is none, it does not decode, or its staging folder is
-    // gone or is not one of ours.
+    // not one of ours, is a link, or is gone (unless finishing got past the rename).
+    // Never asks the destination, so it stays quick whatever volume the export is on.
     static std::optional<PausedExport> load();
     // Stores the record; an unencodable record leaves the previous value and gives false.
     bool save() const;

@@ -1,9 +1,11 @@
 #pragma once
+#include "export/Exporter.h"
 #include "foundation/NormHash.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // Bringing a staging folder and the engine's registry of saved messages back into agreement.
@@ -43,6 +45,8 @@ struct Report {
 // Repairs the staging folder `stagingRoot` against its registry: drops lines whose file is gone
 // or damaged, adopts valid files no line claims, moves damaged files and duplicates into the
 // quarantine folder, removes ".eml.part" files. A dry run only counts and changes nothing.
+// A root that is a link, not a folder of its own, is left alone (a report of zeros). Memory
+// follows the staging folder's files, not the size of the registry or names files.
 // Blocking; never on the main thread.
 Report run(const QString& stagingRoot, bool byCat, bool dryRun);
 
@@ -71,13 +75,11 @@ std::shared_ptr<Reconciler> installed();
 // failure.
 bool writeAtomic(const QString& path, const QString& text);
 
-// The "\n"-ended lines of a file, empty ones dropped; `torn` is 1 when the last line had no
-// final "\n" (it is left out). A missing or unreadable file gives no lines and 0.
-struct Lines {
-    QStringList lines;
-    int torn = 0;
-};
-Lines completeLines(const QString& path);
+// Calls `visit` with each "\n"-ended line of the file in order, decoded as UTF-8 (invalid
+// sequences replaced), empty ones skipped, one line in memory at a time. Gives 1 when the last
+// line had no final "\n" (it is not visited), else 0. A missing or unreadable file (a link or
+// FIFO included) visits nothing and gives 0.
+int completeLines(const QString& path, const std::function<void(const QString&)>& visit);
 
 // The quarantine sibling of a staging folder: the root without its "/" + ".quarantine.noindex/".
 QString quarantineDir(const QString& root);
@@ -86,5 +88,11 @@ QString quarantineDir(const QString& root);
 void quarantine(const QString& path, const QString& root, const QString& qroot);
 // Files (anything but folders) at any depth in the quarantine folder of `root`.
 int quarantineCount(const QString& root);
+
+// Removes from the quarantine folder of `root` each file whose message the export holds too,
+// staged under `rows` (the same Message-ID, or the same size when it has none, and the same
+// normalised content): it was exported again, so nothing of it is lost. The folder goes once
+// nothing is left in it. Gives the number of files left there.
+int dropExported(const QString& root, const QList<Exporter::Row>& rows);
 
 } // namespace Reconcile

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,16 +64,13 @@ bool writeAtomic(const QString& path, const QString& text) {
     return syncFolder(target);
 }
 
-Lines completeLines(const QString& path) {
-    Lines out;
-    const auto bytes = Files::read(path);
-    if (!bytes) return out;
-    QStringList pieces = QString::fromUtf8(*bytes).split(u'\n');
-    if (!pieces.last().isEmpty()) out.torn = 1;
-    pieces.removeLast();
-    for (const QString& line : pieces)
-        if (!line.isEmpty()) out.lines.append(line);
-    return out;
+int completeLines(const QString& path, const std::function<void(const QString&)>& visit) {
+    const auto reader = Files::lines(path);
+    for (std::string_view line; reader->next(line);) {
+        if (reader->torn()) break; // the cut last line
+        if (!line.empty()) visit(QString::fromUtf8(Files::bytesOf(line)));
+    }
+    return reader->status() == RegularFile::Contents::Status::ok && reader->torn() ? 1 : 0;
 }
 
 QString quarantineDir(const QString& root) {
@@ -101,6 +99,35 @@ int quarantineCount(const QString& root) {
         if (kind != TreeWalk::Kind::folder) ++n;
     });
     return n;
+}
+
+int dropExported(const QString& root, const QList<Exporter::Row>& rows) {
+    const QString qroot = quarantineDir(root);
+    QStringList files;
+    int left = 0;
+    TreeWalk::walk(qroot, [&](const QString& rel, TreeWalk::Kind kind) {
+        if (kind == TreeWalk::Kind::file)
+            files.append(rel);
+        else if (kind != TreeWalk::Kind::folder)
+            ++left;
+    });
+    QHash<QString, QList<const Exporter::Row*>> byId;
+    if (!files.isEmpty())
+        for (const Exporter::Row& row : rows)
+            byId[row.messageID].append(&row);
+    for (const QString& rel : std::as_const(files)) {
+        const QString path = qroot + rel;
+        const Exporter::Inspection aside = Exporter::inspectDetail(path);
+        const std::optional<QString> hash = normHash(path);
+        bool exported = false;
+        for (const Exporter::Row* row : byId.value(aside.messageID)) {
+            if (!hash || (aside.messageID.isEmpty() && row->bytes != aside.bytes)) continue;
+            if ((exported = normHash(root + row->path) == hash)) break;
+        }
+        if (!exported || ::unlink(QFile::encodeName(path).constData()) != 0) ++left;
+    }
+    if (left == 0) Exporter::removeStagingCopy(qroot);
+    return left;
 }
 
 } // namespace Reconcile

@@ -1,13 +1,19 @@
+#include "base/Descriptor.h"
+#include "base/RegularFile.h"
 #include "export/Exporter.h"
 #include "export/NameLine.h"
 #include "export/Reconcile.h"
+#include "export/StagingName.h"
 #include "export/TreeWalk.h"
+#include "foundation/Files.h"
 #include "foundation/Log.h"
-#include "foundation/TableReading.h"
 
 #include <QFile>
 #include <QHash>
 #include <QSet>
+
+#include <cerrno>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -35,6 +41,29 @@ struct Renames {
     }
 };
 
+// Registry lines naming no file that are remembered to count their repeats once.
+constexpr int kRememberedLines = 100000;
+
+// Whether the stored file holds exactly `bytes` (an unreadable one holds nothing), read in
+// pieces so a huge file is never held whole.
+bool holds(const QString& path, const QByteArray& bytes) {
+    RegularFile::Contents::Status status = RegularFile::Contents::Status::missing;
+    const int fd = RegularFile::open(QFile::encodeName(path).toStdString(), status);
+    if (fd < 0) return bytes.isEmpty();
+    Descriptor file(fd);
+    QByteArray piece(65536, Qt::Uninitialized);
+    qsizetype at = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, piece.data(), size_t(piece.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return bytes.isEmpty();
+        if (n == 0) return at == bytes.size();
+        if (at + n > bytes.size() || std::memcmp(bytes.constData() + at, piece.constData(), n) != 0)
+            return false;
+        at += n;
+    }
+}
+
 bool sameMessage(const QString& a, const QString& b) {
     const auto ha = normHash(a), hb = normHash(b);
     return ha && hb && *ha == *hb;
@@ -48,8 +77,9 @@ public:
     }
 
     Report go() {
+        if (!StagingName::isOwnFolder(root_)) return report_;
         walk();
-        readFiles();
+        readNames();
         registryPass();
         adoptionPass();
         if (!report_.dryRun && report_.changed()) act();
@@ -73,16 +103,16 @@ private:
         }
     }
 
-    void readFiles() {
-        const Lines registry = completeLines(root_ + regFile);
-        registry_ = registry.lines;
-        report_.tornLines = registry.torn;
-        const Lines done = completeLines(root_ + doneNamesFile);
-        const Lines names = completeLines(root_ + namesFile);
-        report_.tornNames = done.torn + names.torn;
-        for (const QStringList* lines : {&done.lines, &names.lines})
-            for (const QString& text : *lines)
-                if (const auto line = NameLine::parse(text, root_)) renames_.add(*line);
+    // Only renames of files that are here can decide anything, so only those are kept.
+    void readNames() {
+        const auto add = [&](const QString& text) {
+            const auto line = NameLine::parse(text, root_);
+            if (line && (messageSet_.contains(line->folder + line->name) ||
+                         messageSet_.contains(line->folder + line->key + QStringLiteral(".eml"))))
+                renames_.add(*line);
+        };
+        report_.tornNames = completeLines(root_ + doneNamesFile, add);
+        report_.tornNames += completeLines(root_ + namesFile, add);
     }
 
     QStringList candidates(const QString& key, const std::optional<QString>& folder) const {
@@ -100,63 +130,71 @@ private:
         return out;
     }
 
+    // A repeated line counts once. Lines that name a file are bounded by the files; of the
+    // others only so many are remembered, so a huge registry cannot fill the memory (past that,
+    // a repeat of such a line counts again).
+    bool firstSight(const QString& line, bool namesAFile) {
+        if (seenLines_.contains(line)) return false;
+        if (namesAFile || seenUnclaimed_ < kRememberedLines) {
+            seenLines_.insert(line);
+            if (!namesAFile) ++seenUnclaimed_;
+        }
+        return true;
+    }
+
     void registryPass() {
-        QSet<QString> seenLines;
-        for (const QString& line : std::as_const(registry_)) {
-            if (seenLines.contains(line)) continue;
-            seenLines.insert(line);
-            ++report_.keys;
-            const qsizetype at = line.indexOf(u'@');
-            const QString key = at < 0 ? line : line.left(at);
-            const std::optional<QString> folder =
-                at < 0 ? std::nullopt : std::optional<QString>(line.mid(at + 1));
-            if (!isDigitKey(key)) {
-                ++report_.reverted;
-                continue;
-            }
-            QStringList found;
+        report_.tornLines = completeLines(root_ + regFile, [&](const QString& line) {
+            if (line.contains(u'@')) anyAtLine_ = true;
+            registryLine(line);
+        });
+    }
+
+    void registryLine(const QString& line) {
+        const qsizetype at = line.indexOf(u'@');
+        const QString key = at < 0 ? line : line.left(at);
+        const std::optional<QString> folder =
+            at < 0 ? std::nullopt : std::optional<QString>(line.mid(at + 1));
+        QStringList found;
+        if (isDigitKey(key))
             for (const QString& path : candidates(key, folder))
                 if (messageSet_.contains(path) && !found.contains(path)) found.append(path);
-            if (found.isEmpty()) {
-                ++report_.reverted;
-                continue;
+        if (!firstSight(line, !found.isEmpty())) return;
+        ++report_.keys;
+        if (found.isEmpty()) {
+            ++report_.reverted;
+            return;
+        }
+        const QString plain = key + QStringLiteral(".eml");
+        QString primary = found.first();
+        for (const QString& path : std::as_const(found))
+            if (fileName(path) != plain) {
+                primary = path;
+                break;
             }
-            const QString plain = key + QStringLiteral(".eml");
-            QString primary = found.first();
-            for (const QString& path : std::as_const(found))
-                if (fileName(path) != plain) {
-                    primary = path;
-                    break;
-                }
-            for (const QString& other : std::as_const(found)) {
-                if (other == primary) continue;
-                claimed_.insert(other);
-                if (sameMessage(other, primary)) {
-                    ++report_.duplicates;
-                    aside_.append(other);
-                } else {
-                    ++report_.conflicts;
-                }
-            }
-            claimed_.insert(primary);
-            if (Exporter::inspectDetail(primary).valid) {
-                ++report_.valid;
-                kept_.append(line);
-                fileOf_.insert(line, primary);
+        for (const QString& other : std::as_const(found)) {
+            if (other == primary) continue;
+            claimed_.insert(other);
+            if (sameMessage(other, primary)) {
+                ++report_.duplicates;
+                aside_.append(other);
             } else {
-                ++report_.quarantined;
-                ++report_.reverted;
-                aside_.append(primary);
+                ++report_.conflicts;
             }
+        }
+        claimed_.insert(primary);
+        if (Exporter::inspectDetail(primary).valid) {
+            ++report_.valid;
+            kept_.append(line);
+            fileOf_.insert(line, primary);
+        } else {
+            ++report_.quarantined;
+            ++report_.reverted;
+            aside_.append(primary);
         }
     }
 
-    bool atForm() const {
-        if (byCat_) return true;
-        for (const QString& line : registry_)
-            if (line.contains(u'@')) return true;
-        return false; // kept lines come from the registry as read
-    }
+    // Kept lines come from the registry as read.
+    bool atForm() const { return byCat_ || anyAtLine_; }
 
     void adoptionPass() {
         const bool at = atForm();
@@ -206,11 +244,10 @@ private:
             quarantine(path, root_, qroot);
         const QString registryPath = root_ + regFile;
         const QString text = kept_.isEmpty() ? QString() : kept_.join(u'\n') + u'\n';
-        const auto old = Tables::readUtf8(registryPath);
-        if (old.value_or(QString()) == text) return;
-        const QString backup = registryPath + QStringLiteral(".bak");
-        QFile::remove(backup);
-        if (QFile::exists(registryPath)) QFile::copy(registryPath, backup);
+        if (holds(registryPath, text.toUtf8())) return;
+        // The backup never opens anything but a regular file: a FIFO would hang it, a link lead
+        // it elsewhere. The rename below replaces such an entry itself.
+        Files::copyRegular(registryPath, registryPath + QStringLiteral(".bak"));
         if (!writeAtomic(registryPath, text))
             Log::i(QStringLiteral("reconciliere: registrul NU s-a putut rescrie"));
     }
@@ -222,7 +259,9 @@ private:
     QStringList messages_;
     QSet<QString> messageSet_;
     QHash<QString, QStringList> byName_;
-    QStringList registry_;
+    QSet<QString> seenLines_;
+    int seenUnclaimed_ = 0;
+    bool anyAtLine_ = false;
     Renames renames_;
     QSet<QString> claimed_;
     QStringList aside_;              // files to move into quarantine, in order

@@ -2,7 +2,10 @@
 
 #include "export/Exporter.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace StagingName {
 
@@ -34,6 +37,14 @@ QString unused(const QString& name, const QString& staging) {
         const QString candidate = name + u'_' + QString::number(n);
         if (!taken(staging, candidate)) return candidate;
     }
+}
+
+bool isOwnFolder(const QString& root) {
+    QString clean = root;
+    while (clean.size() > 1 && clean.endsWith(u'/'))
+        clean.chop(1);
+    struct stat st {};
+    return ::lstat(QFile::encodeName(clean).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 } // namespace StagingName

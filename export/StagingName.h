@@ -14,4 +14,8 @@ QString base(const QDateTime& when, const QString& label);
 // minute must never share a staging folder.
 QString unused(const QString& name, const QString& staging);
 
+// Whether `root` (with or without its final "/") is a folder itself, not a link to one: a
+// linked staging folder would send the messages, the manifests and every removal elsewhere.
+bool isOwnFolder(const QString& root);
+
 } // namespace StagingName

@@ -48,7 +48,7 @@ QList<ConfigRow> read(const QString& path) {
                      .label = f[3],
                      .value = f[4],
                      .pending = f.value(5) == u"1",
-                     .count = Tables::readInt(f.value(6)),
+                     .count = Tables::readDigits(f.value(6)).value_or(0),
                      .applied = f.value(7),
                      .enabled = f.value(8) != u"0"});
     }

@@ -12,8 +12,8 @@ struct ConfigRow {
     QString label; // the folder path as shown, names joined with "/"
     QString value; // the label; for an "S" row the chosen years joined with ","
     bool pending = false;
-    qint64 count = 0;
-    QString applied; // the engine's own note on its last application
+    qint64 count = 0; // read from digits only: a signed or bad count reads as 0
+    QString applied;  // the engine's own note on its last application
     bool enabled = true;
 
     QString key() const;  // kind "|" acc "|" fid

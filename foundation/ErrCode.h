@@ -14,5 +14,8 @@ inline const QString unexpectedReply = QStringLiteral("DV-198");
 inline const QString exportPartial = QStringLiteral("DV-304");
 inline const QString exportInterrupted = QStringLiteral("DV-312");
 inline const QString reconciled = QStringLiteral("DV-313");
+// Messages deleted for good whose ledger rows could not be written: the ledger still calls
+// them moved to Deleted Items.
+inline const QString purgeLedger = QStringLiteral("DV-502");
 
 } // namespace ErrCode

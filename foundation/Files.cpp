@@ -4,6 +4,7 @@
 #include "base/RegularFile.h"
 #include "foundation/Log.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -69,6 +70,15 @@ bool writeAtomic(const QString& path, const QByteArray& data) {
     return ok;
 }
 
+void removeTemporaries(const QString& path) {
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + QStringLiteral(".tmp-");
+    const QDir folder = info.dir();
+    for (const QString& name :
+         folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System))
+        if (name.startsWith(prefix)) ::unlink(QFile::encodeName(folder.filePath(name)).constData());
+}
+
 bool append(const QString& path, const QByteArray& record) {
     const QByteArray name = QFile::encodeName(path);
     Descriptor file(::open(
@@ -105,6 +115,68 @@ std::optional<QByteArray> read(const QString& path) {
     Contents contents = readStored(path);
     if (contents.status != Contents::Status::ok) return std::nullopt;
     return std::move(contents.bytes);
+}
+
+std::unique_ptr<RegularFile::LineReader> lines(const QString& path, size_t maxLine) {
+    return std::make_unique<RegularFile::LineReader>(QFile::encodeName(path).toStdString(),
+                                                     maxLine);
+}
+
+namespace {
+
+// Copies what is left of `from` to the end of `to`.
+bool pump(int from, int to) {
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(from, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        if (!writeAll(to, buffer.constData(), size_t(n))) return false;
+    }
+}
+
+int openRegular(const QString& path, RegularFile::Contents::Status& status) {
+    return RegularFile::open(QFile::encodeName(path).toStdString(), status);
+}
+
+// A new file at `path` (mode 0600), never through a link.
+int createNew(const QByteArray& path) {
+    return ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+} // namespace
+
+bool joinAtomic(const QString& path, const QStringList& sources) {
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temp = target + ".tmp";
+    ::unlink(temp.constData());
+    Descriptor out(createNew(temp));
+    if (out.get() < 0) return false;
+    bool ok = true;
+    for (const QString& source : sources) {
+        RegularFile::Contents::Status status = RegularFile::Contents::Status::missing;
+        Descriptor in(openRegular(source, status));
+        ok = ok && (in.get() < 0 || pump(in.get(), out.get()));
+    }
+    ok = ok && ::fsync(out.get()) == 0;
+    ok = out.close() && ok;
+    ok = ok && ::rename(temp.constData(), target.constData()) == 0;
+    if (!ok) ::unlink(temp.constData());
+    return ok;
+}
+
+bool copyRegular(const QString& from, const QString& to) {
+    RegularFile::Contents::Status status = RegularFile::Contents::Status::missing;
+    Descriptor source(openRegular(from, status));
+    const QByteArray target = QFile::encodeName(to);
+    ::unlink(target.constData());
+    if (source.get() < 0) return false;
+    Descriptor out(createNew(target));
+    if (out.get() < 0) return false;
+    bool ok = pump(source.get(), out.get());
+    ok = out.close() && ok;
+    if (!ok) ::unlink(target.constData());
+    return ok;
 }
 
 bool renameNoReplace(const QString& from, const QString& to) {

@@ -1,7 +1,11 @@
 #pragma once
+#include "base/RegularFile.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // Reads and writes of stored files. A link, FIFO, device or folder where a stored file should be
@@ -11,6 +15,10 @@ namespace Files {
 // Replaces the file in one step (temporary file, fsync, rename), keeping its permissions.
 // False on any failure, and when the path holds anything but a regular file (a link included).
 bool writeAtomic(const QString& path, const QByteArray& data);
+
+// Removes what an interrupted writeAtomic() of `path` left beside it (its temporary files).
+// Only for a writer that knows no other writes `path` meanwhile.
+void removeTemporaries(const QString& path);
 
 // Appends `record` with one write on an O_APPEND descriptor, so concurrent writers never
 // interleave or overwrite lines. A file whose last byte is not a line feed gets one first, so
@@ -32,11 +40,33 @@ Contents readStored(const QString& path, qint64 maxBytes = 0);
 // The whole file, or nothing when it is missing or unreadable as readStored() decides.
 std::optional<QByteArray> read(const QString& path);
 
+// A stored file read one line at a time with bounded memory, by the rules of readStored()
+// (RegularFile::LineReader).
+std::unique_ptr<RegularFile::LineReader>
+lines(const QString& path, size_t maxLine = RegularFile::LineReader::kDefaultMaxLine);
+
+// A line of such a reader as Qt bytes, without a copy: valid as long as the line.
+inline QByteArray bytesOf(std::string_view line) {
+    return QByteArray::fromRawData(line.data(), qsizetype(line.size()));
+}
+
 } // namespace Files
 
 namespace Files {
 
 // Renames without ever replacing an existing target (renameat2 RENAME_NOREPLACE).
 bool renameNoReplace(const QString& from, const QString& to);
+
+// Copies the regular file `from` to a new file `to` (mode 0600), streaming. Whatever was at `to`
+// is removed first, never followed. False, with nothing left at `to`, on any failure, and when
+// `from` is a link, FIFO or anything but a regular file: such a source is never opened for
+// reading, so it can neither hang the copy nor lead it elsewhere.
+bool copyRegular(const QString& from, const QString& to);
+
+// Replaces `path` in one step with the bytes of `sources` one after the other, streamed: they
+// go to path + ".tmp" (mode 0600), which is synchronised to the disk and renamed over `path`.
+// A source that is missing or not a regular file adds nothing. False, with the ".tmp" file
+// removed, on any failure.
+bool joinAtomic(const QString& path, const QStringList& sources);
 
 } // namespace Files

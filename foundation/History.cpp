@@ -44,22 +44,32 @@ bool append(const QString& type, const QString& a, const QString& b, const QStri
     return Files::append(Paths::history(), (fields.join(u'\t') + u'\n').toUtf8());
 }
 
+void forEach(const std::function<void(const HistoryEvent&)>& visit, qint64 from) {
+    const auto reader = Files::lines(Paths::history());
+    if (from > 0 && !reader->skip(from)) return;
+    std::optional<ExportLocations::Table> table;
+    for (std::string_view bytes; reader->next(bytes);) {
+        const std::optional<QString> text = Tables::strictUtf8(Files::bytesOf(bytes));
+        if (!text) continue; // a damaged line is skipped on its own
+        for (const QString& line : Tables::splitLines(*text)) {
+            const std::optional<QStringList> row = Tables::splitRow(line);
+            if (!row) continue;
+            const QStringList& f = *row;
+            if (f.size() < 2) continue;
+            const auto field = [&f](int i) { return i < f.size() ? f[i] : QString(); };
+            QString c = field(4);
+            if (!c.isEmpty() && (f[1] == u"export" || f[1] == u"exportBad")) {
+                if (!table) table = ExportLocations::load();
+                if (!table->moves.isEmpty()) c = ExportLocations::current(c, *table);
+            }
+            visit(HistoryEvent(f[0], f[1], field(2), field(3), c, field(5)));
+        }
+    }
+}
+
 QList<HistoryEvent> read() {
     QList<HistoryEvent> events;
-    const std::optional<QString> text = Tables::readUtf8(Paths::history());
-    if (!text) return events;
-    const ExportLocations::Table table = ExportLocations::load();
-    for (const QString& line : Tables::splitLines(*text)) {
-        const std::optional<QStringList> row = Tables::splitRow(line);
-        if (!row) continue;
-        const QStringList& f = *row;
-        if (f.size() < 2) continue;
-        const auto field = [&f](int i) { return i < f.size() ? f[i] : QString(); };
-        QString c = field(4);
-        if (!c.isEmpty() && (f[1] == u"export" || f[1] == u"exportBad") && !table.moves.isEmpty())
-            c = ExportLocations::current(c, table);
-        events.append(HistoryEvent(f[0], f[1], field(2), field(3), c, field(5)));
-    }
+    forEach([&](const HistoryEvent& e) { events.append(e); });
     return events;
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
+
 // One line of history.tsv. Every construction makes a new id, so two reads of one line differ.
 struct HistoryEvent {
     HistoryEvent(QString ts, QString type, QString a, QString b, QString c = {}, QString d = {});
@@ -41,6 +43,10 @@ bool append(const QString& type, const QString& a = {}, const QString& b = {},
 
 // Every readable line, oldest first; export roots follow recorded moves.
 QList<HistoryEvent> read();
+
+// The same events one at a time, oldest first, the file streamed line by line: memory follows
+// the longest line, not the file. Lines before byte `from` are left out.
+void forEach(const std::function<void(const HistoryEvent&)>& visit, qint64 from = 0);
 
 // Local time as "yyyy-MM-dd HH:mm".
 QString stamp();

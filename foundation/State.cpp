@@ -73,6 +73,9 @@ bool set(const QString& key, const QString& value) {
         // Never replace a file that could not be kept.
         if (!keepFailed) {
             all.insert(key, value);
+            // A writer killed mid-write left its temporary file; under the lock none is
+            // writing now.
+            Files::removeTemporaries(Paths::state());
             const auto xml = platform::PropertyList::toXml(all);
             written = xml && Files::writeAtomic(Paths::state(), *xml);
         }

@@ -1,27 +1,26 @@
 #include "freespace/CleanupMeta.h"
 
-#include "engine/CleanupFields.h"
 #include "export/Reconcile.h"
 #include "foundation/Files.h"
+#include "foundation/TableReading.h"
 #include "freespace/CleanupCsv.h"
+#include "freespace/CleanupFields.h"
+#include "freespace/CleanupText.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 namespace Cleanup {
 namespace {
 
-// Names from disk and names the engine reports may differ in normal form.
-QString nfc(const QString& text) {
-    return text.normalized(QString::NormalizationForm_C);
-}
-
-std::optional<QString> readText(const QString& path) {
-    const std::optional<QByteArray> bytes = Files::read(path);
-    if (!bytes) return std::nullopt;
-    return QString::fromUtf8(*bytes);
+// Calls `visit` with each line of a stored file, streamed.
+void forEachLine(const QString& path, const std::function<void(const QString&)>& visit) {
+    const auto reader = Files::lines(path);
+    for (std::string_view line; reader->next(line);)
+        if (!line.empty()) visit(QString::fromUtf8(Files::bytesOf(line)));
 }
 
 struct Entry {
@@ -31,74 +30,89 @@ struct Entry {
     std::optional<QString> fin;
 };
 
-// Folder path + id -> final name; the names file wins over the done file, later lines win.
-QHash<QString, QString> renames(const QString& root) {
-    QHash<QString, QString> map;
-    for (const QString& file : {Reconcile::doneNamesFile, Reconcile::namesFile}) {
-        const std::optional<QString> text = readText(root + file);
-        if (!text) continue;
-        for (const QString& line : text->split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const QStringList f = line.split(QLatin1Char('\t'));
-            if (f.size() == 3) map.insert(nfc(f[0] + f[1]), nfc(f[2]));
+// Joins engine metadata lines with the manifest rows. Only what can name a staged file is kept,
+// so memory follows the export, not the size of the engine's files.
+class Join {
+public:
+    Join(const QString& stagingRoot, const QList<Exporter::Row>& rows)
+        : stagingRoot_(stagingRoot), root_(nfc(stagingRoot)) {
+        for (const Exporter::Row& row : rows) {
+            const QString key = nfc(row.path);
+            if (!byPath_.contains(key)) byPath_.insert(key, &row);
         }
-    }
-    return map;
-}
-
-} // namespace
-
-QList<Meta> buildMeta(const QString& stagingRoot, const QList<Exporter::Row>& rows) {
-    const std::optional<QString> metaText = readText(stagingRoot + engineMetaFile);
-    if (!metaText) return {};
-    const QString root = nfc(stagingRoot);
-
-    QHash<QString, const Exporter::Row*> byPath;
-    for (const Exporter::Row& row : rows) {
-        const QString key = nfc(row.path);
-        if (!byPath.contains(key)) byPath.insert(key, &row);
-    }
-    const QHash<QString, QString> finals = renames(stagingRoot);
-
-    QList<Entry> entries;
-    for (const QString& line : metaText->split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() < 10 || f[1].isEmpty()) continue;
-        const QString dir = nfc(f[0]);
-        if (!dir.startsWith(root)) continue;
-        Entry e{dir, nfc(f[1]), f, std::nullopt};
-        const auto found = finals.constFind(dir + e.id);
-        if (found != finals.constEnd()) e.fin = *found;
-        entries.append(std::move(e));
+        readRenames();
     }
 
-    auto relative = [&](const QString& absolute) { return absolute.mid(root.size()); };
-    auto collisionName = [&](const Entry& e) {
+    QList<Meta> metas() {
+        const QString file = stagingRoot_ + engineMetaFile;
+        forEachEntry(file, [&](const Entry& e) {
+            if (!e.fin || byPath_.contains(collisionName(e)) || byPath_.contains(numericName(e)) ||
+                !byPath_.contains(relative(e.dir + *e.fin)))
+                return;
+            // A message saved again after an interruption is listed twice: it claims once.
+            const QString name = e.dir + *e.fin;
+            const auto first = claimedBy_.constFind(name);
+            if (first == claimedBy_.constEnd())
+                claimedBy_.insert(name, e.id);
+            else if (*first != e.id)
+                shared_.insert(name);
+        });
+        QList<Meta> out;
+        QSet<QString> used;
+        forEachEntry(file, [&](const Entry& e) {
+            const QString path = pathOf(e);
+            if (path.isEmpty() || used.contains(path)) return;
+            used.insert(path);
+            out.append(meta(e, *byPath_.value(path)));
+        });
+        return out;
+    }
+
+private:
+    // Folder path + id -> final name; the names file wins over the done file, later lines win.
+    void readRenames() {
+        for (const QString& file : {Reconcile::doneNamesFile, Reconcile::namesFile})
+            forEachLine(stagingRoot_ + file, [&](const QString& line) {
+                const QStringList f = line.split(QLatin1Char('\t'));
+                if (f.size() != 3) return;
+                const Entry e{nfc(f[0]), nfc(f[1]), {}, nfc(f[2])};
+                if (byPath_.contains(relative(e.dir + *e.fin)) ||
+                    byPath_.contains(collisionName(e)))
+                    finals_.insert(e.dir + e.id, *e.fin);
+            });
+    }
+
+    void forEachEntry(const QString& file, const std::function<void(const Entry&)>& visit) {
+        forEachLine(file, [&](const QString& line) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            if (f.size() < 10 || f[1].isEmpty()) return;
+            const QString dir = nfc(f[0]);
+            if (!dir.startsWith(root_)) return;
+            Entry e{dir, nfc(f[1]), f, std::nullopt};
+            const auto found = finals_.constFind(dir + e.id);
+            if (found != finals_.constEnd()) e.fin = *found;
+            visit(e);
+        });
+    }
+
+    QString relative(const QString& absolute) const { return absolute.mid(root_.size()); }
+    QString collisionName(const Entry& e) const {
         const QString stem = e.fin->size() > 4 ? e.fin->left(e.fin->size() - 4) : QString();
         return relative(e.dir + stem + QLatin1Char('_') + e.id + QStringLiteral(".eml"));
-    };
-    auto numericName = [&](const Entry& e) {
+    }
+    QString numericName(const Entry& e) const {
         return relative(e.dir + e.id + QStringLiteral(".eml"));
-    };
+    }
 
-    QHash<QString, int> claims; // dir + final name -> unmatched messages claiming it
-    for (const Entry& e : entries)
-        if (e.fin && !byPath.contains(collisionName(e)) && !byPath.contains(numericName(e)))
-            ++claims[e.dir + *e.fin];
+    QString pathOf(const Entry& e) const {
+        if (e.fin && byPath_.contains(collisionName(e))) return collisionName(e);
+        if (byPath_.contains(numericName(e))) return numericName(e);
+        if (e.fin && claimedBy_.contains(e.dir + *e.fin) && !shared_.contains(e.dir + *e.fin))
+            return relative(e.dir + *e.fin);
+        return {};
+    }
 
-    QList<Meta> metas;
-    QSet<QString> used;
-    for (const Entry& e : entries) {
-        QString path;
-        if (e.fin && byPath.contains(collisionName(e)))
-            path = collisionName(e);
-        else if (byPath.contains(numericName(e)))
-            path = numericName(e);
-        else if (e.fin && byPath.contains(relative(e.dir + *e.fin)) &&
-                 claims.value(e.dir + *e.fin) == 1)
-            path = relative(e.dir + *e.fin);
-        if (path.isEmpty() || used.contains(path)) continue;
-        used.insert(path);
-        const Exporter::Row& row = *byPath.value(path);
+    static Meta meta(const Entry& e, const Exporter::Row& row) {
         Meta m;
         m.path = row.path;
         m.outlookID = e.f[1];
@@ -107,22 +121,33 @@ QList<Meta> buildMeta(const QString& stagingRoot, const QList<Exporter::Row>& ro
         m.folderID = e.f[3];
         m.folder = e.f[4];
         m.isRead = e.f[5] != QLatin1String("0");
-        m.flag = parseInteger(e.f[6]).value_or(0);
+        m.flag = Tables::readDigits(e.f[6]).value_or(0);
         if (!e.f[7].isEmpty()) m.categories = e.f[7].split(QChar(0x1F));
         m.received = e.f[8];
         m.subject = e.f[9];
-        metas.append(std::move(m));
+        return m;
     }
-    return metas;
+
+    const QString stagingRoot_;
+    const QString root_;
+    QHash<QString, const Exporter::Row*> byPath_;
+    QHash<QString, QString> finals_;
+    // dir + final name -> the first message claiming it unmatched; names claimed by several
+    QHash<QString, QString> claimedBy_;
+    QSet<QString> shared_;
+};
+
+} // namespace
+
+QList<Meta> buildMeta(const QString& stagingRoot, const QList<Exporter::Row>& rows) {
+    if (Files::lines(stagingRoot + engineMetaFile)->status() != RegularFile::Contents::Status::ok)
+        return {};
+    return Join(stagingRoot, rows).metas();
 }
 
 bool writeMeta(const QString& root, QList<Meta> metas) {
-    std::stable_sort(metas.begin(), metas.end(), [](const Meta& a, const Meta& b) {
-        // NFC compared by code points; QString's operator< compares UTF-16 units, which
-        // orders supplementary characters differently.
-        const QList<uint> x = nfc(a.path).toUcs4(), y = nfc(b.path).toUcs4();
-        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
-    });
+    std::stable_sort(metas.begin(), metas.end(),
+                     [](const Meta& a, const Meta& b) { return codePointLess(a.path, b.path); });
     QString text = csvLine(metaHeader()) + QLatin1Char('\n');
     for (const Meta& m : metas)
         text += csvLine(metaFields(m)) + QLatin1Char('\n');

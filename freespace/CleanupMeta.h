@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/CleanupRecords.h"
 #include "export/Exporter.h"
+#include "freespace/CleanupRecords.h"
 
 #include <QList>
 #include <QString>

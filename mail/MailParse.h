@@ -77,10 +77,16 @@ std::string decodeText(std::string_view bytes, std::optional<std::string_view> c
 std::string htmlToText(std::string_view html);
 std::string decodeEntities(std::string_view bytes);
 
-// HTML for the web view: no scripts, no outside loads, the policy meta in the head.
+// HTML for the web view: no scripts, no outside loads, the policy meta first in the head and
+// the UTF-8 declaration after it. The message's own charset declarations are removed and no
+// control byte but TAB, LF, FF and CR is kept, so no text can switch the document to an
+// encoding that swallows quotes (ISO-2022-JP's ESC sequences).
+// Whoever displays the result must load it as UTF-8: the web view gets the bytes with the type
+// "text/html;charset=UTF-8", so the load itself fixes the encoding whatever the document holds.
 inline constexpr std::string_view cspMeta =
     "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; "
     "style-src 'unsafe-inline'\">";
+inline constexpr std::string_view charsetMeta = "<meta charset=\"utf-8\">";
 std::string safeHTML(std::string_view html);
 
 } // namespace MailParse

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace MailParse {
 
@@ -38,6 +39,21 @@ bool isHtmlSpace(char c) {
     return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
 }
 
+// Control bytes a document may keep: the rest (ESC of an ISO-2022 switch among them) never
+// reaches the output.
+bool isDroppedControl(char c) {
+    auto b = static_cast<unsigned char>(c);
+    return (b < 0x20 && !isHtmlSpace(c)) || b == 0x7F;
+}
+
+// The input without the dropped controls, so every rule below sees the bytes a browser will.
+std::string_view withoutControls(std::string_view html, std::string& storage) {
+    if (std::none_of(html.begin(), html.end(), isDroppedControl)) return html;
+    storage.reserve(html.size());
+    std::remove_copy_if(html.begin(), html.end(), std::back_inserter(storage), isDroppedControl);
+    return storage;
+}
+
 std::string lower(std::string_view s) {
     return lowerAscii(s);
 }
@@ -52,6 +68,18 @@ bool startsWithNoCase(std::string_view s, size_t at, std::string_view prefix) {
 size_t findNoCase(std::string_view s, size_t from, std::string_view needle) {
     for (size_t i = s.find('<', from); i != std::string_view::npos; i = s.find('<', i + 1))
         if (startsWithNoCase(s, i, needle)) return i;
+    return s.size();
+}
+
+// Where a parser ends a style element: "</style" followed by white space, "/", ">" or the end
+// ("</stylex>" is style text).
+size_t styleEnd(std::string_view s, size_t from) {
+    constexpr std::string_view end = "</style";
+    for (size_t i = findNoCase(s, from, end); i < s.size(); i = findNoCase(s, i + 1, end)) {
+        const size_t after = i + end.size();
+        if (after == s.size() || isHtmlSpace(s[after]) || s[after] == '/' || s[after] == '>')
+            return i;
+    }
     return s.size();
 }
 
@@ -210,6 +238,24 @@ struct Attribute {
     bool hasValue = false;
 };
 
+// A browser looks for a charset declaration in the first 1024 bytes only: the policy and the
+// UTF-8 declaration after it are placed before this many bytes of output.
+constexpr size_t kHeadWindow = 512;
+
+// A meta that sets a header or declares a character set. Only the output's own policy and UTF-8
+// declaration may do either.
+bool isRemovedMeta(const std::vector<Attribute>& attrs) {
+    for (const auto& a : attrs) {
+        const std::string name = lower(a.name);
+        if (name == "http-equiv" || name == "charset") return true;
+        if (name == "content" && a.hasValue &&
+            (lower(a.value).find("charset") != std::string::npos ||
+             squeezed(browserDecoded(a.value)).find("charset") != std::string::npos))
+            return true;
+    }
+    return false;
+}
+
 // Reads the attributes of a tag from `i`; returns the position after its ">", or npos when the
 // input ends first.
 size_t readAttributes(std::string_view s, size_t i, std::vector<Attribute>& attrs) {
@@ -303,10 +349,7 @@ size_t tag(Pass& p, size_t i, bool closing) {
     if (next == std::string_view::npos) return next;
     if (contains(kRemovedWithContent, lname)) return closing ? next : skipRaw(s, next, lname);
     if (contains(kTagRemoved, lname)) return next;
-    if (!closing && lname == "meta") {
-        for (const auto& a : attrs)
-            if (lower(a.name) == "http-equiv") return next;
-    }
+    if (!closing && lname == "meta" && isRemovedMeta(attrs)) return next;
     if (closing) {
         p.out += "</";
         p.out += name;
@@ -317,18 +360,25 @@ size_t tag(Pass& p, size_t i, bool closing) {
     }
     writeOpeningTag(p, name, attrs);
     if (lname == "style") {
-        size_t close = findNoCase(s, next, "</style");
+        size_t close = styleEnd(s, next);
         appendStyleText(p.out, s.substr(next, close - next));
         p.start = false;
         return close;
     }
     if (lname == "head") {
-        if (p.start && !p.inserted) {
+        // A head too far in goes on as content; the policy then goes to the insertion point.
+        if (p.start && !p.inserted && p.out.size() > kHeadWindow) {
+            p.start = false;
+        } else if (p.start && !p.inserted) {
             p.out += cspMeta;
+            p.out += charsetMeta;
             p.inserted = true;
         }
     } else if (lname == "html") {
-        if (p.start) p.insertAt = p.out.size();
+        if (p.start && p.out.size() <= kHeadWindow)
+            p.insertAt = p.out.size();
+        else
+            p.start = false;
     } else {
         p.start = false;
     }
@@ -337,7 +387,9 @@ size_t tag(Pass& p, size_t i, bool closing) {
 
 } // namespace
 
-std::string safeHTML(std::string_view html) {
+std::string safeHTML(std::string_view input) {
+    std::string kept;
+    const std::string_view html = withoutControls(input, kept);
     Pass p;
     p.in = html;
     p.out.reserve(html.size() + 256);
@@ -375,7 +427,8 @@ std::string safeHTML(std::string_view html) {
         if (i == std::string_view::npos) break;
     }
     if (!p.inserted) {
-        std::string head = "<head>" + std::string(cspMeta) + "</head>";
+        const std::string head =
+            "<head>" + std::string(cspMeta) + std::string(charsetMeta) + "</head>";
         p.out.insert(std::min(p.insertAt, p.out.size()), head);
     }
     if (Utf8::isValid(p.out)) return std::move(p.out);

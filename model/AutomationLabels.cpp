@@ -1,10 +1,10 @@
 #include "model/AutomationFlow.h"
 #include "model/Model.h"
 
-#include "engine/EngineGateway.h"
 #include "foundation/Files.h"
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
+#include "freespace/EngineGateway.h"
 #include "model/LabelOutcome.h"
 #include "model/ManagedLabels.h"
 

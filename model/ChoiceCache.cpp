@@ -1,6 +1,7 @@
 #include "model/ChoiceCache.h"
 
 #include "foundation/NameOrder.h"
+#include "foundation/Saturating.h"
 #include "model/Model.h"
 #include "model/Observable.h"
 
@@ -78,10 +79,10 @@ const ChoiceCache::Facts& ChoiceCache::facts() {
         auto& [folders, messages] = f.totals[n.acc];
         if (folders == 0) f.accounts.append(n.acc);
         ++folders;
-        messages += n.own;
+        Saturating::addTo(messages, n.own);
         if (!n.fixed && labels[pos]) {
             ++f.toLabel;
-            f.pending += n.own;
+            Saturating::addTo(f.pending, n.own);
         }
     }
     f.newLabels = plan.newLabels().size();
@@ -94,7 +95,7 @@ const ChoiceCache::Scope& ChoiceCache::scope() {
     for (const LNode& n : model_->plan().nodes) {
         if (!model_->inReadyScope(n)) continue;
         ++s.folders;
-        s.messages += n.own;
+        Saturating::addTo(s.messages, n.own);
         if (n.fixed) ++s.labeled;
     }
     return *(scope_ = s);

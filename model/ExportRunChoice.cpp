@@ -1,5 +1,6 @@
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
+#include "foundation/Saturating.h"
 #include "foundation/TableReading.h"
 #include "foundation/Tables.h"
 #include "model/ExportRunFlow.h"
@@ -89,12 +90,12 @@ std::optional<qint64> ExportRunFlow::exportShown(const ExportItem& item) const {
     if (counts != yearData().constEnd()) {
         // Undated messages never lie inside a range.
         for (auto it = counts->byYear.begin(); it != counts->byYear.end(); ++it)
-            if (inExportRange(it.key())) sum += it.value();
+            if (inExportRange(it.key())) Saturating::addTo(sum, it.value());
         return sum;
     }
     if (item.kind != QLatin1String("sent")) return std::nullopt;
     for (const SentItem& s : model_.sentItems())
-        if (s.fid == item.fid && inExportRange(s.year)) sum += s.count;
+        if (s.fid == item.fid && inExportRange(s.year)) Saturating::addTo(sum, s.count);
     return sum;
 }
 

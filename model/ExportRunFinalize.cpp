@@ -8,6 +8,7 @@
 #include "foundation/State.h"
 #include "model/ExportRunFlow.h"
 #include "model/FinishExport.h"
+#include "model/FinishRecord.h"
 #include "model/Model.h"
 #include "model/PhasePost.h"
 #include "platform/OffMain.h"
@@ -48,19 +49,27 @@ void ExportRunFlow::finalizeExport(const PausedExport& record, const Dest& dest,
     args.abortCode = abortCode;
     args.dest = dest;
     args.zip = record.zip;
+    args.finish = record.finish;
     FinishExport::Hooks hooks;
     const QPointer<Model> shown(&model_);
     hooks.phase = [shown](const QString& key, std::optional<double> p) {
         PhasePost::phase(shown, key, p);
     };
     hooks.progress = [shown](double p) { PhasePost::progress(shown, p); };
+    // What finishing has done is stored before each step it cannot take back.
+    hooks.note = [running](const FinishState& state) {
+        PausedExport noted = running;
+        noted.finish = state;
+        return noted.save();
+    };
     platform::offMain(
         this, [args, hooks] { return FinishExport::run(args, hooks); },
-        [this, record, abortCode, dest](const ExportResult& r) {
+        [this, running, record, abortCode](const ExportResult& r) {
             Awake::end();
             if (!r.errorKey.isEmpty() && !r.keptPath.isEmpty() &&
                 QFileInfo::exists(record.stagingRoot)) {
                 PausedExport kept = record;
+                kept.finish.reset(); // a failure comes before the rename
                 kept.phase.reset();
                 kept.finalAbort = abortCode;
                 kept.reason = QStringLiteral("copy");
@@ -83,9 +92,6 @@ void ExportRunFlow::finalizeExport(const PausedExport& record, const Dest& dest,
                 model_.setStep(Step::exportPaused);
                 return;
             }
-            setPaused(std::nullopt);
-            setResuming(false);
-            State::set(QStringLiteral("pausedExport"), QString());
             Log::i(QStringLiteral("export: finalizat ok=%1 parțial=%2 fișiere=%3 invalide=%4 "
                                   "lipsă=%5 erori motor=%6 cod=%7")
                        .arg(boolText(r.ok), boolText(r.partial))
@@ -99,13 +105,43 @@ void ExportRunFlow::finalizeExport(const PausedExport& record, const Dest& dest,
             else if (r.partial)
                 ErrorLog::note(ErrCode::exportPartial);
             setExportResult(r);
-            recordExport(r, model_.prettyPath(r.dest.isEmpty() ? dest.path : r.dest));
+            // The record is cleared only once the export is recorded, and the recording is
+            // stored first, so a stop anywhere here records the export once.
+            if (r.errorKey.isEmpty()) {
+                // As far as finishing noted it (read as stored: the destination is not asked,
+                // it may be a slow volume); the accounts as chosen when the export began.
+                const std::optional<PausedExport> stored =
+                    PausedExport::fromJson(State::get(QStringLiteral("pausedExport")).toUtf8());
+                FinishState judged =
+                    stored && stored->finish ? *stored->finish : FinishExport::judged(r);
+                judged.dest = r.dest;
+                if (judged.step != FinishState::Step::recording)
+                    judged.accounts =
+                        record.accounts.isEmpty() ? selectedAccounts() : record.accounts;
+                PausedExport recording = running;
+                recording.finish = FinishRecord::begin(judged);
+                recording.save();
+                recordExport(r, model_.prettyPath(r.dest), *recording.finish);
+            }
+            setPaused(std::nullopt);
+            setResuming(false);
+            State::set(QStringLiteral("pausedExport"), QString());
+            FinishExport::reached(FinishExport::Point::recordCleared);
             model_.health()->refreshStatus();
             model_.setStep(Step::exportDone);
         });
 }
 
-void ExportRunFlow::recordExport(const ExportResult& r, const QString& destTitle) {
+QStringList ExportRunFlow::selectedAccounts() const {
+    QStringList accounts;
+    for (const ExportItem& item : exportItems())
+        if (item.selected && !item.acc.isEmpty() && !accounts.contains(item.acc))
+            accounts.append(item.acc);
+    return accounts;
+}
+
+void ExportRunFlow::recordExport(const ExportResult& r, const QString& destTitle,
+                                 const FinishState& once) {
     if (!r.errorKey.isEmpty()) return;
     State::set(QStringLiteral("lastExportAt"), History::stamp());
     State::set(QStringLiteral("lastExportCount"), QString::number(r.files));
@@ -115,13 +151,11 @@ void ExportRunFlow::recordExport(const ExportResult& r, const QString& destTitle
     State::set(QStringLiteral("lastExportEngineErrors"),
                QString::number(r.engineErrors + r.partialDownloads + r.unaccounted +
                                (r.abortCode != 0 ? 1 : 0)));
-    QStringList accounts;
-    for (const ExportItem& item : exportItems())
-        if (item.selected && !item.acc.isEmpty() && !accounts.contains(item.acc))
-            accounts.append(item.acc);
-    if (accounts.isEmpty()) accounts = ExportAccounts::fromDisk(r.dest);
-    History::append(r.ok ? QStringLiteral("export") : QStringLiteral("exportBad"),
-                    QString::number(r.files), destTitle, r.dest,
-                    accounts.join(QStringLiteral(", ")));
-    if (!exportedFids_.isEmpty()) ExportLog::append(exportedFids_, r.files);
+    const QStringList accounts =
+        once.accounts.isEmpty() ? ExportAccounts::fromDisk(r.dest) : once.accounts;
+    FinishRecord::history(once, r.ok ? QStringLiteral("export") : QStringLiteral("exportBad"),
+                          QString::number(r.files), destTitle, r.dest,
+                          accounts.join(QStringLiteral(", ")));
+    FinishExport::reached(FinishExport::Point::historyWritten);
+    if (!exportedFids_.isEmpty()) FinishRecord::exports(once, exportedFids_, r.files);
 }

@@ -116,7 +116,10 @@ public:
     // Check 1, summary files, archive, copy and check 2 off the main thread for the run's
     // record; the outcome is recorded, or the export pauses to resume the copy.
     void finalizeExport(const PausedExport& record, const Dest& dest, int abortCode);
-    void recordExport(const ExportResult& result, const QString& destTitle);
+    void recordExport(const ExportResult& result, const QString& destTitle,
+                      const FinishState& once);
+    // The accounts of the export items chosen, in their order, each once.
+    QStringList selectedAccounts() const;
 
     // ---- Paused exports: recovery, resume, finish now, give up ----
     DOVANE_PROPERTY(std::optional<PausedExport>, paused, setPaused, std::nullopt)

@@ -87,6 +87,7 @@ void ExportRunFlow::runExport() {
     run.zip = useZip();
     for (const ExportItem& item : items)
         run.exportedFids.append(item.fid);
+    run.accounts = selectedAccounts();
     launchExport(run, *dest, false);
 }
 

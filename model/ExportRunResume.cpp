@@ -48,7 +48,7 @@ void ExportRunFlow::resumeExport() {
         setResuming(true);
         reconcileThen(p, QStringLiteral("reluare copiere"), [this, p](int staged) {
             PausedExport r = p;
-            if (p.finalAbort == Exporter::finishedEarly) r.n = staged;
+            if (p.finalAbort == Exporter::finishedEarly && !p.finish) r.n = staged;
             model_.setStep(Step::exporting);
             model_.setPhaseText(model_.t(QStringLiteral("exp.ph.verify1")));
             model_.setProgress(0.0);
@@ -96,18 +96,22 @@ void ExportRunFlow::discardPausedExport() {
 
 void ExportRunFlow::reconcileThen(const PausedExport& p, const QString& label,
                                   std::function<void(int staged)> action) {
+    // Once finishing began, check 1 has judged every staged message and nothing else wrote the
+    // folder since: repairing it now would set aside messages the export keeps, so it is only
+    // reported.
+    const bool judged = p.reason == QLatin1String("copy");
     platform::offMain(
         this,
-        [reconciler = Reconcile::installed(), root = p.stagingRoot, byCat = p.byCat] {
+        [reconciler = Reconcile::installed(), root = p.stagingRoot, byCat = p.byCat, judged] {
             Reconciled out;
-            if (reconciler) out.report = reconciler->run(root, byCat, false);
+            if (reconciler) out.report = reconciler->run(root, byCat, judged);
             out.staged = int(Exporter::listEml(root).size());
             return out;
         },
         [this, root = p.stagingRoot, label, action = std::move(action)](const Reconciled& out) {
             Log::i(QStringLiteral("reconciliere (") + label + QStringLiteral("): ") +
                    out.report.summary());
-            if (out.report.repaired()) ErrorLog::note(ErrCode::reconciled);
+            if (!out.report.dryRun && out.report.repaired()) ErrorLog::note(ErrCode::reconciled);
             // Given up or finished while the folder was being reconciled: nothing left to do.
             if (!stillPaused(*this, root)) return;
             action(out.staged);

@@ -4,6 +4,7 @@
 #include "export/ExportManifest.h"
 #include "export/Exporter.h"
 #include "export/Reconcile.h"
+#include "export/StagingName.h"
 #include "foundation/Files.h"
 #include "foundation/History.h"
 #include "foundation/Paths.h"
@@ -12,24 +13,32 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <mutex>
+#include <utility>
+
 namespace FinishExport {
 namespace {
 
 constexpr int kCloudPathLimit = 380;
 
 // Packs the staged folder into a fresh archive beside it, tests it and only then gives it its
-// name; the archive's digest, or none.
-std::optional<QString> pack(const QString& stagingRoot, const QString& zipPath) {
+// name; the archive's digest, or none. The archive holds what a folder export holds: the
+// engine's side files stay out, and so does a metadata file this attempt did not write.
+std::optional<QString> pack(const QString& stagingRoot, const QString& zipPath, bool metaWritten) {
     const QString part = zipPath + QStringLiteral(".part");
     QFile::remove(part); // never add to what an earlier attempt left
     const QFileInfo folder(stagingRoot.chopped(1));
+    const QString top = folder.fileName();
+    QStringList left{top + QStringLiteral("/.dovane-*")};
+    if (!metaWritten) left.append(top + u'/' + ExportManifest::metaFile);
     // The folder itself is the archive's top entry, so zip runs from its parent; the paths
     // travel as arguments, never inside the script.
-    const int zipped =
-        Exporter::run(QStringLiteral("/bin/sh"),
-                      {QStringLiteral("-c"),
-                       QStringLiteral("cd \"$1\" && exec /usr/bin/zip -r -q -X -y \"$2\" \"$3\""),
-                       QStringLiteral("sh"), folder.path(), part, folder.fileName()});
+    const int zipped = Exporter::run(
+        QStringLiteral("/bin/sh"),
+        QStringList{QStringLiteral("-c"),
+                    QStringLiteral("cd \"$1\" && shift && exec /usr/bin/zip -r -q -X -y \"$@\""),
+                    QStringLiteral("sh"), folder.path(), part, top, QStringLiteral("-x")} +
+            left);
     const bool good = zipped == 0 && Exporter::run(QStringLiteral("/usr/bin/unzip"),
                                                    {QStringLiteral("-tq"), part}) == 0;
     const std::optional<QString> sha = good ? Exporter::sha256(part) : std::nullopt;
@@ -43,6 +52,96 @@ std::optional<QString> pack(const QString& stagingRoot, const QString& zipPath) 
         return std::nullopt;
     }
     return sha;
+}
+
+std::mutex gWatchMutex;
+std::function<void(Point)> gWatch;
+
+} // namespace
+
+void watch(std::function<void(Point)> watcher) {
+    std::lock_guard lock(gWatchMutex);
+    gWatch = std::move(watcher);
+}
+
+void reached(Point point) {
+    std::function<void(Point)> watcher;
+    {
+        std::lock_guard lock(gWatchMutex);
+        watcher = gWatch;
+    }
+    if (watcher) watcher(point);
+}
+
+FinishState judged(const ExportResult& r) {
+    FinishState f;
+    f.ok = !r.partial;
+    f.partial = r.partial;
+    f.files = r.files;
+    f.bytes = r.bytes;
+    f.invalid = r.invalid;
+    f.unaccounted = r.unaccounted;
+    return f;
+}
+
+namespace {
+
+// The final name without its folder, its "/" or its ".zip".
+QString baseOf(const QString& finalPath) {
+    QString name = finalPath;
+    if (name.endsWith(u'/')) name.chop(1);
+    name = name.mid(name.lastIndexOf(u'/') + 1);
+    if (name.endsWith(QLatin1String(".zip"))) name.chop(4);
+    return name;
+}
+
+bool present(const QString& path) {
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+// Whether the item at the final path is the export staged here: its manifest (or, packed, the
+// archive itself) is the staged one. With the staged copy gone there is nothing to tell it by.
+bool stagedAs(const Args& a, const QString& finalPath) {
+    const QString staged = finalPath.endsWith(u'/')
+                               ? a.stagingRoot + ExportManifest::manifestFile
+                               : Paths::staging() + a.name + QStringLiteral(".zip");
+    if (!present(staged)) return true;
+    const QString placed =
+        finalPath.endsWith(u'/') ? finalPath + ExportManifest::manifestFile : finalPath;
+    const std::optional<QString> ours = Exporter::sha256(staged);
+    return ours && Exporter::sha256(placed) == ours;
+}
+
+// An earlier attempt got past the checks: when the export already carries its final name,
+// what is left is removing the staged copy, and the result is the one judged then. None when
+// the rename did not happen, so the checks and the copy run again.
+std::optional<ExportResult> afterRename(const Args& a, const Hooks& hooks, ExportResult r) {
+    FinishState f = *a.finish;
+    if (f.step == FinishState::Step::chosen) {
+        if (present(CopyRecheck::partOf(f.dest)) || !present(f.dest) || !stagedAs(a, f.dest))
+            return std::nullopt;
+        f.step = FinishState::Step::renamed;
+        if (hooks.note) hooks.note(f);
+    }
+    if (!present(f.dest)) { // gone before it was recorded: nothing to record
+        r.errorKey = QStringLiteral("exp.failed");
+        r.keptPath = StagingName::isOwnFolder(a.stagingRoot) ? a.stagingRoot : QString();
+        return r;
+    }
+    CopyRecheck::Input staged;
+    staged.stagingRoot = a.stagingRoot;
+    staged.zip = !f.dest.endsWith(u'/');
+    staged.zipPath = Paths::staging() + a.name + QStringLiteral(".zip");
+    CopyRecheck::dropStaged(staged);
+    reached(Point::unstaged);
+    r.ok = f.ok;
+    r.partial = f.partial;
+    r.files = f.files;
+    r.bytes = f.bytes;
+    r.invalid = f.invalid;
+    r.unaccounted = f.unaccounted;
+    r.dest = f.dest;
+    return r;
 }
 
 } // namespace
@@ -80,6 +179,10 @@ ExportResult run(const Args& a, const Hooks& hooks) {
     auto phase = [&](const QString& key, std::optional<double> progress) {
         if (hooks.phase) hooks.phase(key, progress);
     };
+    if (a.finish)
+        if (const std::optional<ExportResult> done = afterRename(a, hooks, r)) return *done;
+    // A linked staging folder would have every check and copy read from elsewhere.
+    if (!StagingName::isOwnFolder(a.stagingRoot)) return fail(QStringLiteral("exp.failed"));
 
     phase(QStringLiteral("exp.ph.verify1"), 0.0);
     Exporter::applyNames(a.stagingRoot);
@@ -90,6 +193,7 @@ ExportResult run(const Args& a, const Hooks& hooks) {
         return r;
     }
 
+    reached(Point::checking);
     const ExportManifest::Check check = ExportManifest::check(a.stagingRoot, files, hooks.progress);
     r.files = int(files.size());
     r.bytes = check.bytes;
@@ -99,10 +203,11 @@ ExportResult run(const Args& a, const Hooks& hooks) {
     if (!Reconcile::writeAtomic(a.stagingRoot + ExportManifest::manifestFile,
                                 ExportManifest::manifestText(check.rows)))
         return fail(QStringLiteral("exp.failed"));
+    reached(Point::manifest);
     const QList<Cleanup::Meta> metas = Cleanup::buildMeta(a.stagingRoot, check.rows);
     const bool metaWritten = !metas.isEmpty() && Cleanup::writeMeta(a.stagingRoot, metas);
-    const QString readme = ExportManifest::readmeText(History::stamp(), r.files, r.bytes,
-                                                      Reconcile::quarantineCount(a.stagingRoot));
+    const QString readme = ExportManifest::readmeText(
+        History::stamp(), r.files, r.bytes, Reconcile::dropExported(a.stagingRoot, check.rows));
     if (!Reconcile::writeAtomic(a.stagingRoot + ExportManifest::readmeFile, readme))
         return fail(QStringLiteral("exp.failed"));
 
@@ -121,17 +226,41 @@ ExportResult run(const Args& a, const Hooks& hooks) {
         if (free && *free < check.bytes + Exporter::reserveBytes)
             return fail(QStringLiteral("exp.diskLow"));
         phase(QStringLiteral("exp.ph.zip"), std::nullopt);
-        const std::optional<QString> sha = pack(a.stagingRoot, in.zipPath);
+        const std::optional<QString> sha = pack(a.stagingRoot, in.zipPath, metaWritten);
         if (!sha) return fail(QStringLiteral("exp.failed"));
+        reached(Point::packed);
         in.zipSha = *sha;
         const QFileInfo zipInfo(in.zipPath);
         in.zipBytes = zipInfo.exists() ? zipInfo.size() : check.bytes;
     }
 
+    if (a.finish) in.base = baseOf(a.finish->dest);
+
     CopyRecheck::Hooks copyHooks;
-    copyHooks.phase = [&](const QString& key) { phase(key, 0.0); };
-    copyHooks.progress = hooks.progress;
+    bool copying = false;
+    copyHooks.phase = [&](const QString& key) {
+        phase(key, 0.0);
+        copying = key == QLatin1String("exp.ph.copy");
+        if (copying && in.zip) reached(Point::copying);
+        if (key == QLatin1String("exp.ph.verify2")) reached(Point::verifying);
+    };
+    copyHooks.progress = [&](double p) {
+        if (std::exchange(copying, false)) reached(Point::copying); // a first file is copied
+        if (hooks.progress) hooks.progress(p);
+    };
     copyHooks.freeBytes = freeBytes;
+    FinishState state = judged(r);
+    copyHooks.beforeRename = [&](const QString& finalPath) {
+        state.dest = finalPath;
+        if (hooks.note && !hooks.note(state)) return false;
+        reached(Point::renaming);
+        return true;
+    };
+    copyHooks.afterRename = [&](const QString&) {
+        reached(Point::renamed);
+        state.step = FinishState::Step::renamed;
+        if (hooks.note) hooks.note(state);
+    };
     const CopyRecheck::Outcome out = CopyRecheck::run(in, copyHooks);
     if (!out.errorKey.isEmpty()) {
         r.detail = out.detail;
@@ -139,6 +268,7 @@ ExportResult run(const Args& a, const Hooks& hooks) {
     }
     r.dest = out.dest;
     r.ok = !r.partial;
+    reached(Point::unstaged);
     return r;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "export/Dest.h"
+#include "export/FinishState.h"
 #include "model/ExportResult.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ struct Args {
     int abortCode = 0;
     Dest dest;
     bool zip = false;
+    // How far an earlier attempt got, when it got past the checks.
+    std::optional<FinishState> finish;
 };
 
 // Where the work reports; both may be called from any thread.
@@ -29,6 +32,9 @@ struct Hooks {
     std::function<void(double)> progress;
     // The free bytes of a volume; the platform's answer unless a test fills the disk.
     std::function<std::optional<qint64>(const QString&)> freeBytes;
+    // Stores how far finishing got, before the step it names is taken; false when it could not
+    // be stored (the step is then not taken).
+    std::function<bool(const FinishState&)> note;
 };
 
 // Messages of the scope neither saved nor reported.
@@ -38,7 +44,30 @@ bool clean(const ExportResult& result, int saved);
 // Whether a cloud destination's paths would grow too long to copy as a folder.
 bool cloudNeedsZip(const Dest& dest, const QString& name, int longestPath);
 
-// Blocking; never on the main thread.
+// Check 1's verdict in a result, as finishing records it before the rename.
+FinishState judged(const ExportResult& result);
+
+// The moments of finishing, in order, at which a stop of the program leaves a different state
+// behind; a harness that stops the program at each of them watches them.
+enum class Point {
+    checking,       // check 1 has begun
+    manifest,       // MANIFEST.csv is written
+    packed,         // the zip is made and tested
+    copying,        // the copy to the destination is under way
+    verifying,      // check 2 has begun
+    renaming,       // the final name is recorded, the rename not done
+    renamed,        // the rename is done, not yet recorded
+    unstaged,       // the staged copy is removed
+    historyWritten, // the history line is written, the export lines not yet
+    recordCleared,  // the paused record is cleared
+};
+// Calls `watcher` at each point, on the thread that reaches it; empty: nothing is called.
+void watch(std::function<void(Point)> watcher);
+void reached(Point point);
+
+// Blocking; never on the main thread. With a recorded state past the checks it takes the next
+// step from there; otherwise it checks the staged messages again (their verdicts come out the
+// same: nothing else touches a staging folder once finishing began).
 ExportResult run(const Args& args, const Hooks& hooks);
 
 } // namespace FinishExport

@@ -2,6 +2,7 @@
 #include "export/ExportAdmin.h"
 #include "foundation/ByteCount.h"
 #include "foundation/ExportLocations.h"
+#include "freespace/CleanupFiles.h"
 #include "model/KnownExports.h"
 #include "model/Model.h"
 #include "platform/Alerts.h"
@@ -154,7 +155,13 @@ void KnownExports::deleteExport(const ExportInfo& e) {
     setExportAdminBusy(model_.t(QStringLiteral("ea.delete.checking"), {Arg{"n", name}}));
     QPointer<KnownExports> self(this);
     platform::offMain(
-        nullptr, [root] { return ExportAdmin::deleteInfo(root); },
+        nullptr,
+        [root] {
+            ExportAdmin::DeleteInfo info = ExportAdmin::deleteInfo(root);
+            info.removedFromOutlook =
+                Cleanup::removedFromMailClient(ExportLocations::normalize(root));
+            return info;
+        },
         [self, root, name](const ExportAdmin::DeleteInfo& info) {
             if (!self) return;
             self->setExportAdminBusy(std::nullopt);

@@ -1,6 +1,7 @@
 #include "model/LabelPlan.h"
 
 #include "foundation/NameOrder.h"
+#include "foundation/Saturating.h"
 #include "foundation/TableReading.h"
 #include "foundation/Tables.h"
 
@@ -56,7 +57,7 @@ QList<LNode> LabelPlan::nodesFrom(const Rows& scan) {
     QList<LNode> out;
     for (const QStringList& row : scan) {
         if (!isFolderRow(row)) continue;
-        const auto own = Tables::parseInt(row[5]);
+        const auto own = Tables::readDigits(row[5]);
         const auto rank = Tables::parseInt(row[6]);
         if (!own || !rank) continue;
         LNode n;
@@ -235,7 +236,8 @@ qint64 LabelPlan::subtreeSum(const QString& id, bool onlyToLabel) const {
     if (pos < 0) return 0;
     qint64 total = 0;
     for (int p : subtree(pos))
-        if (!onlyToLabel || (!nodes[p].fixed && effective(nodes[p].id))) total += nodes[p].own;
+        if (!onlyToLabel || (!nodes[p].fixed && effective(nodes[p].id)))
+            Saturating::addTo(total, nodes[p].own);
     return total;
 }
 
@@ -289,7 +291,7 @@ qint64 LabelPlan::pendingMessages() const {
     const QList<std::optional<QString>> labels = effectiveAll();
     qint64 total = 0;
     for (int pos = 0; pos < nodes.size(); ++pos)
-        if (!nodes[pos].fixed && labels[pos]) total += nodes[pos].own;
+        if (!nodes[pos].fixed && labels[pos]) Saturating::addTo(total, nodes[pos].own);
     return total;
 }
 

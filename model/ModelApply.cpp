@@ -1,5 +1,6 @@
 #include "foundation/History.h"
 #include "foundation/Paths.h"
+#include "foundation/Saturating.h"
 #include "foundation/State.h"
 #include "foundation/TableReading.h"
 #include "model/Model.h"
@@ -11,10 +12,9 @@
 
 namespace {
 
-// Engine counts are summed without overflow and shown within int.
-void addTo(qint64& sum, qint64 value) {
-    if (__builtin_add_overflow(sum, value, &sum)) sum = value > 0 ? LLONG_MAX : LLONG_MIN;
-}
+using Saturating::addTo;
+
+// Engine counts are shown within int.
 int shown(qint64 sum) {
     return int(std::clamp<qint64>(sum, INT_MIN, INT_MAX));
 }

@@ -1,6 +1,7 @@
 #include "model/ScanFile.h"
 
 #include "foundation/NameOrder.h"
+#include "foundation/Saturating.h"
 #include "foundation/TableReading.h"
 #include "model/HiddenFolders.h"
 
@@ -108,7 +109,7 @@ Loaded load(const Rows& ordered, const QList<ConfigRow>& cfg,
             sent.insert(row[2], {row[1], row[3], 0});
             sentOrder.append(row[2]);
         }
-        sent[row[2]].total += n;
+        Saturating::addTo(sent[row[2]].total, n);
     };
 
     for (const QStringList& row : ordered) {
@@ -122,7 +123,7 @@ Loaded load(const Rows& ordered, const QList<ConfigRow>& cfg,
         }
         if (row.size() < 5) continue;
         if (kind == u"U") {
-            const auto n = Tables::parseInt(row[4]);
+            const auto n = Tables::readDigits(row[4]);
             if (!n) continue;
             out.undatedSent.append({fid, acc, row[3], *n});
             addSent(row, *n);
@@ -131,7 +132,7 @@ Loaded load(const Rows& ordered, const QList<ConfigRow>& cfg,
         if (row.size() == 5) continue;
         if (kind == u"S") {
             const auto year = yearOf(row[4]);
-            const auto count = Tables::parseInt(row[5]);
+            const auto count = Tables::readDigits(row[5]);
             if (!year || !count) continue;
             const QString yearText = QString::number(*year);
             const bool isConfigured = configured(QStringLiteral("S"), fid, [&](const QString& v) {
@@ -148,7 +149,7 @@ Loaded load(const Rows& ordered, const QList<ConfigRow>& cfg,
                                   .applied = isConfigured ? appliedSent.value(fid) : QString()});
             addSent(row, *count);
         } else if (kind == u"F") {
-            const auto count = Tables::parseInt(row[5]);
+            const auto count = Tables::readDigits(row[5]);
             if (!count) continue;
             const int rank = rankOf(row);
             const QString& path = row[3];

@@ -9,7 +9,8 @@
 
 // scan.tsv, the engine's report of the scanned mailbox, turned into the lists the screens show:
 // folders to label, sent-folder years, sent folders without a year, folders to export and the
-// type of each account. Rows that are too short or whose numbers do not read are skipped.
+// type of each account. Rows that are too short or whose numbers do not read are skipped; a
+// count is digits without a sign. A sent folder's total stays at the 64-bit limit.
 namespace ScanFile {
 
 using Rows = QList<QStringList>; // each row a list of TAB fields

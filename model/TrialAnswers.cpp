@@ -1,23 +1,25 @@
 #include "model/TrialAnswers.h"
 
+#include "foundation/Saturating.h"
 #include "foundation/TableReading.h"
 
 namespace TrialAnswers {
+namespace {
+
+qint64 count(const QString& field) {
+    return Tables::readDigits(field).value_or(0);
+}
+
+} // namespace
 
 Simulation readSimulation(const QString& answer) {
     Simulation sim;
     for (const QString& line : Tables::splitLines(answer)) {
         const QStringList f = line.split(u'\t');
         if (f.size() >= 6 && f[0] == u"R") {
-            SimFolder folder{f[1],
-                             Tables::readInt(f[2]),
-                             Tables::readInt(f[3]),
-                             Tables::readInt(f[5]),
-                             f[5],
-                             false,
-                             {}};
-            sim.add += folder.add;
-            sim.had += folder.had;
+            SimFolder folder{f[1], count(f[2]), count(f[3]), count(f[5]), f[5], false, {}};
+            Saturating::addTo(sim.add, folder.add);
+            Saturating::addTo(sim.had, folder.had);
             ++sim.folders;
             sim.lines.append(folder);
         } else if (f.size() >= 3 && f[0] == u"E") {

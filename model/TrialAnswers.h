@@ -26,7 +26,8 @@ struct Simulation {
 };
 
 // "R" lines of six or more fields add to the sums; "E" lines of three or more are listed;
-// every other line is ignored. Counts that do not read are 0.
+// every other line is ignored. Counts are digits without a sign; any other text counts as 0.
+// The sums stay at the 64-bit limit instead of overflowing.
 Simulation readSimulation(const QString& answer);
 
 struct PreviewLine {

@@ -30,6 +30,31 @@ QString checkWord(const Mailbox& box, const QStringList& row) {
     return QStringLiteral("ok");
 }
 
+// The key of a presence row: the Message-ID as given, else "fp:" received "|" subject.
+QString identityKey(const QStringList& row) {
+    if (!field(row, 3).isEmpty()) return field(row, 3);
+    return QStringLiteral("fp:") + field(row, 5) + u'|' + field(row, 4);
+}
+
+// Whether the row's folder holds its message: by Message-ID, or for a message without one by
+// received time and subject among the folder's messages without one.
+bool holds(const Mailbox& box, const QStringList& row) {
+    const QString wanted = MessageHeaders::bareId(field(row, 3));
+    const QString received = field(row, 5);
+    if (wanted.isEmpty() && received.isEmpty()) return false;
+    const auto place =
+        CleanFolders::locate(box, field(row, 0), field(row, 1), field(row, 2), false);
+    if (place.folderId.isEmpty()) return false;
+    for (const QString& id : box.messagesIn(place.folderId)) {
+        const QString messageID = MessageHeaders::read(box.filePath(id)).messageID;
+        if (!wanted.isEmpty() ? messageID == wanted
+                              : messageID.isEmpty() &&
+                                    matches(box, *box.message(id), {{}, field(row, 4), received}))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString cleanCheckMode(const QStringList& arguments) {
@@ -50,17 +75,8 @@ QString cleanIdentMode(const QStringList& arguments) {
         QList<QStringList> out;
         for (const QStringList& row : request) {
             faultStep();
-            const QString wanted = MessageHeaders::bareId(field(row, 3));
-            const auto place =
-                CleanFolders::locate(box, field(row, 0), field(row, 1), field(row, 2), false);
-            bool present = false;
-            if (!wanted.isEmpty() && !place.folderId.isEmpty())
-                for (const QString& id : box.messagesIn(place.folderId))
-                    if (MessageHeaders::read(box.filePath(id)).messageID == wanted) {
-                        present = true;
-                        break;
-                    }
-            out.append({field(row, 3), present ? QStringLiteral("1") : QStringLiteral("0")});
+            out.append(
+                {identityKey(row), holds(box, row) ? QStringLiteral("1") : QStringLiteral("0")});
         }
         return out;
     });

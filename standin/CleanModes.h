@@ -10,8 +10,9 @@
 // (empty fields are not given). Key id: "ok", "missing" (gone or in Deleted Items), "changed",
 // "unread", "flagged" (kept by the filters) or "unknown" (not an id).
 QString cleanCheckMode(const QStringList& arguments);
-// Rows: folder id, folder path, account, Message-ID, subject. Key the Message-ID as given:
-// "1" when the folder holds a message with it, else "0".
+// Rows: folder id, folder path, account, Message-ID, subject, received. Key the Message-ID as
+// given, or "fp:" received "|" subject for a row without one: "1" when the folder holds that
+// message (one without a Message-ID of that received time and subject), else "0".
 QString cleanIdentMode(const QStringList& arguments);
 // Rows: id, path of a new .eml file. Key id: "ok" once the message is copied there, "missing",
 // "failed".
@@ -26,7 +27,7 @@ QString cleanPurgeMode(const QStringList& arguments);
 // "changed", "no-account", "failed".
 QString cleanMoveBackMode(const QStringList& arguments);
 // Rows: .eml path, folder id, folder path, account, read "1"/"0", flag, categories joined by
-// the unit separator. Key the path: the new id (with "new-folder" when the folder had to be
-// made), or "ERR" TAB "9004" (no such account), "bad-file" (not a regular .eml file),
-// "bad-folder", "failed".
+// the unit separator, received (kept as the new message's). Key the path: the new id (with
+// "new-folder" when the folder had to be made), or "ERR" TAB "9004" (no such account), "bad-file"
+// (not a regular .eml file), "bad-folder", "failed".
 QString cleanRestoreMode(const QStringList& arguments);

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QUuid>
 
 #include <optional>
@@ -20,6 +21,7 @@ using namespace CleanRequest;
 namespace {
 
 const QString newFolder = QStringLiteral("new-folder");
+const QString kReceivedPattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 using Needed = bool (*)(const Mailbox& box, const QStringList& row);
 
@@ -68,18 +70,27 @@ bool importable(const QString& path) {
 }
 
 // Delivers a copy of the file into the folder's Maildir; its unique name, or empty on failure.
+// The file's time is the received time the message had (when given), which the mailbox takes
+// as the new message's own.
 QString deliver(const Mailbox& box, const QString& folderId, const QString& eml, bool read,
-                bool flagged) {
+                bool flagged, const QString& received) {
     const QString dir = box.folderDir(*box.folder(folderId));
     const QString base = QStringLiteral("%1.R%2.restored")
                              .arg(QDateTime::currentSecsSinceEpoch())
                              .arg(QUuid::createUuid().toString(QUuid::Id128));
     const QString temp = dir + QStringLiteral("/tmp/") + base;
     if (!QFile::copy(eml, temp)) return {};
+    if (const QDateTime when = QLocale::c().toDateTime(received, kReceivedPattern);
+        when.isValid()) {
+        QFile file(temp);
+        if (file.open(QIODevice::ReadWrite))
+            file.setFileTime(when, QFileDevice::FileModificationTime);
+    }
     QString flags;
     if (read) flags += u'S';
     if (flagged) flags += u'F';
-    if (!Files::renameNoReplace(temp, dir + QStringLiteral("/cur/") + Maildir::join(base, flags))) {
+    if (!::Files::renameNoReplace(temp,
+                                  dir + QStringLiteral("/cur/") + Maildir::join(base, flags))) {
         QFile::remove(temp);
         return {};
     }
@@ -141,7 +152,7 @@ QString cleanRestoreMode(const QStringList& arguments) {
                     folderId.isEmpty()
                         ? QString()
                         : deliver(box, folderId, field(row, 0), field(row, 4) == u"1",
-                                  Tables::readInt(field(row, 5)) == 1);
+                                  Tables::readInt(field(row, 5)) == 1, field(row, 7));
                 if (base.isEmpty())
                     out[i] = {field(row, 0), QStringLiteral("ERR"), QStringLiteral("failed")};
                 else

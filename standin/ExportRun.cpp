@@ -174,12 +174,14 @@ private:
                 bytes = StagedMessage::damaged(bytes, kind);
         const QString subject = MessageHeaders::parse(original.left(kHeadBytes)).subject;
         const QString name = StagedMessage::finalName(m.facts.received, subject);
-        bool ok = staging_.save(dir, id, bytes);
+        // The name and the metadata go first: a message file on disk always has both, however
+        // the run is stopped (one stopped before the file leaves lines that name no file).
+        bool ok = staging_.askRename(dir, id, name) &&
+                  staging_.describe(dir, id, metaFields(box_, m, subject)) &&
+                  staging_.save(dir, id, bytes);
         if (ok && f.number(QStringLiteral("save-twice")) == nth)
             ok = staging_.saveAs(dir, name, saved(original));
-        ok = ok && staging_.askRename(dir, id, name) &&
-             staging_.describe(dir, id, metaFields(box_, m, subject)) &&
-             staging_.enroll(id, dir, f.number(QStringLiteral("torn-registry")) != 0);
+        ok = ok && staging_.enroll(id, dir, f.number(QStringLiteral("torn-registry")) != 0);
         if (!ok) {
             ++out_.errors;
             return true;

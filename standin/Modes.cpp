@@ -8,6 +8,7 @@
 #include "standin/ExportModes.h"
 #include "standin/LabelingModes.h"
 #include "standin/ScanMode.h"
+#include "standin/SizeReportMode.h"
 #include "standin/TrialModes.h"
 
 #include <QHash>
@@ -15,7 +16,7 @@
 namespace Modes {
 namespace {
 
-QString notBuilt(const QStringList&) {
+QString unknownMode(const QStringList&) {
     return QStringLiteral("ERR\tother");
 }
 
@@ -38,7 +39,7 @@ const QHash<QString, Mode>& table() {
         {QStringLiteral("export-cat"), exportCatMode},
         {QStringLiteral("compose"), composeMode},
         {QStringLiteral("account-types"), accountTypesMode},
-        {QStringLiteral("size-report"), notBuilt},
+        {QStringLiteral("size-report"), sizeReportMode},
         {QStringLiteral("clean-check"), cleanCheckMode},
         {QStringLiteral("clean-delete"), cleanDeleteMode},
         {QStringLiteral("clean-purge"), cleanPurgeMode},
@@ -54,7 +55,7 @@ const QHash<QString, Mode>& table() {
 
 QString run(const QString& mode, const QStringList& arguments) {
     const auto it = table().constFind(mode);
-    return it == table().constEnd() ? notBuilt(arguments) : (*it)(arguments);
+    return it == table().constEnd() ? unknownMode(arguments) : (*it)(arguments);
 }
 
 } // namespace Modes

@@ -10,9 +10,14 @@ constexpr qint64 kSpacingMs = 200;
 
 } // namespace
 
-ProgressFile::ProgressFile(QString path) : path_(std::move(path)) {}
+ProgressFile::ProgressFile(QString path) : path_(std::move(path)) {
+    // An engine stopped mid-write leaves its temporary file; this engine holds run.lock, so no
+    // other one is writing now.
+    if (!path_.isEmpty()) Files::removeTemporaries(path_);
+}
 
-ProgressFile::ProgressFile(QString path, qint64 total) : path_(std::move(path)), total_(total) {
+ProgressFile::ProgressFile(QString path, qint64 total) : ProgressFile(std::move(path)) {
+    total_ = total;
     flush();
 }
 

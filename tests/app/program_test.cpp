@@ -1,3 +1,5 @@
+#include "foundation/ExclusiveLock.h"
+#include "foundation/Paths.h"
 #include "foundation/State.h"
 #include "platform/PropertyList.h"
 #include "tests/support/TestHome.h"
@@ -100,6 +102,17 @@ TEST_F(ProgramTest, WithoutADisplayOneLineAndAFailure) {
     EXPECT_EQ(r.errors, "no display: set DISPLAY or WAYLAND_DISPLAY\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.printed, "");
+}
+
+TEST_F(ProgramTest, ASecondWindowIsRefusedWhileOneIsOpen) {
+    Paths::ensure();
+    const ExclusiveLock open(Paths::support() + "dovane.lock"); // as the first window holds it
+    ASSERT_TRUE(open.held());
+    const Finished second = run({});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.errors, "Dovane is already open.\n");
+    // The command line still answers while a window is open.
+    EXPECT_EQ(run({"--print-schedule", "x"}).status, 2);
 }
 
 TEST_F(ProgramTest, SilentRunRecordsTheEngineRefusal) {

@@ -8,6 +8,7 @@
 #include "platform/SignalSender.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QSet>
@@ -72,6 +73,22 @@ public:
 private:
     const char* name_;
     std::optional<QByteArray> old_;
+};
+
+// Points TMPDIR at a fresh folder for its lifetime: the engine's request and report files go
+// there, and `leftovers()` lists what was not removed.
+class ScopedTempDir {
+public:
+    explicit ScopedTempDir(const QString& path) : path_(path), env_("TMPDIR", path.toUtf8()) {
+        QDir().mkpath(path_);
+    }
+    QStringList leftovers() const {
+        return QDir(path_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+private:
+    QString path_;
+    ScopedEnv env_;
 };
 
 // How a child process ended, after its whole output was read.

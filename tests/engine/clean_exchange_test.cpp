@@ -1,4 +1,5 @@
 #include "engine/CleanExchange.h"
+#include "engine/UserTemp.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@ QString uuid() {
 TEST(CleanExchange, RemovalTakesOnlyItsOwnExchangeFolders) {
     QTemporaryDir outside;
     testing_support::writeFile(outside.path() + "/keep.txt", "kept");
-    const QString temp = QDir::tempPath();
+    const QString temp = UserTemp::folder();
     const struct {
         const char* name;
         QString folder;

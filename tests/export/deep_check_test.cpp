@@ -73,6 +73,15 @@ TEST_F(DeepCheckTest, HeaderOnlyManifestAndNoManifest) {
     EXPECT_EQ(check(root, 9).state, ExportState::partial(1, 9, true));
 }
 
+TEST_F(DeepCheckTest, AManifestWithNoReadableRowVerifiesNothing) {
+    const QString root = exportOf(2);
+    writeFile(root + "MANIFEST.csv", "path,size,sha256,message_id\nnot a row\n\"unclosed,1\n");
+    EXPECT_EQ(check(root).state, ExportState::partial(2, 2, true));
+    EXPECT_EQ(check(root, 5).state, ExportState::partial(2, 5, true));
+    QDir(root + "A").removeRecursively();
+    EXPECT_EQ(check(root, 3).state, ExportState::partial(0, 3, true));
+}
+
 TEST_F(DeepCheckTest, CancelBeforeTheFirstFile) {
     const QString root = exportOf(5);
     int asked = 0;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -27,6 +28,22 @@ TEST_F(DestinationTest, WriteTestCreatesTheFolderAndLeavesNothingBehind) {
         QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     testing_support::writeFile(baseDir() + "/file", "x");
     EXPECT_FALSE(Exporter::writeTest(baseDir() + "/file/below"));
+}
+
+TEST_F(DestinationTest, WriteTestClearsWhatATestOfADeadProgramLeft) {
+    const QString dir = baseDir() + "/Exports/";
+    QProcess finished;
+    finished.start("/bin/sleep", {"0.1"});
+    ASSERT_TRUE(finished.waitForStarted(20000));
+    const qint64 pid = finished.processId();
+    ASSERT_TRUE(finished.waitForFinished(20000));
+    const QString dead = dir + ".dovane-write-test-" + QString::number(pid);
+    const QString living = dir + ".dovane-write-test-1"; // init never dies
+    testing_support::writeFile(dead, "dovane");
+    testing_support::writeFile(living, "dovane");
+    EXPECT_TRUE(Exporter::writeTest(dir));
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_TRUE(QFileInfo::exists(living));
 }
 
 TEST_F(DestinationTest, FatVolumeRefusesZipsOfFourGigabytes) {

@@ -123,16 +123,23 @@ TEST_F(ExportCheckTest, ManifestRowsAreReadByTheirQuotedPath) {
                                      "\"ends at quote\"\n"
                                      "\"junk after\"x,5,h4\n"
                                      "\"one field\",5\n");
-    const auto rows = ExportCheck::manifest(root);
-    ASSERT_TRUE(rows);
+    QList<std::pair<QString, QString>> rows;
+    const auto collect = [&](const QString& path, const QString& sha) { rows.append({path, sha}); };
+    ASSERT_TRUE(ExportCheck::manifest(root, collect));
     const QList<std::pair<QString, QString>> want{{"a,b/1.eml", "h1"}, {"say \"hi\".eml", "h3"}};
-    EXPECT_EQ(*rows, want);
-    writeFile(root + "MANIFEST.csv", "path,bytes,sha256,message_id\n\"\xff\",1,h,<z>\n");
-    EXPECT_FALSE(ExportCheck::manifest(root));
+    EXPECT_EQ(rows, want);
+    EXPECT_EQ(ExportCheck::manifestCount(root), 2);
+    // A line that is not UTF-8, even after good rows: unreadable, and nothing is visited.
+    writeFile(root + "MANIFEST.csv",
+              "path,bytes,sha256,message_id\n\"ok.eml\",1,h,<y>\n\"\xff\",1,h,<z>\n");
+    rows.clear();
+    EXPECT_FALSE(ExportCheck::manifest(root, collect));
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_FALSE(ExportCheck::manifestCount(root));
     // Larger than any manifest an export writes: refused without being read.
     QFile huge(root + "MANIFEST.csv");
     ASSERT_TRUE(huge.resize(MailIndex::kMaxManifestBytes + 1));
-    EXPECT_FALSE(ExportCheck::manifest(root));
+    EXPECT_FALSE(ExportCheck::manifestCount(root));
 }
 
 TEST_F(ExportCheckTest, HungVolumeEndsUnavailableWithoutHoldingOtherChecks) {
@@ -162,7 +169,7 @@ TEST_F(ExportCheckTest, CountThatOutlivesEveryWaitIsUnknownWhenTheLocationAnswer
 TEST_F(ExportCheckTest, AManifestThatIsNoRegularFileIsNeverWaitedOn) {
     const QString root = exportFolder("fifo", 2, std::nullopt);
     ASSERT_EQ(::mkfifo(QFile::encodeName(root + "MANIFEST.csv").constData(), 0600), 0);
-    EXPECT_FALSE(ExportCheck::manifest(root).has_value());
+    EXPECT_FALSE(ExportCheck::manifestCount(root).has_value());
     // Counted against the expected number, in time.
     EXPECT_EQ(ExportCheck::lightSync(root, 2), kOk);
 }

@@ -1,5 +1,5 @@
-#include "export/Exporter.h"
 #include "base/Sha256.h"
+#include "export/Exporter.h"
 #include "tests/support/TestHome.h"
 
 #include <QFile>

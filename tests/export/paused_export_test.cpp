@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+
+#include <unistd.h>
 
 #include <limits>
 
@@ -19,6 +22,28 @@ protected:
         const QString root = Paths::staging() + name;
         QDir().mkpath(root);
         return root;
+    }
+    // A staging folder that is a link to a folder elsewhere.
+    QString linkedStaging() {
+        Paths::ensure();
+        const QString target = testing_support::baseDir() + "/target";
+        QDir().mkpath(target);
+        const QString link = Paths::staging() + "Dovane-Export_2026-03-14_0931";
+        ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData());
+        return link;
+    }
+    QString exportFolder() {
+        const QString folder = testing_support::baseDir() + "/Dest/Dovane-Export_2026-03-14_0930/";
+        QDir().mkpath(folder);
+        return folder;
+    }
+    static QString finished(const QString& dest,
+                            FinishState::Step step = FinishState::Step::renamed) {
+        FinishState f;
+        f.step = step;
+        f.dest = dest;
+        f.files = 3;
+        return QString::fromUtf8(QJsonDocument(f.toJson()).toJson(QJsonDocument::Compact));
     }
     static PausedExport record(const QString& root) {
         PausedExport p;
@@ -70,12 +95,41 @@ TEST_F(PausedExportTest, StoredTextsThatGiveNoRecord) {
         {"outside the staging folder", good.arg(testing_support::baseDir(), ""), false},
         {"parent reference", good.arg(Paths::staging() + "Dovane-Export_x/..", ""), false},
         {"not named as an export", good.arg(makeStaging("Documents"), ""), false},
+        {"a linked staging folder", good.arg(linkedStaging(), ""), false},
+        {"finish state of the wrong form", good.arg(root, R"(,"finish":{"step":"renamed"})"),
+         false},
+        {"staging gone, finished export in place",
+         good.arg(root + "-gone", R"(,"finish":)" + finished(exportFolder())), true},
+        {"staging gone before the rename",
+         good.arg(root + "-gone",
+                  R"(,"finish":)" + finished(exportFolder(), FinishState::Step::chosen)),
+         false},
     };
     for (const auto& c : cases) {
         State::set(kKey, c.text);
         EXPECT_EQ(PausedExport::load().has_value(), c.loads) << c.what;
         EXPECT_EQ(State::get(kKey), c.text) << c.what << ": a bad record stays stored";
     }
+}
+
+TEST_F(PausedExportTest, HowFarFinishingGotIsKeptWithTheRecord) {
+    PausedExport p = record(makeStaging());
+    FinishState f;
+    f.step = FinishState::Step::recording;
+    f.dest = exportFolder();
+    f.ok = true;
+    f.files = 120;
+    f.bytes = 5'000'000'000;
+    f.invalid = 2;
+    f.unaccounted = 1;
+    f.historyAt = 4096;
+    f.exportsAt = 77;
+    p.finish = f;
+    ASSERT_TRUE(p.save());
+    EXPECT_EQ(PausedExport::load(), p);
+    EXPECT_TRUE(p.pastRename());
+    p.finish->step = FinishState::Step::chosen;
+    EXPECT_FALSE(p.pastRename());
 }
 
 TEST_F(PausedExportTest, AnUnencodableRecordLeavesThePreviousValue) {

@@ -3,8 +3,16 @@
 #include "tests/support/TestHome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
+#include <future>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using testing_support::baseDir;
 using testing_support::readFile;
 using testing_support::writeFile;
 
@@ -224,4 +232,61 @@ TEST_F(ReconcileRunTest, AFolderThatDoesNotExistGivesZeros) {
     EXPECT_EQ(Reconcile::run(gone, false, false), Reconcile::Report{});
     EXPECT_FALSE(exists(gone));
     EXPECT_FALSE(exists(Reconcile::quarantineDir(gone)));
+}
+
+TEST_F(ReconcileRunTest, ARegistryThatIsAFifoOrALinkIsReplacedNeverReadOrCopied) {
+    const QString outside = baseDir() + "/outside.txt";
+    for (const char* kind : {"fifo", "link"}) {
+        QFile::remove(root_ + Reconcile::regFile);
+        QFile::remove(root_ + Reconcile::regFile + ".bak");
+        writeFile(inbox_ + "7.eml", message());
+        writeFile(outside, "7\n99\n");
+        const QByteArray reg = QFile::encodeName(root_ + Reconcile::regFile);
+        if (QByteArray(kind) == "fifo")
+            ASSERT_EQ(::mkfifo(reg.constData(), 0600), 0);
+        else
+            ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), reg.constData()), 0);
+        // A FIFO opened for reading would wait for a writer for good.
+        auto done =
+            std::async(std::launch::async, [&] { return Reconcile::run(root_, false, false); });
+        ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready) << kind;
+        const Reconcile::Report r = done.get();
+        EXPECT_EQ(r.keys, 0) << kind;
+        EXPECT_EQ(r.adopted, 1) << kind;
+        EXPECT_FALSE(QFileInfo(root_ + Reconcile::regFile).isSymLink()) << kind;
+        EXPECT_EQ(registry(), "7\n") << kind;
+        EXPECT_FALSE(QFileInfo::exists(root_ + Reconcile::regFile + ".bak")) << kind;
+        EXPECT_EQ(readFile(outside), "7\n99\n") << kind;
+    }
+}
+
+TEST_F(ReconcileRunTest, ALinkedStagingFolderIsLeftAlone) {
+    const QString elsewhere = baseDir() + "/elsewhere/";
+    QDir().mkpath(elsewhere + "Acc/Inbox");
+    writeFile(elsewhere + "Acc/Inbox/1.eml.part", "half");
+    writeFile(elsewhere + "Acc/Inbox/2.eml", kDamaged);
+    writeFile(elsewhere + Reconcile::regFile, "3\n");
+    const QString linked = Paths::staging() + "Dovane-Export_2026-02-02_0900";
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(linked).constData()),
+        0);
+    for (bool dry : {true, false}) {
+        Reconcile::Report zero;
+        zero.dryRun = dry;
+        EXPECT_EQ(Reconcile::run(linked + "/", false, dry), zero);
+    }
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + "Acc/Inbox/1.eml.part"));
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + "Acc/Inbox/2.eml"));
+    EXPECT_EQ(readFile(elsewhere + Reconcile::regFile), "3\n");
+    EXPECT_FALSE(QFileInfo::exists(Reconcile::quarantineDir(linked + "/")));
+}
+
+TEST_F(ReconcileRunTest, RepeatsOfALineThatNamesNoFileCountOnce) {
+    registry("5\n5\n6\n5\n");
+    writeFile(inbox_ + "6.eml", message());
+    const Reconcile::Report r = both();
+    EXPECT_EQ(r.keys, 2);
+    EXPECT_EQ(r.reverted, 1);
+    EXPECT_EQ(r.valid, 1);
+    EXPECT_EQ(registry(), "6\n");
 }

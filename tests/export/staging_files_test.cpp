@@ -1,7 +1,7 @@
+#include "base/Sha256.h"
 #include "export/Exporter.h"
 #include "export/Reconcile.h"
 #include "foundation/Paths.h"
-#include "base/Sha256.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -170,9 +170,11 @@ TEST_F(HomeTest, CompleteLinesDropsATornLastLine) {
         {"1\n2\n", {"1", "2"}, 0}, {"1\n\n2\n3", {"1", "2"}, 1}, {"", {}, 0}, {"cut", {}, 1}};
     for (const auto& c : cases) {
         writeFile(baseDir() + "/l", c.content);
-        const Reconcile::Lines got = Reconcile::completeLines(baseDir() + "/l");
-        EXPECT_EQ(got.lines, c.lines) << c.content.constData();
-        EXPECT_EQ(got.torn, c.torn) << c.content.constData();
+        QStringList lines;
+        const int torn =
+            Reconcile::completeLines(baseDir() + "/l", [&](const QString& l) { lines.append(l); });
+        EXPECT_EQ(lines, c.lines) << c.content.constData();
+        EXPECT_EQ(torn, c.torn) << c.content.constData();
     }
-    EXPECT_EQ(Reconcile::completeLines(baseDir() + "/none").torn, 0);
+    EXPECT_EQ(Reconcile::completeLines(baseDir() + "/none", [](const QString&) {}), 0);
 }

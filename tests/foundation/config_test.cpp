@@ -27,8 +27,12 @@ TEST_F(ConfigTest, ReadsLinesLeniently) {
         {"X\t1\tacc\tInbox/Work\tWork", std::nullopt},
         {"D\t1\tacc\tInbox/Work", std::nullopt},
         {"", std::nullopt},
-        {"F\t1\tacc\tInbox/Work\tWork\t0\t+5", row("F", "1", 5)},
-        {"F\t1\tacc\tInbox/Work\tWork\t0\t-3", row("F", "1", -3)},
+        // A count is digits only: a sign makes it as unusable as any other bad number.
+        {"F\t1\tacc\tInbox/Work\tWork\t0\t5", row("F", "1", 5)},
+        {"F\t1\tacc\tInbox/Work\tWork\t0\t+5", row("F", "1", 0)},
+        {"F\t1\tacc\tInbox/Work\tWork\t0\t-3", row("F", "1", 0)},
+        {"F\t1\tacc\tInbox/Work\tWork\t0\t-0", row("F", "1", 0)},
+        {"F\t1\tacc\tInbox/Work\tWork\t0\t9223372036854775807", row("F", "1", 9223372036854775807)},
         {"F\t1\tacc\tInbox/Work\tWork\t0\t12a", row("F", "1", 0)},
         {"F\t1\tacc\tInbox/Work\tWork\t0\t", row("F", "1", 0)},
         {"F\t1\tacc\tInbox/Work\tWork\t0\t 4", row("F", "1", 0)},
@@ -75,14 +79,14 @@ TEST_F(ConfigTest, MissingOrUndecodableFileReadsEmpty) {
 TEST_F(ConfigTest, WriteThenReadGivesTheSameRows) {
     const QList<ConfigRow> rows{
         {"D", "11", "Cont ș", "Inbox", "Muncă", true, 42, "", true},
-        {"S", "12", "acc", "Sent Items", "2024,2025", false, -7, "2026-01-02 10:00", false},
+        {"S", "12", "acc", "Sent Items", "2024,2025", false, 7, "2026-01-02 10:00", false},
         {"F", "13", "", "", "", false, 0, "", true},
         {"F", "13", "", "", "", false, 0, "", true}, // same key stays a separate row
     };
     Config::write(rows);
     EXPECT_EQ(Config::read(), rows);
     EXPECT_EQ(readFile(Paths::config()).split('\n').at(1),
-              "S\t12\tacc\tSent Items\t2024,2025\t0\t-7\t2026-01-02 10:00\t0");
+              "S\t12\tacc\tSent Items\t2024,2025\t0\t7\t2026-01-02 10:00\t0");
     EXPECT_TRUE(readFile(Paths::config()).endsWith("\t1\n"));
 }
 

@@ -3,6 +3,8 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestHome.h"
 
+#include <QFileInfo>
+
 using testing_support::readFile;
 using testing_support::writeFile;
 
@@ -120,3 +122,16 @@ TEST(HistRow, IdJoinsStampKindAndText) {
 }
 
 } // namespace
+
+TEST_F(HistoryTest, EventsStreamFromAnOffsetAndALongLineIsSkippedAlone) {
+    writeFile(Paths::history(), "2026-01-01 10:00\tscan\t1\n" + QByteArray(3 << 20, 'x') +
+                                    "\n2026-01-01 10:01\tscan\t2\n");
+    const QList<HistoryEvent> all = History::read();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[1].a, "2");
+    const qint64 offset = QFileInfo(Paths::history()).size();
+    History::append("export", "7", "Documents", "/d/Dovane-Export_x/");
+    QStringList later;
+    History::forEach([&](const HistoryEvent& e) { later.append(e.type + ":" + e.a); }, offset);
+    EXPECT_EQ(later, QStringList{"export:7"});
+}

@@ -90,6 +90,48 @@ TEST_F(StoredFilesTest, SpecialFilesReadAsUnreadableAndAreNeverWrittenThrough) {
     }
 }
 
+TEST_F(StoredFilesTest, SpecialFilesAreNeverReadByLineCopiedOrJoined) {
+    Paths::ensure();
+    const QString path = Paths::support() + "table.tsv";
+    const QString copy = Paths::support() + "copy.tsv";
+    const QString joined = Paths::support() + "joined.tsv";
+    for (const Special& s : kSpecials) {
+        testing_support::clearBase();
+        Paths::ensure();
+        const QString target = s.make(path);
+        const auto reader = Files::lines(path);
+        std::string_view line;
+        EXPECT_EQ(reader->status(), RegularFile::Contents::Status::unreadable) << s.name;
+        EXPECT_FALSE(reader->next(line)) << s.name;
+        EXPECT_FALSE(Files::copyRegular(path, copy)) << s.name;
+        EXPECT_FALSE(QFileInfo(copy).exists() || QFileInfo(copy).isSymLink()) << s.name;
+        writeFile(copy, "kept\n");
+        // A special source adds nothing; the regular one is still joined.
+        EXPECT_TRUE(Files::joinAtomic(joined, {path, copy})) << s.name;
+        EXPECT_EQ(readFile(joined), "kept\n") << s.name;
+        expectUntouched(path, target, s.name);
+    }
+}
+
+TEST_F(StoredFilesTest, ACopyOrJoinNeverWritesThroughALinkAtTheTarget) {
+    Paths::ensure();
+    const QString source = Paths::support() + "registry.txt";
+    writeFile(source, "1\n2\n");
+    for (const QString& target :
+         {Paths::support() + "registry.txt.bak", Paths::support() + "done.tsv"}) {
+        const QString victim = elsewhere();
+        ASSERT_EQ(
+            ::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(target).constData()),
+            0);
+        const bool done = target.endsWith(".bak") ? Files::copyRegular(source, target)
+                                                  : Files::joinAtomic(target, {source, source});
+        EXPECT_TRUE(done);
+        EXPECT_EQ(readFile(victim), "someone else's file\n");
+        EXPECT_FALSE(QFileInfo(target).isSymLink());
+        EXPECT_EQ(readFile(target), target.endsWith(".bak") ? "1\n2\n" : "1\n2\n1\n2\n");
+    }
+}
+
 TEST_F(StoredFilesTest, ReadsTellMissingFromUnreadableAndHonourTheCap) {
     Paths::ensure();
     const QString path = Paths::support() + "table.tsv";
@@ -264,3 +306,32 @@ TEST(TableRows, SplitRowRefusesOnlyOverlongFields) {
 }
 
 } // namespace
+
+TEST_F(StoredFilesTest, TheTemporariesOfAnInterruptedWriteAreRemovedAndNothingElse) {
+    Paths::ensure();
+    const QString path = Paths::support() + "progress.txt";
+    const QString victim = elsewhere();
+    writeFile(path, "P\t1\t2\t\n");
+    writeFile(path + ".tmp-k3j9", "P\t1");
+    writeFile(path + ".tmp", "other");
+    writeFile(Paths::support() + "history.tsv.tmp-1", "other");
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(),
+                        QFile::encodeName(path + ".tmp-link").constData()),
+              0);
+    Files::removeTemporaries(path);
+    EXPECT_EQ(QDir(Paths::support()).entryList({"*.tmp*"}, QDir::Files | QDir::System),
+              (QStringList{"history.tsv.tmp-1", "progress.txt.tmp"}));
+    EXPECT_FALSE(QFileInfo(path + ".tmp-link").isSymLink());
+    EXPECT_EQ(readFile(victim), "someone else's file\n");
+    EXPECT_EQ(readFile(path), "P\t1\t2\t\n");
+}
+
+TEST_F(StoredFilesTest, ALockedRewriteClearsWhatAWriterKilledMidWriteLeft) {
+    Paths::ensure();
+    for (const QString& path : {Paths::state(), Paths::codes()})
+        writeFile(path + ".tmp-killed", "half");
+    EXPECT_TRUE(State::set("mode", "pro"));
+    EXPECT_TRUE(ErrorLog::note("DV-301"));
+    EXPECT_EQ(QDir(Paths::support()).entryList({"*.tmp-*"}, QDir::Files), QStringList());
+    EXPECT_EQ(State::get("mode"), "pro");
+}

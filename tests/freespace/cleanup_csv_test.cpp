@@ -1,9 +1,19 @@
 #include "freespace/CleanupCsv.h"
-#include "engine/CleanupFields.h"
+#include "freespace/CleanupFields.h"
+
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 using namespace Cleanup;
+
+namespace {
+
+QString combining(const char* base, char16_t mark) {
+    return QString::fromUtf8(base) + QChar(mark);
+}
+
+} // namespace
 
 TEST(CleanupCsv, LineQuotesEveryFieldAndDoublesQuotes) {
     EXPECT_EQ(csvLine({"a\"b", "", "c,d"}), QStringLiteral("\"a\"\"b\",\"\",\"c,d\""));
@@ -15,6 +25,11 @@ TEST(CleanupCsv, ParseGivesBackWhatLineWrote) {
         {"plain", "with,comma", "with \"quote\"", "tab\there", "cr\rlf\nboth\r\n"},
         {""},
         {" lead", "trail ", "é"},
+        {QString::fromUtf8("\xF0\x9F\x93\xA7 mail"),
+         QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD")},
+        // A field that begins with a combining mark keeps its opening quote apart.
+        {QString(QChar(0x0301)) + "x", combining("e", 0x0301), QString(QChar(0x0308))},
+        {"\r", "\n", "\r\n", "\"", ",", "\t"},
     };
     for (const QStringList& fields : cases) {
         const QList<QStringList> parsed = csvParse(csvLine(fields) + "\n");
@@ -22,6 +37,53 @@ TEST(CleanupCsv, ParseGivesBackWhatLineWrote) {
         EXPECT_EQ(parsed.first(), fields);
     }
     EXPECT_TRUE(csvParse(csvLine({}) + "\n").isEmpty());
+}
+
+TEST(CleanupCsv, RandomFieldsRoundTrip) {
+    // Texts made of the dialect's special characters, emoji and combining marks, mixed.
+    const QList<QString> pieces = {"a",
+                                   " ",
+                                   ",",
+                                   "\"",
+                                   "\"\"",
+                                   "\t",
+                                   "\r",
+                                   "\n",
+                                   "\r\n",
+                                   QString(QChar(0x0301)),
+                                   QString::fromUtf8("\xF0\x9F\x98\x80"),
+                                   QString::fromUtf8("ș"),
+                                   QString(QChar(0x200D))};
+    QRandomGenerator random(20260314);
+    for (int round = 0; round < 2000; ++round) {
+        QStringList fields;
+        const int count = 1 + int(random.bounded(6));
+        for (int f = 0; f < count; ++f) {
+            QString field;
+            const int length = int(random.bounded(8));
+            for (int c = 0; c < length; ++c)
+                field += pieces[int(random.bounded(int(pieces.size())))];
+            fields.append(field);
+        }
+        const QList<QStringList> parsed = csvParse(csvLine(fields) + "\n");
+        ASSERT_EQ(parsed.size(), 1) << csvLine(fields).toStdString();
+        ASSERT_EQ(parsed.first(), fields) << csvLine(fields).toStdString();
+        // Without line breaks inside, the line-based reader gives the same record.
+        if (!fields.join(QString()).contains(u'\n'))
+            ASSERT_EQ(csvParseLine(csvLine(fields)), fields) << csvLine(fields).toStdString();
+    }
+}
+
+TEST(CleanupCsv, LineEndsAreCodePoints) {
+    // CR LF is one line end, a lone CR outside quotes is dropped, a lone LF ends the line.
+    EXPECT_EQ(csvParse(QStringLiteral("a\r\nb\nc\rd\r\n")),
+              (QList<QStringList>{{"a"}, {"b"}, {"cd"}}));
+    // A quote followed by a combining mark is still a quote.
+    const QString text = QStringLiteral("\"") + QChar(0x0301) + QStringLiteral("x\",y\n");
+    EXPECT_EQ(csvParse(text), (QList<QStringList>{{QString(QChar(0x0301)) + "x", "y"}}));
+    // CR LF lines read by lines: the CR stays outside any field.
+    EXPECT_EQ(csvParseLines(QStringLiteral("\"a\",\"b\"\r\n\"c\"\r\n")),
+              (QList<QStringList>{{"a", "b"}, {"c"}}));
 }
 
 TEST(CleanupCsv, ParseEdgeCases) {
@@ -45,14 +107,14 @@ TEST(CleanupCsv, ParseEdgeCases) {
 }
 
 TEST(CleanupCsv, ParseLinesKeepsATornLineToItself) {
-    const QList<QStringList> records = csvParseLines("\"a\",\"torn\n\"b\",\"c\"\n");
+    const QList<QStringList> records = csvParseLines(QStringLiteral("\"a\",\"torn\n\"b\",\"c\"\n"));
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records[0], (QStringList{"a", "torn"}));
     EXPECT_EQ(records[1], (QStringList{"b", "c"}));
 }
 
 TEST(CleanupFields, MetaFromFieldsRules) {
-    QStringList f{"p.eml", "12", "<m>", "Acc", "Inbox", "7", "[\"A\",\"B\"]", "0", "+3", "r", "s"};
+    QStringList f{"p.eml", "12", "<m>", "Acc", "Inbox", "7", "[\"A\",\"B\"]", "0", "3", "r", "s"};
     std::optional<Meta> m = metaFrom(f);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->categories, (QStringList{"A", "B"}));
@@ -66,7 +128,8 @@ TEST(CleanupFields, MetaFromFieldsRules) {
         f[7] = read;
         EXPECT_TRUE(metaFrom(f)->isRead) << read;
     }
-    for (const char* flag : {"", "1.5", "x", "- 1", "99999999999999999999"}) {
+    // A flag is digits only: a sign makes it unusable like any other bad number.
+    for (const char* flag : {"", "1.5", "x", "- 1", "99999999999999999999", "+1", "-1"}) {
         f[8] = flag;
         EXPECT_EQ(metaFrom(f)->flag, 0) << flag;
     }
@@ -85,7 +148,7 @@ TEST(CleanupFields, LedgerRowRoundTripAndRefusals) {
     row.meta.path = "A/x.eml";
     row.meta.categories = {"Red", ""};
     row.meta.isRead = false;
-    row.meta.flag = -2;
+    row.meta.flag = 2;
     row.sha = "ab";
     row.bytes = 77;
     QStringList f = ledgerFields(row);

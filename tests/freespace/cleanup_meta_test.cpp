@@ -1,6 +1,6 @@
 #include "export/Reconcile.h"
 #include "freespace/CleanupCsv.h"
-#include "engine/CleanupFields.h"
+#include "freespace/CleanupFields.h"
 #include "freespace/CleanupMeta.h"
 
 #include <QDir>
@@ -76,6 +76,14 @@ TEST_F(BuildMeta, DoubtfulClaimsAndDuplicatesGetNothing) {
     row("Acc/Inbox/Same.eml");
     row("Acc/Inbox/7.eml");
     EXPECT_EQ(paths(buildMeta(root, rows)), (QStringList{"Acc/Inbox/7.eml=7"}));
+}
+
+TEST_F(BuildMeta, AMessageListedAgainAfterAnInterruptionKeepsItsRow) {
+    // Saved, then saved again by the resumed engine: its names and metadata lines come twice.
+    write(engineMetaFile, line(dir, "4") + line(dir, "4"));
+    write(Reconcile::doneNamesFile, dir + "\t4\tReport.eml\n" + dir + "\t4\tReport.eml\n");
+    row("Acc/Inbox/Report.eml");
+    EXPECT_EQ(paths(buildMeta(root, rows)), (QStringList{"Acc/Inbox/Report.eml=4"}));
 }
 
 TEST_F(BuildMeta, UnusableLinesAreSkipped) {

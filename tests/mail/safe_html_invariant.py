@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 """Parses the safe HTML of hand-written attacks and of the fuzz seeds with html5lib, a
-browser-conformant HTML5 parser, and checks what a browser would build from it.
+browser-conformant HTML5 parser, and checks what a browser would build from it. The output is
+handed over as bytes, so the parser picks the encoding as a browser does when nothing else
+names it: from the document's own charset declaration, else its default (windows-1252). Any
+encoding but UTF-8 is a violation.
 
   safe_html_invariant.py TOOL VECTORS [SEED_DIR ...]
 
@@ -21,15 +24,24 @@ URL_ATTRIBUTES = {"href", "src", "action", "formaction", "data", "poster", "back
                   "longdesc", "lowsrc", "dynsrc", "codebase", "srcset", "usemap", "ping"}
 ACTIVE = ("javascript:", "vbscript:", "livescript:", "data:text/html", "data:application/")
 BLANKS = re.compile(r"[\x00-\x20\x7f]+")
+# Control bytes a document keeps are TAB, LF, FF and CR; ESC would switch an ISO-2022 decoder.
+CONTROLS = re.compile(rb"[\x00-\x08\x0b\x0e-\x1f\x7f]")
 
 
 def local(name):
     return name.rsplit("}", 1)[-1].lower()
 
 
-def violations(html):
+def violations(data):
     found = []
-    doc = html5lib.parse(html, treebuilder="etree", namespaceHTMLElements=True)
+    control = CONTROLS.search(data)
+    if control:
+        found.append("control byte %r" % control.group())
+    parser = html5lib.HTMLParser(tree=html5lib.getTreeBuilder("etree"),
+                                 namespaceHTMLElements=True)
+    doc = parser.parse(data, useChardet=False, default_encoding="windows-1252")
+    if parser.documentEncoding != "utf-8":
+        found.append("decoded as %s" % parser.documentEncoding)
     for el in doc.iter():
         if not isinstance(el.tag, str):
             continue
@@ -84,7 +96,7 @@ def main():
     failures = checked = 0
     for label, data in inputs(vectors, seed_dirs):
         out = subprocess.run([tool, "safe-html"], input=data, capture_output=True, check=True)
-        problems = violations(out.stdout.decode("utf-8"))
+        problems = violations(out.stdout)
         checked += 1
         if problems:
             failures += 1

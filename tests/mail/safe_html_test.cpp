@@ -7,7 +7,8 @@ using namespace MailParse;
 namespace {
 
 const std::string kPolicy(cspMeta);
-const std::string kHead = "<head>" + kPolicy + "</head>";
+const std::string kMetas = kPolicy + std::string(charsetMeta); // what the head starts with
+const std::string kHead = "<head>" + kMetas + "</head>";
 
 struct Case {
     std::string input;
@@ -19,24 +20,29 @@ TEST(SafeHtml, PolicyPlacement) {
     const Case cases[] = {
         {"", kHead},
         {"<!doctype html><html><head><title>t</title></head><body>x</body></html>",
-         "<!DOCTYPE html><html><head>" + kPolicy + "<title>t</title></head><body>x</body></html>"},
+         "<!DOCTYPE html><html><head>" + kMetas + "<title>t</title></head><body>x</body></html>"},
         {"<html><body>x</body></html>", "<html>" + kHead + "<body>x</body></html>"},
         {"<!DOCTYPE html PUBLIC \"x\">\n<p>x</p>", "<!DOCTYPE html>" + kHead + "\n<p>x</p>"},
         {"<p>x</p>", kHead + "<p>x</p>"},
         {"text<head>", kHead + "text<head>"}, // head after visible text
-        {"  <head>", "  <head>" + kPolicy},
+        {"  <head>", "  <head>" + kMetas},
         {"<html><p>a</p><!doctype html>", "<html>" + kHead + "<p>a</p>"}, // late doctype dropped
-        {"<head></head><head>", "<head>" + kPolicy + "</head><head>"},
+        {"<head></head><head>", "<head>" + kMetas + "</head><head>"},
         // Only TAB, LF, FF, CR and space keep a parser before the head; any end tag ends it.
         {"</html><head>", kHead + "</html><head>"},
         {"</head><head>", kHead + "</head><head>"},
         {"</p><html><head>", kHead + "</p><html><head>"},
-        {std::string("\0<head>", 7), kHead + std::string("\0<head>", 7)},
-        {"\x01<html><head>", kHead + "\x01<html><head>"},
-        {"\x0B<head>", kHead + "\x0B<head>"},
-        {"\x7F<head>", kHead + "\x7F<head>"},
-        {"<html>\x01<head>", "<html>" + kHead + "\x01<head>"},
-        {"\t\n\f\r <head>", "\t\n\f\r <head>" + kPolicy},
+        {"\xC2\xA0<head>", kHead + "\xC2\xA0<head>"},
+        {"\t\n\f\r <head>", "\t\n\f\r <head>" + kMetas},
+        // Other control bytes never reach the output, so they are not text either.
+        {std::string("\0<head>", 7), "<head>" + kMetas},
+        {"\x01<html>\x1B<head>", "<html><head>" + kMetas},
+        {"\x0B\x7F<head>", "<head>" + kMetas},
+        // A browser finds the charset declaration only near the start.
+        {"<html title=\"" + std::string(600, 'x') + "\"><head>",
+         kHead + "<html title=\"" + std::string(600, 'x') + "\"><head>"},
+        {"<html>" + std::string(600, ' ') + "<head>",
+         "<html>" + kHead + std::string(600, ' ') + "<head>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(safeHTML(c.input), c.expected) << c.input;
@@ -54,7 +60,8 @@ TEST(SafeHtml, ElementsAndText) {
         {"<svg><circle/>t</svg><math>m</math>", "<circle>tm"},
         {"<meta http-equiv=refresh content=\"0;url=x\">", ""},
         {"<meta HTTP-EQUIV=\"x\">", ""},
-        {"<meta charset=utf-8>", "<meta charset=\"utf-8\">"},
+        {"<meta name=viewport content=\"width=300\">",
+         "<meta name=\"viewport\" content=\"width=300\">"},
         {"1 < 2", "1 &lt; 2"},
         {"a<", "a&lt;"},
         {"a</", "a&lt;/"},
@@ -129,6 +136,66 @@ TEST(SafeHtml, BrowserTricksAreClosed) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(safeHTML(c.input), kHead + c.expected) << c.input;
+}
+
+TEST(SafeHtml, StyleEndsWhereAParserEndsIt) {
+    const Case cases[] = {
+        {"<style>a</stylex>b</style>c", "<style>a\\3c /stylex>b</style>c"},
+        {"<style>a</style-x>b</style >c", "<style>a\\3c /style-x>b</style>c"},
+        {"<style>a</style:x>b</style/x>c", "<style>a\\3c /style:x>b</style>c"},
+        {"<style>a</style1>b</STYLE\tx>c", "<style>a\\3c /style1>b</STYLE>c"},
+        {"<style>a</style\nb=1>c", "<style>a</style>c"},
+        {"<style>a</stylex", "<style>a\\3c /stylex"}, // runs to the end, as in a browser
+        {"<style>a</style", "<style>a"},              // an unfinished end tag is dropped
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(safeHTML(c.input), kHead + c.expected) << c.input;
+}
+
+TEST(SafeHtml, CharsetDeclarationsAndControlBytesAreRemoved) {
+    const Case cases[] = {
+        {"<meta charset=utf-8>", ""},
+        {"<META CharSet=\"iso-2022-jp\">x", "x"},
+        {"<meta/charset=iso-2022-jp>", ""},
+        {"<meta content=\"text/html; charset=iso-2022-jp\">", ""},
+        {"<meta content=\"text/html; ch&#97;rset=iso-2022-jp\">", ""},
+        {"<meta name=x content=\"CHARSET=x\">", ""},
+        {"<p title=\"a\x1B$Bb\">c\x1B(Bd\x0E\x0F" + std::string("\0", 1) + "e</p>",
+         "<p title=\"a$Bb\">c(Bde</p>"},
+        {"<p>\t\n\f\r</p>", "<p>\t\n\f\r</p>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(safeHTML(c.input), kHead + c.expected) << c.input;
+}
+
+// An ISO-2022-JP switch in attribute values would let a browser that honours the message's
+// charset swallow the closing quotes and turn text into event handlers. Checked on the bytes:
+// no control byte, and the only charset declaration is the output's own UTF-8 one, right after
+// the policy, where a browser looks for it.
+TEST(SafeHtml, NoTextCanSwitchTheEncoding) {
+    const std::string esc = "\x1B";
+    const std::string attacks[] = {
+        "<head title=\"" + esc + "$B\"><meta charset=iso-2022-jp>" + esc + "(B\" x><img alt=\"" +
+            esc + "$B\">" + esc + "(B\" src=x onerror=alert(1) x>",
+        "<!doctype html><html><head><meta content=\"text/html; charset=iso-2022-jp\">"
+        "<img alt=\"" +
+            esc + "$B\">" + esc + "(B\" src=x onerror=alert(1) x>",
+        "<html lang=\"" + std::string(2000, 'x') + "\"><head><meta charset=iso-2022-jp>" + esc +
+            "$B",
+    };
+    for (const std::string& html : attacks) {
+        const std::string out = safeHTML(html);
+        for (unsigned char c : out)
+            EXPECT_TRUE(c >= 0x20 ? c != 0x7F : c == '\t' || c == '\n' || c == '\f' || c == '\r')
+                << int(c) << " in " << out;
+        const size_t declared = out.find(charsetMeta);
+        ASSERT_NE(declared, std::string::npos) << out;
+        EXPECT_EQ(out.find(kMetas), declared - kPolicy.size()) << out;
+        EXPECT_LT(declared + charsetMeta.size(), 1024u) << out;
+        EXPECT_EQ(out.find("charset"), out.rfind("charset")) << out;
+    }
+    EXPECT_EQ(safeHTML(attacks[0]), "<head title=\"$B\">" + kMetas +
+                                        "(B\" x><img alt=\"$B\">(B\" src=x onerror=alert(1) x>");
 }
 
 TEST(SafeHtml, InvalidUtf8IsRepaired) {

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -212,6 +213,17 @@ TEST_F(ChoiceCacheTest, TheListedRowsChangeInPlace) {
     EXPECT_EQ(listedIds(), QStringList{"8"});
     EXPECT_EQ(reset.size(), 0);
     EXPECT_EQ(rows->count(), 1);
+}
+
+TEST_F(ChoiceCacheTest, SumsOfHugeCountsStayAtTheLimit) {
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    model.buildPlan({T("1", "0", "Inbox", max, 1), T("2", "1", "Work", max), T("3", "0", "Old", 4)},
+                    {});
+    published();
+    ChoiceCache* cache = model.choice();
+    EXPECT_EQ(cache->readyMessageTotal(), max);
+    EXPECT_EQ(cache->pendingMessages(), max);
+    EXPECT_EQ(cache->accTotals().value("Work").toMap().value("messages").toLongLong(), max);
 }
 
 TEST_F(ChoiceCacheTest, TheSearchResultIsAListModel) {

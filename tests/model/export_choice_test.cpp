@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <limits>
+
 using testing_support::readFile;
 using testing_support::writeFile;
 
@@ -125,6 +127,19 @@ TEST_F(ExportChoice, CountsInsideTheRange) {
     // Year data of a sent folder wins over the scan's counts.
     model.exportRun()->setYearData({{"XS8", counts({{2018, 1}})}});
     EXPECT_EQ(model.exportRun()->exportShown(items[1]), 1);
+}
+
+TEST_F(ExportChoice, SumsOfHugeCountsStayAtTheLimit) {
+    Model model;
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    model.exportRun()->setExportItems(
+        {item("Work", "7", "recv", max), item("Work", "8", "sent", max)});
+    model.setSentItems({sentYear("Work", "8", 2018, max), sentYear("Work", "8", 2019, max)});
+    model.exportRun()->setYearData({{"XF7", counts({{2018, max}, {2019, max}})}});
+    model.exportRun()->setExportFrom(2018);
+    const QList<ExportItem> items = model.exportRun()->exportItems();
+    EXPECT_EQ(model.exportRun()->exportShown(items[0]), max);
+    EXPECT_EQ(model.exportRun()->exportShown(items[1]), max);
 }
 
 TEST_F(ExportChoice, SelectingAllTouchesOneAccount) {

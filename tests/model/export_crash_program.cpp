@@ -3,10 +3,15 @@
 // manager and the volumes' free space replaced.
 //
 //   start   starts an export of the mailbox's Inbox and runs until it is killed
+//   finish folder|label [zip] [stop=N]
+//           exports the Inbox and Projects folders, or the messages labeled "Proiect", and
+//           prints "started STAGING", then "done ROOT FILES" (exit 0) or "failed TEXT" (exit 1);
+//           with stop=N it kills itself (SIGKILL) when finishing reaches point N
 //   recover starts up as the program does, carries the paused export on and prints the outcome:
 //           "paused REASON N" once start-up made the pause, then "done ROOT FILES" (exit 0), or
-//           "failed TEXT" (exit 1)
+//           "failed TEXT" (exit 1); "idle" (exit 0) when start-up found no paused export
 #include "foundation/Paths.h"
+#include "model/FinishExport.h"
 #include "model/Model.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/HomeFolderDouble.h"
@@ -23,6 +28,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -38,8 +44,8 @@ QString destPath() {
     return QDir::cleanPath(qEnvironmentVariable("DOVANE_HOME")) + QStringLiteral("/Dest/");
 }
 
-// Every folder of the mailbox as an export item; only the Inbox chosen.
-void chooseInbox(Model& model) {
+// Every folder of the mailbox as an export item; those named in `chosen` selected.
+void chooseFolders(Model& model, const QStringList& chosen) {
     Mailbox box(qEnvironmentVariable("DOVANE_MAILBOX"));
     box.save();
     QList<ExportItem> items;
@@ -51,7 +57,7 @@ void chooseInbox(Model& model) {
         item.kind = QStringLiteral("recv");
         item.rel = item.acc + u'/' + f.pathText();
         item.count = int(box.messagesIn(f.id).size());
-        item.selected = f.pathText() == QLatin1String("Inbox");
+        item.selected = chosen.contains(f.pathText());
         items.append(item);
     }
     model.exportRun()->setExportItems(items);
@@ -62,6 +68,27 @@ void chooseInbox(Model& model) {
     model.exportRun()->setCustomDest(dest);
     model.exportRun()->setDests({dest});
     model.exportRun()->setDestId(dest.id);
+}
+
+// The label export of the messages labeled "Proiect", or the export of two folders.
+void choose(Model& model, const QStringList& args) {
+    if (args.contains(QStringLiteral("label"))) {
+        chooseFolders(model, {});
+        model.exportRun()->setExportMode(1);
+        model.exportRun()->setCatItems({{QStringLiteral("Proiect"), false, true}});
+    } else {
+        chooseFolders(model, {QStringLiteral("Inbox"), QStringLiteral("Projects")});
+    }
+    model.exportRun()->setUseZip(args.contains(QStringLiteral("zip")));
+}
+
+// Kills the program, as a user or the system might, when finishing reaches the named point.
+void stopAt(const QStringList& args) {
+    for (const QString& arg : args)
+        if (arg.startsWith(QLatin1String("stop=")))
+            FinishExport::watch([point = arg.mid(5).toInt()](FinishExport::Point reached) {
+                if (int(reached) == point) ::raise(SIGKILL);
+            });
 }
 
 // Calls `check` on the main thread every 20 ms until it answers true.
@@ -79,8 +106,9 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
-    if (mode != QLatin1String("start") && mode != QLatin1String("recover")) {
-        say(QStringLiteral("usage: export_crash_program start|recover"));
+    if (mode != QLatin1String("start") && mode != QLatin1String("recover") &&
+        mode != QLatin1String("finish")) {
+        say(QStringLiteral("usage: export_crash_program start|finish|recover"));
         return 2;
     }
     platform::setInstallPrefix(QString::fromUtf8(testing_support::buildTree()));
@@ -99,8 +127,30 @@ int main(int argc, char** argv) {
     volumes.mount(destPath(), {plenty, QStringLiteral("ext4")});
 
     Model model;
+    const auto doneOrFailed = [&] {
+        if (model.step() == Step::exportDone) {
+            say(QStringLiteral("done ") + model.exportRun()->exportResult().dest + u' ' +
+                QString::number(model.exportRun()->exportResult().files));
+            app.exit(0);
+            return true;
+        }
+        if (!model.exportRun()->resuming() && model.step() != Step::exporting) {
+            say(QStringLiteral("failed ") + model.errorText().value_or(QString()));
+            app.exit(1);
+            return true;
+        }
+        return false;
+    };
+    if (mode == QLatin1String("finish")) {
+        choose(model, args);
+        stopAt(args);
+        model.exportRun()->runExport();
+        say(QStringLiteral("started ") + PausedExport::load().value_or(PausedExport()).stagingRoot);
+        every20ms(&model, doneOrFailed);
+        return app.exec();
+    }
     if (mode == QLatin1String("start")) {
-        chooseInbox(model);
+        chooseFolders(model, {QStringLiteral("Inbox")});
         model.exportRun()->runExport();
         if (model.step() != Step::exporting) {
             say(QStringLiteral("failed ") + model.errorText().value_or(QString()));
@@ -116,8 +166,8 @@ int main(int argc, char** argv) {
         if (!resumed) {
             if (!model.startedUp) return false;
             if (!model.exportRun()->paused()) {
-                say(QStringLiteral("failed no paused export after start-up"));
-                app.exit(1);
+                say(QStringLiteral("idle"));
+                app.exit(0);
                 return true;
             }
             say(QStringLiteral("paused ") +
@@ -127,18 +177,7 @@ int main(int argc, char** argv) {
             model.exportRun()->resumeExport();
             return false;
         }
-        if (model.step() == Step::exportDone) {
-            say(QStringLiteral("done ") + model.exportRun()->exportResult().dest + u' ' +
-                QString::number(model.exportRun()->exportResult().files));
-            app.exit(0);
-            return true;
-        }
-        if (!model.exportRun()->resuming() && model.step() != Step::exporting) {
-            say(QStringLiteral("failed ") + model.errorText().value_or(QString()));
-            app.exit(1);
-            return true;
-        }
-        return false;
+        return doneOrFailed();
     });
     return app.exec();
 }

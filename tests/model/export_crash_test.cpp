@@ -8,8 +8,11 @@
 #include "foundation/ErrCode.h"
 #include "foundation/Paths.h"
 #include "foundation/State.h"
+#include "model/FinishExport.h"
 #include "platform/MailClientFacts.h"
 #include "platform/Subreaper.h"
+#include "standin/Mailbox.h"
+#include "tests/model/ExportOutcome.h"
 #include "tests/model/ExportedOnce.h"
 #include "tests/standin/MailboxFixture.h"
 
@@ -20,6 +23,7 @@
 
 #include <csignal>
 #include <functional>
+#include <random>
 
 #include <sys/wait.h>
 
@@ -176,6 +180,173 @@ TEST_F(ExportCrash, AKilledProgramRecoversResumesAndFinishesEveryMessageOnce) {
         << exported_once::copies(fx::root(), done).values().size();
     EXPECT_FALSE(QFileInfo::exists(root));
     EXPECT_EQ(State::get("pausedExport"), "");
+}
+
+// The whole export, stopped at every moment of finishing and at random moments of the engine's
+// work, then started again and continued: it must end as the same run never stopped ends.
+class ExportStopAnywhere : public ExportCrash {
+protected:
+    static std::string text(const QStringList& lines) { return lines.join('\n').toStdString(); }
+
+    void SetUp() override {
+        ExportCrash::SetUp();
+        const QDateTime first(QDate(2024, 2, 1), QTime(8, 0));
+        for (int i = 0; i < 6; ++i)
+            fx::message("work", ".Projects", QString("p%1.M.h:2,").arg(i), first.addDays(i));
+        // Damaged messages, as real mailboxes hold a few: they stay in the export, judged
+        // invalid.
+        testing_support::writeFile(fx::message("work", "", "d1.M.h:2,", first),
+                                   "X-Junk: 1\r\n\r\nno known header\r\n");
+        testing_support::writeFile(
+            fx::message("work", ".Projects", "d2.M.h:2,", first),
+            QByteArray("From: a@example.org\r\nSubject: nul\r\n\r\nbody", 44) +
+                QByteArray(3, '\0'));
+        Mailbox box(fx::root());
+        int n = 0;
+        for (const Mailbox::Folder& f : box.folders())
+            for (const QString& id : box.messagesIn(f.id))
+                if (n++ % 2 == 0) box.addCategory(id, "Proiect");
+        ASSERT_TRUE(box.save());
+    }
+
+    static QString dest() { return testing_support::baseDir() + "/Dest/"; }
+
+    // Everything of the program's but the mailbox goes, as on a fresh machine.
+    static void reset() {
+        QDir(Paths::support()).removeRecursively();
+        QDir(dest()).removeRecursively();
+        QDir(testing_support::baseDir() + "/realhome").removeRecursively();
+    }
+
+    struct Said {
+        QStringList lines;
+        QProcess::ExitStatus status = QProcess::NormalExit;
+        int code = 0;
+    };
+
+    // Runs the program to its end; `meanwhile` acts once it said "started".
+    static Said program(const QStringList& args, const QByteArray& faults = {},
+                        const std::function<void(QProcess&)>& meanwhile = {}) {
+        QProcess p;
+        p.setProcessEnvironment(environment(faults));
+        p.start(crashProgram(), args);
+        Said out;
+        if (!p.waitForStarted(20000)) return out;
+        if (meanwhile) {
+            until([&] {
+                p.waitForReadyRead(20);
+                return p.canReadLine() || p.state() == QProcess::NotRunning;
+            });
+            out.lines.append(QString::fromUtf8(p.readLine()).trimmed());
+            meanwhile(p);
+        }
+        if (!p.waitForFinished(180000)) p.kill(), p.waitForFinished(20000);
+        out.lines += QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        out.status = p.exitStatus();
+        out.code = p.exitCode();
+        return out;
+    }
+
+    // Engines left running by a killed program are this test's children now.
+    static void reapEngines() {
+        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+    }
+
+    // Starts the program again, continues the paused export, and gives what it left. A run
+    // stopped before it saved anything was given up, as a fresh run is: the user starts it
+    // again.
+    static export_outcome::Outcome recovered(const std::string& what, const QStringList& choice) {
+        Said again = program({"recover"});
+        reapEngines();
+        if (again.lines.value(0) == "idle" && State::get("lastExportRoot").isEmpty() &&
+            PausedExport::load() == std::nullopt)
+            again = program(QStringList{"finish"} + choice);
+        EXPECT_EQ(again.code, 0) << what << ": " << again.lines.join(" | ").toStdString()
+                                 << (again.status == QProcess::CrashExit ? " (crashed)" : "");
+        const QString last = again.lines.value(again.lines.size() - 1);
+        const QString root =
+            last.startsWith("done ") ? last.section(' ', 1, -2) : State::get("lastExportRoot");
+        EXPECT_TRUE(last.startsWith("done ") || last == "idle")
+            << what << ": " << again.lines.join(" | ").toStdString();
+        return export_outcome::of(root, dest());
+    }
+
+    // The same export never stopped.
+    static export_outcome::Outcome uninterrupted(const QStringList& choice) {
+        reset();
+        const Said run = program(QStringList{"finish"} + choice);
+        EXPECT_EQ(run.code, 0) << run.lines.join(" | ").toStdString();
+        const QString root = run.lines.value(run.lines.size() - 1).section(' ', 1, -2);
+        return export_outcome::of(root, dest());
+    }
+
+    static void stoppedAtEveryPoint(const QStringList& choice) {
+        const export_outcome::Outcome whole = uninterrupted(choice);
+        EXPECT_TRUE(whole.leftover.isEmpty()) << whole.leftover.join(" | ").toStdString();
+        EXPECT_GT(whole.files.size(), 3);
+        const bool zip = choice.contains("zip");
+        for (int point = 0; point <= int(FinishExport::Point::recordCleared); ++point) {
+            if (!zip && point == int(FinishExport::Point::packed)) continue;
+            const std::string what =
+                choice.join(' ').toStdString() + " stopped at " + std::to_string(point);
+            reset();
+            const Said stopped = program(QStringList{"finish"} + choice +
+                                         QStringList{QString("stop=%1").arg(point)});
+            EXPECT_EQ(stopped.status, QProcess::CrashExit) << what;
+            const export_outcome::Outcome after = recovered(what, choice);
+            EXPECT_EQ(text(after.files), text(whole.files)) << what;
+            EXPECT_EQ(text(after.records), text(whole.records)) << what;
+            EXPECT_TRUE(after.leftover.isEmpty())
+                << what << ": " << after.leftover.join(" | ").toStdString();
+        }
+    }
+};
+
+TEST_F(ExportStopAnywhere, AFolderExportStoppedAtAnyStepOfFinishingEndsAsIfNeverStopped) {
+    stoppedAtEveryPoint({"folder"});
+}
+
+TEST_F(ExportStopAnywhere, AZippedExportStoppedAtAnyStepOfFinishingEndsAsIfNeverStopped) {
+    stoppedAtEveryPoint({"folder", "zip"});
+}
+
+TEST_F(ExportStopAnywhere, ALabelExportStoppedAtAnyStepOfFinishingEndsAsIfNeverStopped) {
+    stoppedAtEveryPoint({"label"});
+}
+
+TEST_F(ExportStopAnywhere, KillsAtRandomMomentsOfTheEngineEndAsIfNeverStopped) {
+    std::mt19937 random(45);
+    for (const QStringList& choice : {QStringList{"folder"}, QStringList{"label"}}) {
+        const export_outcome::Outcome whole = uninterrupted(choice);
+        for (int round = 0; round < 6; ++round) {
+            const int after = std::uniform_int_distribution<int>(0, 1500)(random);
+            const int victims = round % 3; // the program, the engine, or both
+            const std::string what = choice.join(' ').toStdString() + " killed after " +
+                                     std::to_string(after) + " ms, victims " +
+                                     std::to_string(victims);
+            reset();
+            std::optional<qint64> engine;
+            program(QStringList{"finish"} + choice, "export\tstep-delay\t40\n", [&](QProcess& p) {
+                QThread::msleep(after);
+                if (victims != 0) {
+                    const auto lock = RunLock::fields(Paths::runLock());
+                    engine = lock && !lock->isEmpty() ? RunLock::pid(lock->first()) : std::nullopt;
+                    if (engine) ::kill(pid_t(*engine), SIGKILL);
+                }
+                if (victims != 1) ::kill(pid_t(p.processId()), SIGKILL);
+            });
+            // Its parent gone, the killed engine is this test's child: reaped here as the
+            // system reaps orphans, or its pid would still answer as a running engine.
+            if (engine && victims == 2)
+                until([&] { return ::waitpid(pid_t(*engine), nullptr, WNOHANG) != 0; }, 10000);
+            const export_outcome::Outcome later = recovered(what, choice);
+            EXPECT_EQ(text(later.files), text(whole.files)) << what;
+            EXPECT_EQ(text(later.records), text(whole.records)) << what;
+            EXPECT_TRUE(later.leftover.isEmpty())
+                << what << ": " << later.leftover.join(" | ").toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -1,17 +1,19 @@
 // Finishing an export from a staging folder the real stand-in engine wrote, to a destination in
 // the test's base folder.
-#include "engine/CleanupFields.h"
 #include "export/ExportManifest.h"
 #include "export/Reconcile.h"
 #include "foundation/Paths.h"
 #include "freespace/CleanupCsv.h"
+#include "freespace/CleanupFields.h"
 #include "model/FinishExport.h"
 #include "platform/ChildProcess.h"
 #include "tests/standin/ExportFixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <mutex>
 
@@ -62,8 +64,10 @@ protected:
     }
 
     ExportResult finish(const FinishExport::Args& a,
-                        std::function<std::optional<qint64>(const QString&)> free = {}) {
+                        std::function<std::optional<qint64>(const QString&)> free = {},
+                        std::function<bool(const FinishState&)> note = {}) {
         FinishExport::Hooks hooks;
+        hooks.note = note;
         hooks.phase = [this](const QString& key, std::optional<double>) {
             std::lock_guard lock(mutex);
             phases.append(key);
@@ -183,6 +187,166 @@ TEST_F(FinishExportTest, TooLittleStagingRoomToZipKeepsTheStagedCopy) {
     EXPECT_TRUE(QFileInfo::exists(root() + "MANIFEST.csv"));
     EXPECT_FALSE(QFileInfo::exists(Paths::staging() + kName + ".zip"));
     EXPECT_FALSE(phases.contains("exp.ph.zip"));
+}
+
+namespace {
+
+// Everything below `root`, relative, sorted; folders end with "/".
+QStringList tree(const QString& root) {
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.append(path.mid(root.size()) + (it.fileInfo().isDir() ? "/" : ""));
+    }
+    out.sort();
+    return out;
+}
+
+// A copy of the folder `from` at `to`, as a stop of the program at that moment leaves it.
+void snapshot(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QString& rel : tree(from)) {
+        if (rel.endsWith(u'/'))
+            QDir().mkpath(to + rel);
+        else
+            ASSERT_TRUE(QFile::copy(from + rel, to + rel)) << rel.toStdString();
+    }
+}
+
+} // namespace
+
+TEST_F(FinishExportTest, TheZipHoldsWhatTheFolderExportHolds) {
+    const int saved = stage();
+    FinishExport::Args a = args(saved);
+    a.zip = true;
+    ASSERT_TRUE(QFileInfo::exists(root() + Reconcile::regFile));
+    const ExportResult zipped = finish(a);
+    ASSERT_EQ(zipped.errorKey, "");
+    QStringList entries =
+        QString::fromUtf8(
+            platform::runForOutput({"/usr/bin/unzip", {"-Z1", zipped.dest}, std::nullopt},
+                                   std::chrono::seconds(60))
+                .value_or(QByteArray()))
+            .split(u'\n', Qt::SkipEmptyParts);
+    entries.sort();
+
+    stage(); // the same mailbox again, as a folder export
+    const ExportResult folder = finish(args(saved));
+    ASSERT_EQ(folder.errorKey, "");
+    QStringList expected{kName + "/"};
+    for (const QString& rel : tree(folder.dest))
+        expected.append(kName + "/" + rel);
+    expected.sort();
+    EXPECT_EQ(entries, expected);
+}
+
+TEST_F(FinishExportTest, AStopAfterTheRenameEndsWithTheOneExportAlreadyJudged) {
+    const int saved = stage();
+    const QString stopped = testing_support::baseDir() + "/stopped/";
+    QList<FinishState> noted;
+    // The staged copy as a stop right after the rename leaves it.
+    const ExportResult first = finish(args(saved), {}, [&](const FinishState& f) {
+        noted.append(f);
+        if (f.step == FinishState::Step::renamed) snapshot(root(), stopped);
+        return true;
+    });
+    ASSERT_EQ(first.errorKey, "");
+    ASSERT_EQ(noted.size(), 2);
+    EXPECT_EQ(noted[0].step, FinishState::Step::chosen);
+    EXPECT_EQ(noted[0].dest, first.dest);
+    EXPECT_EQ(noted[1].step, FinishState::Step::renamed);
+    const QStringList exported = tree(first.dest);
+
+    for (const FinishState& state : noted) { // stopped before or after noting the rename
+        snapshot(stopped, root());
+        // Were the staged messages judged again, this damage would change the verdict.
+        const QStringList staged = Exporter::listEml(root());
+        ASSERT_FALSE(staged.isEmpty());
+        writeFile(root() + staged.first(), "");
+        FinishExport::Args again = args(saved);
+        again.finish = state;
+        const ExportResult r = finish(again);
+        EXPECT_EQ(r, first);
+        EXPECT_FALSE(QFileInfo::exists(root()));
+        EXPECT_EQ(
+            tree(dest + "/"), QStringList{kName + "/"} + [&] {
+                QStringList inside;
+                for (const QString& rel : exported)
+                    inside.append(kName + "/" + rel);
+                return inside;
+            }());
+    }
+}
+
+TEST_F(FinishExportTest, ALinkedStagingFolderIsNeitherCheckedNorCopied) {
+    const int saved = stage();
+    const QString elsewhere = testing_support::baseDir() + "/elsewhere";
+    ASSERT_TRUE(QDir().rename(root().chopped(1), elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, root().chopped(1)));
+    const QStringList before = tree(elsewhere + "/");
+    const ExportResult r = finish(args(saved));
+    EXPECT_EQ(r.errorKey, "exp.failed");
+    EXPECT_EQ(r.dest, "");
+    EXPECT_EQ(tree(elsewhere + "/"), before);
+    EXPECT_EQ(tree(dest + "/"), QStringList());
+}
+
+TEST_F(FinishExportTest, AnExportGoneBeforeItWasRecordedIsNotRecorded) {
+    const int saved = stage();
+    std::optional<FinishState> renamed;
+    const ExportResult first = finish(args(saved), {}, [&](const FinishState& f) {
+        if (f.step == FinishState::Step::renamed) renamed = f;
+        return true;
+    });
+    ASSERT_EQ(first.errorKey, "");
+    ASSERT_TRUE(renamed.has_value());
+    QDir(first.dest).removeRecursively(); // the user deleted it before the program came back
+    FinishExport::Args again = args(saved);
+    again.finish = renamed;
+    const ExportResult r = finish(again);
+    EXPECT_EQ(r.errorKey, "exp.failed");
+    EXPECT_EQ(r.dest, "");
+    EXPECT_EQ(r.keptPath, "");
+}
+
+TEST_F(FinishExportTest, AStopBeforeTheRenameKeepsTheChosenNameAndTheCopy) {
+    const int saved = stage();
+    QDir().mkpath(dest + "/" + kName); // the first attempt has to take the name "_2"
+    std::optional<FinishState> chosen;
+    // The state is noted, then the program stops before the rename.
+    const ExportResult first = finish(args(saved), {}, [&](const FinishState& f) {
+        chosen = f;
+        return false;
+    });
+    EXPECT_EQ(first.errorKey, "exp.failed");
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->dest, dest + "/" + kName + "_2/");
+    EXPECT_TRUE(QFileInfo::exists(root()));
+
+    QDir().rmdir(dest + "/" + kName); // the plain name came free meanwhile
+    FinishExport::Args again = args(saved);
+    again.finish = chosen;
+    const ExportResult r = finish(again);
+    EXPECT_EQ(r.errorKey, "");
+    EXPECT_EQ(r.dest, chosen->dest);
+    EXPECT_EQ(tree(dest + "/").filter(QRegularExpression("^[^/]+/$")), QStringList{kName + "_2/"});
+    EXPECT_TRUE(
+        readFile(Paths::appLog()).contains("copiere la destinație: refolosite=3 copiate=3"));
+}
+
+TEST_F(FinishExportTest, AQuarantinedCopyOfAnExportedMessageIsNotKept) {
+    const int saved = stage();
+    Exporter::applyNames(root());
+    const QString staged = Exporter::listEml(root()).first();
+    const QString aside = Reconcile::quarantineDir(root()) + staged;
+    QDir().mkpath(QFileInfo(aside).path());
+    ASSERT_TRUE(QFile::copy(root() + staged, aside));
+    const ExportResult r = finish(args(saved));
+    EXPECT_EQ(r.errorKey, "");
+    EXPECT_FALSE(readFile(r.dest + "README.txt").contains("recovery: "));
+    EXPECT_FALSE(QFileInfo::exists(Reconcile::quarantineDir(root())));
 }
 
 TEST(FinishExportRules, Unaccounted) {

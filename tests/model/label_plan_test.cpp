@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 
+#include <limits>
+
 namespace {
 
 using Rows = LabelPlan::Rows;
@@ -33,8 +35,10 @@ TEST(LabelPlan, FolderRowsNeedSevenFieldsAndNumbersThatRead) {
                     {"T", "Work", "2", "0", "B", "1"},         // six fields
                     {"T", "Work", "3", "0", "C", "x", "9"},    // count does not read
                     {"T", "Work", "4", "0", "D", "1", "nine"}, // rank does not read
-                    {"T", "Work", "5", "1", "E", "+12", "-1"}, // signs read
-                    {"F", "Work", "6", "A", "", "3", "9"}};    // not a folder of the tree
+                    {"T", "Work", "5", "1", "E", "12", "-1"},  // a rank may have a sign
+                    {"T", "Work", "7", "1", "G", "+12", "1"},  // a count may not
+                    {"T", "Work", "8", "1", "H", "-12", "1"},
+                    {"F", "Work", "6", "A", "", "3", "9"}}; // not a folder of the tree
     const QList<LNode> nodes = LabelPlan::nodesFrom(rows);
     ASSERT_EQ(nodes.size(), 2);
     EXPECT_FALSE(nodes[0].parent);
@@ -208,14 +212,24 @@ TEST(LabelPlan, CountsAndNewLabels) {
     EXPECT_EQ(plan.toLabel("1"), 12);
     EXPECT_EQ(plan.newLabels(), QStringList({"Sent", "acme"}));
 
-    const QList<const LNode*> kids =
-        LabelPlan(LabelPlan::nodesFrom({T("1", "0", "Top"), T("2", "1", "folder 10"),
-                                        T("3", "1", "Folder 9"), T("4", "1", "folder 9")}))
-            .children("1");
+    // The children point into the plan, which must outlive them.
+    const LabelPlan top(LabelPlan::nodesFrom({T("1", "0", "Top"), T("2", "1", "folder 10"),
+                                              T("3", "1", "Folder 9"), T("4", "1", "folder 9")}));
+    const QList<const LNode*> kids = top.children("1");
     ASSERT_EQ(kids.size(), 3);
     EXPECT_EQ(kids[0]->id, "3"); // case ignored, equal names keep the scan order
     EXPECT_EQ(kids[1]->id, "4");
     EXPECT_EQ(kids[2]->id, "2"); // 9 before 10
+}
+
+TEST(LabelPlan, SumsOfHugeCountsStayAtTheLimit) {
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    const LabelPlan plan = LabelPlan::build(
+        {T("1", "0", "Inbox", max), T("2", "1", "Work", max), T("3", "0", "Sent", 5, 2)}, {});
+    EXPECT_EQ(plan.subtreeTotal("1"), max);
+    EXPECT_EQ(plan.toLabel("1"), max);
+    EXPECT_EQ(plan.pendingMessages(), max);
+    EXPECT_EQ(plan.subtreeTotal("3"), 5);
 }
 
 TEST(LabelPlan, RowsForTheConfiguration) {

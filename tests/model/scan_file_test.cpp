@@ -4,6 +4,8 @@
 
 #include "tests/support/TestHome.h"
 
+#include <limits>
+
 namespace {
 
 using Rows = ScanFile::Rows;
@@ -93,7 +95,7 @@ TEST(ScanFile, RecordsOfEachRowKind) {
         F("W", "2", "Inbox/Work", "9", "", "3"),
         F("W", "3", "Drafts", "3"),
         F("W", "4", "Trash/Old", "9"),
-        F("W", "5", "Archive", {}, "", "+2"),
+        F("W", "5", "Archive", {}, "", "2"),
         F("W", "6", "Bad", "9", "", "many"),
     });
     const ScanFile::Loaded loaded = ScanFile::load(rows, cfg, {{"1", "2025-01-02 10:00"}}, "Sent");
@@ -128,6 +130,34 @@ TEST(ScanFile, RecordsOfEachRowKind) {
     EXPECT_EQ(exports, QStringList({"XF1:Inbox:12:W/Inbox", "XS8:Sent · Sent Items:3:W/Sent Items",
                                     "XS7:Sent:16:W/Sent", "XF5:Archive:2:W/Archive",
                                     "XF2:Inbox/Work:3:W/Inbox/Work"}));
+}
+
+// Counts are digits without a sign; a signed one makes its row unusable, as any other bad
+// number does. A sent folder's total stays at the 64-bit limit.
+TEST(ScanFile, SignedCountsAreUnusableAndTotalsSaturate) {
+    const QString path = testing_support::baseDir() + "/scan.tsv";
+    testing_support::writeFile(path, "S\tW\t7\tSent\t2021\t-500\n"
+                                     "S\tW\t7\tSent\t2022\t+5\n"
+                                     "U\tW\t7\tSent\t-3\n"
+                                     "F\tW\t1\tInbox\t\t-7\t1\n"
+                                     "F\tW\t2\tWork\t\t+7\n"
+                                     "F\tW\t3\tHome\t\t7\n"
+                                     "S\tW\t8\tOut\t2021\t9223372036854775807\n"
+                                     "S\tW\t8\tOut\t2022\t9223372036854775807\n"
+                                     "U\tW\t8\tOut\t1\n");
+    const ScanFile::Loaded loaded =
+        ScanFile::load(ScanFile::ordered(ScanFile::read(path)), {}, {}, "Sent");
+    ASSERT_EQ(loaded.sentItems.size(), 2);
+    EXPECT_EQ(loaded.sentItems[0].fid, "8");
+    EXPECT_EQ(loaded.sentItems[1].count, std::numeric_limits<qint64>::max());
+    ASSERT_EQ(loaded.undatedSent.size(), 1);
+    EXPECT_EQ(loaded.undatedSent[0].id, "8");
+    ASSERT_EQ(loaded.folderItems.size(), 1);
+    EXPECT_EQ(loaded.folderItems[0].fid, "3");
+    QStringList exports;
+    for (const ExportItem& e : loaded.exportItems)
+        exports << e.id + ":" + QString::number(e.count);
+    EXPECT_EQ(exports, QStringList({"XS8:9223372036854775807", "XF3:7"}));
 }
 
 TEST(ScanFile, ExportListKeepsAccountsTogether) {

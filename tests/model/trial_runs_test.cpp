@@ -5,6 +5,8 @@
 #include "platform/MailClientFacts.h"
 #include "tests/model/MailboxModelFixture.h"
 
+#include <limits>
+
 namespace fx = mailbox_fixture;
 using testing_support::writeFile;
 
@@ -90,6 +92,19 @@ TEST_F(TrialRuns, AnAnswerWithoutOkOrResultLinesIsUnexpected) {
     EXPECT_EQ(model.message(), model.t("sim.result", {{"n", "0"}, {"k", "0"}, {"h", "0"}}));
 }
 
+TEST_F(TrialRuns, HugeOrSignedCountsInTheAnswerAreSummedSafely) {
+    Model model;
+    scan(model);
+    qputenv("DOVANE_FAULTS", "simulate\tanswer\tOK\\nR\\tA\\t9223372036854775807\\t1\\t1\\t0"
+                             "\\nR\\tB\\t9223372036854775807\\t-5\\t1\\t0");
+    model.startSimulation();
+    ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready && !model.simulating(); }));
+    ASSERT_TRUE(model.simResult());
+    EXPECT_EQ(model.simResult()->add, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(model.simResult()->had, 1); // "-5" is no count
+    EXPECT_EQ(model.simResult()->folders, 2);
+}
+
 TEST_F(TrialRuns, NothingPendingNothingHappens) {
     Model model;
     model.startSimulation();
@@ -108,7 +123,8 @@ TEST_F(TrialRuns, SimulationLineTexts) {
         {"R\tInbox\t1234\t5\t9\t0", "+1,234 (already have it: 5)"},
         {"R\tInbox\t1\t0\t1\t3", "+1 (already have it: 0) · ⚠︎ 3"},
         {"R\tInbox\t1\t0\t1\tx", "+1 (already have it: 0)"},
-        {"R\tInbox\tx\t2\t1\t+02", "+0 (already have it: 2) · ⚠︎ +02"},
+        {"R\tInbox\tx\t2\t1\t02", "+0 (already have it: 2) · ⚠︎ 02"},
+        {"R\tInbox\t-1\t2\t1\t+02", "+0 (already have it: 2)"}, // a sign is no count
         {"E\tInbox\tnot found", "⚠︎ not found"},
     };
     for (const Case& c : cases) {

@@ -124,6 +124,57 @@ TEST_F(CleanModesTest, RestoreRefusesWhatIsNotARegularEmlFile) {
     EXPECT_FALSE(QDir(fx::root() + "/work/.A.B").exists());
 }
 
+TEST_F(CleanModesTest, PresenceByMessageIdOrByReceivedTimeAndSubject) {
+    writeFile(fx::root() + "/work/cur/withid.M5:2,S",
+              "Message-ID: <m5@x>\r\nSubject: read.M1:2,S\r\n\r\nbody\r\n");
+    QFile withId(fx::root() + "/work/cur/withid.M5:2,S");
+    withId.open(QIODevice::ReadWrite);
+    withId.setFileTime(kReceived, QFileDevice::FileModificationTime);
+    withId.close();
+    const QString inbox = folders_["Inbox"] + "\tInbox\tWork\t";
+    const QString when = "2024-06-01 08:30:00";
+    const struct {
+        QString row;
+        QString answer;
+    } cases[] = {
+        {inbox + "<m5@x>\tanything\t", "<m5@x>\t1"},
+        {inbox + "m5@x\t\t", "m5@x\t1"},
+        {inbox + "<m6@x>\t\t", "<m6@x>\t0"},
+        // Without a Message-ID: a message without one, of that received time and subject.
+        {inbox + "\tread.M1:2,S\t" + when, "fp:" + when + "|read.M1:2,S\t1"},
+        {inbox + "\tread.M1:2,S\t2024-06-01 08:31:00", "fp:2024-06-01 08:31:00|read.M1:2,S\t0"},
+        {inbox + "\tother\t" + when, "fp:" + when + "|other\t0"},
+        {inbox + "\tunread.M2:2,\t" + when, "fp:" + when + "|unread.M2:2,\t1"},
+        {folders_["Sent Items"] + "\tSent Items\tWork\t\tread.M1:2,S\t" + when,
+         "fp:" + when + "|read.M1:2,S\t0"},
+        {inbox + "\tread.M1:2,S\t", "fp:|read.M1:2,S\t0"}, // nothing to know it by
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run("clean-ident", {c.row}), QStringList{c.answer}) << c.row.toStdString();
+    // "withid" has the received time and subject of "read", but a message with a Message-ID is
+    // known by it alone: without "read" nothing answers.
+    QFile::remove(fx::root() + "/work/cur/read.M1:2,S");
+    EXPECT_EQ(run("clean-ident", {inbox + "\tread.M1:2,S\t" + when}),
+              QStringList{"fp:" + when + "|read.M1:2,S\t0"});
+}
+
+TEST_F(CleanModesTest, AnImportKeepsItsReceivedTime) {
+    const QString eml = baseDir() + "/export/m.eml";
+    writeFile(eml, "Subject: restored\r\n\r\nbody\r\n");
+    const QString row = eml + "\t" + folders_["Inbox"] + "\tInbox\tWork\t1\t0\t\t";
+    const QStringList with = run("clean-restore", {row + "2019-05-04 03:02:01"});
+    const QStringList without = run("clean-restore", {row});
+    ASSERT_EQ(with.size(), 1);
+    ASSERT_EQ(without.size(), 1);
+    const Mailbox box(fx::root());
+    const Mailbox::Message* kept = box.message(with[0].section('\t', 1, 1));
+    const Mailbox::Message* now = box.message(without[0].section('\t', 1, 1));
+    ASSERT_TRUE(kept && now);
+    EXPECT_EQ(kept->facts.received,
+              QDateTime(QDate(2019, 5, 4), QTime(3, 2, 1)).toSecsSinceEpoch());
+    EXPECT_GT(now->facts.received, QDateTime(QDate(2025, 1, 1), QTime()).toSecsSinceEpoch());
+}
+
 TEST_F(CleanModesTest, RefusesLikeEveryModeWhenTheClientIsClosed) {
     platform::MailClientFacts facts;
     facts.running = false;

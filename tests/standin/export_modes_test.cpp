@@ -6,6 +6,7 @@
 #include "tests/standin/ExportFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <QRegularExpression>
@@ -89,6 +90,15 @@ TEST_F(ExportModesTest, ByFolderStagesEveryMessageWithItsSideFiles) {
 
     // The progress file ends at the whole scope.
     EXPECT_EQ(readFile(Paths::progress()), "P\t3\t3\t\n");
+}
+
+TEST_F(ExportModesTest, AProgressFileLeftHalfWrittenByAStoppedEngineIsRemoved) {
+    Paths::ensure();
+    writeFile(Paths::progress() + ".tmp-4f2k", "P\t1");
+    listFolders({"work/Inbox"});
+    EXPECT_TRUE(runExport().startsWith("OK\t2\t"));
+    EXPECT_FALSE(QFileInfo::exists(Paths::progress() + ".tmp-4f2k"));
+    EXPECT_EQ(readFile(Paths::progress()), "P\t2\t2\t\n");
 }
 
 TEST_F(ExportModesTest, TheYearRangeLimitsTheScope) {

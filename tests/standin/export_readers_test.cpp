@@ -133,10 +133,11 @@ TEST_F(ExportReadersTest, AReconciledCrashResumesToEveryMessageOnce) {
     // Each message of the scope once, under its final name, with its Maildir bytes.
     const Mailbox box(fx::root());
     QStringList expectedFiles;
+    // The message cut mid-save had its name asked before its file: asked again when saved.
     for (const QString& line : lines(Reconcile::doneNamesFile)) {
         const QStringList f = line.split(u'\t');
         const QString rel = f[0].mid(root().size()) + f[2];
-        expectedFiles.append(rel);
+        if (!expectedFiles.contains(rel)) expectedFiles.append(rel);
         EXPECT_EQ(readFile(root() + rel), readFile(box.filePath(f[1]))) << rel.toStdString();
     }
     expectedFiles.sort();

@@ -9,7 +9,10 @@ namespace testing_support {
 // anything reads it, removed when the binary ends.
 QString baseDir();
 
-// Sets up the process for tests: time zone, DOVANE_HOME, the build tree as install prefix.
+// Sets up the process for tests: time zone and DOVANE_HOME.
+void initBase();
+
+// initBase, and the build tree as the install prefix, so engines and programs are found there.
 void initProcess();
 
 // This build tree (bin/, libexec/dovane/, share/dovane/) and the checkout it was built from.

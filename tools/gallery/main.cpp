@@ -2,7 +2,9 @@
 // quits; the appearance comes from DOVANE_APPEARANCE as in the program. The controls that need
 // the model get one on a temporary support folder, so the user's own settings stay untouched,
 // or on a prepared one (`--home DIR`). `--page NAME` shows the gallery page NAME.qml instead of
-// the controls, for a screen in a chosen state.
+// the controls, for a screen in a chosen state. `--frames DIR` writes frames of the
+// illustrations at fixed moments instead.
+#include "IllustrationFrames.h"
 #include "model/Model.h"
 #include "ui/ModelSingleton.h"
 
@@ -58,7 +60,13 @@ int main(int argc, char* argv[]) {
                                   QStringLiteral("Gallery page to show in place of the controls."),
                                   QStringLiteral("NAME"), QStringLiteral("Gallery"));
     parser.addOption(page);
+    const QCommandLineOption frames(
+        QStringLiteral("frames"),
+        QStringLiteral("Write frames of the illustrations into DIR and quit."),
+        QStringLiteral("DIR"));
+    parser.addOption(frames);
     parser.process(app);
+    if (parser.isSet(frames)) return writeIllustrationFrames(parser.value(frames)) ? 0 : 1;
     if (!isPageName(parser.value(page))) {
         std::fprintf(stderr, "not a page name: %s\n", qPrintable(parser.value(page)));
         return 2;

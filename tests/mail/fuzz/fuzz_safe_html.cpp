@@ -1,11 +1,14 @@
-// Safe HTML and HTML to text: valid UTF-8 out, the policy always present, and no tag of the
-// output opens an active element or carries an event handler.
+// Safe HTML and HTML to text: valid UTF-8 out, the policy always present with the UTF-8
+// declaration after it, no control byte a browser could take for an encoding switch, no tag of
+// the output that opens an active element, carries an event handler or declares a charset, and
+// no "<" inside a style element.
 #include "mail/MailParse.h"
 #include "mail/Utf8.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -18,6 +21,43 @@ std::string lowered(std::string_view s) {
 
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z');
+}
+
+struct Attr {
+    std::string_view name;
+    std::string_view value;
+};
+
+// The attributes of a rebuilt tag: each name follows a blank outside the quoted values.
+std::vector<Attr> attributes(std::string_view tag) {
+    std::vector<Attr> out;
+    bool quoted = false;
+    for (size_t k = 0; k < tag.size(); ++k) {
+        if (tag[k] == '"') {
+            quoted = !quoted;
+            if (quoted && !out.empty()) {
+                size_t close = tag.find('"', k + 1);
+                if (close == std::string_view::npos) std::abort();
+                out.back().value = tag.substr(k + 1, close - k - 1);
+            }
+        } else if (!quoted && tag[k] == ' ') {
+            size_t end = tag.find_first_of("= ", k + 1);
+            if (end == std::string_view::npos) end = tag.size();
+            out.push_back({tag.substr(k + 1, end - k - 1), {}});
+        }
+    }
+    return out;
+}
+
+void checkMeta(std::string_view tag) {
+    static const std::string policy = lowered(MailParse::cspMeta);
+    static const std::string declaration = lowered(MailParse::charsetMeta);
+    const std::string whole = "<" + std::string(tag) + ">";
+    if (whole == policy || whole == declaration) return;
+    for (const Attr& a : attributes(tag))
+        if (a.name == "charset" || a.name == "http-equiv" ||
+            (a.name == "content" && a.value.find("charset") != std::string_view::npos))
+            std::abort();
 }
 
 // Walks the output's tags; values are quoted and hold no "<" or ">", so a tag ends at ">".
@@ -37,20 +77,28 @@ void checkTags(const std::string& low) {
         std::string_view name = tag.substr(0, tag.find_first_of(" >"));
         for (auto b : banned)
             if (name == b) std::abort();
-        for (size_t at = tag.find(" on"); at != std::string_view::npos;
-             at = tag.find(" on", at + 1)) {
-            // Outside a quoted value, " on" starts an attribute name.
-            size_t quotes = 0;
-            for (size_t k = 0; k < at; ++k)
-                quotes += tag[k] == '"';
-            if (quotes % 2 == 0) std::abort();
-        }
+        for (const Attr& a : attributes(tag))
+            if (a.name.starts_with("on")) std::abort();
+        if (name == "meta") checkMeta(tag);
         i = end + 1;
         if (name == "style") {
-            size_t close = low.find("</style", i);
-            i = close == std::string::npos ? low.size() : close;
+            // The first "<" of style text ends it, as its end tag, or the text runs to the end.
+            size_t next = low.find('<', i);
+            if (next != std::string::npos && low.compare(next, 8, "</style>") != 0) std::abort();
         }
     }
+}
+
+void checkBytes(const std::string& safe) {
+    for (unsigned char c : safe)
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r') || c == 0x7F)
+            std::abort();
+    size_t policy = safe.find(MailParse::cspMeta);
+    if (policy == std::string::npos) std::abort();
+    size_t declaration = policy + MailParse::cspMeta.size();
+    if (safe.compare(declaration, MailParse::charsetMeta.size(), MailParse::charsetMeta) != 0 ||
+        declaration + MailParse::charsetMeta.size() > 1024)
+        std::abort();
 }
 
 } // namespace
@@ -58,8 +106,8 @@ void checkTags(const std::string& low) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view html(reinterpret_cast<const char*>(data), size);
     std::string safe = MailParse::safeHTML(html);
-    if (!MailParse::Utf8::isValid(safe) || safe.find(MailParse::cspMeta) == std::string::npos)
-        std::abort();
+    if (!MailParse::Utf8::isValid(safe)) std::abort();
+    checkBytes(safe);
     checkTags(lowered(safe));
     if (!MailParse::Utf8::isValid(MailParse::htmlToText(html))) std::abort();
     return 0;

@@ -1,0 +1,50 @@
+#pragma once
+#include "freespace/CleanupFields.h"
+#include "freespace/CleanupRecords.h"
+
+#include <QHash>
+#include <QList>
+
+#include <optional>
+
+// The files of an export that the free-space side reads, and the removal ledger it appends to.
+// `root` is the export folder and ends with "/". Files are read through the safe reader of
+// regular files (a link, FIFO or device reads as unreadable); the line-based ones line by line.
+namespace Cleanup {
+
+// The rows of MANIFEST.csv after its header, those with at least three fields; none when the
+// file is missing or unreadable (invalid UTF-8 included). Quoted fields may span lines here.
+std::optional<QList<ManifestRow>> readManifest(const QString& root);
+
+// MANIFEST-META.csv: the NFC form of each path -> its metadata, a later line replacing an
+// earlier one for the same path; lines that are damaged or hold fewer than 11 fields are left
+// out. Empty when the file is missing or unreadable.
+QHash<QString, Meta> readMeta(const QString& root);
+
+// The rows of DELETED.csv in file order; the header, damaged lines and lines that are not a
+// complete row are left out. A ledger that lost its header loses no row to it. Empty when the
+// file is missing or unreadable. With `from`, only the rows from that byte offset on: what was
+// appended since the ledger had that size.
+QList<LedgerRow> readLedger(const QString& root, qint64 from = 0);
+
+// The ledger's size in bytes; 0 when it is missing.
+qint64 ledgerSize(const QString& root);
+
+// Each mail-client id (NFC) to its last row; rows handed over are moved, not copied.
+QHash<QString, LedgerRow> latest(const QList<LedgerRow>& rows);
+QHash<QString, LedgerRow> latest(QList<LedgerRow>&& rows);
+
+// True when the latest state keeps the message out of its folder: pending, deleted, purged or
+// emptied.
+bool countsAsRemoved(Status status);
+
+// The messages whose latest row says they left the mail client for good or for Deleted Items
+// (deleted, purged, emptied): what relies on this export alone.
+int removedFromMailClient(const QString& root);
+
+// Appends the rows to DELETED.csv durably (a new ledger starts with its header). True only when
+// every step succeeded; an empty list still creates, repairs and syncs. A row with a line feed
+// in a field is refused whole (false, nothing written): it would tear its own line.
+bool appendLedger(const QString& root, const QList<LedgerRow>& rows);
+
+} // namespace Cleanup

@@ -1,0 +1,131 @@
+#include "freespace/CleanupPlan.h"
+
+#include "export/Exporter.h"
+#include "freespace/CleanupFields.h"
+#include "freespace/CleanupFiles.h"
+#include "freespace/CleanupText.h"
+#include "freespace/ExportFile.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+namespace Cleanup {
+namespace {
+
+constexpr qint64 kTrustMarginNs = 2'000'000'000; // files written with the manifest, 2 s slack
+
+qint64 nanoseconds(const struct timespec& t) {
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Mail-client ids and folder ids are decimal digits; anything else is never sent anywhere.
+bool isDecimalId(const QString& id) {
+    return !id.isEmpty() &&
+           std::all_of(id.begin(), id.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A Message-ID without its angle brackets and surrounding blanks.
+QString bareMessageId(const QString& id) {
+    QString out = id.trimmed();
+    if (out.startsWith(u'<') && out.endsWith(u'>')) out = out.mid(1, out.size() - 2).trimmed();
+    return out;
+}
+
+std::optional<Reason> fileProblemIn(ExportFiles& files, const ManifestRow& row, bool rehash,
+                                    std::optional<qint64> untouchedNs) {
+    const std::optional<QByteArray> file = files.file(row.path);
+    struct stat st {};
+    if (!file || ::stat(file->constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Reason::fileMissing;
+    if (row.bytes < 0 || row.bytes != st.st_size) return Reason::sizeChanged;
+    if (row.sha.isEmpty()) return Reason::hashChanged;
+    if (!rehash) return std::nullopt;
+    if (untouchedNs && nanoseconds(st.st_mtim) <= *untouchedNs + kTrustMarginNs)
+        return std::nullopt;
+    const auto [inspection, sha] = Exporter::inspectAndHash(QFile::decodeName(*file));
+    if (sha.isEmpty()) return Reason::fileMissing;
+    if (sha != row.sha) return Reason::hashChanged;
+    if (!inspection.valid) return Reason::invalidCopy;
+    // A copy that carries another message's id is not this message's copy.
+    if (!row.messageID.isEmpty() &&
+        !sameText(bareMessageId(inspection.messageID), bareMessageId(row.messageID)))
+        return Reason::invalidCopy;
+    return std::nullopt;
+}
+
+std::optional<qint64> untouchedLimit(const QString& root) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(root + manifestFile).constData(), &st) != 0) return std::nullopt;
+    return nanoseconds(st.st_mtim);
+}
+
+} // namespace
+
+std::optional<Reason> fileProblem(const QString& root, const ManifestRow& row, bool rehash,
+                                  const std::optional<QDateTime>& untouchedSince) {
+    std::optional<qint64> untouchedNs;
+    if (untouchedSince) untouchedNs = untouchedSince->toMSecsSinceEpoch() * 1'000'000;
+    ExportFiles files(root);
+    return fileProblemIn(files, row, rehash, untouchedNs);
+}
+
+Plan plan(const QString& root, const Filters& filters, const QDateTime& now, bool rehash,
+          const std::optional<QSet<QString>>& allowedAccounts, bool trustUntouched,
+          const Progress& progress) {
+    const std::optional<qint64> untouchedNs =
+        trustUntouched ? untouchedLimit(root) : std::optional<qint64>();
+    const std::optional<QList<ManifestRow>> manifest = readManifest(root);
+    if (!manifest) return {};
+    QHash<QString, const ManifestRow*> rows;
+    rows.reserve(manifest->size());
+    for (const ManifestRow& row : *manifest)
+        if (const QString key = nfc(row.path); !rows.contains(key)) rows.insert(key, &row);
+    const QHash<QString, Meta> metas = readMeta(root);
+    const QHash<QString, LedgerRow> last = latest(readLedger(root));
+    std::optional<QSet<QString>> allowed;
+    if (allowedAccounts) {
+        allowed.emplace();
+        for (const QString& name : *allowedAccounts)
+            allowed->insert(nfc(name));
+    }
+    ExportFiles files(root);
+
+    Plan out;
+    QSet<QString> chosen; // mail-client ids already eligible here
+    const qsizetype total = manifest->size();
+    for (qsizetype i = 0; i < total; ++i) {
+        if (progress && i % 25 == 0) progress(i, total);
+        const QString& path = (*manifest)[i].path;
+        const QString key = nfc(path);
+        const auto meta = metas.constFind(key);
+        const std::optional<Reason> reason = [&]() -> std::optional<Reason> {
+            if (meta == metas.constEnd()) return Reason::noMetadata;
+            if (!isDecimalId(meta->outlookID) || !isDecimalId(meta->folderID))
+                return Reason::noOutlookID;
+            if (allowed && !allowed->contains(nfc(meta->account)))
+                return Reason::unsupportedAccount;
+            const auto row = last.constFind(nfc(meta->outlookID));
+            if (row != last.constEnd() && countsAsRemoved(row->status))
+                return Reason::alreadyDeleted;
+            if (chosen.contains(nfc(meta->outlookID))) return Reason::sameMessage;
+            if (auto problem = fileProblemIn(files, *rows.value(key), rehash, untouchedNs))
+                return problem;
+            return keepReason(*meta, filters, now);
+        }();
+        if (reason) {
+            out.excluded.append({path, *reason});
+            continue;
+        }
+        const ManifestRow& row = *rows.value(key);
+        out.eligible.append({*meta, row.bytes, row.sha});
+        chosen.insert(nfc(meta->outlookID));
+    }
+    if (progress) progress(total, total);
+    return out;
+}
+
+} // namespace Cleanup

@@ -1,0 +1,26 @@
+#pragma once
+#include "freespace/CleanupPlan.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+namespace Cleanup {
+
+// The check of exported copies just before the mail client is asked to act on them (purge,
+// import): each copy is looked up in the export's MANIFEST.csv, read once, and hashed again.
+class CopyCheck {
+public:
+    explicit CopyCheck(const QString& root); // `root` ends with "/"
+
+    // None when the copy is intact; else notInManifest (also for an unreadable manifest) or
+    // the reason of the file test.
+    std::optional<Reason> problem(const QString& path) const;
+
+private:
+    QString root_;
+    QHash<QString, ManifestRow> rows_; // by NFC path, the first row of a repeated path
+};
+
+} // namespace Cleanup

@@ -1,0 +1,139 @@
+#include "freespace/MultiPlan.h"
+
+#include "freespace/CleanupFields.h"
+#include "freespace/CleanupFiles.h"
+#include "freespace/CleanupText.h"
+#include "platform/Clock.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace Cleanup {
+namespace {
+
+bool exists(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// The same root named twice would be planned and merged twice.
+QStringList withoutRepeats(const QStringList& roots) {
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString& root : roots)
+        if (!seen.contains(nfc(root))) {
+            seen.insert(nfc(root));
+            out.append(root);
+        }
+    return out;
+}
+
+} // namespace
+
+MultiPlan planAll(const QStringList& givenRoots, const Filters& filters, const QDateTime& now,
+                  bool rehash, const std::optional<QSet<QString>>& allowedAccounts,
+                  bool trustUntouched, const Progress& progress) {
+    MultiPlan out;
+    QList<QHash<QString, Meta>> metas; // per planned root
+    for (const QString& root : withoutRepeats(givenRoots)) {
+        if (!exists(root + metaFile)) {
+            out.legacyRoots.append(root);
+            continue;
+        }
+        out.roots.append(root);
+        metas.append(readMeta(root));
+    }
+
+    QHash<QString, qsizetype> owner; // mail-client id -> index of the first root listing it
+    QHash<QString, LedgerRow> newest;
+    qsizetype total = 0;
+    for (qsizetype r = 0; r < out.roots.size(); ++r) {
+        for (const Meta& meta : metas[r])
+            if (!meta.outlookID.isEmpty() && !owner.contains(nfc(meta.outlookID)))
+                owner.insert(nfc(meta.outlookID), r);
+        const QHash<QString, LedgerRow> last = latest(readLedger(out.roots[r]));
+        for (const auto& [id, row] : last.asKeyValueRange()) {
+            const auto kept = newest.constFind(id);
+            if (kept == newest.constEnd() || row.time > kept->time) newest.insert(id, row);
+        }
+        total += metas[r].size();
+    }
+    total = std::max<qsizetype>(total, 1);
+
+    qsizetype offset = 0;
+    for (qsizetype r = 0; r < out.roots.size(); ++r) {
+        const QString& root = out.roots[r];
+        Progress scaled;
+        if (progress)
+            scaled = [&](qsizetype done, qsizetype) {
+                progress(std::min(offset + done, total), total);
+            };
+        Plan own = plan(root, filters, now, rehash, allowedAccounts, trustUntouched, scaled);
+        offset += metas[r].size();
+        const auto owns = [&](const QString& id) { return owner.value(nfc(id), -1) == r; };
+        for (Candidate& c : own.eligible) {
+            if (!owns(c.meta.outlookID)) continue; // another export's copy counts
+            const auto last = newest.constFind(nfc(c.meta.outlookID));
+            if (last != newest.constEnd() && countsAsRemoved(last->status)) {
+                out.plan.excluded.append({c.meta.path, Reason::alreadyDeleted});
+                continue;
+            }
+            out.rootOf.insert(nfc(c.meta.outlookID), root);
+            out.plan.eligible.append(std::move(c));
+        }
+        for (const Exclusion& x : own.excluded) {
+            const auto meta = metas[r].constFind(nfc(x.path));
+            if (meta != metas[r].constEnd() &&
+                (meta->outlookID.isEmpty() || !owns(meta->outlookID)))
+                continue;
+            out.plan.excluded.append(x);
+        }
+    }
+    return out;
+}
+
+Plan excludeGone(const Plan& plan, const PresenceCache& cache) {
+    Plan out;
+    out.excluded = plan.excluded;
+    for (const Candidate& c : plan.eligible) {
+        if (cache.isGone(c.meta.outlookID))
+            out.excluded.append({c.meta.path, Reason::notInOutlook});
+        else
+            out.eligible.append(c);
+    }
+    return out;
+}
+
+Presence dropMissing(const Plan& plan, OutlookGateway& gateway, PresenceCache& cache,
+                     qsizetype batch, const Progress& progress,
+                     const std::function<void()>& batchDone,
+                     const std::function<bool()>& shouldContinue) {
+    batch = std::max<qsizetype>(batch, 1);
+    const QDateTime now = platform::clock().now();
+    QStringList ids;
+    for (const Candidate& c : plan.eligible)
+        if (cache.needsCheck(c.meta.outlookID, now)) ids.append(c.meta.outlookID);
+    const qsizetype n = ids.size();
+    if (progress) progress(0, n);
+    bool complete = true;
+    for (qsizetype done = 0; done < n;) {
+        if (shouldContinue && !shouldContinue()) {
+            complete = false;
+            break;
+        }
+        const QStringList slice = ids.mid(done, std::min(batch, n - done));
+        const std::optional<QSet<QString>> still = gateway.existsBatch(slice);
+        if (!still) {
+            complete = false;
+            break;
+        }
+        cache.record(*still, slice, platform::clock().now());
+        done += slice.size();
+        if (progress) progress(done, n);
+        if (batchDone) batchDone();
+    }
+    return {excludeGone(plan, cache), complete};
+}
+
+} // namespace Cleanup

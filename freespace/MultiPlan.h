@@ -1,0 +1,47 @@
+#pragma once
+#include "freespace/CleanupGateways.h"
+#include "freespace/CleanupPlan.h"
+#include "freespace/PresenceCache.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+
+// One plan over every known export, in which each mail-client message occurs at most once and
+// the ledgers of all exports count; and leaving out what the mail client no longer holds.
+namespace Cleanup {
+
+struct MultiPlan {
+    Plan plan;
+    QHash<QString, QString> rootOf; // eligible mail-client id (NFC) -> the root it was planned from
+    QStringList legacyRoots;        // given roots without MANIFEST-META.csv: not planned
+    QStringList roots;              // given roots with it: planned, in the given order
+    bool operator==(const MultiPlan&) const = default;
+};
+
+// Plans every root with metadata (arguments as for plan()). A message belongs to the first
+// export whose metadata lists it: copies in later exports are left out altogether. The newest
+// ledger row of a message across all exports (by its time text) excludes it as already
+// deleted. Progress counts metadata entries over all roots.
+MultiPlan planAll(const QStringList& roots, const Filters& filters, const QDateTime& now,
+                  bool rehash, const std::optional<QSet<QString>>& allowedAccounts = std::nullopt,
+                  bool trustUntouched = false, const Progress& progress = {});
+
+// The plan with the candidates the cache holds as gone moved to `excluded` as not-in-outlook.
+Plan excludeGone(const Plan& plan, const PresenceCache& cache);
+
+struct Presence {
+    Plan plan;
+    bool complete = false; // every id the cache could not answer was asked and answered
+};
+
+// Asks the mail client, `batch` ids at a time, about the eligible candidates the cache cannot
+// answer, records each answer, and excludes what is gone. Stops before the next question when
+// `shouldContinue` says so or when an answer is missing (complete false); what was learned stays.
+Presence dropMissing(const Plan& plan, OutlookGateway& gateway, PresenceCache& cache,
+                     qsizetype batch = 40, const Progress& progress = {},
+                     const std::function<void()>& batchDone = {},
+                     const std::function<bool()>& shouldContinue = {});
+
+} // namespace Cleanup

@@ -1,0 +1,199 @@
+#include "freespace/RemovalRun.h"
+
+#include "freespace/CleanupFields.h"
+#include "freespace/CleanupFiles.h"
+#include "freespace/CleanupText.h"
+#include "freespace/CleanupWal.h"
+#include "freespace/ContentSampling.h"
+#include "freespace/WriterLock.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QUuid>
+
+#include <optional>
+
+namespace Cleanup {
+namespace {
+
+QHash<QString, ManifestRow> manifestByPath(const QString& root) {
+    QHash<QString, ManifestRow> rows;
+    for (ManifestRow& row : readManifest(root).value_or(QList<ManifestRow>())) {
+        QString key = nfc(row.path);
+        if (!rows.contains(key)) rows.insert(std::move(key), std::move(row));
+    }
+    return rows;
+}
+
+QList<Candidate> distinctById(const QList<Candidate>& candidates) {
+    QList<Candidate> kept;
+    QSet<QString> seen;
+    for (const Candidate& c : candidates) {
+        const QString key = nfc(c.meta.outlookID);
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        kept.append(c);
+    }
+    return kept;
+}
+
+// The candidates whose exported copy and manifest row still are what the plan saw.
+QList<Candidate> filesIntact(const QString& root, const QList<Candidate>& slice,
+                             const QHash<QString, ManifestRow>& manifest, Outcome& out) {
+    QList<Candidate> passing;
+    for (const Candidate& c : slice) {
+        const auto row = manifest.constFind(nfc(c.meta.path));
+        std::optional<Reason> reason;
+        if (row == manifest.constEnd())
+            reason = Reason::notInManifest;
+        else if (!(reason = fileProblem(root, *row, true)) && row->sha != c.sha)
+            reason = Reason::hashChanged;
+        if (reason)
+            out.skipped.append({c.meta.path, *reason});
+        else
+            passing.append(c);
+    }
+    return passing;
+}
+
+// The candidates the mail client confirms as the same messages.
+QList<Candidate> identityConfirmed(const QList<Candidate>& passing, OutlookGateway& gateway,
+                                   Outcome& out) {
+    QList<Meta> metas;
+    for (const Candidate& c : passing)
+        metas.append(c.meta);
+    const QSet<QString> confirmed = gateway.identityMatchesBatch(metas);
+    QList<Candidate> checked;
+    for (const Candidate& c : passing) {
+        if (confirmed.contains(c.meta.outlookID))
+            checked.append(c);
+        else
+            out.skipped.append({c.meta.path, Reason::identityMismatch});
+    }
+    return checked;
+}
+
+LedgerRow rowOf(const QString& batch, Status status, const Candidate& c) {
+    return {batch, stamp(), status, c.meta, c.sha, c.bytes};
+}
+
+// Pending rows appended, read back, then "begin" and the intents: all on disk before the
+// mail client is touched. The read-back covers only what this append added: the writer lock
+// keeps every other writer out, so that is where the batch's rows must be the latest.
+std::optional<RunError> writeAhead(const QString& root, const QString& batch,
+                                   const QList<Candidate>& members) {
+    QList<LedgerRow> pending;
+    for (const Candidate& c : members)
+        pending.append(rowOf(batch, Status::pending, c));
+    const qint64 before = ledgerSize(root);
+    if (!appendLedger(root, pending)) return RunError{RunError::ledger, QStringLiteral("ledger")};
+    const QHash<QString, LedgerRow> appended = latest(readLedger(root, before));
+    for (const Candidate& c : members) {
+        const auto row = appended.constFind(nfc(c.meta.outlookID));
+        if (row == appended.constEnd() || row->batch != batch)
+            return RunError{RunError::ledgerVerify, QStringLiteral("ledger-verify")};
+    }
+    if (!WAL::begin(root, batch, int(members.size()))) return RunError{RunError::log, {}};
+    for (const Candidate& c : members)
+        if (!WAL::intent(root, batch, c.meta.outlookID, c.meta.path))
+            return RunError{RunError::log, {}};
+    return std::nullopt;
+}
+
+QStringList idsOf(const QList<Candidate>& members) {
+    QStringList ids;
+    for (const Candidate& c : members)
+        ids.append(c.meta.outlookID);
+    return ids;
+}
+
+void requestRemoval(OutlookGateway& gateway, const QStringList& ids) {
+    try {
+        gateway.deleteBatch(ids);
+    } catch (const Crash&) {
+        throw;
+    } catch (...) {
+        // What happened is decided by the existence question that follows.
+    }
+}
+
+} // namespace
+
+QString newBatchId() {
+    QString time = stamp();
+    time.replace(u' ', u'T').remove(u':');
+    return "B" + time + "-" + QUuid::createUuid().toString(QUuid::WithoutBraces).left(6).toUpper();
+}
+
+Execution execute(const QString& root, const QList<Candidate>& candidates, OutlookGateway& gateway,
+                  int batchSize, bool sampling, const std::function<bool()>& shouldContinue,
+                  const std::function<void(int, int)>& progress) {
+    Outcome out;
+    if (!QFileInfo::exists(root + manifestFile)) {
+        for (const Candidate& c : candidates)
+            out.skipped.append({c.meta.path, Reason::unreadableDestination});
+        return out;
+    }
+    const QHash<QString, ManifestRow> manifest = manifestByPath(root);
+    const QList<Candidate> kept = distinctById(candidates);
+    const int total = int(kept.size());
+    const int size = std::max(batchSize, 1);
+    const auto goOn = [&] { return !shouldContinue || shouldContinue(); };
+    std::optional<WriterLock> lock; // taken at the first write, so a run that writes nothing
+                                    // leaves no file behind
+    int done = 0;
+    for (int start = 0; start < total; start += size) {
+        if (!goOn()) {
+            out.cancelled = true;
+            return out;
+        }
+        const QString batch = newBatchId();
+        const QList<Candidate> checked = identityConfirmed(
+            filesIntact(root, kept.mid(start, size), manifest, out), gateway, out);
+        if (checked.isEmpty()) continue;
+        QList<Candidate> members = checked;
+        if (sampling) {
+            Sample sample = judgeSample(root, checked, gateway, out);
+            if (sample.verdict == SampleVerdict::stop) return out;
+            if (sample.verdict == SampleVerdict::hold) continue;
+            members = std::move(sample.batch);
+        }
+
+        if (!lock) lock.emplace(root);
+        if (!lock->held()) return RunError{RunError::ledger, QStringLiteral("ledger")};
+        if (std::optional<RunError> error = writeAhead(root, batch, members)) return *error;
+        if (!goOn()) {
+            out.cancelled = true; // written ahead and untouched: the recovery settles it
+            return out;
+        }
+
+        const QStringList ids = idsOf(members);
+        requestRemoval(gateway, ids);
+        const std::optional<QSet<QString>> present = gateway.existsBatch(ids);
+        ++out.batches;
+        if (!present) {
+            out.unknown += int(members.size()); // left open for the recovery
+            continue;
+        }
+        for (const Candidate& c : members) {
+            const bool still = present->contains(c.meta.outlookID);
+            appendLedger(root, {rowOf(batch, still ? Status::failed : Status::deleted, c)});
+            WAL::result(root, batch, c.meta.outlookID,
+                        still ? QStringLiteral("failed") : QStringLiteral("deleted"));
+            if (still) {
+                ++out.failed;
+            } else {
+                ++out.deleted;
+                out.bytesFreed += c.bytes;
+                out.deletedIDs.append(c.meta.outlookID);
+            }
+            if (progress) progress(++done, total);
+        }
+        WAL::end(root, batch);
+    }
+    return out;
+}
+
+} // namespace Cleanup

@@ -1,0 +1,77 @@
+#include "base/RegularFile.h"
+#include "tests/support/TestHome.h"
+
+#include <QList>
+
+using testing_support::writeFile;
+
+namespace {
+
+struct Read {
+    QList<QByteArray> lines;
+    bool torn = false;
+    qint64 overlong = 0;
+};
+
+Read readAll(const QString& path, qsizetype maxLine, qint64 from = 0) {
+    Read out;
+    RegularFile::LineReader reader(path.toStdString(), size_t(maxLine));
+    if (from > 0) {
+        EXPECT_TRUE(reader.skip(from));
+    }
+    for (std::string_view line; reader.next(line);)
+        out.lines.append(QByteArray(line.data(), qsizetype(line.size())));
+    out.torn = reader.torn();
+    out.overlong = reader.overlong();
+    return out;
+}
+
+} // namespace
+
+using LineReaderTest = HomeTest;
+
+TEST_F(LineReaderTest, GivesEachLineAndTellsACutLastOne) {
+    const QString path = testing_support::baseDir() + "/t.txt";
+    const struct {
+        QByteArray content;
+        QList<QByteArray> lines;
+        bool torn;
+        qint64 overlong;
+    } cases[] = {
+        {"", {}, false, 0},
+        {"a\nbb\n", {"a", "bb"}, false, 0},
+        {"a\n\nc", {"a", "", "c"}, true, 0},
+        {"a\n0123456789\nb\n", {"a", "b"}, false, 1}, // the long line is dropped whole
+        {"a\n0123456789", {"a"}, true, 1},
+        {"0123456789\n0123456789\n", {}, false, 2},
+        {"12345678\n", {"12345678"}, false, 0}, // exactly the cap
+    };
+    for (const auto& c : cases) {
+        writeFile(path, c.content);
+        const Read got = readAll(path, 8);
+        EXPECT_EQ(got.lines, c.lines) << c.content.constData();
+        EXPECT_EQ(got.torn, c.torn) << c.content.constData();
+        EXPECT_EQ(got.overlong, c.overlong) << c.content.constData();
+    }
+    EXPECT_EQ(
+        RegularFile::LineReader((testing_support::baseDir() + "/none").toStdString()).status(),
+        RegularFile::Contents::Status::missing);
+}
+
+TEST_F(LineReaderTest, LinesAcrossManyBuffersComeWholeAndFromAnOffset) {
+    const QString path = testing_support::baseDir() + "/big.txt";
+    QByteArray content;
+    QList<QByteArray> want;
+    for (int i = 0; i < 50000; ++i) {
+        const QByteArray line = QByteArray::number(i) + QByteArray(i % 97, 'x');
+        want.append(line);
+        content += line + '\n';
+    }
+    writeFile(path, content);
+    EXPECT_EQ(readAll(path, RegularFile::LineReader::kDefaultMaxLine).lines, want);
+    const qint64 from = content.indexOf('\n', 300000) + 1;
+    const Read rest = readAll(path, RegularFile::LineReader::kDefaultMaxLine, from);
+    ASSERT_FALSE(rest.lines.isEmpty());
+    EXPECT_EQ(rest.lines.first(), want[want.size() - rest.lines.size()]);
+    EXPECT_EQ(rest.lines.last(), want.last());
+}

@@ -1,0 +1,120 @@
+// A real export's messages removed through the real stand-in engine, with the program and the
+// engine both killed in the middle of the removal: recovery settles every message by asking the
+// engine, the invariants hold, and a second run finishes the job.
+#include "engine/RunLock.h"
+#include "export/Exporter.h"
+#include "foundation/Paths.h"
+#include "freespace/CleanupFiles.h"
+#include "freespace/EngineGateway.h"
+#include "freespace/Recovery.h"
+#include "freespace/RemovalRun.h"
+#include "tests/freespace/StandInExport.h"
+#include "tests/freespace/harness/CrashHarness.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+#include <csignal>
+
+namespace fx = mailbox_fixture;
+using testing_support::baseDir;
+
+namespace {
+
+const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+
+class RemovalStandIn : public StandInExport {
+protected:
+    // The stand-in's mailbox as the invariants see it.
+    static crash::Mailbox mailbox() {
+        const Mailbox box(fx::root());
+        crash::Mailbox out;
+        for (const Mailbox::Folder& f : box.folders())
+            for (const QString& id : box.messagesIn(f.id)) {
+                FakeMailClient::Message m;
+                m.meta.outlookID = id;
+                m.meta.folderID = f.id;
+                m.meta.messageID = Exporter::inspectDetail(box.filePath(id)).messageID;
+                m.meta.subject = box.message(id)->base;
+                m.content = testing_support::readFile(box.filePath(id));
+                m.trashed = f.parentId.isEmpty() && f.name() == Mailbox::kDeleted;
+                out.insert(id, m);
+            }
+        return out;
+    }
+    static int inDeletedItems() {
+        return int(QDir(fx::root() + "/work/.Deleted Items/cur").entryList(QDir::Files).size());
+    }
+    static QStringList statuses(const QString& root) {
+        QStringList out;
+        for (const Cleanup::LedgerRow& row : Cleanup::latest(Cleanup::readLedger(root)))
+            out.append(Cleanup::statusText(row.status));
+        out.sort();
+        return out;
+    }
+    // Ends the engine named by run.lock and waits until it is gone.
+    static bool killEngine() {
+        const std::optional<QStringList> lock = RunLock::fields(Paths::runLock());
+        const std::optional<qint32> pid = lock ? RunLock::pid(lock->value(0)) : std::nullopt;
+        if (!pid || *pid <= 0 || ::kill(*pid, SIGKILL) != 0) return false;
+        QDeadlineTimer deadline(30000);
+        while (::kill(*pid, 0) == 0 && !deadline.hasExpired())
+            QThread::msleep(20);
+        return deadline.remainingTime() != 0;
+    }
+};
+
+TEST_F(RemovalStandIn, KilledInTheMiddleOfTheRemovalThenRecovered) {
+    for (int i = 0; i < 8; ++i)
+        fx::message("work", "", QString("%1.M%1.h:2,S").arg(i), kSpring);
+    learnIds();
+    const QString dest = exportFolders({"work/Inbox"});
+    ASSERT_FALSE(dest.isEmpty());
+    const crash::Mailbox original = mailbox();
+    const QList<Cleanup::Candidate> candidates =
+        Cleanup::plan(dest, {false, false, 0}, QDateTime::currentDateTime(), true).eligible;
+    ASSERT_EQ(candidates.size(), 8);
+
+    const QString violations = baseDir() + "/violations.txt";
+    crash::KillSwitch files;
+    faults("clean-delete\thang-after\t3\n");
+    {
+        crash::ForkedChild program([&] {
+            EngineGateway engine;
+            crash::AssertingGateway gateway(engine, dest, files, violations);
+            Cleanup::execute(dest, candidates, gateway, 25);
+        });
+        QDeadlineTimer deadline(60000);
+        while (inDeletedItems() < 3 && !deadline.hasExpired())
+            QThread::msleep(20);
+        ASSERT_EQ(inDeletedItems(), 3);
+        program.kill();
+        EXPECT_EQ(crash::endingText(program.wait()), "killed");
+    }
+    ASSERT_TRUE(killEngine());
+    ASSERT_TRUE(QFile::remove(fx::root() + "/standin-faults.tsv"));
+
+    EngineGateway engine;
+    EXPECT_TRUE(Cleanup::needsRecovery(dest));
+    EXPECT_EQ(Cleanup::recover(dest, engine), 8);
+    EXPECT_FALSE(Cleanup::needsRecovery(dest));
+    EXPECT_EQ(statuses(dest), (QStringList{"deleted", "deleted", "deleted", "failed", "failed",
+                                           "failed", "failed", "failed"}));
+    EXPECT_EQ(crash::afterRemoval({dest}, original, engine, mailbox, violations), QStringList());
+
+    // A later run removes the rest.
+    const QList<Cleanup::Candidate> rest =
+        Cleanup::plan(dest, {false, false, 0}, QDateTime::currentDateTime(), true).eligible;
+    EXPECT_EQ(rest.size(), 5);
+    crash::AssertingGateway gateway(engine, dest, files, violations);
+    const Cleanup::Execution e = Cleanup::execute(dest, rest, gateway, 25);
+    ASSERT_TRUE(std::holds_alternative<Cleanup::Outcome>(e));
+    EXPECT_EQ(std::get<Cleanup::Outcome>(e).deleted, 5);
+    EXPECT_EQ(inDeletedItems(), 8);
+    EXPECT_EQ(statuses(dest), QStringList(8, "deleted"));
+    EXPECT_EQ(crash::afterRemoval({dest}, original, engine, mailbox, violations), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// Purging half of an export's removed messages and restoring all of them, against the real
+// stand-in engine: the mailbox ends holding each original message once, in its own folder.
+#include "foundation/NormHash.h"
+#include "freespace/EngineGateway.h"
+#include "freespace/Purge.h"
+#include "freespace/RemovalRun.h"
+#include "freespace/Restore.h"
+#include "standin/MessageHeaders.h"
+#include "tests/freespace/StandInExport.h"
+
+#include <algorithm>
+
+namespace fx = mailbox_fixture;
+using Cleanup::LedgerRow;
+using Cleanup::Status;
+
+namespace {
+
+const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+
+class RestoreStandIn : public StandInExport {
+protected:
+    // A message of the work account; without `messageID` it has none.
+    static void deliver(const QString& dir, const QString& base, const QString& messageID,
+                        const QDateTime& received) {
+        const QString path = fx::message("work", dir, base + ":2,S", received);
+        QByteArray text = "From: a@example.org\r\nSubject: " + base.toUtf8() + "\r\n";
+        if (!messageID.isEmpty()) text += "Message-ID: " + messageID.toUtf8() + "\r\n";
+        testing_support::writeFile(path, text + "\r\nbody of " + base.toUtf8() + "\r\n");
+        QFile file(path);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(received, QFileDevice::FileModificationTime);
+    }
+
+    // Every message of the mailbox as folder, Message-ID and normalised content digest, sorted.
+    static QStringList messages() {
+        const Mailbox box(fx::root());
+        QStringList out;
+        for (const Mailbox::Folder& f : box.folders())
+            for (const QString& id : box.messagesIn(f.id)) {
+                const QString file = box.filePath(id);
+                out.append(f.pathText() + " | " + MessageHeaders::read(file).messageID + " | " +
+                           Reconcile::normHash(file).value_or("unreadable"));
+            }
+        out.sort();
+        return out;
+    }
+
+    // Every message of the export taken out of its folder by a removal run; their ids.
+    static QStringList removeAll(const QString& root, EngineGateway& gateway) {
+        const QList<Cleanup::Candidate> candidates =
+            Cleanup::plan(root, {false, false, 0}, QDateTime::currentDateTime(), true).eligible;
+        const Cleanup::Execution run = Cleanup::execute(root, candidates, gateway);
+        EXPECT_TRUE(std::holds_alternative<Cleanup::Outcome>(run));
+        QStringList ids;
+        for (const Cleanup::Candidate& c : candidates)
+            ids.append(c.meta.outlookID);
+        return ids;
+    }
+
+    static QList<LedgerRow> latestRows(const QString& root) {
+        return Cleanup::latest(Cleanup::readLedger(root)).values();
+    }
+};
+
+TEST_F(RestoreStandIn, PurgeHalfThenRestoreAll) {
+    fx::folder("work", ".Projects");
+    deliver("", "1.M1.h", "<one@x>", kSpring);
+    deliver("", "2.M2.h", "<two@x>", kSpring.addDays(1));
+    deliver("", "3.M3.h", "", kSpring.addDays(2)); // known by received time and subject
+    deliver(".Projects", "4.M4.h", "<four@x>", kSpring.addDays(3));
+    deliver(".Projects", "5.M5.h", "", kSpring.addDays(4));
+    deliver(".Projects", "6.M6.h", "<six@x>", kSpring.addDays(5));
+    learnIds();
+    const QStringList original = messages();
+    ASSERT_EQ(original.size(), 6);
+    const QString root = exportFolders({"work/Inbox", "work/Projects"});
+    ASSERT_FALSE(root.isEmpty());
+
+    EngineGateway gateway;
+    QStringList ids = removeAll(root, gateway);
+    ASSERT_EQ(ids.size(), 6);
+    EXPECT_EQ(gateway.existsBatch(ids), QSet<QString>()); // out of their folders
+
+    std::sort(ids.begin(), ids.end());
+    const QSet<QString> half(ids.begin(), ids.begin() + 3);
+    const Cleanup::PurgeOutcome purged = Cleanup::purge(root, half, gateway);
+    EXPECT_EQ(purged, (Cleanup::PurgeOutcome{3, {}}));
+
+    const Cleanup::RestoreOutcome out = Cleanup::restore(root, latestRows(root), gateway, gateway);
+    EXPECT_EQ(out.movedBack, 3);
+    EXPECT_EQ(out.imported, 3);
+    EXPECT_EQ(out.skippedDuplicate, 0);
+    EXPECT_TRUE(out.problems.isEmpty());
+    EXPECT_TRUE(out.notVerified.isEmpty()) << out.notVerified.join(", ").toStdString();
+    EXPECT_EQ(messages(), original);
+    for (const LedgerRow& row : latestRows(root))
+        EXPECT_EQ(row.status, Status::restored) << row.meta.path.toStdString();
+
+    // Restored again, every message is found where it is: nothing comes in twice.
+    const Cleanup::RestoreOutcome again =
+        Cleanup::restore(root, latestRows(root), gateway, gateway);
+    EXPECT_EQ(again.skippedDuplicate, 6);
+    EXPECT_EQ(again.imported + again.movedBack, 0);
+    EXPECT_EQ(messages(), original);
+    EXPECT_EQ(QDir(testing_support::baseDir() + "/tmp")
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
+}
+
+} // namespace
