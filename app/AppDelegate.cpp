@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 
 #include "app/Globals.h"
-#include "engine/Engine.h"
 #include "foundation/Log.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
@@ -38,8 +37,7 @@ void AppDelegate::launched() {
 }
 
 void AppDelegate::shutDown(std::chrono::milliseconds limit) {
-    if (gModel) gModel->engine.cancel();
-    Engine::cancelSync();
+    if (gModel) gModel->cancelAll();
     if (!platform::waitForWorkers(limit)) Log::i(QStringLiteral("închidere: lucrări încă în curs"));
     Log::sessionEnd();
 }

@@ -1,6 +1,6 @@
 #include "model/ExportActions.h"
 
-#include "model/Model.h"
+#include "model/KnownExports.h"
 
 namespace ExportActions {
 namespace {
@@ -17,11 +17,11 @@ const QString retryKey = QStringLiteral("ex.retry");
 const QString cancelKey = QStringLiteral("nav.cancel");
 
 // The operation behind `key` on the card or a row, bound to `e`; empty when there is none.
-std::function<void(Model&)> bound(const ExportOps& ops, const QString& key, const ExportInfo& e,
-                                  bool card) {
-    const auto with = [&e](const ExportOps::OnExport& op) -> std::function<void(Model&)> {
+std::function<void(KnownExports&)> bound(const ExportOps& ops, const QString& key,
+                                         const ExportInfo& e, bool card) {
+    const auto with = [&e](const ExportOps::OnExport& op) -> std::function<void(KnownExports&)> {
         if (!op) return {};
-        return [op, e](Model& m) { op(m, e); };
+        return [op, e](KnownExports& x) { op(x, e); };
     };
     if (key == openKey) return card ? ops.openLast : with(ops.openEarlier);
     if (key == archiveKey) return with(ops.archive);
@@ -100,10 +100,11 @@ ExportChips row(const ExportState& state, bool checking, AppMode mode, bool canA
     return offered(keys, canAdmin && state.canAdminister(), ops, false);
 }
 
-bool run(Model& m, const ExportOps& ops, const QString& key, const ExportInfo& e, bool card) {
+bool run(KnownExports& x, const ExportOps& ops, const QString& key, const ExportInfo& e,
+         bool card) {
     const auto op = bound(ops, key, e, card);
     if (!op) return false;
-    op(m);
+    op(x);
     return true;
 }
 

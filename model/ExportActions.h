@@ -32,6 +32,6 @@ ExportChips row(const ExportState& state, bool checking, AppMode mode, bool canA
 
 // Runs the action `key` of the card (`card`) or of the row of `e`; false when `ops` has no
 // operation for it.
-bool run(Model& m, const ExportOps& ops, const QString& key, const ExportInfo& e, bool card);
+bool run(KnownExports& x, const ExportOps& ops, const QString& key, const ExportInfo& e, bool card);
 
 } // namespace ExportActions

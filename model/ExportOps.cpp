@@ -1,22 +1,22 @@
 #include "model/ExportOps.h"
 
-#include "model/Model.h"
+#include "model/KnownExports.h"
 
 const ExportOps& exportOps() {
     static const ExportOps ops = [] {
         ExportOps o;
-        o.openLast = &Model::openExportFolder;
-        o.relocate = &Model::relocateExport;
-        o.ignore = &Model::ignoreExport;
-        o.watch = &Model::watchExport;
-        o.retry = [](Model& m) { m.checkExportLight(true); };
-        o.move = &Model::moveExport;
-        o.remove = &Model::deleteExport;
-        o.openEarlier = &Model::openEarlierExport;
-        o.verifyLast = &Model::verifyExportNow;
-        o.cancelLast = &Model::cancelVerify;
-        o.verifyEarlier = &Model::verifyEarlier;
-        o.cancelEarlier = &Model::cancelEarlierVerify;
+        o.openLast = &KnownExports::openExportFolder;
+        o.relocate = &KnownExports::relocateExport;
+        o.ignore = &KnownExports::ignoreExport;
+        o.watch = &KnownExports::watchExport;
+        o.retry = [](KnownExports& x) { x.checkExportLight(true); };
+        o.move = &KnownExports::moveExport;
+        o.remove = &KnownExports::deleteExport;
+        o.openEarlier = &KnownExports::openEarlierExport;
+        o.verifyLast = &KnownExports::verifyExportNow;
+        o.cancelLast = &KnownExports::cancelVerify;
+        o.verifyEarlier = &KnownExports::verifyEarlier;
+        o.cancelEarlier = &KnownExports::cancelEarlierVerify;
         return o;
     }();
     return ops;

@@ -3,14 +3,15 @@
 
 #include <functional>
 
-class Model;
+class KnownExports;
 
-// What the buttons of the export card, the export rows and the More menu start on the model. An
+// What the buttons of the export card, the export rows and the More menu start on the known
+// exports. An
 // operation that is not built yet stays empty and its button is not shown; wiring one is one
 // entry in exportOps().
 struct ExportOps {
-    using Op = std::function<void(Model&)>;
-    using OnExport = std::function<void(Model&, const ExportInfo&)>;
+    using Op = std::function<void(KnownExports&)>;
+    using OnExport = std::function<void(KnownExports&, const ExportInfo&)>;
     // The last export's card.
     Op openLast;   // its folder, or the packed file shown in the file manager
     Op relocate;   // point to its new place
@@ -29,5 +30,5 @@ struct ExportOps {
     OnExport cancelEarlier;
 };
 
-// The operations the real model offers.
+// The operations the known exports offer.
 const ExportOps& exportOps();

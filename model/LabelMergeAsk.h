@@ -3,7 +3,7 @@
 #include <QString>
 
 // A pending question: merge the label `oldName` into the existing label `newName`? The model
-// knows it as Model::MergeAsk.
+// knows it as AutomationFlow::MergeAsk.
 struct LabelMergeAsk {
     Q_GADGET
     Q_PROPERTY(QString oldName MEMBER oldName)

@@ -1,20 +1,33 @@
 #include "model/Model.h"
 
-#include "foundation/DebugMode.h"
 #include "foundation/State.h"
 
-Model::Model(QObject* parent) : QObject(parent), cleanup_(new CleanupModel(this)) {
+Model::Model(QObject* parent)
+    : QObject(parent), cleanup_(new CleanupModel(this)), health_(new HealthFlow(*this)),
+      exports_(new KnownExports(*this)), exportRun_(new ExportRunFlow(*this)),
+      automation_(new AutomationFlow(*this)) {
     showYearOptions_ = State::get(QStringLiteral("scanOptions")) == QLatin1String("1");
     mode_ = appModeFromRaw(State::get(QStringLiteral("mode"))).value_or(AppMode::standard);
     modeUnlocked_ = State::get(QStringLiteral("modeUnlocked")) == QLatin1String("1");
-    updateLaterFor_ = State::get(QStringLiteral("updateLater"));
-    exportCheckedAt_ = State::get(QStringLiteral("exportCheckedAt"));
-    debugOn_ = DebugMode::on();
 
+    deriveSignals();
+}
+
+void Model::deriveSignals() {
     // Everything derived from isBusy redraws when free space starts or ends a job, although
     // no property of the model changed. Queued: the controller may report from any thread.
-    cleanupSub = connect(cleanup_, &CleanupModel::workingChanged, this, &Model::changed,
-                         Qt::QueuedConnection);
+    for (auto derived : {&Model::changed, &Model::isBusyChanged})
+        connect(cleanup_, &CleanupModel::workingChanged, this, derived, Qt::QueuedConnection);
+    for (auto input : {qOverload<>(&Model::stepChanged), &Model::restoringChanged})
+        connect(this, input, this, &Model::isBusyChanged);
+    for (auto input : {qOverload<>(&Model::stepChanged), &Model::tabChanged})
+        connect(this, input, this, &Model::activeTabChanged);
+    for (auto input : {&Model::sentItemsChanged, &Model::folderItemsChanged})
+        connect(this, input, this, &Model::accountsChanged);
+    connect(this, &Model::simulatingChanged, this, &Model::workingChanged);
+    connect(exportRun_, &ExportRunFlow::estimatingChanged, this, &Model::workingChanged);
+    for (auto input : {&AutomationFlow::labelBusyChanged, &AutomationFlow::recoveringChanged})
+        connect(automation_, input, this, &Model::workingChanged);
 }
 
 Model::~Model() = default;
@@ -27,4 +40,13 @@ void Model::setShowYearOptions(const bool& value) {
 void Model::setMode(const AppMode& value) {
     observable::assign(this, mode_, value, &Model::modeChanged);
     State::set(QStringLiteral("mode"), rawValue(value));
+}
+
+void Model::cancelRun() {
+    engine_.cancel();
+}
+
+void Model::cancelAll() {
+    cancelRun();
+    Engine::cancelSync();
 }

@@ -19,14 +19,15 @@
 #include "foundation/UpdateInfo.h"
 #include "foundation/YearCounts.h"
 #include "freespace/CleanupModel.h"
-#include "model/AutoTree.h"
+#include "model/AutomationFlow.h"
 #include "model/ChoiceCache.h"
 #include "model/ExportEstimate.h"
 #include "model/ExportResult.h"
-#include "model/LabelMergeAsk.h"
+#include "model/ExportRunFlow.h"
+#include "model/HealthFlow.h"
+#include "model/KnownExports.h"
 #include "model/LabelPlan.h"
 #include "model/LabelingStatus.h"
-#include "model/ManagedLabels.h"
 #include "model/NavTypes.h"
 #include "model/Observable.h"
 #include "model/SpaceNote.h"
@@ -42,10 +43,6 @@
 #include <memory>
 #include <optional>
 
-struct AttnOps;
-namespace DiagnosisReport {
-struct Facts;
-}
 class ExportWatch;
 class OutlookWatch;
 class SleepWatch;
@@ -58,7 +55,6 @@ class Model : public QObject {
 
 public:
     using StatusInfo = LabelingStatus;
-    using MergeAsk = LabelMergeAsk;
 
     using OptionalText = std::optional<QString>;
     using OptionalNumber = std::optional<double>;
@@ -78,13 +74,27 @@ public:
     // The free-space controller, owned for the model's whole life.
     Q_PROPERTY(CleanupModel* cleanup READ cleanup CONSTANT)
     CleanupModel* cleanup() const { return cleanup_; }
+    // Status and diagnosis.
+    Q_PROPERTY(HealthFlow* health READ health CONSTANT)
+    HealthFlow* health() const { return health_; }
+    // The exports the program knows.
+    Q_PROPERTY(KnownExports* exports READ exports CONSTANT)
+    KnownExports* exports() const { return exports_; }
+    // The export run, from the choice to the finished export.
+    Q_PROPERTY(ExportRunFlow* exportRun READ exportRun CONSTANT)
+    ExportRunFlow* exportRun() const { return exportRun_; }
+    // Automatic labeling and label management.
+    Q_PROPERTY(AutomationFlow* automation READ automation CONSTANT)
+    AutomationFlow* automation() const { return automation_; }
 
 private:
     CleanupModel* cleanup_;
+    HealthFlow* health_;
+    KnownExports* exports_;
+    ExportRunFlow* exportRun_;
+    AutomationFlow* automation_;
 
 public:
-    QMetaObject::Connection cleanupSub; // forwards the controller's busy flags
-
     DOVANE_PROPERTY(bool, restoring, setRestoring, false)
     // Every assignment, also of the same value, runs the step observer.
     DOVANE_PROPERTY_OWN_SETTER(Step, step, setStep, Step::home)
@@ -92,10 +102,8 @@ public:
     // ---- Scanning and labeling ----
     DOVANE_PROPERTY(QList<SentItem>, sentItems, setSentItems, {})
     DOVANE_PROPERTY(QList<FolderItem>, folderItems, setFolderItems, {})
-    DOVANE_PROPERTY(QList<ExportItem>, exportItems, setExportItems, {})
     DOVANE_PROPERTY(QList<UndatedSent>, undatedSent, setUndatedSent, {})
     DOVANE_PROPERTY(QString, activeAcc, setActiveAcc, {})
-    DOVANE_PROPERTY(Sched, schedule, setSchedule, Sched::off)
 
     // ---- Progress, notices and errors ----
     DOVANE_PROPERTY(OptionalNumber, progress, setProgress, std::nullopt) // none: unknown
@@ -106,84 +114,29 @@ public:
     DOVANE_PROPERTY(QStringList, results, setResults, {})
     DOVANE_PROPERTY(QList<ApplyResult>, resultRows, setResultRows, {})
     DOVANE_PROPERTY(QStringList, resultAccounts, setResultAccounts, {})
-    DOVANE_PROPERTY(std::optional<MergeAsk>, mergeAsk, setMergeAsk, std::nullopt)
-    DOVANE_PROPERTY(TextSet, accOpen, setAccOpen, {})
     DOVANE_PROPERTY(int, labelled, setLabelled, 0)
     DOVANE_PROPERTY(int, errorCount, setErrorCount, 0)
     DOVANE_PROPERTY(OptionalText, message, setMessage, std::nullopt)
     DOVANE_PROPERTY(OptionalText, errorText, setErrorText, std::nullopt)
-
-    // ---- Export choice and year counts ----
-    DOVANE_PROPERTY(int, exportFrom, setExportFrom, 0)   // 0: no lower bound
-    DOVANE_PROPERTY(YearData, yearData, setYearData, {}) // by export item id
-    DOVANE_PROPERTY(bool, yearsReading, setYearsReading, false)
-    DOVANE_PROPERTY(QString, exportLabel, setExportLabel, {})
-    DOVANE_PROPERTY(bool, yearsFailed, setYearsFailed, false)
-public:
-    int yearsRun = 0;                              // the number of the current year count
-    DOVANE_PROPERTY(int, exportTo, setExportTo, 0) // 0: no upper bound
-
-    // ---- Destinations ----
-    DOVANE_PROPERTY(QList<Dest>, dests, setDests, {})
-    DOVANE_PROPERTY(QString, destId, setDestId, {})
-    DOVANE_PROPERTY(std::optional<Dest>, customDest, setCustomDest, std::nullopt)
-    DOVANE_PROPERTY(bool, useZip, setUseZip, false)
-    DOVANE_PROPERTY(ExportResult, exportResult, setExportResult, {})
-
-    // ---- Status, attention and history ----
-    DOVANE_PROPERTY(StatusInfo, status, setStatus, {})
-    DOVANE_PROPERTY(QList<Attn>, attention, setAttention, {})
-    DOVANE_PROPERTY(QList<HistoryEvent>, events, setEvents, {})
-
-    // ---- Known exports and their checks ----
-    DOVANE_PROPERTY(ExportInfo, lastExport, setLastExport, {})
-    DOVANE_PROPERTY(QList<ExportInfo>, earlierExports, setEarlierExports, {})
-    DOVANE_PROPERTY(ProgressByRoot, earlierVerify, setEarlierVerify, {})
-    DOVANE_PROPERTY(TextMap, earlierNote, setEarlierNote, {})
-public:
-    QMap<QString, std::shared_ptr<Box<bool>>> earlierFlags; // stop flags of running checks
-    DOVANE_PROPERTY(StateByRoot, earlierStates, setEarlierStates, {})
-    DOVANE_PROPERTY(OptionalText, exportAdminBusy, setExportAdminBusy, std::nullopt)
-
-    // ---- Watchers of the disk and the volumes ----
-public:
-    std::shared_ptr<ExportWatch> exportWatch;
-    std::unique_ptr<Ticker> diskTimer;  // the 15-second reload
-    QMetaObject::Connection diskActive; // the application-activation observer
-    QString diskStamp;                  // of the last status refresh
-
-    // ---- Export run ----
-    DOVANE_PROPERTY(QString, activeExportAcc, setActiveExportAcc, {})
-    DOVANE_PROPERTY(QList<ConfigRow>, configRows, setConfigRows, {})
 
     // ---- Account choice ----
     DOVANE_PROPERTY(QStringList, pickNames, setPickNames, {})
     DOVANE_PROPERTY(TextSet, pickSelected, setPickSelected, {})
 
     // ---- Paused export, working-step jobs ----
-    DOVANE_PROPERTY(std::optional<PausedExport>, paused, setPaused, std::nullopt)
-    DOVANE_PROPERTY(bool, resuming, setResuming, false)
     DOVANE_PROPERTY(bool, simulating, setSimulating, false)
     DOVANE_PROPERTY(std::optional<SimResult>, simResult, setSimResult, std::nullopt)
     DOVANE_PROPERTY(TextMap, accountTypes, setAccountTypes, {})
-    DOVANE_PROPERTY(bool, iCloudAck, setICloudAck, false)
-public:
-    QString lastDestId; // the setting "exportDestId"
-    DOVANE_PROPERTY(bool, estimating, setEstimating, false)
-    DOVANE_PROPERTY(std::optional<ExportEstimate>, exportEstimate, setExportEstimate, std::nullopt)
-    DOVANE_PROPERTY(bool, recovering, setRecovering, false)
     DOVANE_PROPERTY(HomePage, homePage, setHomePage, HomePage::main)
 
     // ---- Navigation and window shell ----
     DOVANE_PROPERTY(NavTab, tab, setTab, NavTab::scan)
 
     // ---- Label-choice screen and automation tab ----
-    DOVANE_PROPERTY(TextSet, autoExpanded, setAutoExpanded, {})
     DOVANE_PROPERTY(OptionalText, expandedNode, setExpandedNode, std::nullopt)
     DOVANE_PROPERTY(Previews, previews, setPreviews, {})
     DOVANE_PROPERTY(TextSet, previewLoading, setPreviewLoading, {})
     DOVANE_PROPERTY(TextSet, previewFailed, setPreviewFailed, {})
-    DOVANE_PROPERTY(TextSet, monExpanded, setMonExpanded, {})
     DOVANE_PROPERTY(OptionalText, proSelected, setProSelected, std::nullopt)
     DOVANE_PROPERTY(ProTab, proTab, setProTab, ProTab::preview)
     DOVANE_PROPERTY(QString, proQuery, setProQuery, {})
@@ -200,13 +153,7 @@ public:
     // ---- About and history tabs, export page ----
     DOVANE_PROPERTY(AboutSection, aboutSection, setAboutSection, AboutSection::dovane)
     DOVANE_PROPERTY(bool, histShowPaths, setHistShowPaths, false)
-    DOVANE_PROPERTY(QString, exportAcc, setExportAcc, {})
-    DOVANE_PROPERTY(AccountsByRoot, exportAccCache, setExportAccCache, {})
 
-    // ---- Label management ----
-    DOVANE_PROPERTY(bool, showManageLabels, setShowManageLabels, false)
-    DOVANE_PROPERTY(OptionalText, labelBusy, setLabelBusy, std::nullopt)
-    DOVANE_PROPERTY(std::optional<SimResult>, labelPreview, setLabelPreview, std::nullopt)
     // Stored under "scanOptions" on every assignment.
     DOVANE_PROPERTY_OWN_SETTER(bool, showYearOptions, setShowYearOptions, false)
 
@@ -219,77 +166,23 @@ public:
 public:
     QUuid toastId = QUuid::createUuid(); // the toast on screen
 
-    // ---- Health and the last export's check ----
-    DOVANE_PROPERTY(bool, outlookOpen, setOutlookOpen, false)
-    DOVANE_PROPERTY(AutomationAccess, automation, setAutomation, AutomationAccess::unknown)
-    DOVANE_PROPERTY(ExportState, exportState, setExportState, {})
-    DOVANE_PROPERTY(QString, exportCheckedAt, setExportCheckedAt, {})
-    DOVANE_PROPERTY(double, verifyProgress, setVerifyProgress, 0)
-    DOVANE_PROPERTY(QString, verifyNote, setVerifyNote, {})
-    DOVANE_PROPERTY(std::optional<UpdateInfo>, update, setUpdate, std::nullopt)
-    DOVANE_PROPERTY(QString, updateLaterFor, setUpdateLaterFor, {})
-
-    // ---- Update notice: the strip's rule and its three buttons ----
-public:
-    Q_PROPERTY(bool showUpdateStrip READ showUpdateStrip NOTIFY changed)
-    bool showUpdateStrip() const;    // an update whose version was not postponed
-    Q_INVOKABLE bool updateLater();  // false when the postponed version could not be stored
-    Q_INVOKABLE void openNotes();    // the release notes, else the product's site
-    Q_INVOKABLE void openDownload(); // the download address, else the product's site
-
     // ---- History and pro panels ----
     DOVANE_PROPERTY(int, histFilter, setHistFilter, 0)
     DOVANE_PROPERTY(QString, proHistId, setProHistId, {})
     DOVANE_PROPERTY(QString, proExportRoot, setProExportRoot, {})
 
-    // ---- Export page and the export choice ----
-    DOVANE_PROPERTY(bool, exportOpenFailed, setExportOpenFailed, false)
-    DOVANE_PROPERTY(int, exportMode, setExportMode, 0) // 1: by label; anything else by folder
-    DOVANE_PROPERTY(QList<CatItem>, catItems, setCatItems, {})
-    DOVANE_PROPERTY(bool, catsLoading, setCatsLoading, false)
-public:
-    bool migratedScheduler = false;
-
-    // ---- Diagnostics page ----
-    DOVANE_PROPERTY(QString, diagText, setDiagText, {})
-    DOVANE_PROPERTY(bool, diagBusy, setDiagBusy, false)
-    DOVANE_PROPERTY(bool, diagCopied, setDiagCopied, false)
-    DOVANE_PROPERTY(bool, debugOn, setDebugOn, false)
-    DOVANE_PROPERTY(OptionalText, logsNote, setLogsNote, std::nullopt)
-    DOVANE_PROPERTY(OptionalText, diagMailNote, setDiagMailNote, std::nullopt)
-
-    // ---- Diagnostics report, log export and support mail ----
-public:
-    DiagnosisReport::Facts diagnosisFacts() const; // what the report says of the model
-    Q_INVOKABLE void generateDiagnosis();          // the report is built off the main thread
-    Q_INVOKABLE void copyDiagnosis();
-    Q_INVOKABLE void setDebug(bool on); // switches debug mode first, then shows it
-    Q_INVOKABLE void exportLogs();
-    Q_INVOKABLE void sendDiagnosisToSupport();
-
     // ---- Bookkeeping ----
 public:
-    const std::shared_ptr<Box<bool>> verifyFlag = std::make_shared<Box<bool>>(false);
-    QDateTime lastLightCheck;      // invalid: the distant past
-    Engine engine;                 // the one asynchronous engine runner
     std::unique_ptr<Ticker> timer; // the progress poll
     Step afterScan = Step::ready;  // the step shown when a scan ends
-    QDateTime lastDiskCheck;       // invalid: the distant past
-    bool diskStop = false;
-    std::shared_ptr<OutlookWatch> outlookWatch;
-    std::shared_ptr<SleepWatch> sleepWatch;
-    bool outlookClosedStop = false;
-    DOVANE_PROPERTY(QList<Exporter::Orphan>, orphans, setOrphans, {})
-public:
-    QStringList exportedFids;
 
-    // ---- Derived values; re-read on every change ----
-    Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
-    Q_PROPERTY(bool workingCancelable READ workingCancelable NOTIFY changed)
-    Q_PROPERTY(NavTab activeTab READ activeTab NOTIFY changed)
-    Q_PROPERTY(QStringList accounts READ accounts NOTIFY changed)
-    Q_PROPERTY(QString workingTitle READ workingTitle NOTIFY changed)
-    Q_PROPERTY(QString workingNote READ workingNote NOTIFY changed)
+    // ---- Derived values; each announced when one of its inputs changed ----
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
+    Q_PROPERTY(bool workingCancelable READ workingCancelable NOTIFY workingChanged)
+    Q_PROPERTY(NavTab activeTab READ activeTab NOTIFY activeTabChanged)
+    Q_PROPERTY(QStringList accounts READ accounts NOTIFY accountsChanged)
+    Q_PROPERTY(QString workingTitle READ workingTitle NOTIFY workingChanged)
+    Q_PROPERTY(QString workingNote READ workingNote NOTIFY workingChanged)
 
 public:
     // ---- Step machine, tabs and modes ----
@@ -340,86 +233,9 @@ public:
     void stopPolling();
     void pollProgress();
 
-    // ---- Export choice and year counts ----
-    Q_INVOKABLE void startExport();
-    Q_INVOKABLE void setAllExport(bool on, const QString& acc);
-    bool exportRangeIsAll() const;
-    QString exportRangeText() const; // "from:to", 0 for an open side
-    bool inExportRange(int year) const;
-    std::optional<qint64> exportShown(const ExportItem& item) const; // none: not known yet
-    bool exportRangeUnknown() const;
-    QList<int> exportYearChoices() const; // newest first
-    Q_INVOKABLE void startYearCounts(bool refresh = false);
-    Q_INVOKABLE void cancelYearCounts();
-    void mergeYearsOutput();
-    Q_INVOKABLE void loadCategories();
-    void categoriesLoaded(const QString& answer);
-    TextSet dovaneCategoryNames() const;
-    QList<CatItem> selectedCategories() const;
-    QByteArray exportListText() const; // export.tsv for the current choice
-    bool writeExportList();
-
     // ---- Size estimate and space note ----
-    Q_INVOKABLE void checkExportSpace();
-    void estimateAnswered(const QString& answer);
-    std::optional<SpaceNote> spaceNote() const; // of the chosen destination; read anew each time
-    bool spaceBlocks() const;
     // The text of a refused export, its code noted in the code log.
-    QString failP(const QString& key, const QString& code, const TextArgs& args);
     QString withCode(const QString& text, const QString& code) const; // text + " (code: X)"
-
-    // ---- Destinations of an export ----
-    using DestWarning = std::pair<QString, bool>; // the warning text, whether it needs an ack
-    QList<Dest> destCandidates() const;           // detected now, then the custom folder
-    Q_INVOKABLE void goExportWhere();
-    std::optional<Dest> selectedDest() const;
-    Q_INVOKABLE void selectDest(const Dest& d);
-    Q_INVOKABLE void syncZipDefault();
-    Q_INVOKABLE void chooseCustomDest();
-    std::optional<Dest> lastDest() const;
-    bool lastDestAvailable() const;
-    std::optional<DestWarning> destWarning(const Dest& d) const;
-    bool ackBlocks() const;
-    Dest destFor(const PausedExport& paused) const;
-
-    // ---- Status refresh, export records and their light checks ----
-    // Reads the settings, config.tsv and history.tsv at once; the launch agent's state and the
-    // added export folders follow from a background thread.
-    Q_INVOKABLE void refreshStatus();
-    bool statusRefreshing() const; // a refresh's background part has not been taken in yet
-    int statusRun = 0;             // the number of the latest refresh
-    int statusDone = 0;            // the number of the last refresh taken in whole
-    void reloadIfChangedOnDisk();  // the 15-second tick and the application's activation
-    static QString diskStampNow();
-    void notifyStale();
-    static QList<ExportInfo> earlierExports(const QList<HistoryEvent>& from,
-                                            const QString& excluding);
-    static QList<ExportInfo> withAdded(const QList<ExportInfo>& list, const QString& latestRoot);
-    QList<ExportInfo> allExports() const;
-    QStringList accountsOf(const ExportInfo& e) const;
-    Q_INVOKABLE QStringList exportedAccounts() const;
-    Q_INVOKABLE QString shownExportAcc() const;
-    QList<ExportInfo> exportsFor(const QString& acc) const;
-    Q_INVOKABLE QStringList exportAccounts() const;
-    Q_INVOKABLE int exportSelectedIn(const QString& acc) const;
-    Q_INVOKABLE void addExistingExport();
-    // The folder is checked and recorded off the main thread; one addition at a time.
-    Q_INVOKABLE void addExport(const QString& folder);
-    Q_INVOKABLE void checkExportLight(bool force);
-    void refreshEarlierStates();
-
-private:
-    bool addingExport = false;
-
-public:
-    // ---- Finishing an export ----
-    // Check 1, summary files, archive, copy and check 2 off the main thread for the run's
-    // record; the outcome is recorded, or the export pauses to resume the copy.
-    void finalizeExport(const PausedExport& record, const Dest& dest, int abortCode);
-    void recordExport(const ExportResult& result, const QString& destTitle,
-                      const FinishState& once);
-    // The accounts of the export items chosen, in their order, each once.
-    QStringList selectedAccounts() const;
 
     // ---- Start-up, health checks, attention list and orphaned staging copies ----
     // The rest of the construction, in order, after the initial values: support folders,
@@ -430,23 +246,9 @@ public:
     void startUp();
     void continueStartUp();
     bool startedUp = false;
-    // A record left with a phase becomes a paused export, after its temporary copy was counted
-    // off the main thread; `then` runs once the paused export is known.
-    void recoverPausedExport(std::function<void()> then = {});
-    void pausedAtStart(PausedExport record, qsizetype files);
-    Q_INVOKABLE void refreshHealth();
-    void refreshUpdateInfo();
-    void notifyUpdate();
-    void exportEnvChanged(bool volume);
     // Calls `then` once, on the main thread: true when the mail client runs, false when it is
     // not installed or did not start in time.
     void ensureOutlook(std::function<void(bool)> then);
-    Q_INVOKABLE void buildAttention(); // with the operations of attnOps()
-    void buildAttention(const AttnOps& ops);
-    void resaveSchedule(); // installs the chosen schedule's agent again, then refreshes
-    bool resavingSchedule = false;
-    void scanOrphans();
-    static double orphanMinAge(); // DOVANE_ORPHAN_AGE in seconds, else one day
 
     // ---- Scan run, scan file and label plan ----
     // Reads the accounts, lets the user choose when there are two or more, scans them and
@@ -500,81 +302,7 @@ private:
     ChoiceCache* choice_ = new ChoiceCache(this);
 
 public:
-    // ---- Label list; renaming, merging and removing labels ----
-    // Read from config.tsv on every call; screens read them again when the loaded rows change.
-    Q_PROPERTY(QList<ManagedLabel> managedLabels READ managedLabels NOTIFY configRowsChanged)
-    Q_PROPERTY(QList<ManagedLabelGroup> managedLabelGroups READ managedLabelGroups NOTIFY
-                   configRowsChanged)
-    QList<ManagedLabel> managedLabels() const;
-    QList<ManagedLabelGroup> managedLabelGroups() const;
-    Q_INVOKABLE QString labelAccounts(const QString& label) const; // joined with ", "
-    // An error text for the name field, or none; the engine's answer arrives later.
-    Q_INVOKABLE OptionalText renameLabel(const QString& old, const QString& to);
-    Q_INVOKABLE void mergeLabel(const QString& from, const QString& into);
-    Q_INVOKABLE void removeLabel(const QString& label);
-
-private:
-    void renameInConfig(const QString& old, const QString& name);
-
-public:
-    // ---- Moving and deleting exports, the last export's place, orphaned copies ----
-    Q_PROPERTY(bool canAdminExports READ canAdminExports NOTIFY changed)
-    bool canAdminExports() const; // moving and deleting are offered outside the standard mode
-    Q_INVOKABLE void moveExport(const ExportInfo& e);
-    Q_INVOKABLE void deleteExport(const ExportInfo& e);
-    Q_INVOKABLE void relocateExport();
-    Q_INVOKABLE void ignoreExport();
-    Q_INVOKABLE void watchExport();
-    Q_INVOKABLE void openExportFolder();
-    Q_INVOKABLE void openEarlierExport(const ExportInfo& e); // a gone folder reports nothing
-    Q_INVOKABLE void confirmOrphans();
-
-    // ---- Running an export ----
-    Q_INVOKABLE void runExport(); // starts a new export from the current choice
-    // Starts the engine for `run`; `resumed` for a paused export carried on.
-    void launchExport(const PausedExport& run, const Dest& dest, bool resumed);
-    // The completion of launchExport: reads the engine's answer for the run as launched.
-    void exportAnswered(const QString& output, const PausedExport& run, const Dest& dest,
-                        bool resumed);
-    // The rest of the completion, once the staged messages of the run are counted.
-    void readExportAnswer(const QString& output, const PausedExport& run, const Dest& dest,
-                          bool resumed, int staged);
-    void keepPaused(const PausedExport& run, const QString& reason, int staged);
-    void discardRun(const PausedExport& run); // forgetRun, then back to the export choice
-    // Removes the run's staging root and quarantine off the main thread and clears the pause.
-    void forgetRun(const PausedExport& run);
-    Q_INVOKABLE void clearPaused();
-
-    // ---- Paused exports: resume, finish now, give up ----
-    Q_INVOKABLE void resumeExport();
-    Q_INVOKABLE void finishPausedExport();
-    Q_INVOKABLE void discardPausedExport(); // after the user confirmed
-    // Reconciles the staging folder of `p` off the main thread, logs it under `label`, then runs
-    // `action` on the main thread with the number of ".eml" files staged by then. Dropped when
-    // the pause was given up or finished meanwhile.
-    void reconcileThen(const PausedExport& p, const QString& label,
-                       std::function<void(int staged)> action);
-
-    // ---- Verifying exports on request ----
-    Q_INVOKABLE void verifyExportNow(); // the deep check of the last export
-    Q_INVOKABLE void cancelVerify();
-    // One earlier export at a time, and none while the last export's check runs.
-    Q_INVOKABLE void verifyEarlier(const ExportInfo& info);
-    Q_INVOKABLE void cancelEarlierVerify(const ExportInfo& info);
-    Q_PROPERTY(QString exportNote READ exportNote NOTIFY changed)
-    QString exportNote() const; // the last export's state in one line
-
-    // ---- Guards of a running export ----
-    void sleepBegan();
-    void wokeUp();
-    void outlookQuitDuringExport();
-    void guardDisk(); // every tick of the progress poll
-
-    // ---- Applying labels and automatic labeling runs ----
-    // A labeling run's journal is left with no engine running; kept current by the status
-    // refresh and checkInterrupted (the engine check runs ps, never on the main thread).
-    DOVANE_PROPERTY(bool, interruptedMarking, setInterruptedMarking, false)
-public:
+    // ---- Applying labels ----
     Q_INVOKABLE void applyLabels();
     void runApplyEngine();
     void readApplyAnswer(const QString& answer);
@@ -582,24 +310,23 @@ public:
     // The unexpected-reply text for an answer with no "OK" line and no result line: an engine
     // that died without a word must not read as a run that labeled nothing.
     std::optional<QString> silentFailure(const QString& answer, bool anyResultLine);
-    Q_INVOKABLE void markNow();
-    Q_INVOKABLE void labelNow();
-    Q_INVOKABLE void resume();
-    Q_INVOKABLE void recoverInterrupted();
-    // Checks for an interrupted run off the main thread, publishes it, then calls `then` with it.
-    void checkInterrupted(std::function<void(bool)> then);
-    void setScheduleLive(Sched sched);
-    std::optional<Sched> queuedSchedule; // chosen while another install ran
-    Q_INVOKABLE QString nextRunText() const;
 
-    // ---- Monitored folders and the automation tree ----
-    QList<ConfigRow> monitoredRows() const;        // applied rows by role rank, then folder path
-    TextSet goneLabels() const;                    // folders reported missing since the last run
-    bool saveConfig(const QList<ConfigRow>& rows); // config.tsv whole; a failure is logged
-    void setMonitored(const ConfigRow& row, bool on);
-    Q_INVOKABLE void removeMonitored(const QString& label);
-    void toggleAutoNode(const AutoNode& node);
+    // Stops the running engine; its run then answers "CANCELLED". The Stop buttons cancel work
+    // through it.
+    Q_INVOKABLE void cancelRun();
+    // Quitting: stops the running engine and asks every blocking one to end.
+    void cancelAll();
 
 signals:
     void changed();
+    void isBusyChanged();
+    void activeTabChanged();
+    void accountsChanged();
+    void workingChanged(); // the working step's title, note or cancel button
+
+private:
+    void deriveSignals();
+
+public:
+    Engine engine_; // the one asynchronous engine runner
 };

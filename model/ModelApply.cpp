@@ -34,7 +34,7 @@ void Model::applyLabels() {
     setErrorText(std::nullopt);
     setMessage(std::nullopt);
     // Written before the engine starts, so the choice stays even when the run is refused.
-    saveConfig(plan().configRows(Config::read()));
+    automation()->saveConfig(plan().configRows(Config::read()));
     if (State::get(QStringLiteral("firstRun")).isEmpty())
         State::set(QStringLiteral("firstRun"), History::stamp());
     runApplyEngine();
@@ -45,20 +45,20 @@ void Model::runApplyEngine() {
     setProgress(0.0);
     setProgressLabel({});
     startPolling();
-    engine.run({QStringLiteral("apply"), Paths::progress()},
-               [self = QPointer<Model>(this)](const QString& answer) {
-                   if (!self) return;
-                   self->stopPolling();
-                   if (answer == QLatin1String("CANCELLED")) {
-                       self->afterCancel();
-                   } else if (const auto refusal = self->engineError(answer)) {
-                       self->setErrorText(refusal);
-                       self->refreshStatus();
-                       self->setStep(Step::home);
-                   } else {
-                       self->readApplyAnswer(answer);
-                   }
-               });
+    engine_.run({QStringLiteral("apply"), Paths::progress()},
+                [self = QPointer<Model>(this)](const QString& answer) {
+                    if (!self) return;
+                    self->stopPolling();
+                    if (answer == QLatin1String("CANCELLED")) {
+                        self->afterCancel();
+                    } else if (const auto refusal = self->engineError(answer)) {
+                        self->setErrorText(refusal);
+                        self->health()->refreshStatus();
+                        self->setStep(Step::home);
+                    } else {
+                        self->readApplyAnswer(answer);
+                    }
+                });
 }
 
 void Model::readApplyAnswer(const QString& answer) {
@@ -85,7 +85,7 @@ void Model::readApplyAnswer(const QString& answer) {
     }
     if (const auto failure = silentFailure(answer, !rows.isEmpty())) {
         setErrorText(failure);
-        refreshStatus();
+        health()->refreshStatus();
         setStep(Step::home);
         return;
     }
@@ -94,17 +94,17 @@ void Model::readApplyAnswer(const QString& answer) {
     setResults(texts);
     setResultAccounts(accounts);
     setResultRows(rows);
-    refreshStatus();
+    health()->refreshStatus();
     setStep(Step::done);
 }
 
 void Model::afterCancel() {
     History::append(QStringLiteral("canceled"), QStringLiteral("apply"));
-    refreshStatus();
-    checkInterrupted([self = QPointer<Model>(this)](bool interrupted) {
+    health()->refreshStatus();
+    automation()->checkInterrupted([self = QPointer<Model>(this)](bool interrupted) {
         if (!self) return;
         if (interrupted)
-            self->recoverInterrupted(); // the step is left to the recovery
+            self->automation()->recoverInterrupted(); // the step is left to the recovery
         else
             self->setStep(Step::home);
     });

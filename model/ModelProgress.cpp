@@ -17,7 +17,7 @@ void Model::startPolling() {
     QFile::remove(Paths::progress());
     timer = timers().every(pollMs, this, [this] {
         pollProgress();
-        guardDisk();
+        exportRun()->guardDisk();
     });
 }
 
@@ -27,7 +27,7 @@ void Model::stopPolling() {
 }
 
 void Model::pollProgress() {
-    if (yearsReading()) mergeYearsOutput();
+    if (exportRun()->yearsReading()) exportRun()->mergeYearsOutput();
     const auto text = Tables::readUtf8(Paths::progress());
     if (!text) return;
     const QStringList fields = text->trimmed().split(u'\t');

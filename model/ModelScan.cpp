@@ -31,7 +31,7 @@ void Model::startScan(Step then) {
             return;
         }
         QFile::remove(Paths::accounts());
-        self->engine.run(
+        self->engine_.run(
             {QStringLiteral("accounts"), Paths::accounts()}, [self](const QString& answer) {
                 if (!self) return;
                 if (answer == QLatin1String("CANCELLED")) {
@@ -75,24 +75,24 @@ void Model::runScanEngine() {
     setProgressLabel({});
     startPolling();
     QFile::remove(Paths::scan());
-    engine.run({QStringLiteral("scan"), Paths::progress(), Paths::scan(), chosen.join(u'|')},
-               [self = QPointer<Model>(this)](const QString& answer) {
-                   if (!self) return;
-                   self->stopPolling();
-                   if (answer == QLatin1String("CANCELLED")) {
-                       History::append(QStringLiteral("canceled"), QStringLiteral("scan"));
-                       self->setStep(Step::home);
-                   } else if (const auto refusal = self->engineError(answer)) {
-                       self->setErrorText(refusal);
-                       self->setStep(Step::home);
-                   } else if (answer.startsWith(QLatin1String("OK"))) {
-                       self->loadScan();
-                       self->refreshStatus();
-                       Notifier::sound(QStringLiteral("scan"));
-                       self->setStep(self->afterScan);
-                   } else {
-                       self->setErrorText(self->unexpected(answer));
-                       self->setStep(Step::home);
-                   }
-               });
+    engine_.run({QStringLiteral("scan"), Paths::progress(), Paths::scan(), chosen.join(u'|')},
+                [self = QPointer<Model>(this)](const QString& answer) {
+                    if (!self) return;
+                    self->stopPolling();
+                    if (answer == QLatin1String("CANCELLED")) {
+                        History::append(QStringLiteral("canceled"), QStringLiteral("scan"));
+                        self->setStep(Step::home);
+                    } else if (const auto refusal = self->engineError(answer)) {
+                        self->setErrorText(refusal);
+                        self->setStep(Step::home);
+                    } else if (answer.startsWith(QLatin1String("OK"))) {
+                        self->loadScan();
+                        self->health()->refreshStatus();
+                        Notifier::sound(QStringLiteral("scan"));
+                        self->setStep(self->afterScan);
+                    } else {
+                        self->setErrorText(self->unexpected(answer));
+                        self->setStep(Step::home);
+                    }
+                });
 }

@@ -12,14 +12,15 @@ void Model::loadScan() {
     buildPlan(rows, cfg);
     setSentItems(loaded.sentItems);
     setFolderItems(loaded.folderItems);
-    setExportItems(loaded.exportItems);
+    exportRun()->setExportItems(loaded.exportItems);
     setAccountTypes(loaded.accountTypes);
     setUndatedSent(loaded.undatedSent);
-    setYearData({});
+    exportRun()->setYearData({});
     if (const QStringList names = accounts(); !names.contains(activeAcc()))
         setActiveAcc(names.value(0));
-    if (const QStringList names = exportAccounts(); !names.contains(activeExportAcc()))
-        setActiveExportAcc(names.value(0));
+    if (const QStringList names = exportRun()->exportAccounts();
+        !names.contains(exportRun()->activeExportAcc()))
+        exportRun()->setActiveExportAcc(names.value(0));
 }
 
 void Model::buildPlan(const QList<QStringList>& parsed, const QList<ConfigRow>& cfg) {

@@ -1,16 +1,7 @@
 #include "engine/EngineOrphan.h"
-#include "export/ExportWatch.h"
-#include "export/Exporter.h"
-#include "export/Reconcile.h"
-#include "foundation/ErrCode.h"
-#include "foundation/ErrorLog.h"
-#include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "model/Model.h"
-#include "platform/Activation.h"
 #include "platform/OffMain.h"
-
-#include <QPointer>
 
 void Model::startUp() {
     Paths::ensure();
@@ -22,60 +13,13 @@ void Model::startUp() {
 }
 
 void Model::continueStartUp() {
-    refreshStatus();
-    recoverPausedExport([this] {
-        scanOrphans();
-        refreshHealth();
+    health_->refreshStatus();
+    exportRun_->recoverPausedExport([this] {
+        exports_->scanOrphans();
+        health_->refreshHealth();
 
-        QPointer<Model> self(this);
-        exportWatch = std::make_shared<ExportWatch>([self](bool volume) {
-            if (self) self->exportEnvChanged(volume);
-        });
-        diskTimer = timers().every(15000, this, [this] { reloadIfChangedOnDisk(); });
-        diskActive = connect(&platform::activation(), &platform::Activation::activated, this,
-                             [this] { reloadIfChangedOnDisk(); });
+        exports_->watchVolumes();
+        health_->watchDisk();
         startedUp = true;
     });
-}
-
-void Model::recoverPausedExport(std::function<void()> then) {
-    std::optional<PausedExport> record = PausedExport::load();
-    if (!record || !record->phase) {
-        setPaused(record);
-        if (then) then();
-        return;
-    }
-    // The program stopped during this export: it becomes a paused one, once the messages
-    // already in its temporary copy are counted off the main thread.
-    platform::offMain(
-        this, [root = record->stagingRoot] { return Exporter::listEml(root).size(); },
-        [this, record = *record, then = std::move(then)](qsizetype files) mutable {
-            pausedAtStart(std::move(record), files);
-            if (then) then();
-        });
-}
-
-void Model::pausedAtStart(PausedExport record, qsizetype files) {
-    const QString phase = *record.phase;
-    record.reason = phase == QLatin1String("finalizing") ? QStringLiteral("copy")
-                                                         : QStringLiteral("interrupted");
-    record.phase.reset();
-    record.n = std::max<qsizetype>(record.n, files);
-    record.save();
-    setPaused(record);
-    Log::i(QStringLiteral("export: găsit întrerupt la pornire (faza «") + phase +
-           QStringLiteral("») · ") + QString::number(record.n) +
-           QStringLiteral(" fișiere în copia temporară → pus în pauză"));
-    ErrorLog::note(ErrCode::exportInterrupted);
-
-    const auto reconciler = Reconcile::installed();
-    if (!reconciler) return;
-    platform::offMain(
-        this,
-        [reconciler, root = record.stagingRoot, byCat = record.byCat] {
-            return reconciler->run(root, byCat, true).summary();
-        },
-        [](const QString& summary) {
-            Log::i(QStringLiteral("reconciliere (raport la pornire): ") + summary);
-        });
 }

@@ -13,9 +13,9 @@ void Model::setStep(const Step& value) {
 
 void Model::yearsStepChanged(Step old, Step now) {
     if (now == Step::exportPick)
-        startYearCounts(false);
+        exportRun()->startYearCounts(false);
     else if (old == Step::exportPick)
-        cancelYearCounts();
+        exportRun()->cancelYearCounts();
 }
 
 void Model::stepChanged(Step now) {
@@ -25,7 +25,7 @@ void Model::stepChanged(Step now) {
         Notifier::post(QStringLiteral("exportpaused"), t(QStringLiteral("notif.export.paused")),
                        t(QStringLiteral("notif.export.pausedBody")));
     } else if (now == Step::exportDone) {
-        const ExportResult& r = exportResult();
+        const ExportResult& r = exportRun()->exportResult();
         const QString title = !r.errorKey.isEmpty() ? t(QStringLiteral("notif.export.failed"))
                               : r.ok                ? t(QStringLiteral("notif.export.done"))
                                                     : t(QStringLiteral("notif.export.problems"));
@@ -55,7 +55,7 @@ bool Model::cleanupBlocks() {
 }
 
 bool Model::workingCancelable() const {
-    return simulating() || estimating();
+    return simulating() || exportRun()->estimating();
 }
 
 NavTab Model::activeTab() const {

@@ -99,16 +99,16 @@ QStringList Model::accounts() const {
 }
 
 QString Model::workingTitle() const {
-    if (labelBusy()) return *labelBusy();
+    if (automation()->labelBusy()) return *automation()->labelBusy();
     if (simulating()) return t(QStringLiteral("sim.running"));
-    if (estimating()) return t(QStringLiteral("exp.est.running"));
-    if (recovering()) return t(QStringLiteral("rec.running"));
+    if (exportRun()->estimating()) return t(QStringLiteral("exp.est.running"));
+    if (automation()->recovering()) return t(QStringLiteral("rec.running"));
     return t(QStringLiteral("mark.running"));
 }
 
 QString Model::workingNote() const {
     if (simulating()) return t(QStringLiteral("sim.note"));
-    if (estimating()) return t(QStringLiteral("exp.est.note"));
+    if (exportRun()->estimating()) return t(QStringLiteral("exp.est.note"));
     return t(QStringLiteral("apply.noteUndo"));
 }
 

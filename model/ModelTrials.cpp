@@ -61,7 +61,7 @@ void Model::startSimulation() {
             return;
         }
         self->startPolling();
-        self->engine.run(
+        self->engine_.run(
             {QStringLiteral("simulate"), Paths::progress(), Paths::simulate()},
             [self, finish](const QString& answer) {
                 if (!self) return;
@@ -99,7 +99,7 @@ void Model::startAutomationSimulation(bool preview) {
             self->setErrorText(self->notRunning());
             return;
         }
-        self->engine.run(
+        self->engine_.run(
             {QStringLiteral("simulate"), Paths::progress(), Paths::simulate()},
             [self, preview](const QString& answer) {
                 if (!self) return;
@@ -117,7 +117,7 @@ void Model::startAutomationSimulation(bool preview) {
                     return;
                 }
                 if (preview) {
-                    self->setLabelPreview(
+                    self->automation()->setLabelPreview(
                         SimResult{QStringLiteral("auto"), sim.add, sim.had, sim.folders, {}});
                 } else {
                     self->setMessage(self->t(QStringLiteral("sim.result"),
@@ -170,7 +170,7 @@ void Model::loadPreview(const QString& id) {
             failedNow(self);
             return;
         }
-        self->engine.run(
+        self->engine_.run(
             {QStringLiteral("preview"), file, id, QStringLiteral("6")},
             [self, id, file, failedNow, loaded](const QString& answer) {
                 if (!self) return;

@@ -1,5 +1,7 @@
 #include "model/OutlookWait.h"
 
+#include "platform/RunningApps.h"
+
 #include <chrono>
 #include <thread>
 
@@ -15,6 +17,10 @@ void wait(const std::function<bool()>& running) {
         sleeper().sleep(stepSecs);
     }
     sleeper().sleep(settleSecs);
+}
+
+bool clientRunning() {
+    return !platform::runningApps().running(platform::mailClientId).isEmpty();
 }
 
 } // namespace OutlookWait

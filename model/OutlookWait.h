@@ -31,4 +31,7 @@ inline Sleeper& sleeper() {
 // Runs the checks and sleeps; `running` tells whether the client runs now.
 void wait(const std::function<bool()>& running);
 
+// Whether the mail client runs now.
+bool clientRunning();
+
 } // namespace OutlookWait

@@ -17,6 +17,8 @@ public:
         return delays_.take(reason);
     }
     int delaysHeld() const { return delays_.held(); }
+    // The sleep watchers listening now.
+    int listeners() const { return receivers(SIGNAL(sleeping())); }
     const QStringList& delayReasons() const { return delays_.reasons(); } // of every delay taken
 
 private:

@@ -31,6 +31,7 @@ public:
     }
     bool exists(const QString& path) override {
         std::unique_lock lock(mutex_);
+        asked_.append(path);
         if (hangs(path)) {
             ++waiting_;
             released_.wait(lock, [&] { return !hangs(path); });
@@ -61,6 +62,11 @@ public:
         hungExactly_.clear();
         released_.notify_all();
     }
+    // The paths whose existence was asked so far, in order.
+    QStringList asked() {
+        std::lock_guard lock(mutex_);
+        return asked_;
+    }
     // Existence queries blocked right now.
     int waiting() {
         std::lock_guard lock(mutex_);
@@ -81,6 +87,7 @@ private:
     QSet<QString> mounted_;
     QStringList hung_;
     QStringList hungExactly_;
+    QStringList asked_;
     int waiting_ = 0;
 };
 

@@ -9,7 +9,7 @@ Window {
     required property real layoutHeight
     required property bool nativeFrame
 
-    title: model.t("app.title")
+    title: Model.t("app.title")
     flags: nativeFrame ? Qt.Window : (Qt.Window | Qt.FramelessWindowHint)
     width: root.width
     height: root.height
@@ -22,7 +22,6 @@ Window {
 
     RootView {
         id: root
-        m: model
         layoutHeight: window.layoutHeight
         windowButtons: !window.nativeFrame
         // No title bar lies over the content: without the frame the strip is part of the

@@ -1,9 +1,9 @@
 #include "ui/MainWindow.h"
 
 #include "model/Model.h"
+#include "ui/ModelSingleton.h"
 
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
@@ -11,7 +11,7 @@ Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
 namespace Ui {
 
 bool loadMainWindow(QQmlApplicationEngine& engine, Model& model, double layoutHeight) {
-    engine.rootContext()->setContextProperty(QStringLiteral("model"), &model);
+    provideModel(engine, model);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties(
         {{QStringLiteral("layoutHeight"), layoutHeight},

@@ -56,14 +56,15 @@ bool chooseEverything(Model& model, const QString& destination) {
         item.selected = true;
         items.append(item);
     }
-    model.setExportItems(items);
+    ExportRunFlow& run = *model.exportRun();
+    run.setExportItems(items);
     Dest dest;
     dest.id = QStringLiteral("custom");
     dest.title = QStringLiteral("Bench");
     dest.path = destination;
-    model.setCustomDest(dest);
-    model.setDests({dest});
-    model.setDestId(dest.id);
+    run.setCustomDest(dest);
+    run.setDests({dest});
+    run.setDestId(dest.id);
     return !items.isEmpty();
 }
 
@@ -112,16 +113,17 @@ int main(int argc, char** argv) {
     QObject::connect(&model, qOverload<>(&Model::stepChanged), &app, [&] {
         if (model.step() == Step::exportDone) {
             next({});
-            say(QStringLiteral("files ") + QString::number(model.exportResult().files));
+            say(QStringLiteral("files ") +
+                QString::number(model.exportRun()->exportResult().files));
             say(QStringLiteral("peak-kb ") + peakKb());
-            app.exit(model.exportResult().dest.isEmpty() ? 1 : 0);
+            app.exit(model.exportRun()->exportResult().dest.isEmpty() ? 1 : 0);
         } else if (model.step() != Step::exporting) {
             say(QStringLiteral("failed ") + model.errorText().value_or(QString()));
             app.exit(1);
         }
     });
     clock.start();
-    model.runExport();
+    model.exportRun()->runExport();
     if (model.step() != Step::exporting) {
         say(QStringLiteral("failed ") + model.errorText().value_or(QString()));
         return 1;

@@ -38,8 +38,7 @@ TEST_F(Shutdown, CancelsTheEnginesAndWaitsForTheirWorkersBeforeTheEndLine) {
     platform::offMain(
         nullptr, [] { return Engine::runSync({QStringLiteral("categories")}); },
         [&](const QString&) { blockingEnded = true; });
-    bool asyncAnswered = false;
-    model.engine.run({QStringLiteral("scan")}, [&](const QString&) { asyncAnswered = true; });
+    model.exportRun()->loadCategories(); // the model's own engine run
     ASSERT_TRUE(QTest::qWaitFor([] { return Engine::syncRunning(); }, 10000));
 
     AppDelegate::shutDown(std::chrono::milliseconds(30000));

@@ -2,6 +2,7 @@
 // A model that runs exports with the real stand-in engine over a mailbox the test builds, with
 // faked free space, mail-client facts and sleep events.
 #include "engine/Awake.h"
+#include "engine/RunLock.h"
 #include "foundation/Paths.h"
 #include "foundation/State.h"
 #include "model/Model.h"
@@ -22,10 +23,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 namespace fx = mailbox_fixture;
 
-inline const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+using mailbox_fixture::kSpring;
 inline constexpr qint64 kPlenty = 50'000'000'000;
 
 class ExportRun : public HomeTest {
@@ -80,10 +82,10 @@ protected:
     void stagingFree(qint64 bytes) { volumes.mount(Paths::staging(), {bytes, "ext4"}); }
 
     void choose(Model& model) {
-        model.setExportItems(items_);
-        model.setCustomDest(dest_);
-        model.setDests({dest_});
-        model.setDestId(dest_.id);
+        model.exportRun()->setExportItems(items_);
+        model.exportRun()->setCustomDest(dest_);
+        model.exportRun()->setDests({dest_});
+        model.exportRun()->setDestId(dest_.id);
     }
     // Waits until the run has left the exporting step, or the hand-off has recorded it.
     static bool settle(Model& model) {
@@ -115,6 +117,33 @@ protected:
         QDeadlineTimer settled(100);
         while (!settled.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // Whether the running engine process (its pid from run.lock) is stopped by a signal, as the
+    // system reports it, waiting up to a second for it to become `stopped`.
+    static bool engineStopped(bool stopped) {
+        return engineState([stopped](char state) { return (state == 'T') == stopped; });
+    }
+    // Whether the engine process has ended (gone, or dead and not yet reaped) within `waitMs`.
+    static bool engineEnded(int waitMs = 1000) {
+        return engineState([](char state) { return state == 0 || state == 'Z'; }, waitMs);
+    }
+    // Waits up to `waitMs` for the engine process's state letter (0 once it is gone) to pass.
+    static bool engineState(const std::function<bool(char)>& wanted, int waitMs = 1000) {
+        const auto fields = RunLock::fields(Paths::runLock());
+        const auto pid = fields ? RunLock::pid(fields->value(0)) : std::nullopt;
+        if (!pid) return false;
+        const QString stat = QStringLiteral("/proc/%1/stat").arg(*pid);
+        QDeadlineTimer deadline(waitMs);
+        while (true) {
+            QFile file(stat);
+            const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            // The state follows the command name, which ends with the last ")".
+            const qsizetype end = text.lastIndexOf(')');
+            const char state = end >= 0 && end + 2 < text.size() ? text.at(end + 2) : 0;
+            if (wanted(state)) return true;
+            if (deadline.hasExpired()) return false;
+            QThread::msleep(10);
+        }
     }
     static bool gone(const QString& path) {
         QDeadlineTimer deadline(10000);

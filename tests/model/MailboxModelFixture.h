@@ -29,5 +29,5 @@ protected:
         return {};
     }
 
-    inline static const QDateTime kSpring{QDate(2023, 4, 10), QTime(9, 0)};
+    inline static const QDateTime& kSpring = mailbox_fixture::kSpring;
 };

@@ -7,10 +7,10 @@
 // with, so that the tables can be checked for operations the model does not offer yet.
 inline ExportOps recordingOps(QStringList& calls) {
     const auto op = [&calls](const char* name) {
-        return [&calls, name](Model&) { calls << name; };
+        return [&calls, name](KnownExports&) { calls << name; };
     };
     const auto onExport = [&calls](const char* name) {
-        return [&calls, name](Model&, const ExportInfo& e) {
+        return [&calls, name](KnownExports&, const ExportInfo& e) {
             calls << QString::fromLatin1(name) + u' ' + e.root;
         };
     };

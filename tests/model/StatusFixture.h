@@ -81,8 +81,8 @@ protected:
 
     // A whole status refresh, its background part (the agent, added folders) included.
     static bool refresh(Model& model) {
-        model.refreshStatus();
-        return waitFor([&] { return !model.statusRefreshing(); });
+        model.health()->refreshStatus();
+        return waitFor([&] { return !model.health()->statusRefreshing(); });
     }
 
     FakeClock clock{QDateTime(QDate(2026, 3, 14), QTime(9, 30))};

@@ -68,8 +68,8 @@ TEST_F(ApplyLabels, ThePlanIsWrittenAppliedAndShownOnTheDoneStep) {
     EXPECT_EQ(model.resultAccounts().first(), "Lucru");
     EXPECT_FALSE(fx::labels().value("0.M0.h").isEmpty());
     // The status was read again after the run: nothing is pending now.
-    EXPECT_EQ(model.status().pending, 0);
-    EXPECT_EQ(model.configRows(), Config::read());
+    EXPECT_EQ(model.health()->status().pending, 0);
+    EXPECT_EQ(model.health()->configRows(), Config::read());
     EXPECT_EQ(History::read().last().type, "apply");
 
     // A later run keeps the first stamp.
@@ -120,7 +120,7 @@ TEST_F(ApplyLabels, ResultLinesOfTheAnswer) {
     for (const Case& c : cases) {
         qputenv("DOVANE_FAULTS", answerFault("apply", c.answer));
         model.setErrorText("old");
-        model.resume();
+        model.automation()->resume();
         ASSERT_TRUE(waitFor([&] { return model.step() == Step::done; })) << c.what;
         EXPECT_EQ(model.errorText(), std::nullopt) << c.what;
         EXPECT_EQ(model.results(), c.results) << c.what;
@@ -138,7 +138,7 @@ TEST_F(ApplyLabels, ResultLinesOfTheAnswer) {
 
     // The first case's record in full.
     qputenv("DOVANE_FAULTS", answerFault("apply", cases[0].answer));
-    model.resume();
+    model.automation()->resume();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::done; }));
     ASSERT_EQ(model.resultRows().size(), 1);
     const ApplyResult& r = model.resultRows().first();
@@ -168,7 +168,7 @@ TEST_F(ApplyLabels, RefusalsAndAnswersOfAnEngineThatDiedGoHomeWithTheirText) {
     for (const Case& c : cases) {
         qputenv("DOVANE_FAULTS", c.fault);
         model.setResults({"earlier"});
-        model.resume();
+        model.automation()->resume();
         ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; })) << c.fault.data();
         EXPECT_EQ(model.errorText(), c.text) << c.fault.data();
         EXPECT_EQ(model.results(), QStringList{"earlier"}) << c.fault.data();
@@ -182,11 +182,11 @@ TEST_F(ApplyLabels, AStopBeforeAnyFolderGoesHome) {
     Config::write({{"D", inbox, "Lucru", "Inbox", "Mail", true, 0, "", true}});
     qputenv("DOVANE_FAULTS", "apply\tdelay\t20000");
     Model model;
-    model.resume();
+    model.automation()->resume();
     ASSERT_TRUE(waitFor([&] { return readFile(Paths::runLock()).contains("\tapply\t"); }));
-    model.engine.cancel();
+    model.cancelRun();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; }));
-    EXPECT_FALSE(model.recovering());
+    EXPECT_FALSE(model.automation()->recovering());
     EXPECT_EQ(model.errorText(), std::nullopt);
     const HistoryEvent last = History::read().last();
     EXPECT_EQ(last.type, "canceled");
@@ -201,16 +201,16 @@ TEST_F(ApplyLabels, AStopInTheMiddleOfAFolderPutsTheFolderBack) {
     Config::write({{"D", big, "Lucru", "Big", "Bulk", true, 0, "", true}});
     qputenv("DOVANE_FAULTS", "apply\tstep-delay\t25");
     Model model;
-    model.resume();
+    model.automation()->resume();
     // Stopped once the first slice of labels is stored and journaled.
     ASSERT_TRUE(
         waitFor([&] { return readFile(fx::root() + "/messages.tsv").count("\tBulk") >= 50; }));
     ASSERT_TRUE(QFile::exists(Paths::inflight()));
-    model.engine.cancel();
-    ASSERT_TRUE(waitFor([&] { return model.recovering(); }));
+    model.cancelRun();
+    ASSERT_TRUE(waitFor([&] { return model.automation()->recovering(); }));
     EXPECT_EQ(model.step(), Step::working);
     EXPECT_EQ(model.workingTitle(), model.t("rec.running"));
-    ASSERT_TRUE(waitFor([&] { return !model.recovering(); }));
+    ASSERT_TRUE(waitFor([&] { return !model.automation()->recovering(); }));
     EXPECT_EQ(model.step(), Step::home);
     EXPECT_EQ(model.errorText(), std::nullopt);
     // One stored slice of 50, or two when the stop came late.
@@ -219,7 +219,7 @@ TEST_F(ApplyLabels, AStopInTheMiddleOfAFolderPutsTheFolderBack) {
     EXPECT_TRUE(putBack.contains(model.message().value_or("")))
         << model.message().value_or("").toStdString();
     EXPECT_FALSE(QFile::exists(Paths::inflight()));
-    EXPECT_FALSE(model.interruptedMarking());
+    EXPECT_FALSE(model.automation()->interruptedMarking());
     for (const auto& [base, categories] : fx::labels().asKeyValueRange())
         EXPECT_TRUE(categories.isEmpty()) << base.toStdString();
     ASSERT_EQ(Config::read().size(), 1);

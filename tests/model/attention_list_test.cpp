@@ -39,14 +39,14 @@ class AttentionTest : public HomeTest {
 protected:
     // The list as the full operation table builds it.
     QStringList ids() {
-        model_.buildAttention(ops_);
+        model_.health()->buildAttention(ops_);
         QStringList out;
-        for (const Attn& a : model_.attention())
+        for (const Attn& a : model_.health()->attention())
             out << a.id;
         return out;
     }
     const Attn* item(const QString& id) {
-        for (const Attn& a : model_.attention())
+        for (const Attn& a : model_.health()->attention())
             if (a.id == id) return &a;
         return nullptr;
     }
@@ -57,32 +57,33 @@ protected:
     void quiet() {
         Model::StatusInfo status;
         status.sched = Sched::h1;
-        model_.setStatus(status);
-        model_.setAutomation(AutomationAccess::allowed);
-        model_.setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", true, {}});
-        model_.setExportState(ExportState::of(ExportState::Kind::ok));
+        model_.health()->setStatus(status);
+        model_.health()->setAutomation(AutomationAccess::allowed);
+        model_.exports()->setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", true, {}});
+        model_.exports()->setExportState(ExportState::of(ExportState::Kind::ok));
     }
     // Every item that has an action: orphans, interrupted run, pending labels, a stale agent, a
     // folder gone, no recent scan, and a partial last export.
     void everythingToDo() {
         PausedExport paused;
         paused.n = 3;
-        model_.setPaused(paused);
-        model_.setOrphans({{"/s/Dovane-Export_a", 10}});
-        model_.setInterruptedMarking(true); // a journal left with no engine
+        model_.exportRun()->setPaused(paused);
+        model_.exports()->setOrphans({{"/s/Dovane-Export_a", 10}});
+        model_.automation()->setInterruptedMarking(true); // a journal left with no engine
         Model::StatusInfo status;
         status.pending = 2;
         status.firstRun = "2026-03-01 09:00";
-        model_.setStatus(status);
-        model_.setEvents({HistoryEvent("2026-03-12 08:00", "warn", "folder-mismatch", "Inbox/A")});
-        model_.setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", true, {}});
-        model_.setExportState(ExportState::partial(3, 10, false));
+        model_.health()->setStatus(status);
+        model_.health()->setEvents(
+            {HistoryEvent("2026-03-12 08:00", "warn", "folder-mismatch", "Inbox/A")});
+        model_.exports()->setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", true, {}});
+        model_.exports()->setExportState(ExportState::partial(3, 10, false));
     }
 
     // Runs every action of the list, main and further ones, in order.
     QStringList runActions() {
         calls_.clear();
-        for (const Attn& a : model_.attention()) {
+        for (const Attn& a : model_.health()->attention()) {
             if (a.action) a.action();
             for (const AttnAction& more : a.more)
                 more.action();
@@ -106,21 +107,22 @@ TEST_F(AttentionTest, NothingToReportGivesAnEmptyList) {
 TEST_F(AttentionTest, EveryKindInItsOrder) {
     PausedExport paused;
     paused.n = 1500;
-    model_.setPaused(paused);
-    model_.setOrphans({{"/s/Dovane-Export_a", 1'000'000}, {"/s/Dovane-Export_b", 234'567}});
-    model_.setInterruptedMarking(true); // a journal left with no engine
+    model_.exportRun()->setPaused(paused);
+    model_.exports()->setOrphans(
+        {{"/s/Dovane-Export_a", 1'000'000}, {"/s/Dovane-Export_b", 234'567}});
+    model_.automation()->setInterruptedMarking(true); // a journal left with no engine
     Model::StatusInfo status;
     status.pending = 1500;
     status.sched = Sched::h1;
     status.stale = true;
     status.skipReason = "new-outlook";
-    model_.setStatus(status);
-    model_.setAutomation(AutomationAccess::denied);
-    model_.setEvents({event("2026-03-01 08:00", "warn", "row-error", "Inbox"),
-                      event("2026-03-12 08:00", "warn", "folder-gone", "Arhiva"),
-                      event("2026-03-05 08:00", "warn", "row-error", "Inbox")});
-    model_.setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", false, {}});
-    model_.setExportState(ExportState::of(ExportState::Kind::missing));
+    model_.health()->setStatus(status);
+    model_.health()->setAutomation(AutomationAccess::denied);
+    model_.health()->setEvents({event("2026-03-01 08:00", "warn", "row-error", "Inbox"),
+                                event("2026-03-12 08:00", "warn", "folder-gone", "Arhiva"),
+                                event("2026-03-05 08:00", "warn", "row-error", "Inbox")});
+    model_.exports()->setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/", false, {}});
+    model_.exports()->setExportState(ExportState::of(ExportState::Kind::missing));
 
     EXPECT_EQ(ids(),
               QStringList({"paused", "orphans", "recover", "pending", "stale", "newoutlook",
@@ -143,15 +145,15 @@ TEST_F(AttentionTest, ActionsReachTheirOperations) {
     EXPECT_EQ(runActions(), QStringList({"continuePaused", "confirmOrphans", "recoverInterrupted",
                                          "resume", "removeMonitored Inbox/A", "scanNow",
                                          "verifyExportNow", "startExport", "ignoreExport"}));
-    model_.setExportState(ExportState::of(ExportState::Kind::missing));
-    model_.setPaused(std::nullopt);
-    model_.setOrphans({});
+    model_.exports()->setExportState(ExportState::of(ExportState::Kind::missing));
+    model_.exportRun()->setPaused(std::nullopt);
+    model_.exports()->setOrphans({});
     Model::StatusInfo stale;
     stale.sched = Sched::h1;
     stale.stale = true;
-    model_.setStatus(stale);
-    model_.setEvents({});
-    model_.setInterruptedMarking(false);
+    model_.health()->setStatus(stale);
+    model_.health()->setEvents({});
+    model_.automation()->setInterruptedMarking(false);
     ids();
     EXPECT_EQ(runActions(),
               QStringList({"resaveSchedule", "relocateExport", "startExport", "ignoreExport"}));
@@ -161,9 +163,9 @@ TEST_F(AttentionTest, AnOperationNotBuiltYetShowsNoButton) {
     everythingToDo();
     AttnOps some;
     some.resume = [this](Model&) { calls_ << "resume"; };
-    model_.buildAttention(some);
+    model_.health()->buildAttention(some);
     QStringList withButton;
-    for (const Attn& a : model_.attention()) {
+    for (const Attn& a : model_.health()->attention()) {
         EXPECT_EQ(a.actionTitle.has_value(), bool(a.action)) << a.id.toStdString();
         EXPECT_TRUE(a.more.isEmpty()) << a.id.toStdString();
         if (a.action) withButton << a.id;
@@ -176,13 +178,13 @@ TEST_F(AttentionTest, AnOperationNotBuiltYetShowsNoButton) {
 // The table of the real model: each button it shows reaches the model's own operation.
 TEST_F(AttentionTest, TheRealModelsButtonsWork) {
     everythingToDo();
-    Model::StatusInfo status = model_.status();
+    Model::StatusInfo status = model_.health()->status();
     status.sched = Sched::h1;
     status.stale = true;
-    model_.setStatus(status);
-    model_.buildAttention();
+    model_.health()->setStatus(status);
+    model_.health()->buildAttention();
     QStringList withButton;
-    for (const Attn& a : model_.attention()) {
+    for (const Attn& a : model_.health()->attention()) {
         EXPECT_EQ(a.actionTitle.has_value(), bool(a.action)) << a.id.toStdString();
         for (const AttnAction& more : a.more)
             EXPECT_TRUE(more.action) << a.id.toStdString();
@@ -196,27 +198,27 @@ TEST_F(AttentionTest, TheRealModelsButtonsWork) {
 
     // The partial export's "Verify" starts the deep check of the last export.
     item("expPartial")->action();
-    EXPECT_EQ(model_.exportState().kind, ExportState::Kind::checking);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return model_.exportState().kind != ExportState::Kind::checking; }));
+    EXPECT_EQ(model_.exports()->exportState().kind, ExportState::Kind::checking);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return model_.exports()->exportState().kind != ExportState::Kind::checking; }));
 
     // The folder's rows leave the label table; the others stay.
     Config::write({{"D", "1", "Lucru", "Inbox/A", "A", false, 0, "", true},
                    {"D", "2", "Lucru", "Inbox/B", "B", false, 0, "", true}});
-    model_.buildAttention();
+    model_.health()->buildAttention();
     item("wfolder-mismatchInbox/A")->action();
     ASSERT_EQ(Config::read().size(), 1);
     EXPECT_EQ(Config::read().first().label, "Inbox/B");
 
     // No journal is left on disk: the recovery finds nothing to do and the item goes.
-    model_.setInterruptedMarking(true);
-    model_.buildAttention();
+    model_.automation()->setInterruptedMarking(true);
+    model_.health()->buildAttention();
     item("recover")->action();
-    EXPECT_FALSE(model_.recovering());
-    EXPECT_FALSE(model_.interruptedMarking());
+    EXPECT_FALSE(model_.automation()->recovering());
+    EXPECT_FALSE(model_.automation()->interruptedMarking());
     EXPECT_EQ(item("recover"), nullptr);
 
-    model_.buildAttention();
+    model_.health()->buildAttention();
     item("stale")->action();
     item("stale")->action(); // a second press while the first install runs does nothing
     ASSERT_TRUE(QTest::qWaitFor([&] { return model_.message().has_value(); }));
@@ -226,7 +228,7 @@ TEST_F(AttentionTest, TheRealModelsButtonsWork) {
 
 TEST_F(AttentionTest, OrphansWaitWhileExporting) {
     quiet();
-    model_.setOrphans({{"/s/Dovane-Export_a", 10}});
+    model_.exports()->setOrphans({{"/s/Dovane-Export_a", 10}});
     model_.setStep(Step::exporting);
     EXPECT_TRUE(ids().isEmpty());
     model_.setStep(Step::home);
@@ -250,10 +252,10 @@ TEST_F(AttentionTest, RefusalsOfTheLastAutomaticRun) {
     };
     for (const auto& c : cases) {
         quiet();
-        Model::StatusInfo status = model_.status();
+        Model::StatusInfo status = model_.health()->status();
         status.skipReason = c.skip;
-        model_.setStatus(status);
-        model_.setAutomation(c.access);
+        model_.health()->setStatus(status);
+        model_.health()->setAutomation(c.access);
         EXPECT_EQ(ids(), c.ids) << c.skip;
     }
 }
@@ -270,7 +272,7 @@ TEST_F(AttentionTest, StaleNeedsAScheduleAndTheStaleFlag) {
         status.sched = c.sched;
         status.stale = c.stale;
         status.lastScan = "2026-03-14 09:00";
-        model_.setStatus(status);
+        model_.health()->setStatus(status);
         EXPECT_EQ(ids().contains("stale"), c.listed);
     }
 }
@@ -304,7 +306,7 @@ TEST_F(AttentionTest, RecentWarnings) {
     };
     for (const auto& c : cases) {
         quiet();
-        model_.setEvents(c.events);
+        model_.health()->setEvents(c.events);
         EXPECT_EQ(ids(), c.ids) << c.what;
     }
 }
@@ -329,7 +331,7 @@ TEST_F(AttentionTest, NoRecentScan) {
         status.sched = c.sched;
         status.lastScan = c.lastScan;
         status.firstRun = c.firstRun;
-        model_.setStatus(status);
+        model_.health()->setStatus(status);
         const QStringList listed = ids();
         EXPECT_EQ(listed.contains("noscan"), !c.text.isEmpty()) << c.firstRun.toStdString();
         if (!c.text.isEmpty()) EXPECT_EQ(item("noscan")->text, c.text);
@@ -356,8 +358,8 @@ TEST_F(AttentionTest, LastExportItems) {
     };
     for (const auto& c : cases) {
         quiet();
-        model_.setLastExport({c.at, 10, "Documents", "/x/", c.ok, {}});
-        model_.setExportState(c.state);
+        model_.exports()->setLastExport({c.at, 10, "Documents", "/x/", c.ok, {}});
+        model_.exports()->setExportState(c.state);
         EXPECT_EQ(ids(), c.ids) << int(c.state.kind);
         if (!c.ids.isEmpty()) EXPECT_EQ(item(c.ids[0])->more.size(), c.more);
     }
@@ -365,7 +367,7 @@ TEST_F(AttentionTest, LastExportItems) {
 
 TEST_F(AttentionTest, PartialCountsNeverGoNegative) {
     quiet();
-    model_.setExportState(ExportState::partial(120, 100, false));
+    model_.exports()->setExportState(ExportState::partial(120, 100, false));
     ids();
     ASSERT_NE(item("expPartial"), nullptr);
     EXPECT_TRUE(item("expPartial")->text.contains(": 0 of 100 messages"));
@@ -374,9 +376,9 @@ TEST_F(AttentionTest, PartialCountsNeverGoNegative) {
 TEST_F(AttentionTest, ActionsDoNothingOnceTheModelIsGone) {
     auto model = std::make_unique<Model>();
     PausedExport paused;
-    model->setPaused(paused);
-    model->buildAttention();
-    const auto action = model->attention().first().action;
+    model->exportRun()->setPaused(paused);
+    model->health()->buildAttention();
+    const auto action = model->health()->attention().first().action;
     model.reset();
     action(); // must not touch the released model
 }

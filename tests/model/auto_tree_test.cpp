@@ -80,20 +80,20 @@ TEST_F(AutoTree, AGoneFolderKeepsItsParentsOpen) {
     const QList<ConfigRow> rows = {row("A/B/C", "1"), row("X/Y", "2")};
     Model model;
     const QSet<QString> gone = {"A/B/C"};
-    const QList<AutoItem> items = autoTreeBuild(rows, model.autoExpanded(), gone);
+    const QList<AutoItem> items = autoTreeBuild(rows, model.automation()->autoExpanded(), gone);
     EXPECT_EQ(lines(items), QStringList({"0 h|A +", "1 h|A/B +", "2 r|D|Lucru|1 .", "0 h|X -"}));
-    model.toggleAutoNode(items[0].node); // open already: nothing to take out
-    EXPECT_TRUE(model.autoExpanded().isEmpty());
-    EXPECT_EQ(lines(autoTreeBuild(rows, model.autoExpanded(), gone)), lines(items));
+    model.automation()->toggleAutoNode(items[0].node); // open already: nothing to take out
+    EXPECT_TRUE(model.automation()->autoExpanded().isEmpty());
+    EXPECT_EQ(lines(autoTreeBuild(rows, model.automation()->autoExpanded(), gone)), lines(items));
 
-    model.toggleAutoNode(items[2].node); // no children: no change
-    EXPECT_TRUE(model.autoExpanded().isEmpty());
-    model.toggleAutoNode(items[3].node);
-    EXPECT_EQ(model.autoExpanded(), QSet<QString>{"X"});
-    const QList<AutoItem> opened = autoTreeBuild(rows, model.autoExpanded(), gone);
+    model.automation()->toggleAutoNode(items[2].node); // no children: no change
+    EXPECT_TRUE(model.automation()->autoExpanded().isEmpty());
+    model.automation()->toggleAutoNode(items[3].node);
+    EXPECT_EQ(model.automation()->autoExpanded(), QSet<QString>{"X"});
+    const QList<AutoItem> opened = autoTreeBuild(rows, model.automation()->autoExpanded(), gone);
     EXPECT_EQ(lines(opened).mid(3), QStringList({"0 h|X +", "1 r|D|Lucru|2 ."}));
-    model.toggleAutoNode(opened[3].node);
-    EXPECT_TRUE(model.autoExpanded().isEmpty());
+    model.automation()->toggleAutoNode(opened[3].node);
+    EXPECT_TRUE(model.automation()->autoExpanded().isEmpty());
 }
 
 TEST_F(AutoTree, AVeryDeepPathIsListed) {
@@ -139,15 +139,15 @@ TEST_F(AutoTree, TheCacheIsKeptPerAccountUntilAnInputChanges) {
 
 TEST_F(AutoTree, MonitoredRowsByRoleThenPathAndTheirCache) {
     Model model;
-    EXPECT_TRUE(model.monitoredRows().isEmpty());
+    EXPECT_TRUE(model.automation()->monitoredRows().isEmpty());
     scanFile({{"1", 9}, {"2", 1}, {"3", 9}, {"5", 4}});
     clock.advanceSecs(2);
-    model.setConfigRows({row("Zeta", "1"), row("Inbox", "2"), row("alpha", "3"),
-                         row("Pending", "4", "Lucru", "D", true),
-                         row("Sent 2024", "6", "Lucru", "S"), row("Alpha", "7"),
-                         row("Trash", "5")});
+    model.health()->setConfigRows({row("Zeta", "1"), row("Inbox", "2"), row("alpha", "3"),
+                                   row("Pending", "4", "Lucru", "D", true),
+                                   row("Sent 2024", "6", "Lucru", "S"), row("Alpha", "7"),
+                                   row("Trash", "5")});
     QStringList fids;
-    for (const ConfigRow& r : model.monitoredRows())
+    for (const ConfigRow& r : model.automation()->monitoredRows())
         fids << r.fid;
     // Inbox 1, sent 2, Deleted Items 4, then by path (equal paths keep their table order).
     EXPECT_EQ(fids, QStringList({"2", "6", "5", "3", "7", "1"}));
@@ -156,11 +156,11 @@ TEST_F(AutoTree, MonitoredRowsByRoleThenPathAndTheirCache) {
     scanFile({{"1", 3}});
     touch(Paths::scan(), 5); // a file date of its own, however fast the test runs
     clock.advanceSecs(2);
-    EXPECT_EQ(model.monitoredRows().first().fid, "6");
-    EXPECT_EQ(model.monitoredRows()[1].fid, "1");
+    EXPECT_EQ(model.automation()->monitoredRows().first().fid, "6");
+    EXPECT_EQ(model.automation()->monitoredRows()[1].fid, "1");
     // So is a change of the table.
-    model.setConfigRows({row("Zeta", "1")});
-    EXPECT_EQ(model.monitoredRows().size(), 1);
+    model.health()->setConfigRows({row("Zeta", "1")});
+    EXPECT_EQ(model.automation()->monitoredRows().size(), 1);
 }
 
 TEST_F(AutoTree, GoneLabelsSinceTheLastRun) {
@@ -186,8 +186,8 @@ TEST_F(AutoTree, GoneLabelsSinceTheLastRun) {
          {"D"}},
     };
     for (const auto& c : cases) {
-        model.setEvents(c.events);
-        EXPECT_EQ(model.goneLabels(), c.gone) << c.what;
+        model.health()->setEvents(c.events);
+        EXPECT_EQ(model.automation()->goneLabels(), c.gone) << c.what;
     }
 }
 
@@ -195,23 +195,24 @@ TEST_F(AutoTree, SwitchingAndRemovingRows) {
     Config::write({row("Inbox", "5", "Lucru"), row("Inbox", "5", "Alt"),
                    row("Inbox", "5", "Alt", "Y"), row("Arhiva", "6", "Alt", "F")});
     Model model;
-    model.setMonitored(row("Other", "5", "Alt"), false); // kind and folder id match the first row
+    model.automation()->setMonitored(row("Other", "5", "Alt"),
+                                     false); // kind and folder id match the first row
     QList<ConfigRow> rows = Config::read();
     EXPECT_FALSE(rows[0].enabled);
     EXPECT_TRUE(rows[1].enabled);
-    EXPECT_EQ(model.configRows(), rows);
+    EXPECT_EQ(model.health()->configRows(), rows);
 
     const QByteArray before = testing_support::readFile(Paths::config());
-    model.setMonitored(row("Inbox", "99"), true);
+    model.automation()->setMonitored(row("Inbox", "99"), true);
     EXPECT_EQ(testing_support::readFile(Paths::config()), before);
-    model.removeMonitored("Nowhere");
+    model.automation()->removeMonitored("Nowhere");
     EXPECT_EQ(testing_support::readFile(Paths::config()), before);
 
-    model.removeMonitored("Inbox");
+    model.automation()->removeMonitored("Inbox");
     rows = Config::read();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].label, "Arhiva");
-    EXPECT_EQ(model.configRows(), rows);
+    EXPECT_EQ(model.health()->configRows(), rows);
 }
 
 } // namespace

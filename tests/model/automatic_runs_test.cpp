@@ -53,7 +53,7 @@ TEST_F(AutomaticRuns, MarkNowAddsAnAutoEventOnlyWhenTheEngineWroteNone) {
                    rule("work/Sent Items", "Lucru", false)});
     Model model;
     model.setErrorText("old");
-    model.markNow();
+    model.automation()->markNow();
     EXPECT_EQ(model.step(), Step::working);
     EXPECT_EQ(model.progress(), std::nullopt);
     EXPECT_EQ(model.errorText(), std::nullopt);
@@ -63,9 +63,9 @@ TEST_F(AutomaticRuns, MarkNowAddsAnAutoEventOnlyWhenTheEngineWroteNone) {
     QList<HistoryEvent> autos = eventsOf("auto");
     ASSERT_EQ(autos.size(), 1); // the engine's own, for 3 messages
     EXPECT_EQ(autos[0].a, "3");
-    EXPECT_EQ(model.events().size(), History::read().size()); // the status was read again
+    EXPECT_EQ(model.health()->events().size(), History::read().size()); // the status was read again
 
-    model.markNow(); // nothing new: the engine records nothing
+    model.automation()->markNow(); // nothing new: the engine records nothing
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; }));
     autos = eventsOf("auto");
     ASSERT_EQ(autos.size(), 2);
@@ -77,13 +77,13 @@ TEST_F(AutomaticRuns, MarkNowAddsAnAutoEventOnlyWhenTheEngineWroteNone) {
 
 TEST_F(AutomaticRuns, MarkNowFailures) {
     Model model;
-    model.markNow(); // no label table
+    model.automation()->markNow(); // no label table
     EXPECT_EQ(model.step(), Step::home);
     EXPECT_EQ(model.errorText(), model.codeText("mark.nocfg", "DV-104"));
 
     Config::write({rule("work/Inbox", "Lucru")});
     model.cleanup()->setBusy(true);
-    model.markNow();
+    model.automation()->markNow();
     EXPECT_EQ(model.errorText(), model.t("err.cleanupBusy"));
     EXPECT_EQ(model.step(), Step::home);
     model.cleanup()->setBusy(false);
@@ -98,7 +98,7 @@ TEST_F(AutomaticRuns, MarkNowFailures) {
     };
     for (const auto& c : cases) {
         qputenv("DOVANE_FAULTS", c.fault);
-        model.markNow();
+        model.automation()->markNow();
         ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; })) << c.fault.data();
         EXPECT_EQ(model.errorText(), c.text) << c.fault.data();
         EXPECT_EQ(model.message(), std::nullopt);
@@ -107,7 +107,7 @@ TEST_F(AutomaticRuns, MarkNowFailures) {
 
     qunsetenv("DOVANE_FAULTS");
     outlookGone();
-    model.markNow();
+    model.automation()->markNow();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; }));
     EXPECT_EQ(model.errorText(), model.codeText("err.notRunning", "DV-102"));
 }
@@ -115,17 +115,17 @@ TEST_F(AutomaticRuns, MarkNowFailures) {
 TEST_F(AutomaticRuns, LabelNowPreviewsFirstWhenARowIsEnabled) {
     Config::write({rule("work/Inbox", "Lucru")});
     Model model;
-    model.labelNow();
+    model.automation()->labelNow();
     EXPECT_TRUE(model.simulating());
     EXPECT_EQ(model.step(), Step::home);
     ASSERT_TRUE(waitFor([&] { return !model.simulating(); }));
-    ASSERT_TRUE(model.labelPreview());
-    EXPECT_EQ(model.labelPreview()->add, 2);
+    ASSERT_TRUE(model.automation()->labelPreview());
+    EXPECT_EQ(model.automation()->labelPreview()->add, 2);
     EXPECT_TRUE(eventsOf("auto").isEmpty());
 
     // Every row switched off: straight to the run, which the engine refuses.
     Config::write({rule("work/Inbox", "Lucru", false)});
-    model.labelNow();
+    model.automation()->labelNow();
     EXPECT_FALSE(model.simulating());
     EXPECT_EQ(model.step(), Step::working);
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; }));
@@ -139,21 +139,22 @@ TEST_F(AutomaticRuns, ResumeLabelsThePendingRows) {
     Model model;
     ASSERT_TRUE(refresh(model));
     model.cleanup()->setBusy(true);
-    model.resume();
+    model.automation()->resume();
     EXPECT_EQ(model.errorText(), model.t("err.cleanupBusy"));
     EXPECT_EQ(model.step(), Step::home);
     model.cleanup()->setBusy(false);
 
     // The attention item's button resumes.
-    const auto item = std::find_if(model.attention().begin(), model.attention().end(),
-                                   [](const Attn& a) { return a.id == "pending"; });
-    ASSERT_NE(item, model.attention().end());
+    const auto item =
+        std::find_if(model.health()->attention().begin(), model.health()->attention().end(),
+                     [](const Attn& a) { return a.id == "pending"; });
+    ASSERT_NE(item, model.health()->attention().end());
     item->action();
     EXPECT_EQ(model.errorText(), std::nullopt);
     EXPECT_EQ(model.step(), Step::applying);
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::done; }));
     EXPECT_EQ(model.labelled(), 2);
-    EXPECT_EQ(model.status().pending, 0);
+    EXPECT_EQ(model.health()->status().pending, 0);
 }
 
 // The engine-liveness rule: a journal counts as interrupted unless run.lock names a live
@@ -166,7 +167,7 @@ TEST_F(AutomaticRuns, InterruptedMarkingFollowsTheEngineLivenessRule) {
         else
             writeFile(Paths::runLock(), lock);
         EXPECT_TRUE(refresh(model));
-        return model.interruptedMarking();
+        return model.automation()->interruptedMarking();
     };
     const QByteArray me = QByteArray::number(qint64(::getpid()));
     EXPECT_FALSE(markedWith(me + "\tapply\t1\tx\n")); // no journal
@@ -178,7 +179,7 @@ TEST_F(AutomaticRuns, InterruptedMarkingFollowsTheEngineLivenessRule) {
     EXPECT_TRUE(markedWith("999999999\tapply\n"));
     // A live process that is no engine: after a restart the old pid often belongs to another.
     EXPECT_TRUE(markedWith(me + "\tapply\n"));
-    EXPECT_TRUE(std::any_of(model.attention().begin(), model.attention().end(),
+    EXPECT_TRUE(std::any_of(model.health()->attention().begin(), model.health()->attention().end(),
                             [](const Attn& a) { return a.id == "recover" && a.action; }));
 
     // A live engine holds the lock: nothing was interrupted.
@@ -188,8 +189,8 @@ TEST_F(AutomaticRuns, InterruptedMarkingFollowsTheEngineLivenessRule) {
     engine.run({"categories", Paths::categories()}, [&](const QString&) { answered = true; });
     ASSERT_TRUE(waitFor([&] { return readFile(Paths::runLock()).contains("\tcategories\t"); }));
     EXPECT_TRUE(refresh(model));
-    EXPECT_FALSE(model.interruptedMarking());
-    EXPECT_FALSE(std::any_of(model.attention().begin(), model.attention().end(),
+    EXPECT_FALSE(model.automation()->interruptedMarking());
+    EXPECT_FALSE(std::any_of(model.health()->attention().begin(), model.health()->attention().end(),
                              [](const Attn& a) { return a.id == "recover"; }));
     engine.cancel();
     ASSERT_TRUE(waitFor([&] { return answered; }));
@@ -200,33 +201,34 @@ TEST_F(AutomaticRuns, AKilledRunIsRecoveredFromTheAttentionList) {
     pending.pending = true;
     Config::write({pending});
     Model model;
-    model.recoverInterrupted(); // nothing interrupted: nothing happens
+    model.automation()->recoverInterrupted(); // nothing interrupted: nothing happens
     EXPECT_EQ(model.step(), Step::home);
-    EXPECT_FALSE(model.recovering());
+    EXPECT_FALSE(model.automation()->recovering());
 
     qputenv("DOVANE_FAULTS", "apply\tcrash-after\t1");
-    model.resume();
+    model.automation()->resume();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; }));
     EXPECT_EQ(model.errorText(), model.codeText("err.other", "DV-198"));
-    ASSERT_TRUE(waitFor([&] { return model.interruptedMarking(); }));
+    ASSERT_TRUE(waitFor([&] { return model.automation()->interruptedMarking(); }));
     qunsetenv("DOVANE_FAULTS");
 
-    const auto recover = std::find_if(model.attention().begin(), model.attention().end(),
-                                      [](const Attn& a) { return a.id == "recover"; });
-    ASSERT_NE(recover, model.attention().end());
+    const auto recover =
+        std::find_if(model.health()->attention().begin(), model.health()->attention().end(),
+                     [](const Attn& a) { return a.id == "recover"; });
+    ASSERT_NE(recover, model.health()->attention().end());
     EXPECT_EQ(recover->text, model.t("rec.attn"));
     EXPECT_EQ(recover->actionTitle, model.t("rec.now"));
     recover->action();
-    EXPECT_TRUE(model.recovering());
+    EXPECT_TRUE(model.automation()->recovering());
     EXPECT_EQ(model.step(), Step::working);
-    model.recoverInterrupted(); // a second start while one runs is ignored
-    ASSERT_TRUE(waitFor([&] { return !model.recovering(); }));
+    model.automation()->recoverInterrupted(); // a second start while one runs is ignored
+    ASSERT_TRUE(waitFor([&] { return !model.automation()->recovering(); }));
     EXPECT_EQ(model.step(), Step::home);
     EXPECT_EQ(model.errorText(), std::nullopt);
     // The journal held no stored label yet: nothing to put back.
     EXPECT_EQ(model.message(), model.t("rec.done", {{"n", "0"}}));
-    EXPECT_FALSE(model.interruptedMarking());
-    EXPECT_TRUE(std::any_of(model.attention().begin(), model.attention().end(),
+    EXPECT_FALSE(model.automation()->interruptedMarking());
+    EXPECT_TRUE(std::any_of(model.health()->attention().begin(), model.health()->attention().end(),
                             [](const Attn& a) { return a.id == "pending"; }));
 }
 
@@ -234,7 +236,7 @@ TEST_F(AutomaticRuns, ARecoveryThatLeavesTheJournalFails) {
     writeFile(Paths::inflight(), "folder\t1\tLucru\tInbox\n");
     Model model;
     ASSERT_TRUE(refresh(model));
-    ASSERT_TRUE(model.interruptedMarking());
+    ASSERT_TRUE(model.automation()->interruptedMarking());
     const struct {
         QByteArray fault;
         QString text;
@@ -245,15 +247,15 @@ TEST_F(AutomaticRuns, ARecoveryThatLeavesTheJournalFails) {
     };
     for (const auto& c : cases) {
         qputenv("DOVANE_FAULTS", c.fault);
-        model.recoverInterrupted();
-        ASSERT_TRUE(waitFor([&] { return !model.recovering(); })) << c.fault.data();
+        model.automation()->recoverInterrupted();
+        ASSERT_TRUE(waitFor([&] { return !model.automation()->recovering(); })) << c.fault.data();
         EXPECT_EQ(model.errorText(), c.text) << c.fault.data();
         EXPECT_EQ(model.step(), Step::home);
     }
     qunsetenv("DOVANE_FAULTS");
     outlookGone();
-    model.recoverInterrupted();
-    ASSERT_TRUE(waitFor([&] { return !model.recovering(); }));
+    model.automation()->recoverInterrupted();
+    ASSERT_TRUE(waitFor([&] { return !model.automation()->recovering(); }));
     EXPECT_EQ(model.errorText(), model.codeText("rec.fail", "DV-114"));
     EXPECT_TRUE(readFile(Paths::codes()).contains("DV-114"));
 }
@@ -279,35 +281,37 @@ TEST_F(AutomaticRuns, NextRunTextForEverySchedule) {
         clock.set(c.now);
         Model::StatusInfo status;
         status.sched = c.sched;
-        model.setStatus(status);
-        EXPECT_EQ(model.nextRunText(), c.text) << c.now.toString().toStdString();
+        model.health()->setStatus(status);
+        EXPECT_EQ(model.automation()->nextRunText(), c.text) << c.now.toString().toStdString();
     }
     // Chosen but not installed: the installed schedule is what counts.
-    model.setSchedule(Sched::fri);
-    model.setStatus({});
-    EXPECT_EQ(model.nextRunText(), "—");
+    model.automation()->setSchedule(Sched::fri);
+    model.health()->setStatus({});
+    EXPECT_EQ(model.automation()->nextRunText(), "—");
 }
 
 TEST_F(AutomaticRuns, SetScheduleLiveInstallsTheAgentAndReadsItBack) {
     Model model;
-    model.setScheduleLive(Sched::h1);
-    EXPECT_EQ(model.schedule(), Sched::h1);
-    model.setScheduleLive(Sched::h3); // chosen while the first install runs: installed next
-    ASSERT_TRUE(waitFor([&] { return model.status().sched == Sched::h3; }));
+    model.automation()->setScheduleLive(Sched::h1);
+    EXPECT_EQ(model.automation()->schedule(), Sched::h1);
+    model.automation()->setScheduleLive(
+        Sched::h3); // chosen while the first install runs: installed next
+    ASSERT_TRUE(waitFor([&] { return model.health()->status().sched == Sched::h3; }));
     EXPECT_EQ(model.message(), model.t("sched.saved"));
-    EXPECT_EQ(model.schedule(), Sched::h3);
-    EXPECT_EQ(model.nextRunText(), "Every 3 hours");
+    EXPECT_EQ(model.automation()->schedule(), Sched::h3);
+    EXPECT_EQ(model.automation()->nextRunText(), "Every 3 hours");
 
-    model.setScheduleLive(Sched::off);
-    ASSERT_TRUE(
-        waitFor([&] { return model.status().sched == Sched::off && !model.statusRefreshing(); }));
+    model.automation()->setScheduleLive(Sched::off);
+    ASSERT_TRUE(waitFor([&] {
+        return model.health()->status().sched == Sched::off && !model.health()->statusRefreshing();
+    }));
     EXPECT_EQ(model.message(), model.t("sched.saved"));
-    EXPECT_EQ(model.schedule(), Sched::off);
+    EXPECT_EQ(model.automation()->schedule(), Sched::off);
 
     services.answers.insert("bootstrap", {5, {}});
     model.setMessage(std::nullopt);
-    model.setScheduleLive(Sched::fri);
-    EXPECT_EQ(model.schedule(), Sched::fri);
+    model.automation()->setScheduleLive(Sched::fri);
+    EXPECT_EQ(model.automation()->schedule(), Sched::fri);
     ASSERT_TRUE(waitFor([&] { return model.errorText().has_value(); }));
     EXPECT_EQ(model.errorText(), model.t("sched.error"));
     EXPECT_EQ(model.message(), std::nullopt);

@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(tempDir));
     }
     bool generated() {
-        return QTest::qWaitFor([&] { return !model.diagBusy(); }, 10000);
+        return QTest::qWaitFor([&] { return !model.health()->diagBusy(); }, 10000);
     }
 
     // The support mail's files go to the temporary folder: one of the test's own.
@@ -45,56 +45,59 @@ protected:
 };
 
 TEST_F(Diagnosis, GenerateBuildsOneReportOffTheMainThread) {
-    model.setDiagCopied(true);
-    model.setDiagMailNote(QString("old note"));
+    model.health()->setDiagCopied(true);
+    model.health()->setDiagMailNote(QString("old note"));
     apps.launch(platform::mailClientId);
     apps.setAutomationStatus(platform::RunningApps::permitted);
-    QSignalSpy texts(&model, &Model::diagTextChanged);
-    model.generateDiagnosis();
-    EXPECT_TRUE(model.diagBusy());
-    EXPECT_FALSE(model.diagCopied());
-    EXPECT_FALSE(model.diagMailNote());
-    model.generateDiagnosis(); // ignored while the first is built
+    QSignalSpy texts(model.health(), &HealthFlow::diagTextChanged);
+    model.health()->generateDiagnosis();
+    EXPECT_TRUE(model.health()->diagBusy());
+    EXPECT_FALSE(model.health()->diagCopied());
+    EXPECT_FALSE(model.health()->diagMailNote());
+    model.health()->generateDiagnosis(); // ignored while the first is built
     ASSERT_TRUE(generated());
     QTest::qWait(50); // a second report would come right after the first
     EXPECT_EQ(texts.size(), 1);
-    EXPECT_TRUE(model.diagText().startsWith("Dovane 3.4.1 (build "));
-    EXPECT_TRUE(
-        model.diagText().section('\n', 1, 1).endsWith(" · " + QSysInfo::currentCpuArchitecture()));
-    EXPECT_EQ(model.automation(), AutomationAccess::allowed); // from the report's own check
-    EXPECT_TRUE(model.diagText().contains("acces permis"));
+    EXPECT_TRUE(model.health()->diagText().startsWith("Dovane 3.4.1 (build "));
+    EXPECT_TRUE(model.health()
+                    ->diagText()
+                    .section('\n', 1, 1)
+                    .endsWith(" · " + QSysInfo::currentCpuArchitecture()));
+    EXPECT_EQ(model.health()->automation(),
+              AutomationAccess::allowed); // from the report's own check
+    EXPECT_TRUE(model.health()->diagText().contains("acces permis"));
 }
 
 TEST_F(Diagnosis, CopiedShowsFor1800Milliseconds) {
-    model.setDiagText("report");
-    model.copyDiagnosis();
+    model.health()->setDiagText("report");
+    model.health()->copyDiagnosis();
     EXPECT_EQ(pasteboard.copied, QStringList{"report"});
-    EXPECT_TRUE(model.diagCopied());
+    EXPECT_TRUE(model.health()->diagCopied());
     timers.advance(1000);
-    model.copyDiagnosis(); // the first copy's reset still ends the copied state
+    model.health()->copyDiagnosis(); // the first copy's reset still ends the copied state
     timers.advance(799);
-    EXPECT_TRUE(model.diagCopied());
+    EXPECT_TRUE(model.health()->diagCopied());
     timers.advance(1);
-    EXPECT_FALSE(model.diagCopied());
+    EXPECT_FALSE(model.health()->diagCopied());
 }
 
 TEST_F(Diagnosis, TheDebugSwitchStoresTheModeBeforeShowingIt) {
     QList<std::pair<bool, QString>> seen; // the shown value and the stored one, at each change
-    QObject::connect(&model, &Model::debugOnChanged, [&] {
-        seen.append({model.debugOn(), State::get("debug")});
-        EXPECT_EQ(DebugMode::on(), model.debugOn());
+    QObject::connect(model.health(), &HealthFlow::debugOnChanged, [&] {
+        seen.append({model.health()->debugOn(), State::get("debug")});
+        EXPECT_EQ(DebugMode::on(), model.health()->debugOn());
     });
-    model.setDebug(true);
-    model.setDebug(false);
+    model.health()->setDebug(true);
+    model.health()->setDebug(false);
     EXPECT_EQ(seen, (QList<std::pair<bool, QString>>{{true, "1"}, {false, "0"}}));
 }
 
 TEST_F(Diagnosis, ExportLogsWritesTheFileRevealsItAndClearsTheNote) {
     ASSERT_TRUE(QDir().mkpath(home.path() + "/Desktop"));
     testing_support::writeFile(Paths::appLog(), "2026-03-14 09:00:00  app  I  pornire\n");
-    model.exportLogs();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.logsNote().has_value(); }));
-    EXPECT_EQ(*model.logsNote(), "The log file is on the Desktop.");
+    model.health()->exportLogs();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.health()->logsNote().has_value(); }));
+    EXPECT_EQ(*model.health()->logsNote(), "The log file is on the Desktop.");
     const QString path = home.path() + "/Desktop/Dovane-Jurnale-2026-03-14_0930.txt";
     ASSERT_EQ(workspace.revealed, QList<QStringList>{{path}});
     const QString text = QString::fromUtf8(testing_support::readFile(path));
@@ -103,22 +106,22 @@ TEST_F(Diagnosis, ExportLogsWritesTheFileRevealsItAndClearsTheNote) {
                               "  pornire\n"));
     EXPECT_TRUE(text.endsWith("== Rezumate de export ale motorului ==\n\n"));
     timers.advance(5999);
-    EXPECT_TRUE(model.logsNote());
+    EXPECT_TRUE(model.health()->logsNote());
     timers.advance(1);
-    EXPECT_FALSE(model.logsNote());
+    EXPECT_FALSE(model.health()->logsNote());
 }
 
 TEST_F(Diagnosis, ExportLogsWithoutADesktopFails) {
-    model.exportLogs();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.logsNote().has_value(); }));
-    EXPECT_EQ(*model.logsNote(), "Could not write the file to the Desktop.");
+    model.health()->exportLogs();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.health()->logsNote().has_value(); }));
+    EXPECT_EQ(*model.health()->logsNote(), "Could not write the file to the Desktop.");
     EXPECT_TRUE(workspace.revealed.isEmpty());
 }
 
 TEST_F(Diagnosis, SupportWithoutAReportDoesNothing) {
-    model.sendDiagnosisToSupport();
+    model.health()->sendDiagnosisToSupport();
     QTest::qWait(50);
-    EXPECT_FALSE(model.diagMailNote());
+    EXPECT_FALSE(model.health()->diagMailNote());
     EXPECT_TRUE(pasteboard.copied.isEmpty());
     EXPECT_TRUE(links.opened.isEmpty());
 }
@@ -128,11 +131,12 @@ TEST_F(Diagnosis, SupportLeavesADraftInTheMailClient) {
     const EnvOverride mailbox("DOVANE_MAILBOX", mailbox_fixture::root().toStdString());
     mailbox_fixture::account("local", "Pe acest Mac", "local");
     apps.launch(platform::mailClientId);
-    model.setDiagText("the report");
-    model.sendDiagnosisToSupport();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.diagMailNote().has_value(); }, 20000));
-    EXPECT_EQ(*model.diagMailNote(), "A new message opened in Outlook to support@dovane.app, "
-                                     "with the diagnostics attached. Send it when you are ready.");
+    model.health()->setDiagText("the report");
+    model.health()->sendDiagnosisToSupport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.health()->diagMailNote().has_value(); }, 20000));
+    EXPECT_EQ(*model.health()->diagMailNote(),
+              "A new message opened in Outlook to support@dovane.app, "
+              "with the diagnostics attached. Send it when you are ready.");
     EXPECT_EQ(QDir(mailbox_fixture::root() + "/local/.Drafts/cur").entryList(QDir::Files).size(),
               1);
     EXPECT_TRUE(pasteboard.copied.isEmpty());
@@ -140,11 +144,12 @@ TEST_F(Diagnosis, SupportLeavesADraftInTheMailClient) {
 }
 
 TEST_F(Diagnosis, SupportFallsBackWhenTheMailClientIsMissing) {
-    model.setDiagText("the report");
-    model.sendDiagnosisToSupport();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.diagMailNote().has_value(); }));
-    EXPECT_EQ(*model.diagMailNote(), "Could not open Outlook. The diagnostics are copied: paste "
-                                     "them into a message to support@dovane.app.");
+    model.health()->setDiagText("the report");
+    model.health()->sendDiagnosisToSupport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.health()->diagMailNote().has_value(); }));
+    EXPECT_EQ(*model.health()->diagMailNote(),
+              "Could not open Outlook. The diagnostics are copied: paste "
+              "them into a message to support@dovane.app.");
     EXPECT_EQ(pasteboard.copied, QStringList{"the report"});
     ASSERT_EQ(links.opened.size(), 1);
     const QUrl link = links.opened.first();

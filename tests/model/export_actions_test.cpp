@@ -129,7 +129,7 @@ TEST(ExportActionsTest, AnOperationNotOfferedHasNoButton) {
     EXPECT_EQ(ExportActions::row(ExportState::of(Kind::ok), true, AppMode::advanced, true, ops),
               (ExportChips{{open, cancel}, false}));
     Model model;
-    EXPECT_FALSE(ExportActions::run(model, ops, verify, {}, true));
+    EXPECT_FALSE(ExportActions::run(*model.exports(), ops, verify, {}, true));
     EXPECT_TRUE(calls.isEmpty());
 }
 
@@ -140,12 +140,12 @@ TEST(ExportActionsTest, RunsTheCardsOrTheRowsOperation) {
     ExportInfo e;
     e.root = "/x/Export/";
     for (const QString& key : {open, archive, choose, ignore, watch, verify, retry, cancel})
-        EXPECT_TRUE(ExportActions::run(model, ops, key, e, true)) << key.toStdString();
+        EXPECT_TRUE(ExportActions::run(*model.exports(), ops, key, e, true)) << key.toStdString();
     for (const QString& key : {open, archive, verify, cancel})
-        EXPECT_TRUE(ExportActions::run(model, ops, key, e, false)) << key.toStdString();
+        EXPECT_TRUE(ExportActions::run(*model.exports(), ops, key, e, false)) << key.toStdString();
     // A row has no relocating, ignoring, watching or retrying.
     for (const QString& key : {choose, ignore, watch, retry, QString("nonsense")})
-        EXPECT_FALSE(ExportActions::run(model, ops, key, e, false)) << key.toStdString();
+        EXPECT_FALSE(ExportActions::run(*model.exports(), ops, key, e, false)) << key.toStdString();
     EXPECT_EQ(calls, (QStringList{"openLast", "archive /x/Export/", "relocate", "ignore", "watch",
                                   "verifyLast", "retry", "cancelLast", "openEarlier /x/Export/",
                                   "archive /x/Export/", "verifyEarlier /x/Export/",
@@ -158,17 +158,19 @@ TEST_F(TrackAgainTest, ForgetsTheIgnoredFolderAndChecksAgain) {
     const QString root = testing_support::baseDir() + "/e/Export/";
     testing_support::writeFile(root + "MANIFEST.csv", "path,sha256\n");
     Model model;
-    model.setLastExport({"2026-03-01 10:00", 0, "Documents", root, true, {}});
+    model.exports()->setLastExport({"2026-03-01 10:00", 0, "Documents", root, true, {}});
     ASSERT_TRUE(State::set("exportIgnoredRoot", root));
-    model.setExportState(ExportState::of(Kind::ignored));
-    const ExportChips chips = ExportActions::card(model.exportState(), model.mode(),
-                                                  model.canAdminExports(), exportOps());
+    model.exports()->setExportState(ExportState::of(Kind::ignored));
+    const ExportChips chips = ExportActions::card(model.exports()->exportState(), model.mode(),
+                                                  model.exports()->canAdminExports(), exportOps());
     ASSERT_TRUE(chips.keys.contains(watch));
 
-    ASSERT_TRUE(ExportActions::run(model, exportOps(), watch, model.lastExport(), true));
+    ASSERT_TRUE(ExportActions::run(*model.exports(), exportOps(), watch,
+                                   model.exports()->lastExport(), true));
     EXPECT_EQ(State::get("exportIgnoredRoot"), "");
-    EXPECT_EQ(model.exportState().kind, Kind::unknown); // until the forced check answers
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.exportState().kind == Kind::ok; }, 5000));
+    EXPECT_EQ(model.exports()->exportState().kind, Kind::unknown); // until the forced check answers
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return model.exports()->exportState().kind == Kind::ok; }, 5000));
 }
 
 class OpenExportTest : public HomeTest {
@@ -185,7 +187,7 @@ TEST_F(OpenExportTest, FoldersOpenAndPackedExportsAreShownInTheirFolder) {
     for (const QString& root : {folder, packed, testing_support::baseDir() + "/gone/Export/"}) {
         ExportInfo e;
         e.root = root;
-        model.openEarlierExport(e);
+        model.exports()->openEarlierExport(e);
     }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return workspace.opened.size() == 1 && workspace.revealed.size() == 1; }, 5000));

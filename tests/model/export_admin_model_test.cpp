@@ -33,11 +33,12 @@ protected:
 
     // Every busy text the model shows, in order, "-" for idle.
     void recordBusy(Model& model) {
-        QObject::connect(&model, &Model::exportAdminBusyChanged,
-                         [this, &model] { busy.append(model.exportAdminBusy().value_or("-")); });
+        QObject::connect(model.exports(), &KnownExports::exportAdminBusyChanged, [this, &model] {
+            busy.append(model.exports()->exportAdminBusy().value_or("-"));
+        });
     }
     bool idle(Model& model) {
-        return waitFor([&] { return !model.exportAdminBusy() && awake.held() == 0; });
+        return waitFor([&] { return !model.exports()->exportAdminBusy() && awake.held() == 0; });
     }
 
     platform::OpenPanelDouble panel;
@@ -52,8 +53,8 @@ TEST_F(ExportAdminModelTest, OfferedOutsideTheStandardMode) {
     for (const auto& [mode, offered] : QList<std::pair<AppMode, bool>>{
              {AppMode::standard, false}, {AppMode::advanced, true}, {AppMode::pro, true}}) {
         model.setMode(mode);
-        EXPECT_EQ(model.canAdminExports(), offered);
-        EXPECT_EQ(model.property("canAdminExports").toBool(), offered);
+        EXPECT_EQ(model.exports()->canAdminExports(), offered);
+        EXPECT_EQ(model.exports()->property("canAdminExports").toBool(), offered);
     }
 }
 
@@ -67,7 +68,7 @@ TEST_F(ExportAdminModelTest, MoveOnOneVolumeShowsOnlyTheStartAndTheNotice) {
     model.setErrorText("old error");
     recordBusy(model);
 
-    model.moveExport(e);
+    model.exports()->moveExport(e);
 
     ASSERT_EQ(panel.requests.size(), 1);
     EXPECT_EQ(panel.requests[0].message,
@@ -97,7 +98,7 @@ TEST_F(ExportAdminModelTest, MoveToAnotherVolumeShowsTheCounts) {
     alerts.script.push_back({0, {}});
     Model model;
     recordBusy(model);
-    model.moveExport(e);
+    model.exports()->moveExport(e);
     ASSERT_TRUE(idle(model));
     EXPECT_EQ(busy, (QStringList{"Moving “Export”…", "Moving “Export”: 50 of 120 files…",
                                  "Moving “Export”: 100 of 120 files…",
@@ -111,7 +112,7 @@ TEST_F(ExportAdminModelTest, MoveFailureShowsItsTextAndEndsKeepAwake) {
     panel.answer = baseDir() + "/e/Export/Work";
     alerts.script.push_back({0, {}});
     Model model;
-    model.moveExport(e);
+    model.exports()->moveExport(e);
     ASSERT_TRUE(idle(model));
     EXPECT_EQ(model.errorText(), "An export cannot be moved into itself.");
     EXPECT_EQ(model.message(), std::nullopt);
@@ -124,19 +125,19 @@ TEST_F(ExportAdminModelTest, CancellingTheChooserOrTheAlertChangesNothing) {
     model.setMessage("earlier notice");
     model.setErrorText("earlier error");
 
-    model.moveExport(e); // the chooser is cancelled
+    model.exports()->moveExport(e); // the chooser is cancelled
     EXPECT_TRUE(alerts.shown.isEmpty());
 
     panel.answer = folder(baseDir() + "/disk");
     alerts.script.push_back({1, {}}); // "Cancel"
-    model.moveExport(e);
+    model.exports()->moveExport(e);
     alerts.script.push_back({-1, {}}); // closed
-    model.moveExport(e);
+    model.exports()->moveExport(e);
 
     EXPECT_EQ(alerts.shown.size(), 2);
     EXPECT_EQ(model.message(), "earlier notice");
     EXPECT_EQ(model.errorText(), "earlier error");
-    EXPECT_EQ(model.exportAdminBusy(), std::nullopt);
+    EXPECT_EQ(model.exports()->exportAdminBusy(), std::nullopt);
     EXPECT_TRUE(awake.reasons().isEmpty());
     EXPECT_TRUE(QFile::exists(e.root + "MANIFEST.csv"));
 }
@@ -147,10 +148,10 @@ TEST_F(ExportAdminModelTest, NothingStartsWhileBusyOrWhileFreeSpaceWorks) {
     Model model;
     model.setMessage("earlier notice");
     model.setErrorText("earlier error");
-    model.deleteExport(e); // its check runs, then its alert stays open
-    EXPECT_EQ(model.exportAdminBusy(), "Checking “Export”…");
-    model.moveExport(e);
-    model.deleteExport(e);
+    model.exports()->deleteExport(e); // its check runs, then its alert stays open
+    EXPECT_EQ(model.exports()->exportAdminBusy(), "Checking “Export”…");
+    model.exports()->moveExport(e);
+    model.exports()->deleteExport(e);
     EXPECT_TRUE(panel.requests.isEmpty());
     ASSERT_TRUE(waitFor([&] { return alerts.pending.size() == 1; }));
     EXPECT_EQ(alerts.shown.size(), 1);
@@ -160,21 +161,21 @@ TEST_F(ExportAdminModelTest, NothingStartsWhileBusyOrWhileFreeSpaceWorks) {
     EXPECT_EQ(model.errorText(), std::nullopt);
     EXPECT_TRUE(awake.reasons().isEmpty());
     model.cleanup()->setBusy(true);
-    model.moveExport(e);
+    model.exports()->moveExport(e);
     EXPECT_TRUE(panel.requests.isEmpty());
     EXPECT_EQ(model.errorText(), model.t("err.cleanupBusy"));
     EXPECT_TRUE(QFile::exists(e.root + "MANIFEST.csv"));
-    EXPECT_EQ(model.exportAdminBusy(), std::nullopt);
+    EXPECT_EQ(model.exports()->exportAdminBusy(), std::nullopt);
 }
 
 TEST_F(ExportAdminModelTest, AConfirmedDeleteWaitsForNoOtherJob) {
     const ExportInfo e = exportAt(baseDir() + "/e/Export");
     Model model;
-    model.deleteExport(e);
+    model.exports()->deleteExport(e);
     ASSERT_TRUE(waitFor([&] { return alerts.pending.size() == 1; }));
-    model.setExportAdminBusy("Moving “Other”…"); // begun while the alert was open
+    model.exports()->setExportAdminBusy("Moving “Other”…"); // begun while the alert was open
     alerts.answer({0, "Export"});
-    EXPECT_EQ(model.exportAdminBusy(), "Moving “Other”…");
+    EXPECT_EQ(model.exports()->exportAdminBusy(), "Moving “Other”…");
     EXPECT_TRUE(awake.reasons().isEmpty());
     EXPECT_TRUE(QFile::exists(e.root + "MANIFEST.csv"));
 }
@@ -184,7 +185,7 @@ TEST_F(ExportAdminModelTest, DeleteAsksForTheTypedNameTrimmed) {
     Model model;
     model.setMessage("earlier notice");
     recordBusy(model);
-    model.deleteExport(e);
+    model.exports()->deleteExport(e);
     EXPECT_EQ(model.message(), std::nullopt);
     ASSERT_TRUE(waitFor([&] { return alerts.pending.size() == 1; }));
     const platform::Alert& alert = alerts.shown.at(0);
@@ -196,7 +197,7 @@ TEST_F(ExportAdminModelTest, DeleteAsksForTheTypedNameTrimmed) {
     EXPECT_EQ(alert.field, "Export");
     EXPECT_TRUE(alert.firstDestructive);
     EXPECT_EQ(alert.buttons, (QStringList{"Delete permanently", "Cancel"}));
-    EXPECT_EQ(model.exportAdminBusy(), std::nullopt);
+    EXPECT_EQ(model.exports()->exportAdminBusy(), std::nullopt);
     EXPECT_TRUE(awake.reasons().isEmpty());
 
     alerts.answer({0, " Export\n"});
@@ -216,7 +217,7 @@ TEST_F(ExportAdminModelTest, DeleteWarnsOfMessagesThatRelyOnTheExport) {
                   "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\n";
     testing_support::writeFile(e.root + "DELETED.csv", ledger);
     Model model;
-    model.deleteExport(e);
+    model.exports()->deleteExport(e);
     ASSERT_TRUE(waitFor([&] { return alerts.pending.size() == 1; }));
     EXPECT_TRUE(alerts.shown[0].text.contains(
         "\n\n1,200 messages that Dovane removed from Outlook rely on this export. Once it is "
@@ -239,16 +240,16 @@ TEST_F(ExportAdminModelTest, AfterDeletingTheLastExportTheNewestRemainingOneIsLa
                                             {"lastExportOk", "1"}})
         State::set(key, value);
     Model model;
-    model.refreshStatus();
-    ASSERT_EQ(model.lastExport().root, newer.root);
+    model.health()->refreshStatus();
+    ASSERT_EQ(model.exports()->lastExport().root, newer.root);
 
     alerts.script.push_back({0, "Newer"});
-    model.deleteExport(model.lastExport());
+    model.exports()->deleteExport(model.exports()->lastExport());
     ASSERT_TRUE(waitFor([&] { return model.message().has_value(); }));
     ASSERT_TRUE(idle(model));
     EXPECT_EQ(State::get("lastExportRoot"), "");
-    EXPECT_EQ(model.lastExport().root, older.root);
-    EXPECT_TRUE(model.earlierExports().isEmpty());
+    EXPECT_EQ(model.exports()->lastExport().root, older.root);
+    EXPECT_TRUE(model.exports()->earlierExports().isEmpty());
 }
 
 TEST_F(ExportAdminModelTest, DeleteRefusalsShowTheirTexts) {
@@ -269,7 +270,7 @@ TEST_F(ExportAdminModelTest, DeleteRefusalsShowTheirTexts) {
     Model model;
     for (const Case& c : cases) {
         alerts.script.push_back({0, c.typed});
-        model.deleteExport(c.info);
+        model.exports()->deleteExport(c.info);
         ASSERT_TRUE(waitFor([&] { return model.errorText().has_value(); }));
         EXPECT_EQ(model.errorText(), c.error) << c.typed.toStdString();
         ASSERT_TRUE(idle(model));
@@ -281,35 +282,38 @@ TEST_F(ExportAdminModelTest, DeleteRefusalsShowTheirTexts) {
 TEST_F(ExportAdminModelTest, RelocateIgnoreAndWatchTheLastExport) {
     const ExportInfo e = exportAt(baseDir() + "/moved/Export");
     Model model;
-    model.setLastExport({"2026-03-01 10:00", 2, "Documents", baseDir() + "/old/Export/", true, {}});
+    model.exports()->setLastExport(
+        {"2026-03-01 10:00", 2, "Documents", baseDir() + "/old/Export/", true, {}});
     State::set("exportIgnoredRoot", baseDir() + "/old/Export/");
 
-    model.relocateExport(); // cancelled
-    EXPECT_EQ(model.lastExport().root, baseDir() + "/old/Export/");
+    model.exports()->relocateExport(); // cancelled
+    EXPECT_EQ(model.exports()->lastExport().root, baseDir() + "/old/Export/");
     panel.answer = e.root.chopped(1);
-    model.relocateExport();
+    model.exports()->relocateExport();
     ASSERT_EQ(panel.requests.size(), 2);
     EXPECT_EQ(panel.requests[1].message, "Choose the export folder");
     EXPECT_EQ(panel.requests[1].prompt, "Choose location");
     EXPECT_TRUE(panel.requests[1].files);
     EXPECT_FALSE(panel.requests[1].createFolders);
-    EXPECT_EQ(model.lastExport().root, e.root);
+    EXPECT_EQ(model.exports()->lastExport().root, e.root);
     EXPECT_EQ(State::get("lastExportRoot"), e.root);
     EXPECT_EQ(State::get("exportIgnoredRoot"), "");
     EXPECT_FALSE(QFile::exists(Paths::exportMoves()));
-    EXPECT_TRUE(waitFor([&] { return model.exportState().kind == ExportState::Kind::ok; }));
+    EXPECT_TRUE(
+        waitFor([&] { return model.exports()->exportState().kind == ExportState::Kind::ok; }));
 
-    model.ignoreExport();
+    model.exports()->ignoreExport();
     EXPECT_EQ(State::get("exportIgnoredRoot"), e.root);
-    EXPECT_EQ(model.exportState().kind, ExportState::Kind::ignored);
+    EXPECT_EQ(model.exports()->exportState().kind, ExportState::Kind::ignored);
 
-    model.watchExport();
+    model.exports()->watchExport();
     EXPECT_EQ(State::get("exportIgnoredRoot"), "");
-    EXPECT_TRUE(waitFor([&] { return model.exportState().kind == ExportState::Kind::ok; }));
+    EXPECT_TRUE(
+        waitFor([&] { return model.exports()->exportState().kind == ExportState::Kind::ok; }));
 
     testing_support::writeFile(baseDir() + "/e/Packed.zip", "PK");
     panel.answer = baseDir() + "/e/Packed.zip";
-    model.relocateExport();
+    model.exports()->relocateExport();
     EXPECT_EQ(State::get("lastExportRoot"), baseDir() + "/e/Packed.zip"); // a file keeps its name
 }
 
@@ -317,28 +321,28 @@ TEST_F(ExportAdminModelTest, OpeningTheLastExportFolder) {
     const ExportInfo e = exportAt(baseDir() + "/e/Export");
     platform::WorkspaceDouble workspace;
     Model model;
-    model.openExportFolder(); // no last export: nothing
-    model.setLastExport(e);
-    model.setExportOpenFailed(true);
-    model.openExportFolder();
+    model.exports()->openExportFolder(); // no last export: nothing
+    model.exports()->setLastExport(e);
+    model.exports()->setExportOpenFailed(true);
+    model.exports()->openExportFolder();
     ASSERT_TRUE(waitFor([&] { return workspace.opened.size() == 1; }));
     EXPECT_EQ(workspace.opened[0], e.root);
-    EXPECT_FALSE(model.exportOpenFailed());
+    EXPECT_FALSE(model.exports()->exportOpenFailed());
 
     // A packed export is shown selected in its folder, never opened itself.
     testing_support::writeFile(baseDir() + "/e/Packed.zip", "PK");
-    model.setExportOpenFailed(true);
-    model.setLastExport(
+    model.exports()->setExportOpenFailed(true);
+    model.exports()->setLastExport(
         {"2026-03-01 10:00", 1, "Documents", baseDir() + "/e/Packed.zip", true, {}});
-    model.openExportFolder();
+    model.exports()->openExportFolder();
     ASSERT_TRUE(waitFor([&] { return workspace.revealed.size() == 1; }));
     EXPECT_EQ(workspace.revealed[0], QStringList{baseDir() + "/e/Packed.zip"});
-    EXPECT_FALSE(model.exportOpenFailed());
+    EXPECT_FALSE(model.exports()->exportOpenFailed());
 
-    model.setLastExport(
+    model.exports()->setLastExport(
         {"2026-03-01 10:00", 1, "Documents", baseDir() + "/unplugged/Export/", true, {}});
-    model.openExportFolder();
-    EXPECT_TRUE(waitFor([&] { return model.exportOpenFailed(); }));
+    model.exports()->openExportFolder();
+    EXPECT_TRUE(waitFor([&] { return model.exports()->exportOpenFailed(); }));
     EXPECT_EQ(workspace.revealed.size(), 1);
     EXPECT_EQ(workspace.opened.size(), 1);
 }

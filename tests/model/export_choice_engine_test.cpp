@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QSignalSpy>
 
 using testing_support::baseDir;
 using testing_support::readFile;
@@ -42,8 +43,8 @@ protected:
             item.selected = true;
             items.append(item);
         }
-        model.setExportItems(items);
-        model.setActiveExportAcc("Work");
+        model.exportRun()->setExportItems(items);
+        model.exportRun()->setActiveExportAcc("Work");
     }
 
     // Lets the event loop deliver engine answers; bounded so a lost answer fails the test.
@@ -69,18 +70,18 @@ TEST_F(ExportChoiceEngine, EnteringTheChoiceCountsTheYearsOfTheFolders) {
     Model model;
     offer(model);
     model.setStep(Step::exportPick);
-    ASSERT_TRUE(model.yearsReading());
+    ASSERT_TRUE(model.exportRun()->yearsReading());
     EXPECT_FALSE(QFile::exists(Paths::yearsOut()));
     EXPECT_EQ(readFile(Paths::yearsSpec()), "7\trecv\tWork/Folder 7\n8\trecv\tWork/Folder 8\n");
     writeFile(Paths::yearsOut(), "Y\t7\t2020\t6\nY\t7\t2021\t4\nD\t7\nY\t8\t2021\t1\n");
 
-    ASSERT_TRUE(waitFor([&] { return !model.yearsReading(); }));
-    EXPECT_FALSE(model.yearsFailed());
-    EXPECT_EQ(model.yearData().keys(), QStringList{"XF7"}); // 8 never finished
-    EXPECT_EQ(model.exportYearChoices().first(), 2026);     // not every folder is counted
-    model.setExportFrom(2021);
-    EXPECT_EQ(model.exportShown(model.exportItems()[0]), 4);
-    EXPECT_EQ(model.exportShown(model.exportItems()[1]), std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return !model.exportRun()->yearsReading(); }));
+    EXPECT_FALSE(model.exportRun()->yearsFailed());
+    EXPECT_EQ(model.exportRun()->yearData().keys(), QStringList{"XF7"}); // 8 never finished
+    EXPECT_EQ(model.exportRun()->exportYearChoices().first(), 2026); // not every folder is counted
+    model.exportRun()->setExportFrom(2021);
+    EXPECT_EQ(model.exportRun()->exportShown(model.exportRun()->exportItems()[0]), 4);
+    EXPECT_EQ(model.exportRun()->exportShown(model.exportRun()->exportItems()[1]), std::nullopt);
 }
 
 TEST_F(ExportChoiceEngine, LeavingTheChoiceCancelsAndTheLateAnswerChangesNothing) {
@@ -88,27 +89,28 @@ TEST_F(ExportChoiceEngine, LeavingTheChoiceCancelsAndTheLateAnswerChangesNothing
     faults("years\tdelay\t1500\nyears\tignore-sigterm\t1\nyears\tanswer\tERR\\tother");
     Model model;
     offer(model);
+    QSignalSpy counts(model.exportRun(), &ExportRunFlow::yearsReadingChanged);
     model.setStep(Step::exportPick);
-    ASSERT_TRUE(model.yearsReading());
+    ASSERT_TRUE(model.exportRun()->yearsReading());
     writeFile(Paths::yearsOut(), "Y\t7\t2020\t6\nD\t7\n");
     model.setStep(Step::home);
-    EXPECT_EQ(model.yearsRun, 2);
-    EXPECT_FALSE(model.yearsReading());
-    EXPECT_EQ(model.yearData().keys(), QStringList{"XF7"}); // finished so far: kept
+    EXPECT_EQ(counts.count(), 2); // started, then stopped
+    EXPECT_FALSE(model.exportRun()->yearsReading());
+    EXPECT_EQ(model.exportRun()->yearData().keys(), QStringList{"XF7"}); // finished so far: kept
 
     // The stale answer arrives once the engine lets go of its lock.
     ASSERT_TRUE(waitFor([] { return !QFile::exists(Paths::runLock()); }, 20000));
     waitFor([] { return false; }, 500);
-    EXPECT_FALSE(model.yearsFailed());
-    EXPECT_FALSE(model.yearsReading());
+    EXPECT_FALSE(model.exportRun()->yearsFailed());
+    EXPECT_FALSE(model.exportRun()->yearsReading());
 
     // Back on the choice only the missing folder is counted.
     faults("years\tanswer\tERR\\tother");
     model.setStep(Step::exportPick);
     EXPECT_EQ(readFile(Paths::yearsSpec()), "8\trecv\tWork/Folder 8\n");
-    ASSERT_TRUE(waitFor([&] { return !model.yearsReading(); }));
-    EXPECT_TRUE(model.yearsFailed()); // a current failure does count
-    EXPECT_EQ(model.yearData().keys(), QStringList{"XF7"});
+    ASSERT_TRUE(waitFor([&] { return !model.exportRun()->yearsReading(); }));
+    EXPECT_TRUE(model.exportRun()->yearsFailed()); // a current failure does count
+    EXPECT_EQ(model.exportRun()->yearData().keys(), QStringList{"XF7"});
 }
 
 TEST_F(ExportChoiceEngine, TheEstimateLeadsToTheDestinationStep) {
@@ -116,17 +118,18 @@ TEST_F(ExportChoiceEngine, TheEstimateLeadsToTheDestinationStep) {
     space_.mount(baseDir(), {100'000'000'000});
     Model model;
     offer(model);
-    model.setYearData({{"XF7", {}}, {"XF8", {}}}); // nothing to count on the choice
+    model.exportRun()->setYearData({{"XF7", {}}, {"XF8", {}}}); // nothing to count on the choice
     model.setStep(Step::exportPick);
-    model.checkExportSpace();
+    model.exportRun()->checkExportSpace();
     EXPECT_EQ(model.step(), Step::working);
-    EXPECT_TRUE(model.estimating());
+    EXPECT_TRUE(model.exportRun()->estimating());
     EXPECT_EQ(readFile(Paths::spec()),
               "E\t7\trecv\tWork/Folder 7\t10\nE\t8\trecv\tWork/Folder 8\t10\n");
-    ASSERT_TRUE(waitFor([&] { return !model.estimating(); }));
+    ASSERT_TRUE(waitFor([&] { return !model.exportRun()->estimating(); }));
     EXPECT_EQ(model.step(), Step::exportWhere);
-    EXPECT_EQ(model.exportEstimate(), (ExportEstimate{400'000'000, 600'000'000, 20, true}));
-    EXPECT_EQ(model.timer, nullptr);
+    EXPECT_EQ(model.exportRun()->exportEstimate(),
+              (ExportEstimate{400'000'000, 600'000'000, 20, true}));
+    EXPECT_EQ(timers.running(), 0);
 }
 
 TEST_F(ExportChoiceEngine, AnEstimateThatCannotFitHereGoesBackWithDV307) {
@@ -134,10 +137,10 @@ TEST_F(ExportChoiceEngine, AnEstimateThatCannotFitHereGoesBackWithDV307) {
     space_.mount(baseDir(), {2'100'000'000});
     Model model;
     offer(model);
-    model.setYearData({{"XF7", {}}, {"XF8", {}}});
+    model.exportRun()->setYearData({{"XF7", {}}, {"XF8", {}}});
     model.setStep(Step::exportPick);
-    model.checkExportSpace();
-    ASSERT_TRUE(waitFor([&] { return !model.estimating(); }));
+    model.exportRun()->checkExportSpace();
+    ASSERT_TRUE(waitFor([&] { return !model.exportRun()->estimating(); }));
     EXPECT_EQ(model.step(), Step::exportPick);
     ASSERT_TRUE(model.errorText().has_value());
     EXPECT_TRUE(model.errorText()->endsWith("(error code: DV-307)"));
@@ -147,21 +150,22 @@ TEST_F(ExportChoiceEngine, TheEstimateCancelsARunningCountAndCanBeCancelled) {
     faults("years\tdelay\t60000\nestimate\tdelay\t60000");
     Model model;
     offer(model);
+    QSignalSpy counts(model.exportRun(), &ExportRunFlow::yearsReadingChanged);
     model.setStep(Step::exportPick);
-    ASSERT_TRUE(model.yearsReading());
-    model.checkExportSpace();
-    EXPECT_FALSE(model.yearsReading());
-    EXPECT_EQ(model.yearsRun, 2);
-    ASSERT_TRUE(model.estimating());
+    ASSERT_TRUE(model.exportRun()->yearsReading());
+    model.exportRun()->checkExportSpace();
+    EXPECT_FALSE(model.exportRun()->yearsReading());
+    EXPECT_EQ(counts.count(), 2); // the count was stopped
+    ASSERT_TRUE(model.exportRun()->estimating());
     // Wait until the estimate holds the engine lock, then stop it from the working screen.
     ASSERT_TRUE(waitFor([] { return QFile::exists(Paths::runLock()); }));
-    model.engine.cancel();
-    ASSERT_TRUE(waitFor([&] { return !model.estimating(); }));
+    model.cancelRun();
+    ASSERT_TRUE(waitFor([&] { return !model.exportRun()->estimating(); }));
     EXPECT_EQ(model.step(), Step::exportPick);
-    EXPECT_EQ(model.exportEstimate(), std::nullopt);
+    EXPECT_EQ(model.exportRun()->exportEstimate(), std::nullopt);
     // Back on the choice the missing counts start again; leaving stops them for good.
-    EXPECT_TRUE(model.yearsReading());
-    EXPECT_EQ(model.yearsRun, 3);
+    EXPECT_TRUE(model.exportRun()->yearsReading());
+    EXPECT_EQ(counts.count(), 3); // and a new one started
     model.setStep(Step::home);
     waitFor([] { return false; }, 300); // the stopped engine is reaped before the next test
 }
@@ -169,11 +173,11 @@ TEST_F(ExportChoiceEngine, TheEstimateCancelsARunningCountAndCanBeCancelled) {
 TEST_F(ExportChoiceEngine, ACategoriesRefusalShowsItsError) {
     faults("categories\trefuse\tautomation");
     Model model;
-    model.setCatItems({{"Red", false, true}});
-    model.loadCategories();
-    EXPECT_TRUE(model.catsLoading());
-    model.loadCategories(); // already loading: nothing more
-    ASSERT_TRUE(waitFor([&] { return !model.catsLoading(); }));
+    model.exportRun()->setCatItems({{"Red", false, true}});
+    model.exportRun()->loadCategories();
+    EXPECT_TRUE(model.exportRun()->catsLoading());
+    model.exportRun()->loadCategories(); // already loading: nothing more
+    ASSERT_TRUE(waitFor([&] { return !model.exportRun()->catsLoading(); }));
     ASSERT_TRUE(model.errorText().has_value());
-    EXPECT_EQ(model.catItems().size(), 1);
+    EXPECT_EQ(model.exportRun()->catItems().size(), 1);
 }

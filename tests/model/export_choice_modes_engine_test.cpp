@@ -19,7 +19,7 @@ using testing_support::baseDir;
 
 namespace {
 
-const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+using fx::kSpring;
 
 class ExportChoiceModes : public HomeTest {
 protected:
@@ -89,21 +89,22 @@ TEST_F(ExportChoiceModes, TheCountedChoiceIsEstimatedAndReachesTheDestinationSte
          {Case{0, [](int) { return true; }}, Case{2024, [](int year) { return year >= 2024; }}}) {
         SCOPED_TRACE(c.from);
         Model model;
-        model.setExportItems(items());
-        model.setActiveExportAcc("Lucru");
+        model.exportRun()->setExportItems(items());
+        model.exportRun()->setActiveExportAcc("Lucru");
         model.setStep(Step::exportPick);
-        ASSERT_TRUE(waitFor([&] { return !model.yearsReading(); }));
-        ASSERT_FALSE(model.yearsFailed());
-        model.setExportFrom(c.from);
-        model.checkExportSpace();
-        ASSERT_TRUE(model.estimating());
-        ASSERT_TRUE(waitFor([&] { return !model.estimating(); }));
+        ASSERT_TRUE(waitFor([&] { return !model.exportRun()->yearsReading(); }));
+        ASSERT_FALSE(model.exportRun()->yearsFailed());
+        model.exportRun()->setExportFrom(c.from);
+        model.exportRun()->checkExportSpace();
+        ASSERT_TRUE(model.exportRun()->estimating());
+        ASSERT_TRUE(waitFor([&] { return !model.exportRun()->estimating(); }));
 
         int count = 0;
         const qint64 lo = bytesOf({"Inbox", "Projects"}, c.year, &count);
         EXPECT_EQ(model.step(), Step::exportWhere);
         EXPECT_EQ(model.errorText(), std::nullopt);
-        EXPECT_EQ(model.exportEstimate(), (ExportEstimate{lo, lo + 512 * count, count, true}));
+        EXPECT_EQ(model.exportRun()->exportEstimate(),
+                  (ExportEstimate{lo, lo + 512 * count, count, true}));
     }
 }
 
@@ -125,12 +126,12 @@ TEST_F(ExportChoiceModes, TheMailboxCategoriesFillTheCategoryChoice) {
     ConfigRow byYear;
     byYear.kind = "Y";
     byYear.value = "Tax";
-    model.setConfigRows({byYear});
-    model.setCatItems({{"Alpha", false, true}});
-    model.loadCategories();
-    ASSERT_TRUE(waitFor([&] { return !model.catsLoading(); }));
+    model.health()->setConfigRows({byYear});
+    model.exportRun()->setCatItems({{"Alpha", false, true}});
+    model.exportRun()->loadCategories();
+    ASSERT_TRUE(waitFor([&] { return !model.exportRun()->catsLoading(); }));
     EXPECT_EQ(model.errorText(), std::nullopt);
-    const QList<CatItem> cats = model.catItems();
+    const QList<CatItem> cats = model.exportRun()->catItems();
     ASSERT_EQ(cats.size(), 3);
     EXPECT_EQ(cats[0].name, "Alpha");
     EXPECT_TRUE(cats[0].selected); // chosen before the list was read again

@@ -60,26 +60,26 @@ void chooseFolders(Model& model, const QStringList& chosen) {
         item.selected = chosen.contains(f.pathText());
         items.append(item);
     }
-    model.setExportItems(items);
+    model.exportRun()->setExportItems(items);
     Dest dest;
     dest.id = QStringLiteral("custom");
     dest.title = QStringLiteral("Arhivă");
     dest.path = destPath();
-    model.setCustomDest(dest);
-    model.setDests({dest});
-    model.setDestId(dest.id);
+    model.exportRun()->setCustomDest(dest);
+    model.exportRun()->setDests({dest});
+    model.exportRun()->setDestId(dest.id);
 }
 
 // The label export of the messages labeled "Proiect", or the export of two folders.
 void choose(Model& model, const QStringList& args) {
     if (args.contains(QStringLiteral("label"))) {
         chooseFolders(model, {});
-        model.setExportMode(1);
-        model.setCatItems({{QStringLiteral("Proiect"), false, true}});
+        model.exportRun()->setExportMode(1);
+        model.exportRun()->setCatItems({{QStringLiteral("Proiect"), false, true}});
     } else {
         chooseFolders(model, {QStringLiteral("Inbox"), QStringLiteral("Projects")});
     }
-    model.setUseZip(args.contains(QStringLiteral("zip")));
+    model.exportRun()->setUseZip(args.contains(QStringLiteral("zip")));
 }
 
 // Kills the program, as a user or the system might, when finishing reaches the named point.
@@ -129,12 +129,12 @@ int main(int argc, char** argv) {
     Model model;
     const auto doneOrFailed = [&] {
         if (model.step() == Step::exportDone) {
-            say(QStringLiteral("done ") + model.exportResult().dest + u' ' +
-                QString::number(model.exportResult().files));
+            say(QStringLiteral("done ") + model.exportRun()->exportResult().dest + u' ' +
+                QString::number(model.exportRun()->exportResult().files));
             app.exit(0);
             return true;
         }
-        if (!model.resuming() && model.step() != Step::exporting) {
+        if (!model.exportRun()->resuming() && model.step() != Step::exporting) {
             say(QStringLiteral("failed ") + model.errorText().value_or(QString()));
             app.exit(1);
             return true;
@@ -144,14 +144,14 @@ int main(int argc, char** argv) {
     if (mode == QLatin1String("finish")) {
         choose(model, args);
         stopAt(args);
-        model.runExport();
+        model.exportRun()->runExport();
         say(QStringLiteral("started ") + PausedExport::load().value_or(PausedExport()).stagingRoot);
         every20ms(&model, doneOrFailed);
         return app.exec();
     }
     if (mode == QLatin1String("start")) {
         chooseFolders(model, {QStringLiteral("Inbox")});
-        model.runExport();
+        model.exportRun()->runExport();
         if (model.step() != Step::exporting) {
             say(QStringLiteral("failed ") + model.errorText().value_or(QString()));
             return 1;
@@ -165,15 +165,16 @@ int main(int argc, char** argv) {
     every20ms(&model, [&] {
         if (!resumed) {
             if (!model.startedUp) return false;
-            if (!model.paused()) {
+            if (!model.exportRun()->paused()) {
                 say(QStringLiteral("idle"));
                 app.exit(0);
                 return true;
             }
-            say(QStringLiteral("paused ") + model.paused()->reason.value_or(QString()) + u' ' +
-                QString::number(model.paused()->n));
+            say(QStringLiteral("paused ") +
+                model.exportRun()->paused()->reason.value_or(QString()) + u' ' +
+                QString::number(model.exportRun()->paused()->n));
             resumed = true;
-            model.resumeExport();
+            model.exportRun()->resumeExport();
             return false;
         }
         return doneOrFailed();

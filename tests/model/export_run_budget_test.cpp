@@ -31,7 +31,7 @@ TEST_F(ExportRunBudget, NineHundredUsedStartsAndNineHundredOneRefuses) {
         Model model;
         choose(model);
         model.setStep(Step::exportWhere);
-        model.runExport();
+        model.exportRun()->runExport();
         ASSERT_EQ(model.step() == Step::exporting, c.starts) << c.used;
         if (c.starts) {
             // The run ends through finishing; every keep-awake is ended by then.
@@ -39,7 +39,7 @@ TEST_F(ExportRunBudget, NineHundredUsedStartsAndNineHundredOneRefuses) {
                 [&] { return model.step() != Step::exporting && awake.held() == 0; }, 30000));
             // The three messages were saved through the client and count against its launch.
             EXPECT_EQ(State::get("outlookSaves"), "903");
-            EXPECT_EQ(model.exportResult().files, 3);
+            EXPECT_EQ(model.exportRun()->exportResult().files, 3);
         } else {
             ASSERT_TRUE(model.errorText().has_value());
             EXPECT_TRUE(model.errorText()->contains("DV-311"));
@@ -56,16 +56,16 @@ TEST_F(ExportRunBudget, AClientRefusingSavesPausesTheRunAndUsesUpItsLaunch) {
     faults("export\trefuse-saves-after\t1\n"); // one saved, then three refusals in a row
     Model model;
     choose(model);
-    model.runExport();
+    model.exportRun()->runExport();
     ASSERT_TRUE(settle(model));
     EXPECT_EQ(model.step(), Step::exportPaused);
-    ASSERT_TRUE(model.paused().has_value());
-    EXPECT_EQ(model.paused()->blocked, true);
-    EXPECT_EQ(model.paused()->n, 1);
-    EXPECT_FALSE(model.paused()->reason.has_value());
-    EXPECT_FALSE(model.paused()->phase.has_value());
-    EXPECT_EQ(model.paused()->outlookLaunch, 1'700'000'000);
+    ASSERT_TRUE(model.exportRun()->paused().has_value());
+    EXPECT_EQ(model.exportRun()->paused()->blocked, true);
+    EXPECT_EQ(model.exportRun()->paused()->n, 1);
+    EXPECT_FALSE(model.exportRun()->paused()->reason.has_value());
+    EXPECT_FALSE(model.exportRun()->paused()->phase.has_value());
+    EXPECT_EQ(model.exportRun()->paused()->outlookLaunch, 1'700'000'000);
     EXPECT_EQ(State::get("outlookSaves"), "1000");
-    EXPECT_EQ(PausedExport::load(), model.paused());
+    EXPECT_EQ(PausedExport::load(), model.exportRun()->paused());
     EXPECT_EQ(awake.held(), 0);
 }

@@ -7,8 +7,9 @@
 TEST_F(ExportRun, StartsTheEngineAndHandsTheAnswerToFinishing) {
     Model model;
     choose(model);
-    model.runExport();
+    model.exportRun()->runExport();
     ASSERT_EQ(model.step(), Step::exporting);
+    EXPECT_EQ(power.listeners(), 1); // the run's sleep watcher
     const auto running = PausedExport::load();
     ASSERT_TRUE(running.has_value());
     EXPECT_EQ(running->phase, "running");
@@ -26,13 +27,12 @@ TEST_F(ExportRun, StartsTheEngineAndHandsTheAnswerToFinishing) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return model.step() != Step::exporting && awake.held() == 0; }, 30000));
     EXPECT_EQ(model.step(), Step::exportDone) << model.errorText().value_or("").toStdString();
-    EXPECT_EQ(model.exportResult().files, 3);
-    EXPECT_EQ(model.exportResult().scopeTotal, 3);
-    EXPECT_EQ(model.exportResult().abortCode, 0);
+    EXPECT_EQ(model.exportRun()->exportResult().files, 3);
+    EXPECT_EQ(model.exportRun()->exportResult().scopeTotal, 3);
+    EXPECT_EQ(model.exportRun()->exportResult().abortCode, 0);
     EXPECT_FALSE(PausedExport::load().has_value());
-    EXPECT_FALSE(model.timer);
-    EXPECT_FALSE(model.outlookWatch);
-    EXPECT_FALSE(model.sleepWatch);
+    EXPECT_EQ(timers.running(), 0);  // the progress poll
+    EXPECT_EQ(power.listeners(), 0); // the run's watchers are gone
 }
 
 TEST_F(ExportRun, ASpaceNoteThatBlocksStartsNothing) {
@@ -46,9 +46,9 @@ TEST_F(ExportRun, ASpaceNoteThatBlocksStartsNothing) {
     estimate.est = 50'000'000'000;
     estimate.count = 3;
     estimate.sure = true;
-    model.setExportEstimate(estimate);
-    ASSERT_TRUE(model.spaceBlocks());
-    model.runExport();
+    model.exportRun()->setExportEstimate(estimate);
+    ASSERT_TRUE(model.exportRun()->spaceBlocks());
+    model.exportRun()->runExport();
     // Refused without a word: the space note on the screen already says why.
     EXPECT_EQ(model.step(), Step::exportWhere);
     EXPECT_EQ(model.errorText(), QString("kept"));
@@ -62,7 +62,7 @@ TEST_F(ExportRun, FreeSpaceOfOneBillionBytesStartsAndOneLessRefuses) {
     Model model;
     choose(model);
     model.setStep(Step::exportWhere);
-    model.runExport();
+    model.exportRun()->runExport();
     EXPECT_EQ(model.step(), Step::exportWhere);
     ASSERT_TRUE(model.errorText().has_value());
     EXPECT_TRUE(model.errorText()->contains("DV-305")) << model.errorText()->toStdString();
@@ -70,7 +70,7 @@ TEST_F(ExportRun, FreeSpaceOfOneBillionBytesStartsAndOneLessRefuses) {
     EXPECT_EQ(awake.reasons().size(), 0);
 
     stagingFree(1'000'000'000);
-    model.runExport();
+    model.exportRun()->runExport();
     EXPECT_EQ(model.step(), Step::exporting);
     EXPECT_FALSE(model.errorText().has_value());
     ASSERT_TRUE(settle(model));
@@ -83,18 +83,18 @@ TEST_F(ExportRun, DestinationProblemsRefuseTheStart) {
     Dest unwritable = dest_;
     unwritable.path = testing_support::baseDir() + "/plain-file";
     testing_support::writeFile(unwritable.path, "x");
-    model.setCustomDest(unwritable);
-    model.setDests({unwritable});
-    model.runExport();
+    model.exportRun()->setCustomDest(unwritable);
+    model.exportRun()->setDests({unwritable});
+    model.exportRun()->runExport();
     ASSERT_TRUE(model.errorText().has_value());
     EXPECT_TRUE(model.errorText()->contains("DV-314"));
 
     volumes.mount(dest_.path, {kPlenty, QStringLiteral("msdos")});
-    model.setCustomDest(dest_);
-    model.setDests({dest_});
-    model.setUseZip(true);
-    model.setExportEstimate(ExportEstimate{0, 5'000'000'000, 3, true});
-    model.runExport();
+    model.exportRun()->setCustomDest(dest_);
+    model.exportRun()->setDests({dest_});
+    model.exportRun()->setUseZip(true);
+    model.exportRun()->setExportEstimate(ExportEstimate{0, 5'000'000'000, 3, true});
+    model.exportRun()->runExport();
     ASSERT_TRUE(model.errorText().has_value());
     EXPECT_TRUE(model.errorText()->contains("DV-315"));
     EXPECT_EQ(model.step(), Step::exportWhere);
@@ -105,7 +105,7 @@ TEST_F(ExportRun, AStagingNameOfTheSameMinuteGetsANumber) {
     QDir().mkpath(Paths::staging() + "Dovane-Export_2026-12-16_0705");
     Model model;
     choose(model);
-    model.runExport();
+    model.exportRun()->runExport();
     EXPECT_EQ(recordedRoot(), Paths::staging() + "Dovane-Export_2026-12-16_0705_2/");
     ASSERT_TRUE(settle(model));
 }
@@ -114,12 +114,12 @@ TEST_F(ExportRun, CancelDiscardsANewRunAndPausesAResumedOne) {
     faults("export\tdelay\t20000\n");
     Model model;
     choose(model);
-    model.runExport();
+    model.exportRun()->runExport();
     engineStarted();
     const QString root = recordedRoot();
     stageOne(root);
     QDir().mkpath(root.chopped(1) + ".quarantine.noindex/x");
-    model.engine.cancel();
+    model.cancelRun();
     ASSERT_TRUE(settle(model));
     EXPECT_EQ(model.step(), Step::exportPick);
     EXPECT_TRUE(gone(root));
@@ -135,20 +135,20 @@ TEST_F(ExportRun, CancelDiscardsANewRunAndPausesAResumedOne) {
     resumed.n = 0;
     stageOne(resumed.stagingRoot);
     QFile::remove(Paths::runLock()); // the cancelled engine left its lock behind
-    model.setResuming(true);
-    model.launchExport(resumed, dest_, true);
+    model.exportRun()->setResuming(true);
+    model.exportRun()->launchExport(resumed, dest_, true);
     ASSERT_EQ(model.step(), Step::exporting);
     engineStarted();
-    model.engine.cancel();
+    model.cancelRun();
     ASSERT_TRUE(settle(model));
     EXPECT_EQ(model.step(), Step::exportPaused);
-    ASSERT_TRUE(model.paused().has_value());
-    EXPECT_EQ(model.paused()->reason, "cancel");
-    EXPECT_EQ(model.paused()->n, 1);
-    EXPECT_FALSE(model.paused()->phase.has_value());
-    EXPECT_FALSE(model.resuming());
+    ASSERT_TRUE(model.exportRun()->paused().has_value());
+    EXPECT_EQ(model.exportRun()->paused()->reason, "cancel");
+    EXPECT_EQ(model.exportRun()->paused()->n, 1);
+    EXPECT_FALSE(model.exportRun()->paused()->phase.has_value());
+    EXPECT_FALSE(model.exportRun()->resuming());
     EXPECT_TRUE(QFileInfo::exists(resumed.stagingRoot + "Lucru/Inbox/kept.eml"));
-    EXPECT_EQ(PausedExport::load(), model.paused());
+    EXPECT_EQ(PausedExport::load(), model.exportRun()->paused());
     EXPECT_EQ(awake.held(), 0);
 }
 
@@ -157,26 +157,26 @@ TEST_F(ExportRun, DiskGuardKeepsGoingAtTheReserveAndStopsOneByteBelow) {
     stagingFree(2'000'000'000);
     Model model;
     choose(model);
-    model.runExport();
+    model.exportRun()->runExport();
     engineStarted();
     stageOne(recordedRoot());
     timers.advance(500);
     clock.advanceSecs(3);
     timers.advance(500);
     EXPECT_EQ(model.step(), Step::exporting);
-    EXPECT_FALSE(model.diskStop);
+    EXPECT_FALSE(engineEnded(200));
 
     stagingFree(1'999'999'999);
     clock.advanceMSecs(1000); // within the 2-second spacing: not checked yet
     timers.advance(500);
-    EXPECT_FALSE(model.diskStop);
+    EXPECT_FALSE(engineEnded(200));
     clock.advanceMSecs(1500);
     timers.advance(500);
-    EXPECT_TRUE(model.diskStop);
+    EXPECT_TRUE(engineEnded()); // stopped for the disk
     ASSERT_TRUE(settle(model));
     EXPECT_EQ(model.step(), Step::exportPaused);
-    ASSERT_TRUE(model.paused().has_value());
-    EXPECT_EQ(model.paused()->reason, "disk");
+    ASSERT_TRUE(model.exportRun()->paused().has_value());
+    EXPECT_EQ(model.exportRun()->paused()->reason, "disk");
     ASSERT_TRUE(model.errorText().has_value());
     EXPECT_TRUE(model.errorText()->contains("DV-306"));
     EXPECT_EQ(awake.held(), 0);
@@ -186,16 +186,15 @@ TEST_F(ExportRun, ClientQuittingStopsTheEngineAndPausesTheRun) {
     faults("export\tdelay\t20000\n");
     Model model;
     choose(model);
-    model.runExport();
+    model.exportRun()->runExport();
     engineStarted();
     stageOne(recordedRoot());
     clientFacts(false);
     ASSERT_TRUE(settle(model));
     EXPECT_EQ(model.step(), Step::exportPaused);
-    ASSERT_TRUE(model.paused().has_value());
-    EXPECT_EQ(model.paused()->reason, "outlook");
+    ASSERT_TRUE(model.exportRun()->paused().has_value());
+    EXPECT_EQ(model.exportRun()->paused()->reason, "outlook");
     EXPECT_FALSE(model.errorText().has_value()); // kept paused without a text
-    EXPECT_FALSE(model.outlookClosedStop);
     EXPECT_EQ(awake.held(), 0);
 }
 
@@ -203,7 +202,7 @@ TEST_F(ExportRun, ClientQuittingWithNothingStagedDiscardsAndTells) {
     faults("export\tdelay\t20000\n");
     Model model;
     choose(model);
-    model.runExport();
+    model.exportRun()->runExport();
     engineStarted();
     const QString root = recordedRoot();
     clientFacts(false);
@@ -218,17 +217,17 @@ TEST_F(ExportRun, SleepFreezesOnceAndWakeThawsAfterFiveSeconds) {
     faults("export\tdelay\t1500\n");
     Model model;
     choose(model);
-    model.runExport();
+    model.exportRun()->runExport();
     engineStarted();
     power.sleep();
-    EXPECT_TRUE(model.engine.frozen());
+    EXPECT_TRUE(engineStopped(true));
     power.sleep();
-    EXPECT_TRUE(model.engine.frozen());
+    EXPECT_TRUE(engineStopped(true));
     power.wake();
     timers.advance(4999);
-    EXPECT_TRUE(model.engine.frozen());
+    EXPECT_TRUE(engineStopped(true));
     timers.advance(1);
-    EXPECT_FALSE(model.engine.frozen());
+    EXPECT_TRUE(engineStopped(false));
     ASSERT_TRUE(settle(model));
     const auto handed = PausedExport::load();
     ASSERT_TRUE(handed.has_value());
@@ -257,7 +256,7 @@ TEST_F(ExportRun, EngineAnswersThatAreNotOkEndTheRunByWhatWasStaged) {
         QFile::remove(Paths::runLock());
         Model model;
         choose(model);
-        model.runExport();
+        model.exportRun()->runExport();
         const QString root = recordedRoot();
         if (c.stage) stageOne(root);
         ASSERT_TRUE(settle(model)) << c.answer;
@@ -269,10 +268,10 @@ TEST_F(ExportRun, EngineAnswersThatAreNotOkEndTheRunByWhatWasStaged) {
             EXPECT_FALSE(model.errorText().has_value()) << c.answer;
         }
         if (*c.reason) {
-            ASSERT_TRUE(model.paused().has_value()) << c.answer;
-            EXPECT_EQ(model.paused()->reason, QString(c.reason)) << c.answer;
+            ASSERT_TRUE(model.exportRun()->paused().has_value()) << c.answer;
+            EXPECT_EQ(model.exportRun()->paused()->reason, QString(c.reason)) << c.answer;
         } else {
-            EXPECT_FALSE(model.paused().has_value()) << c.answer;
+            EXPECT_FALSE(model.exportRun()->paused().has_value()) << c.answer;
             EXPECT_TRUE(gone(root)) << c.answer;
         }
         EXPECT_EQ(awake.held(), 0) << c.answer;
@@ -284,12 +283,12 @@ TEST_F(ExportRun, EngineAnswersThatAreNotOkEndTheRunByWhatWasStaged) {
 TEST_F(ExportRun, ByLabelListsTheAccountsThenTheChosenLabels) {
     Model model;
     choose(model);
-    model.setExportMode(1);
+    model.exportRun()->setExportMode(1);
     CatItem taxes{"Taxe\t2025", true, true};
     CatItem other{"Altele", false, false};
     CatItem trips{"Călătorii", false, true};
-    model.setCatItems({taxes, other, trips});
-    model.runExport();
+    model.exportRun()->setCatItems({taxes, other, trips});
+    model.exportRun()->runExport();
     ASSERT_EQ(model.step(), Step::exporting);
     EXPECT_EQ(QString::fromUtf8(testing_support::readFile(Paths::spec())),
               "A\tLucru\nC\tTaxe 2025\nC\tCălătorii\n");

@@ -13,12 +13,12 @@ TEST_F(ExportRun, WakeWithLowDiskOrTheClientGoneEndsTheRun) {
         stagingFree(kPlenty);
         Model model;
         choose(model);
-        model.runExport();
+        model.exportRun()->runExport();
         engineStarted();
         stageOne(recordedRoot());
         ASSERT_EQ(model.step(), Step::exporting) << c.reason;
         power.sleep();
-        ASSERT_TRUE(model.engine.frozen()) << c.reason;
+        ASSERT_TRUE(engineStopped(true)) << c.reason;
         stagingFree(c.free);
         if (!c.clientRuns) {
             // The quit arrives while asleep; the wake check finds the client gone.
@@ -28,12 +28,12 @@ TEST_F(ExportRun, WakeWithLowDiskOrTheClientGoneEndsTheRun) {
             platform::RunningAppsSeam::set(apps.get());
         }
         power.wake();
-        EXPECT_TRUE(model.engine.frozen()) << c.reason;
+        EXPECT_TRUE(engineStopped(true)) << c.reason;
         timers.advance(5000);
-        EXPECT_TRUE(model.diskStop || model.outlookClosedStop) << c.reason;
+        EXPECT_TRUE(engineEnded()) << c.reason; // stopped for the disk or the client
         ASSERT_TRUE(settle(model)) << c.reason;
-        ASSERT_TRUE(model.paused().has_value()) << c.reason;
-        EXPECT_EQ(model.paused()->reason, c.reason);
+        ASSERT_TRUE(model.exportRun()->paused().has_value()) << c.reason;
+        EXPECT_EQ(model.exportRun()->paused()->reason, c.reason);
         EXPECT_EQ(awake.held(), 0) << c.reason;
         QDir(Paths::staging()).removeRecursively();
         Paths::ensureStaging();

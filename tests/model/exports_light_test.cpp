@@ -10,7 +10,12 @@ namespace {
 class LightCheck : public StatusTest {
 protected:
     void setLast(const QString& root, int count) {
-        model_.setLastExport({"2026-03-10 10:00", count, "USB", root, true, {}});
+        model_.exports()->setLastExport({"2026-03-10 10:00", count, "USB", root, true, {}});
+    }
+    // The light checks that looked at `root` so far: each begins by asking whether it exists.
+    int looks(const QString& root) {
+        EXPECT_TRUE(platform::waitForWorkers(std::chrono::seconds(10)));
+        return int(volumes.asked().count(root));
     }
     // Gives results of checks the time to arrive, for checks whose result must not show.
     static void settle() {
@@ -19,57 +24,57 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     bool settled() {
-        return waitFor([&] { return model_.exportState().kind != Kind::unknown; });
+        return waitFor([&] { return model_.exports()->exportState().kind != Kind::unknown; });
     }
+    platform::VolumesDouble volumes;
     Model model_;
 };
 
 } // namespace
 
 TEST_F(LightCheck, NoLastExportIsNoneWithoutAnyCheck) {
-    model_.checkExportLight(true);
-    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::none));
-    EXPECT_FALSE(model_.lastLightCheck.isValid());
+    model_.exports()->checkExportLight(true);
+    EXPECT_EQ(model_.exports()->exportState(), ExportState::of(Kind::none));
+    EXPECT_TRUE(volumes.asked().isEmpty());
 }
 
 TEST_F(LightCheck, IgnoredExportIsNeverCheckedButOnlyOnExactRoot) {
     const QString root = exportFolder("Watched", 2, 2);
     setLast(root, 2);
     State::set("exportIgnoredRoot", root);
-    model_.checkExportLight(true);
-    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::ignored));
-    EXPECT_FALSE(model_.lastLightCheck.isValid());
+    model_.exports()->checkExportLight(true);
+    EXPECT_EQ(model_.exports()->exportState(), ExportState::of(Kind::ignored));
+    EXPECT_EQ(looks(root), 0);
 
     State::set("exportIgnoredRoot", root.chopped(1));
-    model_.checkExportLight(false);
-    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::unknown));
+    model_.exports()->checkExportLight(false);
+    EXPECT_EQ(model_.exports()->exportState(), ExportState::of(Kind::unknown));
     ASSERT_TRUE(settled());
-    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::ok));
+    EXPECT_EQ(model_.exports()->exportState(), ExportState::of(Kind::ok));
 }
 
 TEST_F(LightCheck, CompleteExportRecordsWhenItWasChecked) {
     const QString root = exportFolder("Complete", 3, 3);
     setLast(root, 3);
-    model_.checkExportLight(false);
+    model_.exports()->checkExportLight(false);
     ASSERT_TRUE(settled());
-    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::ok));
-    EXPECT_EQ(model_.exportCheckedAt(), "2026-03-14 09:30");
+    EXPECT_EQ(model_.exports()->exportState(), ExportState::of(Kind::ok));
+    EXPECT_EQ(model_.exports()->exportCheckedAt(), "2026-03-14 09:30");
     EXPECT_EQ(State::get("exportCheckedAt"), "2026-03-14 09:30");
 
     // An incomplete one leaves the record of the last good check alone.
     QFile::remove(root + "Work/Inbox/0.eml");
     clock.advanceSecs(3600);
-    model_.checkExportLight(true);
-    ASSERT_TRUE(waitFor([&] { return model_.exportState().kind == Kind::partial; }));
-    EXPECT_EQ(model_.exportState(), ExportState::partial(2, 3, false));
-    EXPECT_EQ(model_.exportCheckedAt(), "2026-03-14 09:30");
+    model_.exports()->checkExportLight(true);
+    ASSERT_TRUE(waitFor([&] { return model_.exports()->exportState().kind == Kind::partial; }));
+    EXPECT_EQ(model_.exports()->exportState(), ExportState::partial(2, 3, false));
+    EXPECT_EQ(model_.exports()->exportCheckedAt(), "2026-03-14 09:30");
     EXPECT_EQ(State::get("exportCheckedAt"), "2026-03-14 09:30");
 }
 
 TEST_F(LightCheck, AFoundExportRemembersTheKindOfItsVolume) {
     // Each export folder here stands for the mount point of a network share.
     platform::MountedVolumesDouble mounted({testing_support::baseDir() + "/exports"});
-    platform::VolumesDouble volumes;
     const QString share = exportFolder("Share", 2, 2);
     const QString short_ = exportFolder("Short", 1, 2);
     for (const QString& root : {share, short_}) {
@@ -77,58 +82,59 @@ TEST_F(LightCheck, AFoundExportRemembersTheKindOfItsVolume) {
         mounted.setFacts(root.chopped(1), {false, false});
     }
     setLast(short_, 2);
-    model_.checkExportLight(true);
-    ASSERT_TRUE(waitFor([&] { return model_.exportState().kind == Kind::partial; }));
+    model_.exports()->checkExportLight(true);
+    ASSERT_TRUE(waitFor([&] { return model_.exports()->exportState().kind == Kind::partial; }));
     EXPECT_EQ(State::get("destKind.vol:Short"), ""); // only a found export records
 
     setLast(share, 2);
-    model_.checkExportLight(true);
-    ASSERT_TRUE(waitFor([&] { return model_.exportState().kind == Kind::ok; }));
+    model_.exports()->checkExportLight(true);
+    ASSERT_TRUE(waitFor([&] { return model_.exports()->exportState().kind == Kind::ok; }));
     EXPECT_EQ(State::get("destKind.vol:Share"), "network");
 }
 
 TEST_F(LightCheck, ThrottledForTwoMinutesUnlessForcedOrUnknown) {
     const QString root = exportFolder("Throttled", 1, 1);
     setLast(root, 1);
-    model_.checkExportLight(false);
+    model_.exports()->checkExportLight(false);
     ASSERT_TRUE(settled());
-    const QDateTime first = model_.lastLightCheck;
+    const int first = looks(root);
+    EXPECT_EQ(first, 1);
 
     clock.advanceSecs(30);
-    model_.checkExportLight(false);
-    EXPECT_EQ(model_.lastLightCheck, first);
-    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::ok));
+    model_.exports()->checkExportLight(false);
+    EXPECT_EQ(looks(root), first);
+    EXPECT_EQ(model_.exports()->exportState(), ExportState::of(Kind::ok));
 
-    model_.checkExportLight(true);
-    EXPECT_EQ(model_.lastLightCheck, clock.now());
+    model_.exports()->checkExportLight(true);
+    EXPECT_EQ(looks(root), first + 1);
     ASSERT_TRUE(settled());
 
     clock.advanceSecs(30);
-    model_.setExportState(ExportState::of(Kind::unknown));
-    model_.checkExportLight(false);
-    EXPECT_EQ(model_.lastLightCheck, clock.now());
+    model_.exports()->setExportState(ExportState::of(Kind::unknown));
+    model_.exports()->checkExportLight(false);
+    EXPECT_EQ(looks(root), first + 2);
     ASSERT_TRUE(settled());
 
     clock.advanceSecs(120);
-    model_.checkExportLight(false);
-    EXPECT_EQ(model_.lastLightCheck, clock.now());
+    model_.exports()->checkExportLight(false);
+    EXPECT_EQ(looks(root), first + 3);
     ASSERT_TRUE(settled());
 }
 
 TEST_F(LightCheck, ResultsForAnotherExportOrDuringVerificationAreDropped) {
     const QString first = exportFolder("First", 1, 1);
     setLast(first, 1);
-    model_.checkExportLight(true);
+    model_.exports()->checkExportLight(true);
     setLast(exportFolder("Second", 0, 4), 4); // a new export before the first check answered
     settle();
-    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::unknown));
+    EXPECT_EQ(model_.exports()->exportState(), ExportState::of(Kind::unknown));
 
     setLast(first, 1);
-    model_.checkExportLight(true);
-    model_.setExportState(ExportState::of(Kind::checking)); // a full verification starts
-    model_.checkExportLight(true);                          // and is never interrupted
+    model_.exports()->checkExportLight(true);
+    model_.exports()->setExportState(ExportState::of(Kind::checking)); // a full verification starts
+    model_.exports()->checkExportLight(true);                          // and is never interrupted
     settle();
-    EXPECT_EQ(model_.exportState(), ExportState::of(Kind::checking));
+    EXPECT_EQ(model_.exports()->exportState(), ExportState::of(Kind::checking));
 }
 
 TEST_F(StatusTest, PresenceOfEarlierExportsAndAccountsOnDisk) {
@@ -140,23 +146,23 @@ TEST_F(StatusTest, PresenceOfEarlierExportsAndAccountsOnDisk) {
     testing_support::writeFile(zip, "PK");
     const QString gone = testing_support::baseDir() + "/exports/Gone/";
     Model model;
-    model.setLastExport({"2026-03-10 10:00", 1, "USB", last, true, {}});
-    model.setEarlierExports({{"2026-03-01 10:00", 1, "USB", earlier, true, {}},
-                             {"2026-02-01 10:00", 1, "USB", zip, true, {}},
-                             {"2026-01-01 10:00", 1, "USB", gone, true, {}}});
-    model.refreshEarlierStates();
-    ASSERT_TRUE(waitFor([&] { return !model.earlierStates().isEmpty(); }));
+    model.exports()->setLastExport({"2026-03-10 10:00", 1, "USB", last, true, {}});
+    model.exports()->setEarlierExports({{"2026-03-01 10:00", 1, "USB", earlier, true, {}},
+                                        {"2026-02-01 10:00", 1, "USB", zip, true, {}},
+                                        {"2026-01-01 10:00", 1, "USB", gone, true, {}}});
+    model.exports()->refreshEarlierStates();
+    ASSERT_TRUE(waitFor([&] { return !model.exports()->earlierStates().isEmpty(); }));
     const Model::StateByRoot want{{earlier, ExportState::of(Kind::ok)},
                                   {zip, ExportState::of(Kind::ok)},
                                   {gone, ExportState::of(Kind::missing)}};
-    EXPECT_EQ(model.earlierStates(), want);
+    EXPECT_EQ(model.exports()->earlierStates(), want);
     const Model::AccountsByRoot accounts{{last, {"Work"}}, {earlier, {"Home", "Work"}}};
-    EXPECT_EQ(model.exportAccCache(), accounts);
+    EXPECT_EQ(model.exports()->exportAccCache(), accounts);
 
     // Only a last export: no states, but its accounts are still read.
-    model.setEarlierExports({});
-    model.refreshEarlierStates();
-    ASSERT_TRUE(waitFor([&] { return model.earlierStates().isEmpty(); }));
-    waitFor([&] { return model.exportAccCache().size() == 1; });
-    EXPECT_EQ(model.exportAccCache(), (Model::AccountsByRoot{{last, {"Work"}}}));
+    model.exports()->setEarlierExports({});
+    model.exports()->refreshEarlierStates();
+    ASSERT_TRUE(waitFor([&] { return model.exports()->earlierStates().isEmpty(); }));
+    waitFor([&] { return model.exports()->exportAccCache().size() == 1; });
+    EXPECT_EQ(model.exports()->exportAccCache(), (Model::AccountsByRoot{{last, {"Work"}}}));
 }

@@ -57,9 +57,8 @@ protected:
 TEST_F(FinalizeExportTest, EndsInTheDoneStepWithEverythingRecorded) {
     QDir().mkpath(dest.path);
     Model model;
-    model.exportedFids = record.exportedFids;
     model.setStep(Step::exporting);
-    model.finalizeExport(record, dest, 0);
+    model.exportRun()->finalizeExport(record, dest, 0);
     ASSERT_TRUE(PausedExport::fromJson(State::get("pausedExport").toUtf8()));
     EXPECT_EQ(PausedExport::fromJson(State::get("pausedExport").toUtf8())->phase, "finalizing");
     ASSERT_TRUE(waitFor(model, Step::exportDone));
@@ -67,7 +66,7 @@ TEST_F(FinalizeExportTest, EndsInTheDoneStepWithEverythingRecorded) {
     // Phase updates arrive in order, all before the completion.
     EXPECT_EQ(model.phaseText(), model.t("exp.ph.verify2"));
     EXPECT_EQ(model.progress(), std::optional<double>(0.0));
-    const ExportResult r = model.exportResult();
+    const ExportResult r = model.exportRun()->exportResult();
     const QString final = dest.path + "/" + kName + "/";
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.files, 2);
@@ -89,16 +88,16 @@ TEST_F(FinalizeExportTest, EndsInTheDoneStepWithEverythingRecorded) {
     EXPECT_EQ(history.last().d, QString("Lucru")); // the account folder found in the export
     const QString exportsLog = QString::fromUtf8(readFile(Paths::exports()));
     EXPECT_TRUE(exportsLog.contains(fid("work/Inbox") + "\t")) << exportsLog.toStdString();
-    EXPECT_EQ(model.lastExport().root, final);
+    EXPECT_EQ(model.exports()->lastExport().root, final);
 }
 
 TEST_F(FinalizeExportTest, AFinishedEarlyExportIsRecordedAsIncomplete) {
     QDir().mkpath(dest.path);
     Model model;
-    model.finalizeExport(record, dest, Exporter::finishedEarly);
+    model.exportRun()->finalizeExport(record, dest, Exporter::finishedEarly);
     ASSERT_TRUE(waitFor(model, Step::exportDone));
-    EXPECT_FALSE(model.exportResult().ok);
-    EXPECT_TRUE(model.exportResult().partial);
+    EXPECT_FALSE(model.exportRun()->exportResult().ok);
+    EXPECT_TRUE(model.exportRun()->exportResult().partial);
     EXPECT_EQ(State::get("lastExportOk"), "0");
     EXPECT_EQ(State::get("lastExportEngineErrors"), "1");
     EXPECT_EQ(History::read().last().type, "exportBad");
@@ -107,15 +106,16 @@ TEST_F(FinalizeExportTest, AFinishedEarlyExportIsRecordedAsIncomplete) {
 TEST_F(FinalizeExportTest, ACopyThatCannotStartPausesAndKeepsTheStagedCopy) {
     writeFile(dest.path, "a file where the destination folder should be");
     Model model;
-    model.finalizeExport(record, dest, 0);
+    model.exportRun()->finalizeExport(record, dest, 0);
     ASSERT_TRUE(waitFor(model, Step::exportPaused));
-    ASSERT_TRUE(model.paused());
-    EXPECT_EQ(model.paused()->reason, "copy");
-    EXPECT_FALSE(model.paused()->phase);
-    EXPECT_EQ(model.paused()->finalAbort, 0);
-    EXPECT_EQ(PausedExport::fromJson(State::get("pausedExport").toUtf8()), model.paused());
+    ASSERT_TRUE(model.exportRun()->paused());
+    EXPECT_EQ(model.exportRun()->paused()->reason, "copy");
+    EXPECT_FALSE(model.exportRun()->paused()->phase);
+    EXPECT_EQ(model.exportRun()->paused()->finalAbort, 0);
+    EXPECT_EQ(PausedExport::fromJson(State::get("pausedExport").toUtf8()),
+              model.exportRun()->paused());
     EXPECT_TRUE(QFileInfo::exists(root() + "MANIFEST.csv"));
-    EXPECT_EQ(model.exportResult(), ExportResult());
+    EXPECT_EQ(model.exportRun()->exportResult(), ExportResult());
     EXPECT_TRUE(model.errorText().has_value());
     EXPECT_TRUE(History::read().isEmpty());
 }

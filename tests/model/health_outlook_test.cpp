@@ -117,19 +117,19 @@ class UpdateInfoTest : public HomeTest {};
 
 TEST_F(UpdateInfoTest, OnlyANewerLocalVersionIsOffered) {
     Model model;
-    model.refreshUpdateInfo();
-    EXPECT_FALSE(model.update().has_value()) << "no source: nothing";
+    model.health()->refreshUpdateInfo();
+    EXPECT_FALSE(model.health()->update().has_value()) << "no source: nothing";
 
     State::set("updateLatest", "3.4.1");
-    model.refreshUpdateInfo();
-    EXPECT_FALSE(model.update().has_value()) << "the running version";
+    model.health()->refreshUpdateInfo();
+    EXPECT_FALSE(model.health()->update().has_value()) << "the running version";
 
     State::set("updateLatest", "3.5");
     State::set("updateDownloadURL", "http://example.invalid/get");
-    model.refreshUpdateInfo();
-    ASSERT_TRUE(model.update().has_value());
-    EXPECT_EQ(model.update()->latest, "3.5");
-    EXPECT_EQ(model.update()->downloadURL, "") << "an untrusted address is dropped";
+    model.health()->refreshUpdateInfo();
+    ASSERT_TRUE(model.health()->update().has_value());
+    EXPECT_EQ(model.health()->update()->latest, "3.5");
+    EXPECT_EQ(model.health()->update()->downloadURL, "") << "an untrusted address is dropped";
     EXPECT_EQ(State::get("notified.update.3.5"), "1");
 }
 

@@ -64,7 +64,8 @@ protected:
         });
     }
     static bool idle(Model& model) {
-        return waitFor([&] { return !model.labelBusy() && model.step() != Step::working; });
+        return waitFor(
+            [&] { return !model.automation()->labelBusy() && model.step() != Step::working; });
     }
 
     QList<ConfigRow> rows;
@@ -74,21 +75,21 @@ TEST_F(LabelChanges, RenameAnswersAtOnceWithoutTheEngine) {
     struct Case {
         const char* to;
         std::optional<QString> answer;
-        std::optional<Model::MergeAsk> ask;
+        std::optional<AutomationFlow::MergeAsk> ask;
     };
     const Case cases[] = {
         {"", "Type a name for the label.", std::nullopt},
         {" \t ", "Type a name for the label.", std::nullopt},
         {"Work", std::nullopt, std::nullopt},
         {"\tWork ", std::nullopt, std::nullopt},
-        {"HOME", std::nullopt, Model::MergeAsk{"Work", "Home"}},
-        {" clients\n", std::nullopt, Model::MergeAsk{"Work", "Clients"}},
+        {"HOME", std::nullopt, AutomationFlow::MergeAsk{"Work", "Home"}},
+        {" clients\n", std::nullopt, AutomationFlow::MergeAsk{"Work", "Clients"}},
     };
     for (const Case& c : cases) {
         Model model;
-        EXPECT_EQ(model.renameLabel("Work", c.to), c.answer) << c.to;
-        EXPECT_EQ(model.mergeAsk(), c.ask) << c.to;
-        EXPECT_EQ(model.labelBusy(), std::nullopt) << c.to;
+        EXPECT_EQ(model.automation()->renameLabel("Work", c.to), c.answer) << c.to;
+        EXPECT_EQ(model.automation()->mergeAsk(), c.ask) << c.to;
+        EXPECT_EQ(model.automation()->labelBusy(), std::nullopt) << c.to;
     }
     EXPECT_EQ(Config::read(), rows);
     EXPECT_FALSE(QFile::exists(Paths::runLock()));
@@ -101,7 +102,7 @@ TEST_F(LabelChanges, RenameOutcomes) {
         const char* to;
         const char* fault;
         bool renamed; // in config.tsv, with a history event and the success line
-        std::optional<Model::MergeAsk> ask;
+        std::optional<AutomationFlow::MergeAsk> ask;
         const char* error; // the error text's key and code
     };
     const Case cases[] = {
@@ -110,7 +111,7 @@ TEST_F(LabelChanges, RenameOutcomes) {
         {"no such category in the mailbox", "Home", "Casa", "rename-label\tanswer\tERR\\tnolabel",
          true, std::nullopt, ""},
         {"a category of that name exists", "Work", "Extra", "", false,
-         Model::MergeAsk{"Work", "Extra"}, ""},
+         AutomationFlow::MergeAsk{"Work", "Extra"}, ""},
         {"refused", "Work", "Job", "rename-label\trefuse\tbusy", false, std::nullopt,
          "err.busy DV-105"},
         {"not understood", "Work", "Job", "rename-label\tanswer\t#%&", false, std::nullopt,
@@ -122,12 +123,12 @@ TEST_F(LabelChanges, RenameOutcomes) {
         Model model;
         model.setMessage("old");
         const QString name = LabelPlan::cleanLabel(c.to);
-        EXPECT_EQ(model.renameLabel(c.from, c.to), std::nullopt) << c.what;
-        EXPECT_EQ(model.labelBusy(), QString("Renaming “%1”…").arg(c.from)) << c.what;
+        EXPECT_EQ(model.automation()->renameLabel(c.from, c.to), std::nullopt) << c.what;
+        EXPECT_EQ(model.automation()->labelBusy(), QString("Renaming “%1”…").arg(c.from)) << c.what;
         EXPECT_EQ(model.message(), std::nullopt) << c.what;
         ASSERT_TRUE(idle(model)) << c.what;
         EXPECT_EQ(model.step(), Step::home) << c.what;
-        EXPECT_EQ(model.mergeAsk(), c.ask) << c.what;
+        EXPECT_EQ(model.automation()->mergeAsk(), c.ask) << c.what;
         const QStringList error = QString(c.error).split(' ');
         EXPECT_EQ(model.errorText(),
                   *c.error ? std::optional(model.codeText(error[0], error[1], error.value(2)))
@@ -135,7 +136,7 @@ TEST_F(LabelChanges, RenameOutcomes) {
             << c.what;
         if (c.renamed) {
             EXPECT_EQ(Config::read(), relabeled(c.from, name)) << c.what;
-            EXPECT_EQ(model.configRows(), relabeled(c.from, name)) << c.what;
+            EXPECT_EQ(model.health()->configRows(), relabeled(c.from, name)) << c.what;
             EXPECT_EQ(model.message(), QString("Label renamed: %1 → %2.").arg(c.from, name));
             EXPECT_EQ(lastEvent(),
                       QStringList({"labelRename", c.from, name, "",
@@ -150,16 +151,16 @@ TEST_F(LabelChanges, RenameOutcomes) {
     qunsetenv("DOVANE_FAULTS");
     SetUp();
     Model model;
-    model.renameLabel("Work", " New\tName\n");
+    model.automation()->renameLabel("Work", " New\tName\n");
     ASSERT_TRUE(idle(model));
     EXPECT_EQ(fx::labels()["2.M2.h"], QStringList({"Clients", "New Name"}));
 }
 
 TEST_F(LabelChanges, MergeAndRemoveChangeTheMailboxThenConfig) {
     Model model;
-    model.mergeLabel("Clients", "Work");
+    model.automation()->mergeLabel("Clients", "Work");
     EXPECT_EQ(model.step(), Step::working);
-    EXPECT_EQ(model.labelBusy(), "Merging “Clients” into “Work”…");
+    EXPECT_EQ(model.automation()->labelBusy(), "Merging “Clients” into “Work”…");
     EXPECT_EQ(model.workingTitle(), "Merging “Clients” into “Work”…");
     EXPECT_EQ(model.progress(), std::nullopt);
     ASSERT_TRUE(idle(model));
@@ -174,9 +175,9 @@ TEST_F(LabelChanges, MergeAndRemoveChangeTheMailboxThenConfig) {
     EXPECT_EQ(lastEvent(), QStringList({"labelMerge", "Clients", "Work", "", "Lucru"}));
     EXPECT_FALSE(QFile::exists(Paths::removeSpec()));
     EXPECT_FALSE(QFile::exists(Paths::removeOut()));
-    EXPECT_EQ(model.managedLabels().value(1).folders, 2);
+    EXPECT_EQ(model.automation()->managedLabels().value(1).folders, 2);
 
-    model.removeLabel("Work");
+    model.automation()->removeLabel("Work");
     ASSERT_TRUE(idle(model));
     EXPECT_EQ(model.message(), "Label “Work” removed from 3 messages.");
     labels = fx::labels();
@@ -188,7 +189,7 @@ TEST_F(LabelChanges, MergeAndRemoveChangeTheMailboxThenConfig) {
     EXPECT_EQ(lastEvent(), QStringList({"labelRemove", "Work", "3", "", "Lucru"}));
 
     // One family of names: nothing changes.
-    model.mergeLabel("Home", "home");
+    model.automation()->mergeLabel("Home", "home");
     ASSERT_TRUE(idle(model));
     EXPECT_EQ(model.errorText(), "A label with this name already exists.");
     EXPECT_EQ(Config::read(), QList<ConfigRow>({rows[2], rows[3]}));
@@ -197,13 +198,13 @@ TEST_F(LabelChanges, MergeAndRemoveChangeTheMailboxThenConfig) {
 
 TEST_F(LabelChanges, RequestsThatDoNothing) {
     Model model;
-    model.mergeLabel("Work", "Work");   // into itself
-    model.mergeLabel("Nobody", "Work"); // no row carries it
-    model.removeLabel("Nobody");
+    model.automation()->mergeLabel("Work", "Work");   // into itself
+    model.automation()->mergeLabel("Nobody", "Work"); // no row carries it
+    model.automation()->removeLabel("Nobody");
     ASSERT_TRUE(Config::write({row("S", "999", "Lucru", "Sent Items", "Only")}));
-    model.removeLabel("Only"); // only a sent row carries it
-    model.mergeLabel("Only", "Work");
-    EXPECT_EQ(model.labelBusy(), std::nullopt);
+    model.automation()->removeLabel("Only"); // only a sent row carries it
+    model.automation()->mergeLabel("Only", "Work");
+    EXPECT_EQ(model.automation()->labelBusy(), std::nullopt);
     EXPECT_EQ(model.step(), Step::home);
     EXPECT_FALSE(QFile::exists(Paths::removeSpec()));
 }
@@ -240,9 +241,9 @@ TEST_F(LabelChanges, OutcomeFilesDecide) {
         qputenv("DOVANE_FAULTS", QByteArray(mode) + "\tdelay\t1500\n" + mode + "\tanswer\tOK");
         Model model;
         if (c.merge)
-            model.mergeLabel("Work", "Home");
+            model.automation()->mergeLabel("Work", "Home");
         else
-            model.removeLabel("Work");
+            model.automation()->removeLabel("Work");
         ASSERT_TRUE(engineStarted(mode)) << c.what;
         if (c.out) writeFile(Paths::removeOut(), c.out);
         ASSERT_TRUE(idle(model)) << c.what;
@@ -286,21 +287,21 @@ TEST_F(LabelChanges, TheBusyFlagLastsForTheRunOnEveryPath) {
             writeFile(fx::root() + '/' + facts.fileName(), facts.serialize());
         }
         Model model;
-        model.removeLabel("Work");
+        model.automation()->removeLabel("Work");
         if (!c.outlookGone) {
-            EXPECT_EQ(model.labelBusy(), "Removing label “Work”…") << c.what;
+            EXPECT_EQ(model.automation()->labelBusy(), "Removing label “Work”…") << c.what;
             ASSERT_TRUE(engineStarted("remove-label")) << c.what;
             // Every other request waits for this one to end, and is then forgotten.
-            model.removeLabel("Home");
-            model.mergeLabel("Home", "Work");
-            EXPECT_EQ(model.renameLabel("Home", "Casa"), std::nullopt);
-            EXPECT_EQ(model.renameLabel("Home", "work"), std::nullopt);
-            EXPECT_EQ(model.mergeAsk(), std::nullopt);
-            EXPECT_EQ(model.labelBusy(), "Removing label “Work”…") << c.what;
-            if (c.cancel) model.engine.cancel();
+            model.automation()->removeLabel("Home");
+            model.automation()->mergeLabel("Home", "Work");
+            EXPECT_EQ(model.automation()->renameLabel("Home", "Casa"), std::nullopt);
+            EXPECT_EQ(model.automation()->renameLabel("Home", "work"), std::nullopt);
+            EXPECT_EQ(model.automation()->mergeAsk(), std::nullopt);
+            EXPECT_EQ(model.automation()->labelBusy(), "Removing label “Work”…") << c.what;
+            if (c.cancel) model.cancelRun();
         }
         ASSERT_TRUE(idle(model)) << c.what;
-        EXPECT_EQ(model.labelBusy(), std::nullopt) << c.what;
+        EXPECT_EQ(model.automation()->labelBusy(), std::nullopt) << c.what;
         EXPECT_EQ(model.step(), Step::home) << c.what;
         EXPECT_EQ(model.errorText(), c.error ? std::optional<QString>(c.error) : std::nullopt)
             << c.what;
@@ -314,11 +315,11 @@ TEST_F(LabelChanges, TheBusyFlagLastsForTheRunOnEveryPath) {
     SetUp();
     qputenv("DOVANE_FAULTS", "rename-label\tdelay\t1000");
     Model model;
-    model.renameLabel("Work", "Job");
+    model.automation()->renameLabel("Work", "Job");
     ASSERT_TRUE(engineStarted("rename-label"));
-    model.removeLabel("Home");
+    model.automation()->removeLabel("Home");
     EXPECT_EQ(model.step(), Step::home);
-    EXPECT_EQ(model.labelBusy(), "Renaming “Work”…");
+    EXPECT_EQ(model.automation()->labelBusy(), "Renaming “Work”…");
     ASSERT_TRUE(idle(model));
     EXPECT_EQ(model.message(), "Label renamed: Work → Job.");
     EXPECT_EQ(Config::read(), relabeled("Work", "Job"));
@@ -327,7 +328,7 @@ TEST_F(LabelChanges, TheBusyFlagLastsForTheRunOnEveryPath) {
 TEST_F(LabelChanges, ALabelListThatCannotBeSavedIsReported) {
     qputenv("DOVANE_FAULTS", "remove-label\tdelay\t1500\nremove-label\tanswer\tOK");
     Model model;
-    model.removeLabel("Work");
+    model.automation()->removeLabel("Work");
     ASSERT_TRUE(engineStarted("remove-label"));
     writeFile(Paths::removeOut(), "OK\t2\t1\t0\n");
     // From here on this process cannot grow a file past a few bytes; the engine runs on.

@@ -48,7 +48,7 @@ TEST_F(ManagedLabelsTest, TheFlatListCountsFoldersOverAllAccounts) {
     for (const Case& c : cases) {
         ASSERT_TRUE(Config::write(c.rows));
         Model model;
-        EXPECT_EQ(shown(model.managedLabels()), c.labels) << c.what;
+        EXPECT_EQ(shown(model.automation()->managedLabels()), c.labels) << c.what;
     }
 }
 
@@ -61,12 +61,13 @@ TEST_F(ManagedLabelsTest, GroupsFollowTheMonitoredAccountsThenTheTable) {
          row("D", "Alpha", "Apple", "Zoo", true), row("D", "Beta", "Home", "Other")}));
     Model model;
     ASSERT_TRUE(refresh(model));
-    EXPECT_EQ(shown(model.managedLabelGroups()),
+    EXPECT_EQ(shown(model.automation()->managedLabelGroups()),
               QStringList(
                   {"Beta [Beta/Home:2]", "Alpha [Alpha/Apple:1 Alpha/Work:1]", "Zed [Zed/Z1:1]"}));
-    EXPECT_EQ(shown(model.managedLabels()), QStringList({"Apple:1", "Home:2", "Work:1", "Z1:1"}));
-    EXPECT_EQ(model.managedLabels().value(1).id(), "|Home");
-    EXPECT_EQ(model.managedLabelGroups().value(0).labels.value(0).id(), "Beta|Home");
+    EXPECT_EQ(shown(model.automation()->managedLabels()),
+              QStringList({"Apple:1", "Home:2", "Work:1", "Z1:1"}));
+    EXPECT_EQ(model.automation()->managedLabels().value(1).id(), "|Home");
+    EXPECT_EQ(model.automation()->managedLabelGroups().value(0).labels.value(0).id(), "Beta|Home");
 }
 
 TEST_F(ManagedLabelsTest, AccountsOfALabel) {
@@ -74,21 +75,21 @@ TEST_F(ManagedLabelsTest, AccountsOfALabel) {
                                row("D", "Work", "Both"), row("D", "Pe acest Mac", "Local"),
                                row("S", "Sent", "Local")}));
     Model model;
-    EXPECT_EQ(model.labelAccounts("Both"), "Work, On this Mac");
-    EXPECT_EQ(model.labelAccounts("Local"), "On this Mac");
-    EXPECT_EQ(model.labelAccounts("both"), "");
-    EXPECT_EQ(model.labelAccounts("Nobody"), "");
+    EXPECT_EQ(model.automation()->labelAccounts("Both"), "Work, On this Mac");
+    EXPECT_EQ(model.automation()->labelAccounts("Local"), "On this Mac");
+    EXPECT_EQ(model.automation()->labelAccounts("both"), "");
+    EXPECT_EQ(model.automation()->labelAccounts("Nobody"), "");
 }
 
 TEST_F(ManagedLabelsTest, NoTableNoLabels) {
     Model model;
-    EXPECT_TRUE(model.managedLabels().isEmpty());
-    EXPECT_TRUE(model.managedLabelGroups().isEmpty());
-    EXPECT_EQ(model.labelAccounts("Work"), "");
+    EXPECT_TRUE(model.automation()->managedLabels().isEmpty());
+    EXPECT_TRUE(model.automation()->managedLabelGroups().isEmpty());
+    EXPECT_EQ(model.automation()->labelAccounts("Work"), "");
     ASSERT_TRUE(Config::write({row("D", "A", ""), row("S", "A", "2024")}));
     ASSERT_TRUE(refresh(model));
-    EXPECT_TRUE(model.managedLabels().isEmpty());
-    EXPECT_TRUE(model.managedLabelGroups().isEmpty());
+    EXPECT_TRUE(model.automation()->managedLabels().isEmpty());
+    EXPECT_TRUE(model.automation()->managedLabelGroups().isEmpty());
 }
 
 } // namespace

@@ -52,18 +52,16 @@ TEST_F(HomeTest, StoredTextsAndFixedDefaultsStartTheModel) {
     State::set("updateLater", "3.5.0");
     State::set("exportCheckedAt", "2026-03-01 10:00");
     Model model;
-    EXPECT_EQ(model.updateLaterFor(), "3.5.0");
-    EXPECT_EQ(model.exportCheckedAt(), "2026-03-01 10:00");
+    EXPECT_EQ(model.health()->updateLaterFor(), "3.5.0");
+    EXPECT_EQ(model.exports()->exportCheckedAt(), "2026-03-01 10:00");
     EXPECT_EQ(model.step(), Step::home);
     EXPECT_EQ(model.tab(), NavTab::scan);
     EXPECT_EQ(model.homePage(), HomePage::main);
     EXPECT_EQ(model.titlebarInset(), 32);
-    EXPECT_EQ(model.exportState(), ExportState::of(ExportState::Kind::none));
+    EXPECT_EQ(model.exports()->exportState(), ExportState::of(ExportState::Kind::none));
     EXPECT_EQ(model.aboutSection(), AboutSection::dovane);
     EXPECT_EQ(model.afterScan, Step::ready);
     EXPECT_FALSE(model.progress().has_value());
-    EXPECT_FALSE(model.lastLightCheck.isValid());
-    EXPECT_FALSE(model.verifyFlag->v());
 }
 
 TEST_F(HomeTest, SwitchesThatStoreThemselvesWriteTheirSetting) {
@@ -95,18 +93,18 @@ TEST_F(HomeTest, EveryAssignmentSignalsButOnlyAChangeSignalsTheProperty) {
 
 TEST_F(HomeTest, AListWithoutEqualityCountsEveryAssignmentAsAChange) {
     Model model;
-    QSignalSpy own(&model, &Model::attentionChanged);
-    model.setAttention({});
-    model.setAttention({});
+    QSignalSpy own(model.health(), &HealthFlow::attentionChanged);
+    model.health()->setAttention({});
+    model.health()->setAttention({});
     EXPECT_EQ(own.count(), 2);
 }
 
 TEST_F(HomeTest, PlainMembersNeverSignal) {
     Model model;
     QSignalSpy changed(&model, &Model::changed);
-    model.yearsRun = 7;
-    model.diskStamp = "1|2|3";
-    model.exportedFids = {"12"};
+    model.exports()->cancelVerify(); // the stop flag of a full check
+    model.startPolling();            // the progress poll's timer
+    model.stopPolling();
     EXPECT_EQ(changed.count(), 0);
 }
 

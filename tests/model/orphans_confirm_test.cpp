@@ -1,5 +1,5 @@
-#include "foundation/Paths.h"
 #include "foundation/ByteCount.h"
+#include "foundation/Paths.h"
 #include "model/Model.h"
 #include "platform/AlertsDouble.h"
 #include "platform/WorkspaceDouble.h"
@@ -45,21 +45,21 @@ protected:
 
 TEST_F(OrphanConfirmTest, NothingIsAskedWithoutCopiesOrWhileExporting) {
     Model model;
-    model.confirmOrphans();
-    model.setOrphans(offered);
+    model.exports()->confirmOrphans();
+    model.exports()->setOrphans(offered);
     model.setStep(Step::exporting);
-    model.confirmOrphans();
+    model.exports()->confirmOrphans();
     EXPECT_TRUE(alerts.shown.isEmpty());
 }
 
 TEST_F(OrphanConfirmTest, LaterChangesNothingAndFinderShowsThemAll) {
     Model model;
-    model.setOrphans(offered);
+    model.exports()->setOrphans(offered);
     alerts.script = {{2, {}}, {-1, {}}, {1, {}}};
-    model.confirmOrphans();
-    model.confirmOrphans();
+    model.exports()->confirmOrphans();
+    model.exports()->confirmOrphans();
     EXPECT_TRUE(workspace.revealed.isEmpty());
-    model.confirmOrphans();
+    model.exports()->confirmOrphans();
 
     ASSERT_EQ(alerts.shown.size(), 3);
     const platform::Alert& alert = alerts.shown[0];
@@ -70,19 +70,19 @@ TEST_F(OrphanConfirmTest, LaterChangesNothingAndFinderShowsThemAll) {
     ASSERT_EQ(workspace.revealed.size(), 1);
     EXPECT_EQ(workspace.revealed[0],
               (QStringList{offered[0].path, offered[1].path, offered[2].path}));
-    EXPECT_EQ(model.orphans(), offered);
+    EXPECT_EQ(model.exports()->orphans(), offered);
     EXPECT_TRUE(QFileInfo::exists(offered[0].path));
 }
 
 TEST_F(OrphanConfirmTest, DeleteRemovesOnlyStagingCopiesAndForgetsTheList) {
     Model model;
-    model.setOrphans(offered);
-    model.setAttention({{"marker", "", std::nullopt, {}, {}}});
+    model.exports()->setOrphans(offered);
+    model.health()->setAttention({{"marker", "", std::nullopt, {}, {}}});
     alerts.script = {{0, {}}};
-    model.confirmOrphans();
+    model.exports()->confirmOrphans();
 
-    EXPECT_TRUE(model.orphans().isEmpty());
-    EXPECT_TRUE(model.attention().isEmpty()); // rebuilt without the marker
+    EXPECT_TRUE(model.exports()->orphans().isEmpty());
+    EXPECT_TRUE(model.health()->attention().isEmpty()); // rebuilt without the marker
     EXPECT_TRUE(log().contains("copii temporare orfane șterse la cererea omului: 3"));
     EXPECT_TRUE(gone(offered[0].path));
     EXPECT_TRUE(gone(offered[1].path));

@@ -26,10 +26,10 @@ protected:
     // Runs the search and waits for its answer on the main thread (the attention rebuild).
     static void scan(Model& model) {
         bool rebuilt = false;
-        QObject::connect(&model, &Model::attentionChanged, [&] { rebuilt = true; });
-        model.setAttention({{"marker", "", std::nullopt, {}, {}}});
+        QObject::connect(model.health(), &HealthFlow::attentionChanged, [&] { rebuilt = true; });
+        model.health()->setAttention({{"marker", "", std::nullopt, {}, {}}});
         rebuilt = false;
-        model.scanOrphans();
+        model.exports()->scanOrphans();
         QDeadlineTimer limit(20000);
         while (!rebuilt && !limit.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -47,7 +47,7 @@ TEST_F(OrphanScanTest, MinimumAgeFromTheEnvironment) {
             qputenv("DOVANE_ORPHAN_AGE", c.value);
         else
             qunsetenv("DOVANE_ORPHAN_AGE");
-        EXPECT_EQ(Model::orphanMinAge(), c.age) << (c.value ? c.value : "absent");
+        EXPECT_EQ(KnownExports::orphanMinAge(), c.age) << (c.value ? c.value : "absent");
     }
 }
 
@@ -60,17 +60,17 @@ TEST_F(OrphanScanTest, FindsOldCopiesInBothFoldersButNotThePausedOne) {
     Model model;
     PausedExport paused;
     paused.stagingRoot = Paths::staging() + "Dovane-Export_paused/";
-    model.setPaused(paused);
+    model.exportRun()->setPaused(paused);
 
     scan(model);
     QStringList paths;
-    for (const auto& o : model.orphans())
+    for (const auto& o : model.exports()->orphans())
         paths << o.path;
     EXPECT_EQ(paths, QStringList({Paths::staging() + "Dovane-Export_old",
                                   Paths::legacyStaging() + "Dovane-Export_legacy"}));
     EXPECT_TRUE(log().contains("copii temporare de export fără pointer: 2 · 10 octeți"));
-    ASSERT_EQ(model.attention().size(), 2);
-    EXPECT_EQ(model.attention()[1].id, "orphans");
+    ASSERT_EQ(model.health()->attention().size(), 2);
+    EXPECT_EQ(model.health()->attention()[1].id, "orphans");
 }
 
 TEST_F(OrphanScanTest, NoneFoundWritesNoLineButRebuildsTheList) {
@@ -78,7 +78,7 @@ TEST_F(OrphanScanTest, NoneFoundWritesNoLineButRebuildsTheList) {
     entry(Paths::staging() + "Dovane-Export_young", 60, "1");
     Model model;
     scan(model);
-    EXPECT_TRUE(model.orphans().isEmpty());
+    EXPECT_TRUE(model.exports()->orphans().isEmpty());
     EXPECT_FALSE(log().contains("fără pointer"));
 }
 

@@ -27,13 +27,13 @@ protected:
     void crashedRun(Model& model) {
         faults("export\tcrash-after\t1\nexport\ttorn-registry\t1\n");
         choose(model);
-        model.runExport();
+        model.exportRun()->runExport();
         ASSERT_TRUE(settle(model));
         qunsetenv("DOVANE_FAULTS");
         ASSERT_EQ(model.step(), Step::exportPaused);
-        ASSERT_TRUE(model.paused().has_value());
-        ASSERT_EQ(model.paused()->reason, "error");
-        ASSERT_EQ(model.paused()->n, 1);
+        ASSERT_TRUE(model.exportRun()->paused().has_value());
+        ASSERT_EQ(model.exportRun()->paused()->reason, "error");
+        ASSERT_EQ(model.exportRun()->paused()->n, 1);
         model.setErrorText(std::nullopt);
     }
     static bool reaches(Model& model, Step step) {
@@ -51,18 +51,18 @@ protected:
 TEST_F(PausedResume, ResumeReconcilesThenSavesWhatIsMissingOnce) {
     Model model;
     crashedRun(model);
-    model.resumeExport();
-    model.resumeExport(); // a second press while the first is prepared does nothing
-    EXPECT_TRUE(model.resuming());
+    model.exportRun()->resumeExport();
+    model.exportRun()->resumeExport(); // a second press while the first is prepared does nothing
+    EXPECT_TRUE(model.exportRun()->resuming());
     ASSERT_TRUE(reaches(model, Step::exportDone)) << model.errorText().value_or("").toStdString();
-    EXPECT_FALSE(model.resuming());
+    EXPECT_FALSE(model.exportRun()->resuming());
     EXPECT_EQ(log().count("reconciliere (reluare): "), 1);
     EXPECT_EQ(noted(ErrCode::reconciled), 1); // the message no registry line claimed was adopted
-    EXPECT_EQ(model.exportResult().files, 3);
-    EXPECT_EQ(model.exportResult().abortCode, 0);
-    EXPECT_TRUE(model.exportResult().ok);
-    EXPECT_TRUE(exported_once::eachOnce(fx::root(), model.exportResult().dest, 3))
-        << exported_once::copies(fx::root(), model.exportResult().dest).size();
+    EXPECT_EQ(model.exportRun()->exportResult().files, 3);
+    EXPECT_EQ(model.exportRun()->exportResult().abortCode, 0);
+    EXPECT_TRUE(model.exportRun()->exportResult().ok);
+    EXPECT_TRUE(exported_once::eachOnce(fx::root(), model.exportRun()->exportResult().dest, 3))
+        << exported_once::copies(fx::root(), model.exportRun()->exportResult().dest).size();
     EXPECT_FALSE(PausedExport::load().has_value());
 }
 
@@ -70,96 +70,96 @@ TEST_F(PausedResume, ACopyPauseResumesWithoutTheEngine) {
     faults("export\tdelay\t1000\n");
     Model model;
     choose(model);
-    model.runExport();
+    model.exportRun()->runExport();
     engineStarted();
     // The destination turns into a file while the engine saves: the copy cannot start.
     QDir(dest_.path).removeRecursively();
     testing_support::writeFile(dest_.path.chopped(1), "a file where the destination should be");
     ASSERT_TRUE(reaches(model, Step::exportPaused));
-    ASSERT_EQ(model.paused()->reason, "copy");
+    ASSERT_EQ(model.exportRun()->paused()->reason, "copy");
     qunsetenv("DOVANE_FAULTS");
 
     // The destination is back; the client is not running and cannot be started.
     QFile::remove(dest_.path.chopped(1));
     QDir().mkpath(dest_.path);
     clientFacts(false);
-    PausedExport p = *model.paused();
+    PausedExport p = *model.exportRun()->paused();
     p.finalAbort = Exporter::finishedEarly;
     p.n = 0; // recounted from the staging folder
-    model.setPaused(p);
+    model.exportRun()->setPaused(p);
     model.setErrorText(QString("old"));
-    model.resumeExport();
+    model.exportRun()->resumeExport();
     EXPECT_FALSE(model.errorText().has_value());
-    EXPECT_TRUE(model.resuming());
+    EXPECT_TRUE(model.exportRun()->resuming());
     ASSERT_TRUE(reaches(model, Step::exportDone)) << model.errorText().value_or("").toStdString();
     EXPECT_TRUE(launcher.opened().isEmpty());
     EXPECT_EQ(noted("DV-102"), 0);
     EXPECT_EQ(log().count("reconciliere (reluare copiere): "), 1);
     EXPECT_TRUE(log().contains("pentru 3 mesaje"));
-    EXPECT_EQ(model.exportResult().files, 3);
-    EXPECT_EQ(model.exportResult().abortCode, Exporter::finishedEarly);
-    EXPECT_TRUE(model.exportResult().partial);
+    EXPECT_EQ(model.exportRun()->exportResult().files, 3);
+    EXPECT_EQ(model.exportRun()->exportResult().abortCode, Exporter::finishedEarly);
+    EXPECT_TRUE(model.exportRun()->exportResult().partial);
 }
 
 TEST_F(PausedResume, FinishNowPassesTheEarlyEndAndTheStagedCount) {
     Model model;
     crashedRun(model);
-    PausedExport p = *model.paused();
+    PausedExport p = *model.exportRun()->paused();
     p.n = 7; // more than is staged: the staging folder's count wins
-    model.setPaused(p);
-    model.finishPausedExport();
+    model.exportRun()->setPaused(p);
+    model.exportRun()->finishPausedExport();
     EXPECT_EQ(model.step(), Step::exporting);
     EXPECT_EQ(model.phaseText(), "Check 1: the exported files…");
     EXPECT_EQ(model.progress(), std::optional<double>(0.0));
-    EXPECT_FALSE(model.resuming());
+    EXPECT_FALSE(model.exportRun()->resuming());
     ASSERT_TRUE(reaches(model, Step::exportDone)) << model.errorText().value_or("").toStdString();
     EXPECT_EQ(log().count("reconciliere (terminare): "), 1);
     EXPECT_TRUE(log().contains("pentru 1 mesaje"));
     EXPECT_EQ(noted(ErrCode::reconciled), 1);
-    EXPECT_EQ(model.exportResult().abortCode, Exporter::finishedEarly);
-    EXPECT_EQ(model.exportResult().files, 1);
-    EXPECT_FALSE(model.exportResult().ok);
+    EXPECT_EQ(model.exportRun()->exportResult().abortCode, Exporter::finishedEarly);
+    EXPECT_EQ(model.exportRun()->exportResult().files, 1);
+    EXPECT_FALSE(model.exportRun()->exportResult().ok);
     EXPECT_EQ(History::read().last().type, "exportBad");
 }
 
 TEST_F(PausedResume, GivingUpRemovesStagingAndQuarantine) {
     Model model;
     crashedRun(model);
-    const QString root = model.paused()->stagingRoot;
+    const QString root = model.exportRun()->paused()->stagingRoot;
     const QString quarantine = root.chopped(1) + ".quarantine.noindex/";
     QDir().mkpath(quarantine + "Lucru");
-    model.discardPausedExport();
+    model.exportRun()->discardPausedExport();
     EXPECT_EQ(model.step(), Step::home);
-    EXPECT_FALSE(model.paused().has_value());
-    EXPECT_FALSE(model.resuming());
+    EXPECT_FALSE(model.exportRun()->paused().has_value());
+    EXPECT_FALSE(model.exportRun()->resuming());
     EXPECT_EQ(State::get("pausedExport"), "");
     EXPECT_TRUE(gone(root));
     EXPECT_TRUE(gone(quarantine));
     EXPECT_TRUE(History::read().isEmpty());
-    model.discardPausedExport(); // nothing paused: nothing happens
+    model.exportRun()->discardPausedExport(); // nothing paused: nothing happens
     EXPECT_EQ(model.step(), Step::home);
 }
 
 TEST_F(PausedResume, ASaveLimitPauseWaitsForARestartedClient) {
     Model model;
     crashedRun(model);
-    PausedExport p = *model.paused();
+    PausedExport p = *model.exportRun()->paused();
     p.reason.reset();
     // The client runs since 1'700'000'000; the last launch given here is not refused.
     for (const double stored :
          {1'700'000'000.0, 1'699'999'998.1, 1'700'000'001.9, 1'699'999'998.0}) {
         p.outlookLaunch = stored;
-        model.setPaused(p);
-        model.resumeExport();
+        model.exportRun()->setPaused(p);
+        model.exportRun()->resumeExport();
         if (stored != 1'699'999'998.0) {
-            EXPECT_FALSE(model.resuming()) << stored;
+            EXPECT_FALSE(model.exportRun()->resuming()) << stored;
             EXPECT_EQ(model.errorText(), QString("Outlook has not been restarted yet. Quit it (⌘Q) "
                                                  "and press “Continue the export” again."));
             EXPECT_EQ(model.step(), Step::exportPaused);
-            EXPECT_EQ(model.paused(), p);
+            EXPECT_EQ(model.exportRun()->paused(), p);
         }
     }
-    EXPECT_TRUE(model.resuming());
+    EXPECT_TRUE(model.exportRun()->resuming());
     EXPECT_FALSE(model.errorText().has_value());
     ASSERT_TRUE(reaches(model, Step::exportDone)) << model.errorText().value_or("").toStdString();
     EXPECT_EQ(log().count("reconciliere (reluare): "), 1);
@@ -168,18 +168,18 @@ TEST_F(PausedResume, ASaveLimitPauseWaitsForARestartedClient) {
 TEST_F(PausedResume, AClientThatIsNotRunningIsStartedOrTheResumeFails) {
     Model model;
     crashedRun(model);
-    PausedExport p = *model.paused();
+    PausedExport p = *model.exportRun()->paused();
     p.reason.reset(); // a save-limit pause: a client that is not running counts as restarted
-    model.setPaused(p);
+    model.exportRun()->setPaused(p);
     clientFacts(false); // and it is not installed
 
-    model.resumeExport();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.resuming(); }));
+    model.exportRun()->resumeExport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.exportRun()->resuming(); }));
     ASSERT_TRUE(model.errorText().has_value());
     EXPECT_EQ(model.errorText()->toStdString(),
               "Outlook is not running and could not be started. (error code: DV-102)");
     EXPECT_EQ(noted("DV-102"), 1);
-    EXPECT_EQ(model.paused(), p);
+    EXPECT_EQ(model.exportRun()->paused(), p);
     EXPECT_EQ(model.step(), Step::exportPaused);
 
     platform::MailClientFacts installed;
@@ -188,19 +188,19 @@ TEST_F(PausedResume, AClientThatIsNotRunningIsStartedOrTheResumeFails) {
     testing_support::writeFile(fx::root() + u'/' + platform::MailClientFacts::fileName(),
                                installed.serialize());
     launcher.onOpen = [](const QString&) { clientFacts(true); };
-    model.resumeExport();
+    model.exportRun()->resumeExport();
     EXPECT_FALSE(model.errorText().has_value());
     ASSERT_TRUE(reaches(model, Step::exportDone)) << model.errorText().value_or("").toStdString();
     EXPECT_EQ(launcher.opened(), QStringList{"/opt/mail-client"});
-    EXPECT_EQ(model.exportResult().files, 3);
+    EXPECT_EQ(model.exportRun()->exportResult().files, 3);
 }
 
 TEST_F(PausedResume, OnlyRepairsOfTheRegistryNoteTheCode) {
     Model model;
     crashedRun(model);
-    const PausedExport crashed = *model.paused();
+    const PausedExport crashed = *model.exportRun()->paused();
     int staged = -1;
-    model.reconcileThen(crashed, "probă", [&](int n) { staged = n; });
+    model.exportRun()->reconcileThen(crashed, "probă", [&](int n) { staged = n; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return staged >= 0; }));
     EXPECT_EQ(staged, 1);
     EXPECT_EQ(noted(ErrCode::reconciled), 1);
@@ -209,7 +209,7 @@ TEST_F(PausedResume, OnlyRepairsOfTheRegistryNoteTheCode) {
     // Now in agreement; a stray partial file alone is removed without the code.
     testing_support::writeFile(crashed.stagingRoot + "Lucru/Inbox/99.eml.part", "Subject: x");
     staged = -1;
-    model.reconcileThen(crashed, "probă", [&](int n) { staged = n; });
+    model.exportRun()->reconcileThen(crashed, "probă", [&](int n) { staged = n; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return staged >= 0; }));
     EXPECT_EQ(staged, 1);
     EXPECT_EQ(noted(ErrCode::reconciled), 1);
@@ -217,8 +217,8 @@ TEST_F(PausedResume, OnlyRepairsOfTheRegistryNoteTheCode) {
 
     // A pause given up while its folder is reconciled runs nothing afterwards.
     bool ran = false;
-    model.reconcileThen(crashed, "probă", [&](int) { ran = true; });
-    model.clearPaused();
+    model.exportRun()->reconcileThen(crashed, "probă", [&](int) { ran = true; });
+    model.exportRun()->clearPaused();
     EXPECT_EQ(log().count("reconciliere (probă)"), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return log().count("reconciliere (probă)") == 3; }));
     QCoreApplication::processEvents();

@@ -116,8 +116,8 @@ TEST_F(ProgressPoll, YearCountsAreMergedWhileTheyAreRead) {
         item.fid = fid;
         items.append(item);
     }
-    model.setExportItems(items);
-    model.setYearsReading(true);
+    model.exportRun()->setExportItems(items);
+    model.exportRun()->setYearsReading(true);
     testing_support::writeFile(Paths::yearsOut(),
                                "Y\t7\t2024\t10\nY\t7\t2025\t4\nU\t7\t2\nD\t7\n"
                                "Y\t8\t2025\t3\n"           // no "D": not complete
@@ -127,6 +127,6 @@ TEST_F(ProgressPoll, YearCountsAreMergedWhileTheyAreRead) {
     YearCounts seven;
     seven.byYear = {{2024, 10}, {2025, 4}};
     seven.undated = 2;
-    EXPECT_EQ(model.yearData().keys(), QStringList{"XF7"});
-    EXPECT_EQ(model.yearData().value("XF7"), seven);
+    EXPECT_EQ(model.exportRun()->yearData().keys(), QStringList{"XF7"});
+    EXPECT_EQ(model.exportRun()->yearData().value("XF7"), seven);
 }

@@ -54,7 +54,7 @@ TEST_F(ScanRun, TwoAccountsAreOfferedThenTheChosenOneIsScannedIntoAPlan) {
     EXPECT_EQ(model.collapsedNodes(), Model::TextSet{renovation});
     EXPECT_EQ(model.readyAcc(), "Lucru");
     EXPECT_EQ(model.activeAcc(), "Lucru");
-    EXPECT_EQ(model.activeExportAcc(), "Lucru");
+    EXPECT_EQ(model.exportRun()->activeExportAcc(), "Lucru");
     EXPECT_EQ(model.accountTypes(), (Model::TextMap{{"Lucru", "exchange"}}));
     QStringList paths;
     for (const FolderItem& f : model.folderItems())
@@ -63,7 +63,7 @@ TEST_F(ScanRun, TwoAccountsAreOfferedThenTheChosenOneIsScannedIntoAPlan) {
                                   "Projects/Renovation/Phase 1"}));
     ASSERT_EQ(model.sentItems().size(), 1);
     EXPECT_EQ(model.sentItems()[0].year, 2022);
-    EXPECT_FALSE(model.status().lastScan.isEmpty());
+    EXPECT_FALSE(model.health()->status().lastScan.isEmpty());
     EXPECT_TRUE(notifications().contains("sound\tscan"));
 
     // The next scan preselects the saved choice.
@@ -78,7 +78,7 @@ TEST_F(ScanRun, OneAccountIsScannedWithoutAChoice) {
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::exportWhere; }));
     EXPECT_EQ(model.pickNames(), QStringList{"Lucru"});
     EXPECT_EQ(State::get("scanAccounts"), "");
-    EXPECT_EQ(model.exportItems().size(), 5);
+    EXPECT_EQ(model.exportRun()->exportItems().size(), 5);
 }
 
 TEST_F(ScanRun, FailuresEndAtHomeWithTheirText) {
@@ -133,7 +133,7 @@ TEST_F(ScanRun, StoppingTheScanRecordsTheCancelAndKeepsThePreviousResult) {
     // The accounts run takes the lock first; stop the scan's own run.
     ASSERT_TRUE(
         waitFor([&] { return testing_support::readFile(Paths::runLock()).contains("\tscan\t"); }));
-    model.engine.cancel();
+    model.cancelRun();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; }));
     EXPECT_EQ(model.errorText(), std::nullopt);
     EXPECT_EQ(model.plan(), before);

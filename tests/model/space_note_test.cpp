@@ -30,7 +30,7 @@ protected:
     // Chooses a folder of its own as the destination.
     void choose(Model& model, const QString& folder) {
         panel_.answer = folder;
-        model.chooseCustomDest();
+        model.exportRun()->chooseCustomDest();
     }
     static ExportEstimate estimate(qint64 lo, qint64 est, bool sure) { return {lo, est, 12, sure}; }
 
@@ -91,26 +91,26 @@ TEST_F(SpaceNoteTest, PrecedenceOfTheNote) {
         space_.mount(baseDir(), {c.free});
         space_.mount(other(), {c.destFree});
         Model model;
-        model.goExportWhere();
+        model.exportRun()->goExportWhere();
         choose(model, c.sameVolume ? local() : other());
-        model.setExportEstimate(c.e);
-        model.setUseZip(c.zip);
-        const auto note = model.spaceNote();
+        model.exportRun()->setExportEstimate(c.e);
+        model.exportRun()->setUseZip(c.zip);
+        const auto note = model.exportRun()->spaceNote();
         ASSERT_TRUE(note.has_value()) << c.what;
         EXPECT_EQ(note->level, c.level) << c.what;
         EXPECT_EQ(note->text, c.text) << c.what;
-        EXPECT_EQ(model.spaceBlocks(), c.level == L::block) << c.what;
+        EXPECT_EQ(model.exportRun()->spaceBlocks(), c.level == L::block) << c.what;
     }
 }
 
 TEST_F(SpaceNoteTest, NoDestinationNoNoteAndNoEstimateSaysSo) {
     space_.mount(baseDir(), {100 * GB});
     Model model;
-    model.goExportWhere();
-    EXPECT_EQ(model.spaceNote(), std::nullopt);
-    EXPECT_FALSE(model.spaceBlocks());
+    model.exportRun()->goExportWhere();
+    EXPECT_EQ(model.exportRun()->spaceNote(), std::nullopt);
+    EXPECT_FALSE(model.exportRun()->spaceBlocks());
     choose(model, other());
-    EXPECT_EQ(model.spaceNote(),
+    EXPECT_EQ(model.exportRun()->spaceNote(),
               (SpaceNote{"I have no estimate of the export size. Free space is watched during the "
                          "export: if it drops below 2 GB, the export stops by itself.",
                          SpaceLevel::info}));
@@ -120,13 +120,13 @@ TEST_F(SpaceNoteTest, TickingTheZipAloneCanBlock) {
     space_.mount(baseDir(), {3 * GB});
     space_.mount(other(), {100 * GB});
     Model model;
-    model.goExportWhere();
+    model.exportRun()->goExportWhere();
     choose(model, other());
-    model.setExportEstimate(estimate(600 * MB, 700 * MB, true));
+    model.exportRun()->setExportEstimate(estimate(600 * MB, 700 * MB, true));
     // 1 GB usable: one copy fits with its margin, a copy and its .zip exceed the sure lower bound.
-    EXPECT_EQ(model.spaceNote()->level, SpaceLevel::info);
-    model.setUseZip(true);
-    EXPECT_EQ(model.spaceNote()->level, SpaceLevel::block);
+    EXPECT_EQ(model.exportRun()->spaceNote()->level, SpaceLevel::info);
+    model.exportRun()->setUseZip(true);
+    EXPECT_EQ(model.exportRun()->spaceNote()->level, SpaceLevel::block);
 }
 
 TEST_F(SpaceNoteTest, TheEstimateAnswer) {
@@ -151,10 +151,10 @@ TEST_F(SpaceNoteTest, TheEstimateAnswer) {
     for (const Case& c : cases) {
         Model model;
         model.setStep(Step::working);
-        model.setEstimating(true);
-        model.estimateAnswered(c.answer);
-        EXPECT_EQ(model.exportEstimate(), c.estimate) << c.answer.toStdString();
-        EXPECT_FALSE(model.estimating());
+        model.exportRun()->setEstimating(true);
+        model.exportRun()->estimateAnswered(c.answer);
+        EXPECT_EQ(model.exportRun()->exportEstimate(), c.estimate) << c.answer.toStdString();
+        EXPECT_FALSE(model.exportRun()->estimating());
         EXPECT_EQ(model.step(), Step::exportWhere) << c.answer.toStdString();
         EXPECT_EQ(model.errorText(), std::nullopt);
     }
@@ -164,11 +164,11 @@ TEST_F(SpaceNoteTest, TheTemporaryCopyAloneMustFit) {
     Model model;
     model.setStep(Step::working);
     space_.mount(baseDir(), {1'900 * MB});
-    model.estimateAnswered("OK\t1\t600000000\t12\t0\n"); // not sure: only tight
+    model.exportRun()->estimateAnswered("OK\t1\t600000000\t12\t0\n"); // not sure: only tight
     EXPECT_EQ(model.step(), Step::exportWhere);
 
     model.setStep(Step::working);
-    model.estimateAnswered("OK\t1\t600000000\t12\t1\n");
+    model.exportRun()->estimateAnswered("OK\t1\t600000000\t12\t1\n");
     EXPECT_EQ(model.step(), Step::exportPick);
     EXPECT_EQ(model.errorText(),
               "The export would need about 600 MB on this Mac (the temporary copy is always made "
@@ -179,32 +179,32 @@ TEST_F(SpaceNoteTest, TheTemporaryCopyAloneMustFit) {
     // Free space that cannot be read opens the destination step without a check.
     space_.mount(baseDir(), {std::nullopt});
     model.setStep(Step::working);
-    model.estimateAnswered("OK\t1\t600000000\t12\t1\n");
+    model.exportRun()->estimateAnswered("OK\t1\t600000000\t12\t1\n");
     EXPECT_EQ(model.step(), Step::exportWhere);
 
     model.setStep(Step::working);
-    model.estimateAnswered("CANCELLED");
+    model.exportRun()->estimateAnswered("CANCELLED");
     EXPECT_EQ(model.step(), Step::exportPick);
 }
 
 TEST_F(SpaceNoteTest, ByLabelOrNothingSelectedNeedsNoEstimate) {
     Model model;
-    model.setExportEstimate(ExportEstimate{1, 2, 3, true});
+    model.exportRun()->setExportEstimate(ExportEstimate{1, 2, 3, true});
     model.setErrorText(QString("old"));
-    model.checkExportSpace();
+    model.exportRun()->checkExportSpace();
     EXPECT_EQ(model.step(), Step::exportWhere);
-    EXPECT_EQ(model.exportEstimate(), std::nullopt);
+    EXPECT_EQ(model.exportRun()->exportEstimate(), std::nullopt);
     EXPECT_EQ(model.errorText(), std::nullopt);
-    EXPECT_FALSE(model.estimating());
+    EXPECT_FALSE(model.exportRun()->estimating());
 
     ExportItem item;
     item.id = "XF7";
     item.fid = "7";
     item.selected = true;
-    model.setExportItems({item});
-    model.setExportMode(1);
+    model.exportRun()->setExportItems({item});
+    model.exportRun()->setExportMode(1);
     model.setStep(Step::home);
-    model.checkExportSpace();
+    model.exportRun()->checkExportSpace();
     EXPECT_EQ(model.step(), Step::exportWhere);
-    EXPECT_FALSE(model.estimating());
+    EXPECT_FALSE(model.exportRun()->estimating());
 }

@@ -72,21 +72,21 @@ TEST_F(StartupTest, StartUpPreparesTheFoldersAndInstallsTheWatchers) {
     ASSERT_TRUE(waitFor([&] { return model.startedUp; }));
 
     EXPECT_TRUE(QFileInfo(Paths::staging()).isDir());
-    EXPECT_TRUE(model.outlookOpen());
+    EXPECT_TRUE(model.health()->outlookOpen());
     EXPECT_EQ(timers_.running(), 1) << "the 15-second reload";
 
     // An outside change of history.tsv is read on the next tick, and on activation.
     History::append("apply", "x");
     timers_.advance(14999);
-    EXPECT_TRUE(model.events().isEmpty());
+    EXPECT_TRUE(model.health()->events().isEmpty());
     timers_.advance(1);
-    EXPECT_EQ(model.events().size(), 1);
+    EXPECT_EQ(model.health()->events().size(), 1);
     History::append("apply", "y");
     std::filesystem::last_write_time(Paths::history().toStdString(),
                                      std::filesystem::file_time_type::clock::now() +
                                          std::chrono::seconds(5));
     activation_.activate();
-    EXPECT_EQ(model.events().size(), 2);
+    EXPECT_EQ(model.health()->events().size(), 2);
 }
 
 TEST_F(StartupTest, TheWindowComesFirstAndStartUpGoesOnOnceTheEngineReapEnds) {
@@ -105,12 +105,12 @@ TEST_F(StartupTest, TheWindowComesFirstAndStartUpGoesOnOnceTheEngineReapEnds) {
     ASSERT_TRUE(waitFor([&] { return ps.asked(); }));
     QTest::qWait(50);
     EXPECT_FALSE(model.startedUp);
-    EXPECT_TRUE(model.events().isEmpty()) << "the status comes after the reap";
+    EXPECT_TRUE(model.health()->events().isEmpty()) << "the status comes after the reap";
     EXPECT_EQ(timers_.running(), 0);
 
     ps.release();
     ASSERT_TRUE(waitFor([&] { return model.startedUp; }));
-    EXPECT_EQ(model.events().size(), 1);
+    EXPECT_EQ(model.health()->events().size(), 1);
     EXPECT_EQ(timers_.running(), 1);
     EXPECT_TRUE(QFileInfo::exists(Paths::runLock())) << "not our engine: left alone";
 }

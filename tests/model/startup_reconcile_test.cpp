@@ -35,7 +35,7 @@ TEST_F(HomeTest, StartUpReportsTheStagingFolderWithoutTouchingIt) {
     ASSERT_TRUE(p.save());
 
     Model model;
-    model.recoverPausedExport();
+    model.exportRun()->recoverPausedExport();
     QDeadlineTimer limit(20000);
     while (!log().contains("reconciliere (raport la pornire)") && !limit.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -93,15 +93,16 @@ TEST_F(StartupRecoveryTest, ARecordLeftInAPhaseBecomesPaused) {
         }
 
         Model model;
-        model.recoverPausedExport();
-        EXPECT_FALSE(model.paused().has_value()) << "counted off the main thread first";
-        waitFor([&] { return model.paused().has_value(); });
+        model.exportRun()->recoverPausedExport();
+        EXPECT_FALSE(model.exportRun()->paused().has_value())
+            << "counted off the main thread first";
+        waitFor([&] { return model.exportRun()->paused().has_value(); });
 
-        ASSERT_TRUE(model.paused().has_value()) << c.phase;
-        EXPECT_EQ(model.paused()->reason, QString::fromLatin1(c.reason));
-        EXPECT_FALSE(model.paused()->phase.has_value());
-        EXPECT_EQ(model.paused()->n, c.expectedN);
-        EXPECT_EQ(PausedExport::load(), model.paused()) << "saved as recovered";
+        ASSERT_TRUE(model.exportRun()->paused().has_value()) << c.phase;
+        EXPECT_EQ(model.exportRun()->paused()->reason, QString::fromLatin1(c.reason));
+        EXPECT_FALSE(model.exportRun()->paused()->phase.has_value());
+        EXPECT_EQ(model.exportRun()->paused()->n, c.expectedN);
+        EXPECT_EQ(PausedExport::load(), model.exportRun()->paused()) << "saved as recovered";
         EXPECT_TRUE(
             log().contains(QStringLiteral("export: găsit întrerupt la pornire (faza «%1») · "
                                           "%2 fișiere în copia temporară → pus în pauză")
@@ -124,10 +125,10 @@ TEST_F(StartupRecoveryTest, AnOrderlyPausedRecordIsShownUnchanged) {
     store(root, 2, std::nullopt);
     const QString stored = State::get("pausedExport");
     Model model;
-    model.recoverPausedExport();
-    ASSERT_TRUE(model.paused().has_value());
-    EXPECT_EQ(model.paused()->n, 2);
-    EXPECT_FALSE(model.paused()->reason.has_value());
+    model.exportRun()->recoverPausedExport();
+    ASSERT_TRUE(model.exportRun()->paused().has_value());
+    EXPECT_EQ(model.exportRun()->paused()->n, 2);
+    EXPECT_FALSE(model.exportRun()->paused()->reason.has_value());
     EXPECT_EQ(State::get("pausedExport"), stored);
     EXPECT_FALSE(log().contains("găsit întrerupt"));
     EXPECT_EQ(codes("DV-312"), 0);
@@ -140,8 +141,8 @@ TEST_F(StartupRecoveryTest, ARecordWhoseStagingFolderIsGoneIsNotLoaded) {
     store(root, 1, QStringLiteral("running"));
     QDir(root).removeRecursively();
     Model model;
-    model.recoverPausedExport();
-    EXPECT_FALSE(model.paused().has_value());
+    model.exportRun()->recoverPausedExport();
+    EXPECT_FALSE(model.exportRun()->paused().has_value());
     EXPECT_EQ(codes("DV-312"), 0);
 }
 

@@ -4,6 +4,8 @@
 #include "platform/PropertyList.h"
 #include "tests/model/StatusFixture.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 void recordLastExport(const QString& at, const QString& count, const QString& root) {
@@ -32,17 +34,20 @@ TEST_F(StatusTest, SettingsAndConfigMakeTheLabelingStatus) {
     testing_support::writeFile(Paths::config(), "D\t1\tWork\tInbox\tWork\t1\t5\t\t1\n"
                                                 "D\t2\tWork\tSent\tSent\t0\t5\t\t1\n");
     Model model;
-    model.refreshStatus();
-    const Model::StatusInfo s = model.status();
+    model.health()->refreshStatus();
+    const Model::StatusInfo s = model.health()->status();
     EXPECT_EQ(s.firstRun, "2026-01-02 10:00");
     EXPECT_EQ(s.lastScan, "2026-03-13 08:00");
     EXPECT_EQ(s.lastAuto, "2026-03-14 09:00");
     EXPECT_EQ(s.skipReason, "busy");
-    EXPECT_EQ(s.categories, model.configRows().size());
+    EXPECT_EQ(s.categories, model.health()->configRows().size());
     EXPECT_EQ(s.categories, 2);
     EXPECT_EQ(s.pending, 1);
     EXPECT_EQ(s.sched, Sched::off);
-    EXPECT_EQ(model.diskStamp, Model::diskStampNow());
+    // The refresh kept the stamp of the files it read: a reload finds nothing new.
+    QSignalSpy reread(model.health(), &HealthFlow::eventsChanged);
+    model.health()->reloadIfChangedOnDisk();
+    EXPECT_EQ(reread.count(), 0);
 }
 
 TEST_F(StatusTest, LastExportCountReadsOnlyDecimalNumbers) {
@@ -51,8 +56,8 @@ TEST_F(StatusTest, LastExportCountReadsOnlyDecimalNumbers) {
     for (const auto& [text, count] : cases) {
         recordLastExport("2026-03-10 10:00", text, "/e/Last");
         Model model;
-        model.refreshStatus();
-        EXPECT_EQ(model.lastExport(),
+        model.health()->refreshStatus();
+        EXPECT_EQ(model.exports()->lastExport(),
                   (ExportInfo{"2026-03-10 10:00", count, "USB", "/e/Last/", true, {}}))
             << text.toStdString();
     }
@@ -64,9 +69,9 @@ TEST_F(StatusTest, LastExportFollowsMovesAndIsNotRepeatedAmongEarlierOnes) {
     exportEvent("2026-03-01 10:00", "export", "9", "/e/Other/");
     exportEvent("2026-03-10 10:00", "export", "4", "/e/Old", "Work");
     Model model;
-    model.refreshStatus();
-    EXPECT_EQ(model.lastExport().root, "/e/New/");
-    EXPECT_EQ(rootsOf(model.earlierExports()), QStringList{"/e/Other/"});
+    model.health()->refreshStatus();
+    EXPECT_EQ(model.exports()->lastExport().root, "/e/New/");
+    EXPECT_EQ(rootsOf(model.exports()->earlierExports()), QStringList{"/e/Other/"});
 }
 
 TEST_F(StatusTest, WithoutRecordedExportTheNewestOfTheHistoryIsTheLast) {
@@ -76,10 +81,10 @@ TEST_F(StatusTest, WithoutRecordedExportTheNewestOfTheHistoryIsTheLast) {
     historyLine({"2026-03-02 10:00", "scan", "1", "2"});
     exportEvent("2026-03-03 10:00", "export", "1", "");
     Model model;
-    model.refreshStatus();
-    EXPECT_EQ(model.lastExport(),
+    model.health()->refreshStatus();
+    EXPECT_EQ(model.exports()->lastExport(),
               (ExportInfo{"2026-03-01 10:00", 7, "Documents", "/e/A/", false, {"Work", "Old"}}));
-    EXPECT_EQ(model.earlierExports(),
+    EXPECT_EQ(model.exports()->earlierExports(),
               (QList<ExportInfo>{{"2026-02-01 10:00", 5, "Documents", "/e/B/", true, {"Home"}}}));
 }
 
@@ -87,15 +92,15 @@ TEST_F(StatusTest, ForgottenLastExportGivesWayToTheHistory) {
     recordLastExport("2026-03-10 10:00", "4", "/e/Gone/");
     ExportLocations::record("forget", "/e/Gone");
     Model model;
-    model.refreshStatus();
-    EXPECT_EQ(model.lastExport(), ExportInfo{});
-    EXPECT_TRUE(model.allExports().isEmpty());
+    model.health()->refreshStatus();
+    EXPECT_EQ(model.exports()->lastExport(), ExportInfo{});
+    EXPECT_TRUE(model.exports()->allExports().isEmpty());
 
     exportEvent("2026-03-10 10:00", "export", "4", "/e/Gone/");
     exportEvent("2026-02-10 10:00", "export", "2", "/e/Kept/");
-    model.refreshStatus();
-    EXPECT_EQ(model.lastExport().root, "/e/Kept/");
-    EXPECT_TRUE(model.earlierExports().isEmpty());
+    model.health()->refreshStatus();
+    EXPECT_EQ(model.exports()->lastExport().root, "/e/Kept/");
+    EXPECT_TRUE(model.exports()->earlierExports().isEmpty());
 }
 
 TEST_F(StatusTest, AddedFoldersFallInByTheirDate) {
@@ -110,22 +115,23 @@ TEST_F(StatusTest, AddedFoldersFallInByTheirDate) {
         Paths::addedExports(),
         (added + "\t2026-03-14 09:30\n" + twin + "\t2026-03-14 09:30\n").toUtf8());
     Model model;
-    model.refreshStatus();
-    EXPECT_EQ(model.lastExport().root, "/e/Newest/");
+    model.health()->refreshStatus();
+    EXPECT_EQ(model.exports()->lastExport().root, "/e/Newest/");
     // Their manifests are read off the main thread: at first only the history's folders.
-    EXPECT_EQ(rootsOf(model.earlierExports()), (QStringList{"/e/Newer/", "/e/Oldest/", twin}));
-    ASSERT_TRUE(waitFor([&] { return !model.statusRefreshing(); }));
-    EXPECT_EQ(rootsOf(model.earlierExports()),
+    EXPECT_EQ(rootsOf(model.exports()->earlierExports()),
+              (QStringList{"/e/Newer/", "/e/Oldest/", twin}));
+    ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
+    EXPECT_EQ(rootsOf(model.exports()->earlierExports()),
               (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
-    EXPECT_EQ(model.earlierExports()[1],
+    EXPECT_EQ(model.exports()->earlierExports()[1],
               (ExportInfo{"2024-05-02 10:15", 2, "exports", added, true, {}}));
 
     // A later refresh keeps them shown while their manifests are read again.
-    model.refreshStatus();
-    EXPECT_EQ(rootsOf(model.earlierExports()),
+    model.health()->refreshStatus();
+    EXPECT_EQ(rootsOf(model.exports()->earlierExports()),
               (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
-    ASSERT_TRUE(waitFor([&] { return !model.statusRefreshing(); }));
-    EXPECT_EQ(rootsOf(model.earlierExports()),
+    ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
+    EXPECT_EQ(rootsOf(model.exports()->earlierExports()),
               (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
 }
 
@@ -133,12 +139,12 @@ TEST_F(StatusTest, AgentRemovedByHandKeepsTheChosenSchedule) {
     ASSERT_TRUE(Scheduler::install(Sched::h1));
     Model model;
     ASSERT_TRUE(refresh(model));
-    EXPECT_EQ(model.status().sched, Sched::h1);
-    EXPECT_EQ(model.schedule(), Sched::h1);
+    EXPECT_EQ(model.health()->status().sched, Sched::h1);
+    EXPECT_EQ(model.automation()->schedule(), Sched::h1);
     ASSERT_TRUE(QFile::remove(Scheduler::plistPath()));
     ASSERT_TRUE(refresh(model));
-    EXPECT_EQ(model.status().sched, Sched::off);
-    EXPECT_EQ(model.schedule(), Sched::h1);
+    EXPECT_EQ(model.health()->status().sched, Sched::off);
+    EXPECT_EQ(model.automation()->schedule(), Sched::h1);
 }
 
 TEST_F(StatusTest, AgentMigrationRunsAtTheFirstRefreshOnly) {
@@ -148,7 +154,8 @@ TEST_F(StatusTest, AgentMigrationRunsAtTheFirstRefreshOnly) {
     testing_support::writeFile(Scheduler::legacyPlistPath(), xml);
     Model model;
     ASSERT_TRUE(refresh(model));
-    EXPECT_TRUE(model.migratedScheduler);
+    ASSERT_EQ(services.callsOf("bootout").size(), 1); // the legacy agent, once
+    EXPECT_TRUE(services.callsOf("bootout")[0].join(' ').contains(Scheduler::legacyLabel()));
     EXPECT_FALSE(QFile::exists(Scheduler::legacyPlistPath()));
     testing_support::writeFile(Scheduler::legacyPlistPath(), xml);
     ASSERT_TRUE(refresh(model));

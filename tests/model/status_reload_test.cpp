@@ -9,10 +9,10 @@ class StatusReload : public StatusTest {
 protected:
     void SetUp() override {
         StatusTest::SetUp();
-        model_.refreshStatus();
+        model_.health()->refreshStatus();
     }
     // What the 15-second tick and the application's activation run.
-    void tick() { model_.reloadIfChangedOnDisk(); }
+    void tick() { model_.health()->reloadIfChangedOnDisk(); }
 
     Model model_;
 };
@@ -24,22 +24,22 @@ TEST_F(StatusReload, OutsideWritesAreReadAtTheNextTick) {
     State::set("lastAuto", "2026-03-14 09:45");
     touch(Paths::state(), 5);
     tick();
-    EXPECT_EQ(model_.status().lastAuto, "2026-03-14 09:45");
+    EXPECT_EQ(model_.health()->status().lastAuto, "2026-03-14 09:45");
 
     historyLine({"2026-03-14 09:46", "auto", "3", "0"});
     touch(Paths::history(), 10);
     tick();
-    ASSERT_EQ(model_.events().size(), 1);
-    EXPECT_EQ(model_.events()[0].type, "auto");
+    ASSERT_EQ(model_.health()->events().size(), 1);
+    EXPECT_EQ(model_.health()->events()[0].type, "auto");
 
-    QSignalSpy reads(&model_, &Model::eventsChanged);
+    QSignalSpy reads(model_.health(), &HealthFlow::eventsChanged);
     tick();
     EXPECT_EQ(reads.count(), 0); // nothing changed on disk: nothing is read
 
     ASSERT_TRUE(QFile::remove(Paths::history()));
     tick();
     EXPECT_EQ(reads.count(), 1);
-    EXPECT_TRUE(model_.events().isEmpty());
+    EXPECT_TRUE(model_.health()->events().isEmpty());
     tick();
     EXPECT_EQ(reads.count(), 1);
 }
@@ -59,7 +59,7 @@ TEST_F(StatusReload, NothingIsReadWhileWorkIsUnderWay) {
         {"restore", [](Model& m, bool on) { m.setRestoring(on); }},
         {"label operation",
          [](Model& m, bool on) {
-             m.setLabelBusy(on ? std::optional<QString>("rename") : std::nullopt);
+             m.automation()->setLabelBusy(on ? std::optional<QString>("rename") : std::nullopt);
          }},
     };
     int second = 0;
@@ -70,10 +70,10 @@ TEST_F(StatusReload, NothingIsReadWhileWorkIsUnderWay) {
         State::set("lastAuto", value);
         touch(Paths::state(), 20 + second);
         tick();
-        EXPECT_NE(model_.status().lastAuto, value);
+        EXPECT_NE(model_.health()->status().lastAuto, value);
         c.set(model_, false);
         tick();
-        EXPECT_EQ(model_.status().lastAuto, value);
+        EXPECT_EQ(model_.health()->status().lastAuto, value);
     }
 }
 
@@ -82,6 +82,6 @@ TEST_F(StatusReload, ConfigChangeIsPickedUp) {
     testing_support::writeFile(Paths::config(), "D\t1\tWork\tInbox\tWork\t1\t5\t\t1\n");
     touch(Paths::config(), 30);
     tick();
-    EXPECT_EQ(model_.status().categories, 1);
-    EXPECT_EQ(model_.status().pending, 1);
+    EXPECT_EQ(model_.health()->status().categories, 1);
+    EXPECT_EQ(model_.health()->status().pending, 1);
 }

@@ -27,8 +27,8 @@ TEST_P(StaleReminder, RemindsAtMostWeekly) {
     status.sched = c.sched;
     status.lastScan = c.lastScan;
     status.firstRun = c.firstRun;
-    model.setStatus(status);
-    model.notifyStale();
+    model.health()->setStatus(status);
+    model.health()->notifyStale();
     if (!c.days) {
         EXPECT_TRUE(notifications().isEmpty());
         EXPECT_EQ(State::get("notified.stale"), c.notified);

@@ -4,12 +4,14 @@
 #include "model/TimersDouble.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/NotificationsDouble.h"
+#include "platform/OffMain.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestHome.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QSignalSpy>
 
 namespace {
 
@@ -29,8 +31,8 @@ protected:
         item.fid = "7";
         item.kind = "recv";
         item.rel = "Work/Inbox";
-        model.setExportItems({item});
-        model.setActiveExportAcc("Work");
+        model.exportRun()->setExportItems({item});
+        model.exportRun()->setActiveExportAcc("Work");
     }
 
     // Lets the event loop deliver the engine's answer; bounded so a lost answer fails the test.
@@ -53,36 +55,44 @@ TEST_F(StepMachine, EnteringTheExportChoiceTwiceStartsOneCount) {
     qputenv("DOVANE_FAULTS", "years\trefuse\tother");
     Model model;
     offerOneFolder(model);
+    QSignalSpy counts(model.exportRun(), &ExportRunFlow::yearsReadingChanged);
     model.setStep(Step::exportPick);
     model.setStep(Step::exportPick);
-    EXPECT_EQ(model.yearsRun, 1);
-    EXPECT_TRUE(model.yearsReading());
-    EXPECT_TRUE(model.timer != nullptr);
+    EXPECT_EQ(counts.count(), 1); // one count started
+    EXPECT_TRUE(model.exportRun()->yearsReading());
+    EXPECT_EQ(timers.running(), 1); // its progress poll
     EXPECT_EQ(testing_support::readFile(Paths::yearsSpec()), "7\trecv\tWork/Inbox\n");
 
     // The engine's refusal ends the count as failed.
-    ASSERT_TRUE(waitFor([&] { return !model.yearsReading(); }));
-    EXPECT_TRUE(model.yearsFailed());
-    EXPECT_EQ(model.timer, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !model.exportRun()->yearsReading(); }));
+    EXPECT_TRUE(model.exportRun()->yearsFailed());
+    EXPECT_EQ(timers.running(), 0);
 }
 
 TEST_F(StepMachine, LeavingTheExportChoiceCancelsTheCount) {
     Model model;
     offerOneFolder(model);
+    QSignalSpy counts(model.exportRun(), &ExportRunFlow::yearsReadingChanged);
     model.setStep(Step::exportPick);
     model.setStep(Step::exportWhere);
-    EXPECT_EQ(model.yearsRun, 2); // the running count's answer is now stale
-    EXPECT_FALSE(model.yearsReading());
-    EXPECT_FALSE(model.yearsFailed());
-    EXPECT_EQ(model.timer, nullptr);
+    EXPECT_EQ(counts.count(), 2); // started, then stopped
+    EXPECT_FALSE(model.exportRun()->yearsReading());
+    EXPECT_FALSE(model.exportRun()->yearsFailed());
+    EXPECT_EQ(timers.running(), 0);
+    // The stopped count's answer, once it comes, is stale and changes nothing.
+    ASSERT_TRUE(platform::waitForWorkers(std::chrono::seconds(10)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counts.count(), 2);
+    EXPECT_FALSE(model.exportRun()->yearsFailed());
 }
 
 TEST_F(StepMachine, StepsAwayFromTheExportChoiceLeaveTheCountsAlone) {
     Model model;
     offerOneFolder(model);
+    QSignalSpy counts(model.exportRun(), &ExportRunFlow::yearsReadingChanged);
     model.setStep(Step::exportWhere);
     model.setStep(Step::home);
-    EXPECT_EQ(model.yearsRun, 0);
+    EXPECT_EQ(counts.count(), 0);
     EXPECT_FALSE(QFile::exists(Paths::yearsSpec()));
 }
 
@@ -91,7 +101,7 @@ TEST_F(StepMachine, ExportOutcomesNotifyOnlyWhenTheProgramIsNotInFront) {
     ExportResult result;
     result.ok = true;
     result.files = 1234;
-    model.setExportResult(result);
+    model.exportRun()->setExportResult(result);
 
     notifications.inFront = true;
     model.setStep(Step::exportDone);
@@ -110,11 +120,11 @@ TEST_F(StepMachine, NotificationTextsFollowTheOutcome) {
     Model model;
     ExportResult failed;
     failed.errorKey = "exp.err.disk";
-    model.setExportResult(failed);
+    model.exportRun()->setExportResult(failed);
     model.setStep(Step::exportDone);
     ExportResult problems;
     problems.files = 3;
-    model.setExportResult(problems);
+    model.exportRun()->setExportResult(problems);
     model.setStep(Step::exportPaused);
     model.setStep(Step::exportDone);
 
@@ -186,7 +196,7 @@ TEST_F(StepMachine, TheShownTabFollowsTheFlow) {
     for (const auto& [step, shown] : cases) {
         Model model;
         model.setTab(NavTab::history);
-        model.setExportItems({}); // no year count for the export steps
+        model.exportRun()->setExportItems({}); // no year count for the export steps
         model.setStep(step);
         EXPECT_EQ(model.activeTab(), shown) << int(step);
     }
@@ -216,9 +226,9 @@ TEST_F(StepMachine, BusyCoversFlowsFreeSpaceAndRestores) {
 TEST_F(StepMachine, OnlySimulationAndEstimateCanBeCancelledOnTheWorkingStep) {
     Model model;
     EXPECT_FALSE(model.workingCancelable());
-    model.setRecovering(true);
+    model.automation()->setRecovering(true);
     EXPECT_FALSE(model.workingCancelable());
-    model.setEstimating(true);
+    model.exportRun()->setEstimating(true);
     EXPECT_TRUE(model.workingCancelable());
 }
 

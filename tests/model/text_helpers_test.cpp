@@ -99,15 +99,15 @@ TEST_F(TextHelpers, PrettyPathsShortenHomeAndICloudDrive) {
 TEST_F(TextHelpers, TheWorkingScreenNamesItsJob) {
     EXPECT_EQ(model.workingTitle(), "Labeling new messages…");
     EXPECT_EQ(model.workingNote(), model.t("apply.noteUndo"));
-    model.setRecovering(true);
+    model.automation()->setRecovering(true);
     EXPECT_EQ(model.workingTitle(), "Going back to the last complete folder…");
-    model.setEstimating(true);
+    model.exportRun()->setEstimating(true);
     EXPECT_EQ(model.workingTitle(), "Working out the space needed…");
     EXPECT_EQ(model.workingNote(), model.t("exp.est.note"));
     model.setSimulating(true);
     EXPECT_EQ(model.workingTitle(), "Running the dry run…");
     EXPECT_EQ(model.workingNote(), model.t("sim.note"));
-    model.setLabelBusy(QString("Renaming Work…"));
+    model.automation()->setLabelBusy(QString("Renaming Work…"));
     EXPECT_EQ(model.workingTitle(), "Renaming Work…");
 }
 

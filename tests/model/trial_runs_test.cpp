@@ -54,7 +54,7 @@ TEST_F(TrialRuns, AStoppedOrImpossibleTrialReturnsToReadyWithoutAResult) {
     model.startSimulation();
     ASSERT_TRUE(waitFor(
         [&] { return testing_support::readFile(Paths::runLock()).contains("\tsimulate\t"); }));
-    model.engine.cancel();
+    model.cancelRun();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready; }));
     EXPECT_EQ(model.simResult(), std::nullopt);
     EXPECT_EQ(model.errorText(), std::nullopt);
@@ -155,9 +155,9 @@ TEST_F(TrialRuns, TheAutomationTrialTriesEveryEnabledRowAsPending) {
 
     model.startAutomationSimulation(true);
     ASSERT_TRUE(waitFor([&] { return !model.simulating(); }));
-    ASSERT_TRUE(model.labelPreview());
-    EXPECT_EQ(model.labelPreview()->key, "auto");
-    EXPECT_EQ(model.labelPreview()->add, 8);
+    ASSERT_TRUE(model.automation()->labelPreview());
+    EXPECT_EQ(model.automation()->labelPreview()->key, "auto");
+    EXPECT_EQ(model.automation()->labelPreview()->add, 8);
 
     qputenv("DOVANE_FAULTS", "simulate\trefuse\tbusy");
     model.startAutomationSimulation();

@@ -16,57 +16,58 @@ using UpdateNotice = HomeTest;
 
 TEST_F(UpdateNotice, NoUpdateNoStrip) {
     Model model;
-    model.refreshUpdateInfo();
-    EXPECT_FALSE(model.showUpdateStrip());
+    model.health()->refreshUpdateInfo();
+    EXPECT_FALSE(model.health()->showUpdateStrip());
 }
 
 TEST_F(UpdateNotice, LaterHidesTheVersionAcrossRestartsUntilANewerOne) {
     offer("3.5.0");
     {
         Model model;
-        model.refreshUpdateInfo();
-        ASSERT_TRUE(model.update());
-        EXPECT_TRUE(model.showUpdateStrip());
-        EXPECT_TRUE(model.updateLater());
-        EXPECT_FALSE(model.showUpdateStrip());
-        EXPECT_EQ(model.updateLaterFor(), "3.5.0");
+        model.health()->refreshUpdateInfo();
+        ASSERT_TRUE(model.health()->update());
+        EXPECT_TRUE(model.health()->showUpdateStrip());
+        EXPECT_TRUE(model.health()->updateLater());
+        EXPECT_FALSE(model.health()->showUpdateStrip());
+        EXPECT_EQ(model.health()->updateLaterFor(), "3.5.0");
         EXPECT_EQ(State::get("updateLater"), "3.5.0");
     }
     {
         Model restarted;
-        restarted.refreshUpdateInfo();
-        ASSERT_TRUE(restarted.update());
-        EXPECT_FALSE(restarted.showUpdateStrip());
+        restarted.health()->refreshUpdateInfo();
+        ASSERT_TRUE(restarted.health()->update());
+        EXPECT_FALSE(restarted.health()->showUpdateStrip());
         offer("3.5.1");
-        restarted.refreshUpdateInfo();
-        EXPECT_TRUE(restarted.showUpdateStrip());
+        restarted.health()->refreshUpdateInfo();
+        EXPECT_TRUE(restarted.health()->showUpdateStrip());
     }
 }
 
 TEST_F(UpdateNotice, LaterWithoutAnUpdateStoresNothing) {
     Model model;
-    EXPECT_TRUE(model.updateLater());
-    EXPECT_EQ(model.updateLaterFor(), "");
+    EXPECT_TRUE(model.health()->updateLater());
+    EXPECT_EQ(model.health()->updateLaterFor(), "");
     EXPECT_EQ(State::get("updateLater"), "");
 }
 
 TEST_F(UpdateNotice, LinksOpenOnlyTrustedAddressesElseTheSite) {
     platform::WebLinksDouble links;
     Model model;
-    model.openNotes();
-    model.openDownload();
+    model.health()->openNotes();
+    model.health()->openDownload();
     EXPECT_TRUE(links.opened.isEmpty()); // no update, no link
 
-    model.setUpdate(UpdateInfo{"3.5.0", "https://get.dovane.app/3.5.0.tar", "http://dovane.app/n"});
-    model.openDownload();
-    model.openNotes(); // not https: the site instead
-    model.setUpdate(UpdateInfo{"3.5.0", "https://dovane.app.evil.example/x", ""});
-    model.openDownload();
-    model.openNotes();
+    model.health()->setUpdate(
+        UpdateInfo{"3.5.0", "https://get.dovane.app/3.5.0.tar", "http://dovane.app/n"});
+    model.health()->openDownload();
+    model.health()->openNotes(); // not https: the site instead
+    model.health()->setUpdate(UpdateInfo{"3.5.0", "https://dovane.app.evil.example/x", ""});
+    model.health()->openDownload();
+    model.health()->openNotes();
     EXPECT_EQ(links.opened,
               (QList<QUrl>{QUrl("https://get.dovane.app/3.5.0.tar"), QUrl("https://dovane.app"),
                            QUrl("https://dovane.app"), QUrl("https://dovane.app")}));
-    EXPECT_TRUE(model.showUpdateStrip()); // neither link hides the strip
+    EXPECT_TRUE(model.health()->showUpdateStrip()); // neither link hides the strip
 }
 
 } // namespace

@@ -16,14 +16,14 @@ protected:
     // A last export of `n` whole messages, recorded with or without problems.
     ExportInfo lastOf(Model& model, int n, bool ok, const QString& name = "last") {
         const ExportInfo e{"2026-03-10 10:00", n, "Documents", folderOf(name, n), ok, {}};
-        model.setLastExport(e);
+        model.exports()->setLastExport(e);
         return e;
     }
     static QString folderOf(const QString& name, int n) {
         return export_folder::write(testing_support::baseDir() + "/exports/" + name + "/", n);
     }
     static bool checked(Model& model) {
-        return waitFor([&] { return model.exportState().kind != Kind::checking; });
+        return waitFor([&] { return model.exports()->exportState().kind != Kind::checking; });
     }
 
     platform::VolumeFactsDouble facts;
@@ -33,9 +33,9 @@ protected:
 TEST_F(VerifyExport, NoLastExportChangesNothing) {
     Model model;
     QSignalSpy spy(&model, &Model::changed);
-    model.verifyExportNow();
+    model.exports()->verifyExportNow();
     EXPECT_EQ(spy.count(), 0);
-    EXPECT_EQ(model.exportState().kind, Kind::none);
+    EXPECT_EQ(model.exports()->exportState().kind, Kind::none);
 }
 
 TEST_F(VerifyExport, AProblemsMarkIsLiftedOnlyWithNoStoredEngineErrors) {
@@ -48,14 +48,14 @@ TEST_F(VerifyExport, AProblemsMarkIsLiftedOnlyWithNoStoredEngineErrors) {
         lastOf(model, 3, false);
         State::set("lastExportEngineErrors", c.stored);
         State::set("lastExportOk", "0");
-        model.verifyExportNow();
-        EXPECT_EQ(model.exportState().kind, Kind::checking);
+        model.exports()->verifyExportNow();
+        EXPECT_EQ(model.exports()->exportState().kind, Kind::checking);
         ASSERT_TRUE(checked(model));
-        EXPECT_EQ(model.exportState().kind, Kind::ok) << c.stored;
-        EXPECT_EQ(model.verifyProgress(), 1.0);
-        EXPECT_EQ(model.exportCheckedAt(), "2026-03-14 09:30");
+        EXPECT_EQ(model.exports()->exportState().kind, Kind::ok) << c.stored;
+        EXPECT_EQ(model.exports()->verifyProgress(), 1.0);
+        EXPECT_EQ(model.exports()->exportCheckedAt(), "2026-03-14 09:30");
         EXPECT_EQ(State::get("exportCheckedAt"), "2026-03-14 09:30");
-        EXPECT_EQ(model.lastExport().ok, c.lifted) << c.stored;
+        EXPECT_EQ(model.exports()->lastExport().ok, c.lifted) << c.stored;
         EXPECT_EQ(State::get("lastExportOk"), c.lifted ? "1" : "0") << c.stored;
     }
 }
@@ -65,23 +65,23 @@ TEST_F(VerifyExport, AnExportRecordedOkIsNeverRechecked) {
     lastOf(model, 2, true);
     // A recheck of this clean export would store the mark.
     State::set("lastExportEngineErrors", "0");
-    model.verifyExportNow();
+    model.exports()->verifyExportNow();
     ASSERT_TRUE(checked(model));
-    EXPECT_EQ(model.exportState().kind, Kind::ok);
-    EXPECT_TRUE(model.lastExport().ok);
+    EXPECT_EQ(model.exports()->exportState().kind, Kind::ok);
+    EXPECT_TRUE(model.exports()->lastExport().ok);
     EXPECT_EQ(State::get("lastExportOk"), "");
 }
 
 TEST_F(VerifyExport, APartialOutcomeKeepsTheCheckTime) {
     Model model;
     const ExportInfo e = lastOf(model, 3, false);
-    model.setExportCheckedAt("2026-01-01 08:00");
+    model.exports()->setExportCheckedAt("2026-01-01 08:00");
     QFile::remove(e.root + "A/Inbox/1.eml");
-    model.verifyExportNow();
+    model.exports()->verifyExportNow();
     ASSERT_TRUE(checked(model));
-    EXPECT_EQ(model.exportState(), ExportState::partial(2, 3, false));
-    EXPECT_EQ(model.exportCheckedAt(), "2026-01-01 08:00");
-    EXPECT_EQ(model.exportNote(), "1 of 3 messages are missing");
+    EXPECT_EQ(model.exports()->exportState(), ExportState::partial(2, 3, false));
+    EXPECT_EQ(model.exports()->exportCheckedAt(), "2026-01-01 08:00");
+    EXPECT_EQ(model.exports()->exportNote(), "1 of 3 messages are missing");
 }
 
 TEST_F(VerifyExport, OnlineOnlyFilesGiveANote) {
@@ -89,38 +89,39 @@ TEST_F(VerifyExport, OnlineOnlyFilesGiveANote) {
     const ExportInfo e = lastOf(model, 5, true);
     for (int i : {0, 2, 4})
         facts.markDataless(e.root + QString("A/Inbox/%1.eml").arg(i));
-    model.verifyExportNow();
+    model.exports()->verifyExportNow();
     ASSERT_TRUE(checked(model));
-    EXPECT_EQ(model.exportState().kind, Kind::ok);
-    EXPECT_EQ(model.verifyNote(), "3 online-only files were not read (they are not downloaded).");
+    EXPECT_EQ(model.exports()->exportState().kind, Kind::ok);
+    EXPECT_EQ(model.exports()->verifyNote(),
+              "3 online-only files were not read (they are not downloaded).");
 }
 
 TEST_F(VerifyExport, ASecondPressAndCancelRestoreThePreviousState) {
     Model model;
     const ExportInfo e = lastOf(model, 3, false);
-    model.setExportState(ExportState::partial(1, 3, false));
+    model.exports()->setExportState(ExportState::partial(1, 3, false));
     State::set("lastExportEngineErrors", "0");
-    QSignalSpy attention(&model, &Model::attentionChanged);
+    QSignalSpy attention(model.health(), &HealthFlow::attentionChanged);
     volumes.hangExactly(e.root);
-    model.verifyExportNow();
-    model.verifyExportNow(); // runs already: nothing more
-    model.cancelVerify();
+    model.exports()->verifyExportNow();
+    model.exports()->verifyExportNow(); // runs already: nothing more
+    model.exports()->cancelVerify();
     volumes.release();
     ASSERT_TRUE(checked(model));
-    EXPECT_EQ(model.exportState(), ExportState::partial(1, 3, false));
-    EXPECT_EQ(model.exportCheckedAt(), "");
-    EXPECT_EQ(model.verifyNote(), "");
-    EXPECT_FALSE(model.lastExport().ok);
-    EXPECT_EQ(model.verifyProgress(), 0.0); // stopped before its first file
-    EXPECT_GE(attention.count(), 1);        // rebuilt after the check
-    ASSERT_FALSE(model.attention().isEmpty());
-    EXPECT_EQ(model.attention().last().id, "expPartial");
+    EXPECT_EQ(model.exports()->exportState(), ExportState::partial(1, 3, false));
+    EXPECT_EQ(model.exports()->exportCheckedAt(), "");
+    EXPECT_EQ(model.exports()->verifyNote(), "");
+    EXPECT_FALSE(model.exports()->lastExport().ok);
+    EXPECT_EQ(model.exports()->verifyProgress(), 0.0); // stopped before its first file
+    EXPECT_GE(attention.count(), 1);                   // rebuilt after the check
+    ASSERT_FALSE(model.health()->attention().isEmpty());
+    EXPECT_EQ(model.health()->attention().last().id, "expPartial");
 
     // The next check starts with the flag cleared and runs to its end.
-    model.verifyExportNow();
+    model.exports()->verifyExportNow();
     ASSERT_TRUE(checked(model));
-    EXPECT_EQ(model.exportState().kind, Kind::ok);
-    EXPECT_TRUE(model.lastExport().ok);
+    EXPECT_EQ(model.exports()->exportState().kind, Kind::ok);
+    EXPECT_TRUE(model.exports()->lastExport().ok);
 }
 
 TEST_F(VerifyExport, EarlierExportsOneAtATimeAndNeverBesideTheLastOne) {
@@ -129,43 +130,40 @@ TEST_F(VerifyExport, EarlierExportsOneAtATimeAndNeverBesideTheLastOne) {
     const ExportInfo a{"2025-01-01 10:00", 2, "Documents", folderOf("a", 2), true, {}};
     const ExportInfo b{"2025-02-01 10:00", 2, "Documents", folderOf("b", 2), true, {}};
 
-    model.verifyEarlier(a);
-    model.verifyEarlier(b); // another earlier check runs: refused
-    EXPECT_EQ(model.earlierVerify().keys(), QStringList{a.root});
-    EXPECT_TRUE(model.earlierFlags.contains(a.root));
-    model.verifyExportNow(); // the last export's check may start beside it
-    EXPECT_EQ(model.exportState().kind, Kind::checking);
-    ASSERT_TRUE(waitFor([&] { return model.earlierVerify().isEmpty(); }));
-    EXPECT_EQ(model.earlierStates().value(a.root).kind, Kind::ok);
-    EXPECT_TRUE(model.earlierFlags.isEmpty());
+    model.exports()->verifyEarlier(a);
+    model.exports()->verifyEarlier(b); // another earlier check runs: refused
+    EXPECT_EQ(model.exports()->earlierVerify().keys(), QStringList{a.root});
+    model.exports()->verifyExportNow(); // the last export's check may start beside it
+    EXPECT_EQ(model.exports()->exportState().kind, Kind::checking);
+    ASSERT_TRUE(waitFor([&] { return model.exports()->earlierVerify().isEmpty(); }));
+    EXPECT_EQ(model.exports()->earlierStates().value(a.root).kind, Kind::ok);
 
     ASSERT_TRUE(checked(model));
-    model.setExportState(ExportState::of(Kind::checking));
-    model.verifyEarlier(b); // the last export's check runs: refused
-    EXPECT_TRUE(model.earlierVerify().isEmpty());
+    model.exports()->setExportState(ExportState::of(Kind::checking));
+    model.exports()->verifyEarlier(b); // the last export's check runs: refused
+    EXPECT_TRUE(model.exports()->earlierVerify().isEmpty());
 }
 
 TEST_F(VerifyExport, CancellingAnEarlierCheckKeepsItsStateAndNote) {
     Model model;
     const ExportInfo a{"2025-01-01 10:00", 2, "Documents", folderOf("a", 2), true, {}};
-    model.setEarlierStates({{a.root, ExportState::of(Kind::missing)}});
-    model.setEarlierNote({{a.root, "old note"}});
-    model.cancelEarlierVerify(a); // nothing runs: nothing happens
+    model.exports()->setEarlierStates({{a.root, ExportState::of(Kind::missing)}});
+    model.exports()->setEarlierNote({{a.root, "old note"}});
+    model.exports()->cancelEarlierVerify(a); // nothing runs: nothing happens
     volumes.hangExactly(a.root);
-    model.verifyEarlier(a);
-    EXPECT_EQ(model.earlierNote().value(a.root), "");
-    model.cancelEarlierVerify(a);
+    model.exports()->verifyEarlier(a);
+    EXPECT_EQ(model.exports()->earlierNote().value(a.root), "");
+    model.exports()->cancelEarlierVerify(a);
     volumes.release();
-    ASSERT_TRUE(waitFor([&] { return model.earlierVerify().isEmpty(); }));
-    EXPECT_EQ(model.earlierStates().value(a.root).kind, Kind::missing);
-    EXPECT_EQ(model.earlierNote().value(a.root), "");
-    EXPECT_TRUE(model.earlierFlags.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return model.exports()->earlierVerify().isEmpty(); }));
+    EXPECT_EQ(model.exports()->earlierStates().value(a.root).kind, Kind::missing);
+    EXPECT_EQ(model.exports()->earlierNote().value(a.root), "");
     EXPECT_EQ(State::get("exportCheckedAt"), "");
 }
 
 TEST_F(VerifyExport, TheExportNoteForEveryState) {
     Model model;
-    model.setLastExport({"2026-03-10 10:00", 100, "Documents", "/x/", true, {}});
+    model.exports()->setLastExport({"2026-03-10 10:00", 100, "Documents", "/x/", true, {}});
     const struct {
         ExportState state;
         const char* checkedAt;
@@ -185,9 +183,9 @@ TEST_F(VerifyExport, TheExportNoteForEveryState) {
         {ExportState::partial(120, 100, false), "", "0 of 100 messages are missing"},
     };
     for (const auto& c : cases) {
-        model.setExportState(c.state);
-        model.setExportCheckedAt(c.checkedAt);
-        EXPECT_EQ(model.exportNote(), c.text) << c.text.toStdString();
+        model.exports()->setExportState(c.state);
+        model.exports()->setExportCheckedAt(c.checkedAt);
+        EXPECT_EQ(model.exports()->exportNote(), c.text) << c.text.toStdString();
     }
     EXPECT_EQ(model.whenText("2026-03-14 08:15"), "today 08:15");
 }

@@ -16,7 +16,7 @@ namespace fx = mailbox_fixture;
 
 namespace {
 
-const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+using fx::kSpring;
 
 class YearCountsEngine : public HomeTest {
 protected:
@@ -40,13 +40,13 @@ protected:
 
     // Counts the folders of the account on screen, as entering the export choice does.
     void count(Model& model) {
-        model.setExportItems(items_);
-        model.setActiveExportAcc("Lucru");
+        model.exportRun()->setExportItems(items_);
+        model.exportRun()->setActiveExportAcc("Lucru");
         model.setStep(Step::exportPick);
         QDeadlineTimer deadline(30000);
-        while (model.yearsReading() && !deadline.hasExpired())
+        while (model.exportRun()->yearsReading() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_FALSE(model.yearsReading());
+        ASSERT_FALSE(model.exportRun()->yearsReading());
     }
 
     QList<ExportItem> items_;
@@ -61,15 +61,15 @@ protected:
 TEST_F(YearCountsEngine, EveryFolderOfTheAccountGetsItsCounts) {
     Model model;
     count(model);
-    EXPECT_FALSE(model.yearsFailed());
-    ASSERT_EQ(model.yearData().size(), items_.size());
+    EXPECT_FALSE(model.exportRun()->yearsFailed());
+    ASSERT_EQ(model.exportRun()->yearData().size(), items_.size());
     YearCounts inbox;
     inbox.byYear = {{2023, 1}, {2024, 2}};
-    EXPECT_EQ(model.yearData().value(ids_["Inbox"]), inbox);
+    EXPECT_EQ(model.exportRun()->yearData().value(ids_["Inbox"]), inbox);
     YearCounts projects;
     projects.undated = 1;
-    EXPECT_EQ(model.yearData().value(ids_["Projects"]), projects);
-    EXPECT_EQ(model.yearData().value(ids_["Sent Items"]), YearCounts{});
+    EXPECT_EQ(model.exportRun()->yearData().value(ids_["Projects"]), projects);
+    EXPECT_EQ(model.exportRun()->yearData().value(ids_["Sent Items"]), YearCounts{});
 }
 
 TEST_F(YearCountsEngine, LinesWithoutDoneOrWithCarriageReturnsCountNothing) {
@@ -77,8 +77,8 @@ TEST_F(YearCountsEngine, LinesWithoutDoneOrWithCarriageReturnsCountNothing) {
         qputenv("DOVANE_FAULTS", fault);
         Model model;
         count(model);
-        EXPECT_FALSE(model.yearsFailed()) << fault;
+        EXPECT_FALSE(model.exportRun()->yearsFailed()) << fault;
         for (const ExportItem& item : items_) // a "D" line's id keeps its CR and matches none
-            EXPECT_FALSE(model.yearData().contains(item.id)) << fault;
+            EXPECT_FALSE(model.exportRun()->yearData().contains(item.id)) << fault;
     }
 }

@@ -14,6 +14,9 @@
 // A small mailbox on disk for the stand-in's tests, under the test's base folder.
 namespace mailbox_fixture {
 
+// The date the fixtures' messages are sent on, give or take whole years.
+inline const QDateTime kSpring{QDate(2023, 4, 10), QTime(9, 0)};
+
 inline QString root() {
     return testing_support::baseDir() + QStringLiteral("/Mailbox");
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include "model/Model.h"
 #include "tests/support/TestHome.h"
+#include "ui/ModelSingleton.h"
 
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -11,7 +11,7 @@
 #include <memory>
 
 // One screen component of Dovane.Ui in a real window, reading a real model on an empty support
-// folder as its context property `model`. The test binary imports the module's plugin.
+// folder as its singleton `Model`. The test binary imports the module's plugin.
 class ScreenScene : public HomeTest {
 protected:
     // The model is made after the support folder was emptied, so it reads no earlier settings.
@@ -22,7 +22,7 @@ protected:
     // Builds `qml` (a scene importing Dovane.Ui) `width` by `height`.
     void show(const QByteArray& qml, int width = 900, int height = 600) {
         engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.rootContext()->setContextProperty(QStringLiteral("model"), model.get());
+        Ui::provideModel(engine, *model);
         QQmlComponent component(&engine);
         component.setData(qml, QUrl());
         root.reset(qobject_cast<QQuickItem*>(component.create()));

@@ -36,7 +36,7 @@ TEST_F(Page, FirstVisitHasNothingToCopy) {
 }
 
 TEST_F(Page, GeneratingReplacesTheReportArea) {
-    model->setDiagBusy(true);
+    model->health()->setDiagBusy(true);
     settle();
     EXPECT_TRUE(shown(find("generating")));
     EXPECT_FALSE(shown(find("press")));
@@ -44,7 +44,7 @@ TEST_F(Page, GeneratingReplacesTheReportArea) {
     EXPECT_FALSE(enabled("copy"));
 
     // Again with a report: Copy and Support act on the previous one meanwhile.
-    model->setDiagText("Dovane 3.4.1");
+    model->health()->setDiagText("Dovane 3.4.1");
     settle();
     EXPECT_TRUE(shown(find("generating")));
     EXPECT_FALSE(shown(find("reportBox")));
@@ -53,7 +53,7 @@ TEST_F(Page, GeneratingReplacesTheReportArea) {
     EXPECT_TRUE(enabled("copy"));
     EXPECT_TRUE(enabled("support"));
 
-    model->setDiagBusy(false);
+    model->health()->setDiagBusy(false);
     settle();
     EXPECT_TRUE(shown(find("reportBox")));
     EXPECT_TRUE(enabled("generate"));
@@ -62,10 +62,10 @@ TEST_F(Page, GeneratingReplacesTheReportArea) {
 TEST_F(Page, GenerateShowsTheModelsReport) {
     settle();
     click(find("generate"));
-    EXPECT_TRUE(model->diagBusy());
+    EXPECT_TRUE(model->health()->diagBusy());
     settle();
     EXPECT_TRUE(shown(find("generating")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->diagBusy(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->health()->diagBusy(); }, 10000));
     settle();
     EXPECT_TRUE(shown(find("reportBox")));
     EXPECT_TRUE(find("reportText")->property("text").toString().startsWith("Dovane 3.4.1"));
@@ -77,17 +77,17 @@ TEST_F(Page, ALongReportScrollsInABoxOf300) {
     QStringList lines;
     for (int i = 0; i < 80; ++i)
         lines << QString("line %1").arg(i);
-    model->setDiagText(lines.join('\n'));
+    model->health()->setDiagText(lines.join('\n'));
     settle();
     EXPECT_EQ(find("reportBox")->height(), 300);
     EXPECT_TRUE(find("reportText")->property("selectByMouse").toBool());
-    model->setDiagText("short");
+    model->health()->setDiagText("short");
     settle();
     EXPECT_LT(find("reportBox")->height(), 100);
 }
 
 TEST_F(Page, CopiedShowsForItsTimeThenCopyAgain) {
-    model->setDiagText("report");
+    model->health()->setDiagText("report");
     settle();
     click(find("copy"));
     EXPECT_EQ(pasteboard.copied, QStringList{"report"});
@@ -114,8 +114,8 @@ TEST_F(Page, TheNotesShowWhenSet) {
     settle();
     EXPECT_FALSE(shown(find("logsNote")));
     EXPECT_FALSE(shown(find("mailNote")));
-    model->setLogsNote(QString("The log file is on the Desktop."));
-    model->setDiagMailNote(QString("Mailed."));
+    model->health()->setLogsNote(QString("The log file is on the Desktop."));
+    model->health()->setDiagMailNote(QString("Mailed."));
     settle();
     EXPECT_TRUE(shown(find("logsNote")));
     EXPECT_EQ(find("logsNote")->property("text").toString(), "The log file is on the Desktop.");
@@ -124,19 +124,19 @@ TEST_F(Page, TheNotesShowWhenSet) {
 
 TEST_F(Page, TheDebugSwitchStoresTheModeBeforeTheModelShowsIt) {
     QStringList storedAtChange;
-    QObject::connect(model.get(), &Model::debugOnChanged,
+    QObject::connect(model->health(), &HealthFlow::debugOnChanged,
                      [&] { storedAtChange << State::get("debug"); });
     settle();
     QQuickItem* toggle = find("debugSwitch");
     EXPECT_FALSE(toggle->property("checked").toBool());
     click(toggle);
-    EXPECT_TRUE(model->debugOn());
+    EXPECT_TRUE(model->health()->debugOn());
     EXPECT_TRUE(toggle->property("checked").toBool());
     click(toggle);
-    EXPECT_FALSE(model->debugOn());
+    EXPECT_FALSE(model->health()->debugOn());
     EXPECT_EQ(storedAtChange, (QStringList{"1", "0"}));
     // The switch keeps following the model.
-    model->setDebugOn(true);
+    model->health()->setDebugOn(true);
     EXPECT_TRUE(toggle->property("checked").toBool());
 }
 

@@ -28,9 +28,9 @@ protected:
     }
     // Two earlier exports under a last export recorded without its final "/".
     void threeExports() {
-        model_.setLastExport(exportInfo("2026-03-10 09:00", 1, "/x/Last"));
-        model_.setEarlierExports({exportInfo("2026-03-05 09:00", 20, "/x/B/"),
-                                  exportInfo("2026-03-01 09:00", 30, "/x/C/")});
+        model_.exports()->setLastExport(exportInfo("2026-03-10 09:00", 1, "/x/Last"));
+        model_.exports()->setEarlierExports({exportInfo("2026-03-05 09:00", 20, "/x/B/"),
+                                             exportInfo("2026-03-01 09:00", 30, "/x/C/")});
     }
 
     QStringList calls_;
@@ -49,7 +49,7 @@ TEST_F(ExportListTest, TheLastExportIsTheCardByItsNormalisedFolder) {
     EXPECT_FALSE(ExportList::isLast(model_, exportInfo("", 0, "/x/Las/")));
     EXPECT_EQ(list_.data(list_.index(1), ExportList::RootRole).toString(), "/x/B/");
     // An earlier export only matches a recorded last export.
-    model_.setLastExport({});
+    model_.exports()->setLastExport({});
     EXPECT_FALSE(ExportList::isLast(model_, exportInfo("", 0, "")));
 }
 
@@ -60,7 +60,7 @@ TEST_F(ExportListTest, LastExportLineRules) {
     }
     threeExports();
     EXPECT_EQ(list_.lastLine(), "Last export: " + Fmt::when("2026-03-10 09:00") + " · 1 message");
-    model_.setLastExport(exportInfo("2026-03-10 09:00", 1234, "/x/Last"));
+    model_.exports()->setLastExport(exportInfo("2026-03-10 09:00", 1234, "/x/Last"));
     EXPECT_EQ(list_.lastLine(),
               "Last export: " + Fmt::when("2026-03-10 09:00") + " · 1,234 messages");
     model_.setMode(AppMode::standard);
@@ -70,13 +70,13 @@ TEST_F(ExportListTest, LastExportLineRules) {
 TEST_F(ExportListTest, TheCheckingCardShowsItsProgressAndCancelAndHidesTheNote) {
     threeExports();
     model_.setMode(AppMode::advanced);
-    model_.setVerifyNote("3 files are only online");
-    model_.setExportState(ExportState::of(Kind::ok));
+    model_.exports()->setVerifyNote("3 files are only online");
+    model_.exports()->setExportState(ExportState::of(Kind::ok));
     EXPECT_EQ(list_.entry(0).note, "3 files are only online");
     EXPECT_FALSE(list_.entry(0).checking);
 
-    model_.setExportState(ExportState::of(Kind::checking));
-    model_.setVerifyProgress(0.4);
+    model_.exports()->setExportState(ExportState::of(Kind::checking));
+    model_.exports()->setVerifyProgress(0.4);
     const ExportList::Entry& card = list_.entry(0);
     EXPECT_TRUE(card.checking);
     EXPECT_DOUBLE_EQ(card.progress, 0.4);
@@ -89,8 +89,8 @@ TEST_F(ExportListTest, TheCheckingCardShowsItsProgressAndCancelAndHidesTheNote) 
 
 TEST_F(ExportListTest, QuietStatesInTheStandardMode) {
     threeExports();
-    model_.setExportCheckedAt("2026-03-10 09:30");
-    model_.setExportState(ExportState::of(Kind::ok));
+    model_.exports()->setExportCheckedAt("2026-03-10 09:30");
+    model_.exports()->setExportState(ExportState::of(Kind::ok));
     model_.setMode(AppMode::standard);
     EXPECT_EQ(list_.entry(0).hint, "");
     EXPECT_FALSE(list_.entry(0).showDest);
@@ -99,7 +99,7 @@ TEST_F(ExportListTest, QuietStatesInTheStandardMode) {
     EXPECT_TRUE(list_.entry(0).showDest);
     // A row shows its hint and destination in every mode, and never the time of a check.
     model_.setMode(AppMode::standard);
-    model_.setEarlierStates({{"/x/B/", ExportState::of(Kind::missing)}});
+    model_.exports()->setEarlierStates({{"/x/B/", ExportState::of(Kind::missing)}});
     EXPECT_FALSE(list_.entry(1).hint.isEmpty());
     EXPECT_TRUE(list_.entry(1).showDest);
     EXPECT_TRUE(list_.entry(1).chips.keys.isEmpty());
@@ -111,22 +111,22 @@ TEST_F(ExportListTest, RowsChangeInPlace) {
     QSignalSpy inserted(&list_, &QAbstractItemModel::rowsInserted);
     QSignalSpy reset(&list_, &QAbstractItemModel::modelReset);
 
-    model_.setEarlierStates({{"/x/C/", ExportState::of(Kind::ok)}});
+    model_.exports()->setEarlierStates({{"/x/C/", ExportState::of(Kind::ok)}});
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].toModelIndex().row(), 2);
     EXPECT_EQ(list_.entry(2).chips.keys.first(), "exp.openFolder");
 
-    model_.setEarlierVerify({{"/x/C/", 0.25}});
-    model_.setEarlierNote({{"/x/C/", "old note"}});
+    model_.exports()->setEarlierVerify({{"/x/C/", 0.25}});
+    model_.exports()->setEarlierNote({{"/x/C/", "old note"}});
     EXPECT_TRUE(list_.entry(2).checking);
     EXPECT_EQ(list_.entry(2).note, "");
     EXPECT_TRUE(list_.entry(2).chips.keys.contains("nav.cancel"));
     list_.run("nav.cancel", 2);
     EXPECT_EQ(calls_, QStringList{"cancelEarlier /x/C/"});
 
-    model_.setEarlierExports({exportInfo("2026-03-07 09:00", 5, "/x/New/"),
-                              exportInfo("2026-03-05 09:00", 20, "/x/B/"),
-                              exportInfo("2026-03-01 09:00", 30, "/x/C/")});
+    model_.exports()->setEarlierExports({exportInfo("2026-03-07 09:00", 5, "/x/New/"),
+                                         exportInfo("2026-03-05 09:00", 20, "/x/B/"),
+                                         exportInfo("2026-03-01 09:00", 30, "/x/C/")});
     ASSERT_EQ(inserted.size(), 1);
     EXPECT_EQ(inserted[0][1].toInt(), 1);
     EXPECT_EQ(list_.entry(3).e.root, "/x/C/");
@@ -135,18 +135,18 @@ TEST_F(ExportListTest, RowsChangeInPlace) {
 }
 
 TEST_F(ExportListTest, AccountsAndTheChoiceOfOne) {
-    model_.setLastExport(exportInfo("2026-03-10 09:00", 1, "/x/Last/", {"Work"}));
-    model_.setEarlierExports({exportInfo("2026-03-05 09:00", 2, "/x/B/", {"Work"})});
+    model_.exports()->setLastExport(exportInfo("2026-03-10 09:00", 1, "/x/Last/", {"Work"}));
+    model_.exports()->setEarlierExports({exportInfo("2026-03-05 09:00", 2, "/x/B/", {"Work"})});
     EXPECT_EQ(list_.accounts(), QStringList{"Work"});
-    model_.setEarlierExports({exportInfo("2026-03-05 09:00", 2, "/x/B/", {"Home"}),
-                              exportInfo("2026-03-01 09:00", 3, "/x/C/")});
+    model_.exports()->setEarlierExports({exportInfo("2026-03-05 09:00", 2, "/x/B/", {"Home"}),
+                                         exportInfo("2026-03-01 09:00", 3, "/x/C/")});
     EXPECT_EQ(list_.accounts(), (QStringList{"Work", "Home"}));
     EXPECT_EQ(list_.shownAccount(), "Work");
     EXPECT_EQ(list_.rowCount(), 2); // the last export and the one without accounts
 
     QSignalSpy page(&list_, &ExportList::pageChanged);
     list_.chooseAccount("Home");
-    EXPECT_EQ(model_.exportAcc(), "Home");
+    EXPECT_EQ(model_.exports()->exportAcc(), "Home");
     EXPECT_EQ(list_.shownAccount(), "Home");
     EXPECT_FALSE(page.isEmpty());
     ASSERT_EQ(list_.rowCount(), 2);
@@ -157,8 +157,8 @@ TEST_F(ExportListTest, AccountsAndTheChoiceOfOne) {
 TEST_F(ExportListTest, TheMenuActsOnlyWhereItIsShown) {
     threeExports();
     model_.setMode(AppMode::advanced);
-    model_.setExportState(ExportState::of(Kind::ok));
-    model_.setEarlierStates({{"/x/B/", ExportState::of(Kind::ok)}});
+    model_.exports()->setExportState(ExportState::of(Kind::ok));
+    model_.exports()->setEarlierStates({{"/x/B/", ExportState::of(Kind::ok)}});
     EXPECT_TRUE(list_.entry(0).chips.more);
     EXPECT_TRUE(list_.entry(1).chips.more);
     EXPECT_FALSE(list_.entry(2).chips.more); // not checked: unknown, no buttons
@@ -168,9 +168,9 @@ TEST_F(ExportListTest, TheMenuActsOnlyWhereItIsShown) {
     list_.remove(7);
     EXPECT_EQ(calls_, (QStringList{"move /x/B/", "remove /x/Last"}));
 
-    model_.setExportAdminBusy(QString("Moving “B”…"));
+    model_.exports()->setExportAdminBusy(QString("Moving “B”…"));
     EXPECT_EQ(list_.busyText(), "Moving “B”…");
-    model_.setExportAdminBusy(std::nullopt);
+    model_.exports()->setExportAdminBusy(std::nullopt);
     EXPECT_EQ(list_.busyText(), "");
 }
 
@@ -182,8 +182,8 @@ TEST_F(ExportListTest, TheNetworkShareOfAnUnreachableExportIsNamedOnceLookedUp) 
     mounts.setFacts(media + "/NAS", {false, false});
     threeExports();
     const QString root = media + "/NAS/E/";
-    model_.setEarlierExports({exportInfo("2026-03-05 09:00", 20, root)});
-    model_.setEarlierStates({{root, ExportState::of(Kind::unavailable)}});
+    model_.exports()->setEarlierExports({exportInfo("2026-03-05 09:00", 20, root)});
+    model_.exports()->setEarlierStates({{root, ExportState::of(Kind::unavailable)}});
     // The place is looked up off the main thread; until then the generic text stands.
     EXPECT_EQ(list_.entry(1).lines.main, "20 messages · The location is not connected");
     ASSERT_TRUE(QTest::qWaitFor(
@@ -194,7 +194,7 @@ TEST_F(ExportListTest, TheNetworkShareOfAnUnreachableExportIsNamedOnceLookedUp) 
 
 TEST_F(ExportListTest, OnlyTheDrawnChipsRun) {
     threeExports();
-    model_.setExportState(ExportState::of(Kind::missing));
+    model_.exports()->setExportState(ExportState::of(Kind::missing));
     list_.run("exp.openFolder", 0); // not offered for a missing folder
     list_.run("ex.choose", 0);
     list_.run("ex.choose", 1); // a row has no such chip

@@ -1,11 +1,11 @@
 #include "model/Model.h"
 #include "tests/model/RecordingExportOps.h"
 #include "tests/support/TestHome.h"
+#include "ui/ModelSingleton.h"
 #include "ui/exports/ExportList.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
@@ -36,11 +36,13 @@ protected:
         HomeTest::SetUp();
         model_ = std::make_unique<Model>();
         model_->setMode(AppMode::advanced);
-        model_->setLastExport({"2026-03-10 09:00", 12, "Documents", "/x/Last", true, {"Work"}});
-        model_->setEarlierExports({{"2026-03-05 09:00", 20, "Stick", "/x/B/", true, {"Work"}},
-                                   {"2026-03-01 09:00", 30, "Stick", "/x/C/", false, {"Work"}}});
+        model_->exports()->setLastExport(
+            {"2026-03-10 09:00", 12, "Documents", "/x/Last", true, {"Work"}});
+        model_->exports()->setEarlierExports(
+            {{"2026-03-05 09:00", 20, "Stick", "/x/B/", true, {"Work"}},
+             {"2026-03-01 09:00", 30, "Stick", "/x/C/", false, {"Work"}}});
         engine_.addImportPath(QStringLiteral("qrc:/"));
-        engine_.rootContext()->setContextProperty(QStringLiteral("model"), model_.get());
+        Ui::provideModel(engine_, *model_);
         QObject::connect(&engine_, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
             for (const auto& e : list)
                 warnings_ << e.toString();
@@ -94,14 +96,14 @@ TEST_F(ExportPageTest, OneCardAndTheEarlierRows) {
 }
 
 TEST_F(ExportPageTest, TheCheckingCardShowsABarAndCancelAndNoNote) {
-    model_->setVerifyNote(QStringLiteral("2 files are only online"));
-    model_->setExportState(ExportState::of(Kind::ok));
+    model_->exports()->setVerifyNote(QStringLiteral("2 files are only online"));
+    model_->exports()->setExportState(ExportState::of(Kind::ok));
     EXPECT_TRUE(shown("note", card()));
     EXPECT_FALSE(shown("bar", card()));
     EXPECT_TRUE(shown("chip-ex.verify", card()));
 
-    model_->setExportState(ExportState::of(Kind::checking));
-    model_->setVerifyProgress(0.5);
+    model_->exports()->setExportState(ExportState::of(Kind::checking));
+    model_->exports()->setVerifyProgress(0.5);
     EXPECT_TRUE(shown("bar", card()));
     EXPECT_DOUBLE_EQ(item("bar", card())->property("value").toDouble(), 0.5);
     EXPECT_FALSE(shown("note", card()));
@@ -117,8 +119,8 @@ TEST_F(ExportPageTest, TheCheckingCardShowsABarAndCancelAndNoNote) {
 }
 
 TEST_F(ExportPageTest, MenusAreDisabledWhileAMoveRuns) {
-    model_->setExportState(ExportState::of(Kind::ok));
-    model_->setEarlierStates({{"/x/B/", ExportState::of(Kind::ok)}});
+    model_->exports()->setExportState(ExportState::of(Kind::ok));
+    model_->exports()->setEarlierStates({{"/x/B/", ExportState::of(Kind::ok)}});
     QQuickItem* cardMenu = item("more", card());
     QQuickItem* rowMenu = item("more", rows().value(0));
     ASSERT_TRUE(cardMenu && rowMenu);
@@ -135,7 +137,7 @@ TEST_F(ExportPageTest, MenusAreDisabledWhileAMoveRuns) {
     ASSERT_TRUE(QMetaObject::invokeMethod(remove, "triggered"));
     EXPECT_EQ(calls_, (QStringList{"move /x/B/", "remove /x/Last"}));
 
-    model_->setExportAdminBusy(QStringLiteral("Moving “B”…"));
+    model_->exports()->setExportAdminBusy(QStringLiteral("Moving “B”…"));
     EXPECT_TRUE(shown("busyLine"));
     EXPECT_TRUE(cardMenu->isVisible() && rowMenu->isVisible());
     EXPECT_FALSE(cardMenu->isEnabled());
@@ -144,12 +146,13 @@ TEST_F(ExportPageTest, MenusAreDisabledWhileAMoveRuns) {
 
 TEST_F(ExportPageTest, PillsOnlyForTwoOrMoreAccounts) {
     EXPECT_FALSE(shown("pills"));
-    model_->setEarlierExports({{"2026-03-05 09:00", 20, "Stick", "/x/B/", true, {"Home"}}});
+    model_->exports()->setEarlierExports(
+        {{"2026-03-05 09:00", 20, "Stick", "/x/B/", true, {"Home"}}});
     EXPECT_TRUE(shown("pills"));
     QQuickItem* home = item("pill-Home");
     ASSERT_TRUE(home);
     ASSERT_TRUE(QMetaObject::invokeMethod(home, "clicked"));
-    EXPECT_EQ(model_->exportAcc(), "Home");
+    EXPECT_EQ(model_->exports()->exportAcc(), "Home");
     EXPECT_FALSE(card()); // the last export belongs to the other account
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(item("pills")->property("active").toString(), "Home");
@@ -158,8 +161,8 @@ TEST_F(ExportPageTest, PillsOnlyForTwoOrMoreAccounts) {
 TEST_F(ExportPageTest, TheLastExportLineFollowsTheMode) {
     model_->setMode(AppMode::standard);
     EXPECT_FALSE(shown("lastLine"));
-    model_->setLastExport({});
-    model_->setEarlierExports({});
+    model_->exports()->setLastExport({});
+    model_->exports()->setEarlierExports({});
     EXPECT_TRUE(shown("lastLine"));
     EXPECT_EQ(item("lastLine")->property("text").toString(), "No export yet");
     EXPECT_FALSE(card());

@@ -233,7 +233,7 @@ TEST_F(HomeStateTest, TheAboutTabHasNoActionBar) {
 }
 
 TEST_F(HomeStateTest, TheAttentionItemsReachTheListFiltered) {
-    model.setAttention({item("noscan"), item("stale")});
+    model.health()->setAttention({item("noscan"), item("stale")});
     model.setTab(NavTab::scan);
     ASSERT_EQ(home.attention().size(), 2);
     EXPECT_EQ(home.attention()[0].toMap()["text"], "noscan text");

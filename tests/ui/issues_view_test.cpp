@@ -21,7 +21,7 @@ import Dovane.Ui
 Item {
     property alias filtered: filtered
     property alias all: all
-    AttentionRows { id: rows; model: filtered.m; hidden: ["noscan"] }
+    AttentionRows { id: rows; model: Model; hidden: ["noscan"] }
     Column {
         width: parent.width
         spacing: 20
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         ScreenScene::SetUp();
         show(kScene, 900, 700);
-        model->setAutomation(AutomationAccess::allowed);
+        model->health()->setAutomation(AutomationAccess::allowed);
     }
     // The rows an attention list shows, by item id.
     QStringList rowIds(const char* list) {
@@ -77,14 +77,15 @@ protected:
         return nullptr;
     }
     void missingExport() {
-        model->setLastExport({"2026-03-10 10:00", 10, "Documents", "/x/Dovane-Export/", true, {}});
-        model->setExportState(ExportState::of(ExportState::Kind::missing));
+        model->exports()->setLastExport(
+            {"2026-03-10 10:00", 10, "Documents", "/x/Dovane-Export/", true, {}});
+        model->exports()->setExportState(ExportState::of(ExportState::Kind::missing));
     }
     void noScanSinceTenDays() {
         Model::StatusInfo status;
         status.sched = Sched::off;
         status.firstRun = "2026-03-04 09:00";
-        model->setStatus(status);
+        model->health()->setStatus(status);
     }
 
     FakeClock clock{QDateTime(QDate(2026, 3, 14), QTime(9, 30))};
@@ -96,20 +97,20 @@ protected:
 };
 
 TEST_F(Issues, EmptyListDrawsNothing) {
-    model->buildAttention();
+    model->health()->buildAttention();
     EXPECT_TRUE(rowIds("all").isEmpty());
     EXPECT_EQ(find("all")->height(), 0);
 }
 
 TEST_F(Issues, RowsWithAndWithoutButtons) {
     missingExport();
-    model->setStatus([] {
+    model->health()->setStatus([] {
         Model::StatusInfo s;
         s.sched = Sched::h1;
         s.skipReason = "automation";
         return s;
     }());
-    model->buildAttention();
+    model->health()->buildAttention();
     EXPECT_EQ(rowIds("all"), (QStringList{"automation", "expMissing"}));
     // A refusal has no action: no button at all.
     EXPECT_TRUE(buttons(rowOf("all", "automation")).isEmpty());
@@ -125,13 +126,13 @@ TEST_F(Issues, AnItemWhoseOperationIsNotBuiltHasNoButton) {
     ops.relocateExport = nullptr;
     ops.startExport = nullptr;
     missingExport();
-    model->buildAttention(ops);
+    model->health()->buildAttention(ops);
     EXPECT_EQ(buttons(rowOf("all", "expMissing")), QStringList{"Ignore"});
 }
 
 TEST_F(Issues, LongTextsWrapAndTheRowGrows) {
     missingExport();
-    model->buildAttention();
+    model->health()->buildAttention();
     QQuickItem* row = rowOf("all", "expMissing");
     const qreal oneLine = row->height();
     root->setWidth(420);
@@ -145,7 +146,7 @@ TEST_F(Issues, LongTextsWrapAndTheRowGrows) {
 TEST_F(Issues, TheGivenListIsShownAsItIs) {
     noScanSinceTenDays();
     missingExport();
-    model->buildAttention();
+    model->health()->buildAttention();
     EXPECT_EQ(rowIds("all"), (QStringList{"noscan", "expMissing"}));
     EXPECT_EQ(rowIds("filtered"), QStringList{"expMissing"});
 }
@@ -156,13 +157,13 @@ TEST_F(Issues, RowsFollowTheModelInPlace) {
     rows.setModel(model.get());
     EXPECT_EQ(rows.rowCount(), 0);
     missingExport();
-    model->buildAttention();
+    model->health()->buildAttention();
     ASSERT_EQ(rows.rowCount(), 1);
     const QPersistentModelIndex kept = rows.index(0);
     PausedExport paused;
     paused.n = 1500;
-    model->setPaused(paused);
-    model->buildAttention();
+    model->exportRun()->setPaused(paused);
+    model->health()->buildAttention();
     ASSERT_EQ(rows.rowCount(), 2);
     EXPECT_EQ(rows.data(rows.index(0), AttentionRows::ItemIdRole).toString(), "paused");
     EXPECT_EQ(rows.data(rows.index(0), AttentionRows::TextRole).toString(),
@@ -171,9 +172,9 @@ TEST_F(Issues, RowsFollowTheModelInPlace) {
     rows.setHidden({"paused"});
     EXPECT_EQ(rows.rowCount(), 1);
     EXPECT_FALSE(rows.run("paused")); // a hidden item is not run either
-    model->setPaused(std::nullopt);
-    model->setExportState(ExportState::of(ExportState::Kind::ok));
-    model->buildAttention();
+    model->exportRun()->setPaused(std::nullopt);
+    model->exports()->setExportState(ExportState::of(ExportState::Kind::ok));
+    model->health()->buildAttention();
     EXPECT_EQ(rows.rowCount(), 0);
 }
 
@@ -181,20 +182,20 @@ TEST_F(Issues, RowsFollowTheModelInPlace) {
 TEST_F(Issues, EachActionRunsOnTheRealModel) {
     PausedExport paused;
     paused.n = 3;
-    model->setPaused(paused);
-    model->setOrphans({{"/s/Dovane-Export_a", 10}});
+    model->exportRun()->setPaused(paused);
+    model->exports()->setOrphans({{"/s/Dovane-Export_a", 10}});
     Model::StatusInfo status;
     status.sched = Sched::h1;
     status.stale = true;
-    model->setStatus(status);
-    model->buildAttention();
+    model->health()->setStatus(status);
+    model->health()->buildAttention();
     EXPECT_EQ(rowIds("all"), (QStringList{"paused", "orphans", "stale"}));
 
     click(button(rowOf("all", "paused"), "Continue the export"));
     EXPECT_EQ(model->step(), Step::exportPaused);
 
     model->setStep(Step::home);
-    model->buildAttention();
+    model->health()->buildAttention();
     click(button(rowOf("all", "orphans"), "View"));
     ASSERT_EQ(alerts.shown.size(), 1);
     EXPECT_EQ(alerts.shown[0].title, model->t("orph.title"));
@@ -203,13 +204,13 @@ TEST_F(Issues, EachActionRunsOnTheRealModel) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->message().has_value(); }));
     EXPECT_EQ(*model->message(), "Schedule saved.");
     // The action ends with a status refresh; its background part must not undo what follows.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->statusRefreshing(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->health()->statusRefreshing(); }));
 
-    model->setPaused(std::nullopt);
-    model->setOrphans({});
+    model->exportRun()->setPaused(std::nullopt);
+    model->exports()->setOrphans({});
     noScanSinceTenDays();
     missingExport();
-    model->buildAttention();
+    model->health()->buildAttention();
     EXPECT_EQ(rowIds("all"), (QStringList{"noscan", "expMissing"}));
 
     click(button(rowOf("all", "noscan"), "Scan"));
@@ -225,7 +226,7 @@ TEST_F(Issues, EachActionRunsOnTheRealModel) {
     EXPECT_TRUE(model->errorText().has_value()); // the export starts with a scan
 
     click(button(rowOf("all", "expMissing"), "Ignore"));
-    EXPECT_EQ(model->exportState().kind, ExportState::Kind::ignored);
+    EXPECT_EQ(model->exports()->exportState().kind, ExportState::Kind::ignored);
     EXPECT_EQ(rowIds("all"), QStringList{"noscan"});
 }
 

@@ -1,8 +1,9 @@
 // Runs the QML tests against the screens' module, compiled into this program, with a real model
-// on a temporary support folder as the context property `model`.
+// on a temporary support folder as the singleton `Model`.
 #include "foundation/State.h"
 #include "model/Model.h"
 #include "tests/support/TestHome.h"
+#include "ui/ModelSingleton.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -37,7 +38,7 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/"));
         model_ = std::make_unique<Model>();
         probe_ = std::make_unique<ModelProbe>(*model_);
-        engine->rootContext()->setContextProperty(QStringLiteral("model"), model_.get());
+        Ui::provideModel(*engine, *model_);
         engine->rootContext()->setContextProperty(QStringLiteral("probe"), probe_.get());
     }
     void cleanupTestCase() {

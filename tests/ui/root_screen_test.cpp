@@ -118,7 +118,7 @@ TEST_F(RootStateTest, TheExportingTitleFollowsThePhaseText) {
 TEST_F(RootStateTest, AWorkingStepIsCancelableOnlyWhileSimulatingOrEstimating) {
     model.setStep(Step::working);
     EXPECT_FALSE(root.progressCancelable());
-    model.setEstimating(true);
+    model.exportRun()->setEstimating(true);
     EXPECT_TRUE(root.progressCancelable());
     model.setStep(Step::applying);
     EXPECT_EQ(root.progressTitle(), "Labeling messages…");

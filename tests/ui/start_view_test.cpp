@@ -29,7 +29,7 @@ TEST_P(OutlookLine, NamesTheFirstRowsAccount) {
     QList<ConfigRow> rows;
     for (const QString& account : GetParam().accounts)
         rows << rowOf(account);
-    model.setConfigRows(rows);
+    model.health()->setConfigRows(rows);
     StartLines lines;
     lines.setModel(&model);
     EXPECT_EQ(lines.outlookLine(), GetParam().line);
@@ -54,7 +54,7 @@ TEST_P(LastScanLine, ShowsTheStampOrNever) {
     Model model;
     Model::StatusInfo status;
     status.lastScan = GetParam().lastScan;
-    model.setStatus(status);
+    model.health()->setStatus(status);
     StartLines lines;
     lines.setModel(&model);
     EXPECT_EQ(lines.lastScanLine(), GetParam().line);
@@ -79,10 +79,10 @@ protected:
 TEST_F(StartPage, TheTwoLinesFollowTheModel) {
     EXPECT_EQ(textOf("outlookLine"), "Outlook");
     EXPECT_EQ(textOf("lastScanLine"), "Not scanned yet");
-    model->setConfigRows({rowOf("Pe acest Mac")});
+    model->health()->setConfigRows({rowOf("Pe acest Mac")});
     Model::StatusInfo status;
     status.lastScan = "2025-03-07 09:05";
-    model->setStatus(status);
+    model->health()->setStatus(status);
     EXPECT_EQ(textOf("outlookLine"), "Outlook · On this Mac");
     EXPECT_EQ(textOf("lastScanLine"), "Last scan: Mar 7, 09:05");
     EXPECT_EQ(textOf("title"), "Your mailbox, in order.");

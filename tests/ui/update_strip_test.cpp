@@ -28,7 +28,8 @@ TEST_F(Strip, HiddenWithoutAnUpdate) {
 }
 
 TEST_F(Strip, ShowsTheVersionsAndPostponesThisVersion) {
-    model->setUpdate(UpdateInfo{"3.5.0", "https://dovane.app/get", "https://dovane.app/notes"});
+    model->health()->setUpdate(
+        UpdateInfo{"3.5.0", "https://dovane.app/get", "https://dovane.app/notes"});
     settle();
     ASSERT_TRUE(strip()->isVisible());
     EXPECT_EQ(find("title")->property("text").toString(), "New version: 3.5.0");
@@ -49,17 +50,17 @@ TEST_F(Strip, ShowsTheVersionsAndPostponesThisVersion) {
     EXPECT_FALSE(strip()->isVisible());
     EXPECT_EQ(State::get("updateLater"), "3.5.0");
 
-    model->setUpdate(UpdateInfo{"3.5.1", {}, {}});
+    model->health()->setUpdate(UpdateInfo{"3.5.1", {}, {}});
     settle();
     EXPECT_TRUE(strip()->isVisible());
     EXPECT_EQ(find("title")->property("text").toString(), "New version: 3.5.1");
 }
 
 TEST_F(Strip, AVeryLongVersionIsCutOnOneLine) {
-    model->setUpdate(UpdateInfo{"3.5.0", {}, {}});
+    model->health()->setUpdate(UpdateInfo{"3.5.0", {}, {}});
     settle();
     const qreal oneLine = strip()->height();
-    model->setUpdate(UpdateInfo{QString("3.5.0-").repeated(40), {}, {}});
+    model->health()->setUpdate(UpdateInfo{QString("3.5.0-").repeated(40), {}, {}});
     settle();
     EXPECT_EQ(strip()->height(), oneLine);
     EXPECT_TRUE(find("title")->property("truncated").toBool());

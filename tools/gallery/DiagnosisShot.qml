@@ -11,8 +11,8 @@ Window {
     title: "Diagnostics"
 
     Component.onCompleted: {
-        model.refreshStatus()
-        model.generateDiagnosis()
+        Model.health.refreshStatus()
+        Model.health.generateDiagnosis()
     }
 
     ScrollView {
@@ -20,7 +20,6 @@ Window {
         anchors.margins: 24
         DiagnosisPage {
             width: 852
-            m: model
         }
     }
 }

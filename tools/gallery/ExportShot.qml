@@ -15,7 +15,7 @@ Window {
     }
 
     Component.onCompleted: {
-        model.refreshStatus()
-        model.checkExportLight(true)
+        Model.health.refreshStatus()
+        Model.exports.checkExportLight(true)
     }
 }

@@ -12,9 +12,6 @@ Window {
     color: Theme.bg
     title: "Dovane Gallery"
 
-    // the model (on a temporary support folder) for the controls that need one
-    readonly property QtObject appModel: model
-
     component Heading: Text {
         color: Theme.mute
         font: Typo.headline
@@ -28,7 +25,6 @@ Window {
     TopBar {
         id: topBar
         width: parent.width
-        m: gallery.appModel
     }
     Hairline {
         anchors.top: topBar.bottom
@@ -302,15 +298,14 @@ Window {
             Heading { text: "Working mode: chip and row" }
             Row {
                 spacing: 10
-                ModeChip { m: gallery.appModel; visible: chipMode.mode !== "standard" }
+                ModeChip { visible: chipMode.mode !== "standard" }
             }
             WorkingModeRow {
                 Layout.fillWidth: true
-                m: gallery.appModel
             }
             WorkingMode {
                 id: chipMode
-                model: gallery.appModel
+                model: Model
             }
 
             Heading { text: "Accounts: tabs with badges, pills (4), menu (5)" }

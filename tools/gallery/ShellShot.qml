@@ -7,7 +7,6 @@ import Dovane.Ui
 Window {
     id: shot
 
-    readonly property QtObject appModel: model
     readonly property string prefix: {
         const args = Qt.application.arguments
         const last = args[args.length - 1]
@@ -23,17 +22,16 @@ Window {
 
     RootView {
         id: root
-        m: shot.appModel
         layoutHeight: 720
         Component.onCompleted: {
             reportInset(0)
-            shot.appModel.refreshStatus()
-            shot.appModel.checkExportLight(true)
+            Model.health.refreshStatus()
+            Model.exports.checkExportLight(true)
         }
     }
     TabStrip {
         id: strip
-        model: shot.appModel
+        model: Model
     }
 
     // Lets the fonts load and the page fade settle before each picture.

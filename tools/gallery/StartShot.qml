@@ -12,8 +12,8 @@ Window {
     title: "Start page"
 
     Component.onCompleted: {
-        model.refreshStatus()
-        model.refreshHealth()
+        Model.health.refreshStatus()
+        Model.health.refreshHealth()
     }
 
     ColumnLayout {
@@ -23,16 +23,13 @@ Window {
 
         IssuesView {
             Layout.fillWidth: true
-            m: model
         }
         UpdateStrip {
             Layout.fillWidth: true
-            m: model
         }
         StartView {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            m: model
         }
     }
 }

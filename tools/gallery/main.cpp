@@ -6,13 +6,13 @@
 // illustrations at fixed moments instead.
 #include "IllustrationFrames.h"
 #include "model/Model.h"
+#include "ui/ModelSingleton.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -75,7 +75,7 @@ int main(int argc, char* argv[]) {
     Model model;
     if (const std::optional<AppMode> m = appModeFromRaw(parser.value(mode))) model.setMode(*m);
     QQmlApplicationEngine engine;
-    engine.rootContext()->setContextProperty(QStringLiteral("model"), &model);
+    Ui::provideModel(engine, model);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Dovane/Gallery/%1.qml").arg(parser.value(page))));
     if (engine.rootObjects().isEmpty()) return 1;

@@ -2,7 +2,7 @@ import QtQuick
 import Dovane.Ui
 
 // The large button of the navigation bar, in three kinds.
-LargeButton {
+NavButtonShape {
     id: control
 
     enum Kind { Primary, Secondary, Quiet }

@@ -3,8 +3,10 @@
 #include "foundation/AppInfo.h"
 
 QList<QMetaObject::Connection> DiagnosisNotes::follow(Model& model) {
-    return {connect(&model, &Model::logsNoteChanged, this, &DiagnosisNotes::notesChanged),
-            connect(&model, &Model::diagMailNoteChanged, this, &DiagnosisNotes::notesChanged)};
+    return {
+        connect(model.health(), &HealthFlow::logsNoteChanged, this, &DiagnosisNotes::notesChanged),
+        connect(model.health(), &HealthFlow::diagMailNoteChanged, this,
+                &DiagnosisNotes::notesChanged)};
 }
 
 void DiagnosisNotes::reread() {
@@ -12,11 +14,11 @@ void DiagnosisNotes::reread() {
 }
 
 QString DiagnosisNotes::logsNote() const {
-    return model() ? model()->logsNote().value_or(QString()) : QString();
+    return model() ? model()->health()->logsNote().value_or(QString()) : QString();
 }
 
 QString DiagnosisNotes::mailNote() const {
-    return model() ? model()->diagMailNote().value_or(QString()) : QString();
+    return model() ? model()->health()->diagMailNote().value_or(QString()) : QString();
 }
 
 QString DiagnosisNotes::supportEmail() {

@@ -10,20 +10,19 @@ ColumnLayout {
     id: page
     objectName: "DiagnosisPage"
 
-    property var m: model
     // The build's support address; empty when it has none.
     property string supportEmail: notes.supportEmail
 
-    readonly property bool busy: m ? m.diagBusy : false
-    readonly property string report: m ? m.diagText : ""
+    readonly property bool busy: Model.health.diagBusy
+    readonly property string report: Model.health.diagText
 
-    function tr(key) { return m ? m.t(key) : key }
+    function tr(key) { return Model.t(key) }
 
     spacing: 10
 
     DiagnosisNotes {
         id: notes
-        model: page.m
+        model: Model
     }
 
     RowLayout {
@@ -107,14 +106,14 @@ ColumnLayout {
             barHeight: 36
             text: page.tr(page.report !== "" ? "dg.regen" : "dg.generate")
             enabled: !page.busy
-            onClicked: page.m.generateDiagnosis()
+            onClicked: Model.health.generateDiagnosis()
         }
         WideButton {
             objectName: "copy"
             barHeight: 36
-            text: page.tr(page.m && page.m.diagCopied ? "dg.copied" : "dg.copy")
+            text: page.tr(Model.health.diagCopied ? "dg.copied" : "dg.copy")
             enabled: page.report !== ""
-            onClicked: page.m.copyDiagnosis()
+            onClicked: Model.health.copyDiagnosis()
         }
         WideButton {
             objectName: "support"
@@ -122,7 +121,7 @@ ColumnLayout {
             barHeight: 36
             text: page.tr("dg.support")
             enabled: page.report !== ""
-            onClicked: page.m.sendDiagnosisToSupport()
+            onClicked: Model.health.sendDiagnosisToSupport()
         }
         Item { Layout.fillWidth: true }
     }
@@ -132,10 +131,10 @@ ColumnLayout {
         objectName: "debugSwitch"
         Layout.topMargin: 2
         text: page.tr("dg.debug")
-        checked: page.m ? page.m.debugOn : false
+        checked: Model.health.debugOn
         onToggledTo: on => {
-            page.m.setDebug(on)
-            checked = Qt.binding(() => page.m ? page.m.debugOn : false)
+            Model.health.setDebug(on)
+            checked = Qt.binding(() => Model.health.debugOn)
         }
     }
     Text {
@@ -153,7 +152,7 @@ ColumnLayout {
             objectName: "logs"
             barHeight: 36
             text: page.tr("dg.logs")
-            onClicked: page.m.exportLogs()
+            onClicked: Model.health.exportLogs()
         }
         Text {
             objectName: "logsNote"

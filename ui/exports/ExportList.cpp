@@ -35,16 +35,19 @@ void ExportList::setModel(Model* model) {
     watch_.clear();
     model_ = model;
     if (model_) {
-        // Everything a row or the page reads; the plain `earlierFlags` change together with
+        // Everything a row or the page reads; the plain stop flags change together with
         // `earlierVerify`.
-        for (auto signal : {&Model::lastExportChanged, &Model::earlierExportsChanged,
-                            &Model::earlierStatesChanged, &Model::earlierVerifyChanged,
-                            &Model::earlierNoteChanged, &Model::exportStateChanged,
-                            &Model::exportCheckedAtChanged, &Model::verifyProgressChanged,
-                            &Model::verifyNoteChanged, &Model::modeChanged,
-                            &Model::exportAccChanged, &Model::exportAccCacheChanged,
-                            &Model::exportOpenFailedChanged, &Model::exportAdminBusyChanged})
-            watch_ << connect(model_, signal, this, &ExportList::refresh);
+        const KnownExports* exports = model_->exports();
+        for (auto signal :
+             {&KnownExports::lastExportChanged, &KnownExports::earlierExportsChanged,
+              &KnownExports::earlierStatesChanged, &KnownExports::earlierVerifyChanged,
+              &KnownExports::earlierNoteChanged, &KnownExports::exportStateChanged,
+              &KnownExports::exportCheckedAtChanged, &KnownExports::verifyProgressChanged,
+              &KnownExports::verifyNoteChanged, &KnownExports::exportAccChanged,
+              &KnownExports::exportAccCacheChanged, &KnownExports::exportOpenFailedChanged,
+              &KnownExports::exportAdminBusyChanged, &KnownExports::canAdminExportsChanged})
+            watch_ << connect(exports, signal, this, &ExportList::refresh);
+        watch_ << connect(model_, &Model::modeChanged, this, &ExportList::refresh);
     }
     refresh();
     emit modelChanged();
@@ -56,7 +59,7 @@ void ExportList::setOps(const ExportOps& ops) {
 }
 
 bool ExportList::isLast(const Model& m, const ExportInfo& e) {
-    const QString last = m.lastExport().root;
+    const QString last = m.exports()->lastExport().root;
     return !last.isEmpty() && AddedExports::norm(e.root) == AddedExports::norm(last);
 }
 
@@ -91,32 +94,34 @@ ExportLines ExportList::linesOf(const Model& m, const ExportState& state, const 
 }
 
 ExportList::Entry ExportList::cardEntry(const Model& m) {
-    const ExportState& state = m.exportState();
+    const ExportState& state = m.exports()->exportState();
     const bool quiet = m.mode() == AppMode::standard && state.quietInStandard();
     Entry entry;
-    entry.e = m.lastExport();
+    entry.e = m.exports()->lastExport();
     entry.card = true;
-    entry.lines = linesOf(m, state, entry.e, m.exportCheckedAt());
+    entry.lines = linesOf(m, state, entry.e, m.exports()->exportCheckedAt());
     entry.hint = quiet ? QString() : entry.lines.hint;
     entry.checking = state.kind == Kind::checking;
-    entry.progress = entry.checking ? m.verifyProgress() : 0;
-    entry.note = entry.checking ? QString() : m.verifyNote();
+    entry.progress = entry.checking ? m.exports()->verifyProgress() : 0;
+    entry.note = entry.checking ? QString() : m.exports()->verifyNote();
     entry.showDest = !quiet;
-    entry.chips = ExportActions::card(state, m.mode(), m.canAdminExports(), ops_);
-    entry.openFailed = m.exportOpenFailed();
+    entry.chips = ExportActions::card(state, m.mode(), m.exports()->canAdminExports(), ops_);
+    entry.openFailed = m.exports()->exportOpenFailed();
     return entry;
 }
 
 ExportList::Entry ExportList::rowEntry(const Model& m, const ExportInfo& e) {
-    const ExportState state = m.earlierStates().value(e.root, ExportState::of(Kind::unknown));
+    const ExportState state =
+        m.exports()->earlierStates().value(e.root, ExportState::of(Kind::unknown));
     Entry entry;
     entry.e = e;
     entry.lines = linesOf(m, state, e, {});
     entry.hint = entry.lines.hint;
-    entry.checking = m.earlierVerify().contains(e.root);
-    entry.progress = m.earlierVerify().value(e.root, 0);
-    entry.note = entry.checking ? QString() : m.earlierNote().value(e.root);
-    entry.chips = ExportActions::row(state, entry.checking, m.mode(), m.canAdminExports(), ops_);
+    entry.checking = m.exports()->earlierVerify().contains(e.root);
+    entry.progress = m.exports()->earlierVerify().value(e.root, 0);
+    entry.note = entry.checking ? QString() : m.exports()->earlierNote().value(e.root);
+    entry.chips =
+        ExportActions::row(state, entry.checking, m.mode(), m.exports()->canAdminExports(), ops_);
     return entry;
 }
 
@@ -127,13 +132,13 @@ void ExportList::refresh() {
     QStringList accounts;
     if (model_) {
         const Model& m = *model_;
-        shown = m.shownExportAcc();
-        accounts = m.exportedAccounts();
-        const QList<ExportInfo> listed = m.exportsFor(shown);
+        shown = m.exports()->shownExportAcc();
+        accounts = m.exports()->exportedAccounts();
+        const QList<ExportInfo> listed = m.exports()->exportsFor(shown);
         line = lastLineOf(m, listed);
         for (const ExportInfo& e : listed)
             next << (isLast(m, e) ? cardEntry(m) : rowEntry(m, e));
-        busy = m.exportAdminBusy().value_or(QString());
+        busy = m.exports()->exportAdminBusy().value_or(QString());
     }
     syncRows(rows_, next, keyOf);
     if (line != lastLine_ || accounts != accounts_ || shown != shownAccount_ || busy != busyText_) {
@@ -149,9 +154,10 @@ void ExportList::refresh() {
 void ExportList::forgetReachablePlaces() {
     QSet<QString> unreachable;
     if (model_) {
-        if (model_->exportState().kind == Kind::unavailable)
-            unreachable.insert(model_->lastExport().root);
-        for (auto it = model_->earlierStates().cbegin(); it != model_->earlierStates().cend(); ++it)
+        if (model_->exports()->exportState().kind == Kind::unavailable)
+            unreachable.insert(model_->exports()->lastExport().root);
+        for (auto it = model_->exports()->earlierStates().cbegin();
+             it != model_->exports()->earlierStates().cend(); ++it)
             if (it.value().kind == Kind::unavailable) unreachable.insert(it.key());
     }
     placesAsked_.intersect(unreachable);
@@ -220,19 +226,19 @@ void ExportList::run(const QString& key, int row) {
     const Entry entry = rows_.at(row);
     // The chip list is what was drawn; a key not in it is not offered in this state.
     if (!entry.chips.keys.contains(key)) return;
-    ExportActions::run(*model_, ops_, key, entry.e, entry.card);
+    ExportActions::run(*model_->exports(), ops_, key, entry.e, entry.card);
 }
 
 void ExportList::move(int row) {
     if (!model_ || row < 0 || row >= rows_.size() || !rows_.at(row).chips.more) return;
-    if (ops_.move) ops_.move(*model_, rows_.at(row).e);
+    if (ops_.move) ops_.move(*model_->exports(), rows_.at(row).e);
 }
 
 void ExportList::remove(int row) {
     if (!model_ || row < 0 || row >= rows_.size() || !rows_.at(row).chips.more) return;
-    if (ops_.remove) ops_.remove(*model_, rows_.at(row).e);
+    if (ops_.remove) ops_.remove(*model_->exports(), rows_.at(row).e);
 }
 
 void ExportList::chooseAccount(const QString& account) {
-    if (model_) model_->setExportAcc(account);
+    if (model_) model_->exports()->setExportAcc(account);
 }

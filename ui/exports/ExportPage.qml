@@ -8,8 +8,6 @@ import Dovane.Ui
 ContentColumn {
     id: page
 
-    readonly property QtObject source: model
-
     objectName: "ExportPage"
     topPadding: 12
     bottomPadding: 4
@@ -17,7 +15,7 @@ ContentColumn {
     ExportList {
         id: entries
         objectName: "entries"
-        model: page.source
+        model: Model
     }
 
     contentItem: C.ScrollView {

@@ -8,14 +8,12 @@ import QtQuick.Controls.Basic as C
 Item {
     id: bar
 
-    property QtObject m
-
     implicitHeight: 48 // the slots' height
     implicitWidth: row.implicitWidth
 
     ActionBarState {
         id: actions
-        model: bar.m
+        model: Model
     }
 
     RowLayout {

@@ -10,6 +10,14 @@ ActionSlots::CleanupFacts ActionBarState::facts(const CleanupModel& c) {
     return f;
 }
 
+QList<QMetaObject::Connection> ActionBarState::follow(Model& m) {
+    // The slots follow the tab, the mode, the exported accounts and the controller's busy flag.
+    return on(&m, &Model::tabChanged, &Model::modeChanged) +
+           on(m.exports(), &KnownExports::lastExportChanged, &KnownExports::earlierExportsChanged,
+              &KnownExports::exportAccCacheChanged) +
+           on(m.cleanup(), &CleanupModel::busyChanged);
+}
+
 namespace {
 
 // Actions whose operations do not exist yet show, but cannot be pressed.
@@ -29,9 +37,9 @@ bool built(ActionSlots::Action action) {
 QVariantList ActionBarState::slotList() const {
     QVariantList out;
     if (!model()) return out;
-    const auto list =
-        ActionSlots::slotsFor(model()->tab(), model()->mode(),
-                              !model()->exportedAccounts().isEmpty(), facts(*model()->cleanup()));
+    const auto list = ActionSlots::slotsFor(model()->tab(), model()->mode(),
+                                            !model()->exports()->exportedAccounts().isEmpty(),
+                                            facts(*model()->cleanup()));
     for (const ActionSlots::Slot& slot : list)
         out << QVariantMap{{QStringLiteral("title"), model()->t(slot.key)},
                            {QStringLiteral("primary"), slot.primary},
@@ -57,13 +65,13 @@ void ActionBarState::run(int action) {
         model()->startScan(Step::ready);
         break;
     case ActionSlots::Action::addExisting:
-        model()->addExistingExport();
+        model()->exports()->addExistingExport();
         break;
     case ActionSlots::Action::newExport:
-        model()->startExport();
+        model()->exportRun()->startExport();
         break;
     case ActionSlots::Action::labelNow:
-        model()->labelNow();
+        model()->automation()->labelNow();
         break;
     case ActionSlots::Action::recheck:
     case ActionSlots::Action::choose:

@@ -26,4 +26,7 @@ public:
 
     // What the bar reads of the free-space controller.
     static ActionSlots::CleanupFacts facts(const CleanupModel& c);
+
+protected:
+    QList<QMetaObject::Connection> follow(Model& model) override;
 };

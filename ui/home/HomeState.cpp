@@ -36,6 +36,12 @@ QList<Attn> HomeState::filteredAttention(const QList<Attn>& items, NavTab tab) {
     return kept;
 }
 
+QList<QMetaObject::Connection> HomeState::follow(Model& m) {
+    return on(&m, &Model::tabChanged, &Model::modeChanged, &Model::homePageChanged,
+              &Model::messageChanged, &Model::errorTextChanged) +
+           on(m.health(), &HealthFlow::attentionChanged, &HealthFlow::showUpdateStripChanged);
+}
+
 QString HomeState::tab() const {
     return model() ? rawValue(model()->tab()) : QString();
 }
@@ -51,7 +57,7 @@ bool HomeState::sidePanel() const {
 QVariantList HomeState::attention() const {
     QVariantList out;
     if (!model()) return out;
-    for (const Attn& item : filteredAttention(model()->attention(), model()->tab()))
+    for (const Attn& item : filteredAttention(model()->health()->attention(), model()->tab()))
         out << QVariantMap{{QStringLiteral("id"), item.id},
                            {QStringLiteral("text"), item.text},
                            {QStringLiteral("actionTitle"), item.actionTitle.value_or(QString())}};
@@ -61,7 +67,7 @@ QVariantList HomeState::attention() const {
 QStringList HomeState::hiddenAttention() const {
     QStringList hidden;
     if (!model()) return hidden;
-    const QList<Attn> all = model()->attention();
+    const QList<Attn> all = model()->health()->attention();
     const QList<Attn> kept = filteredAttention(all, model()->tab());
     for (const Attn& item : all)
         if (std::none_of(kept.begin(), kept.end(), [&](const Attn& k) { return k.id == item.id; }))
@@ -70,7 +76,7 @@ QStringList HomeState::hiddenAttention() const {
 }
 
 bool HomeState::updateStrip() const {
-    return model() && model()->showUpdateStrip();
+    return model() && model()->health()->showUpdateStrip();
 }
 
 QString HomeState::message() const {

@@ -43,4 +43,7 @@ public:
     // The attention items in order; the reminder to scan ("noscan") only on the scan and
     // automation tabs.
     static QList<Attn> filteredAttention(const QList<Attn>& items, NavTab tab);
+
+protected:
+    QList<QMetaObject::Connection> follow(Model& model) override;
 };

@@ -9,13 +9,11 @@ import QtQuick.Controls.Basic as C
 Item {
     id: home
 
-    property QtObject m
-
     objectName: "HomeView"
 
     HomeState {
         id: homeState
-        model: home.m
+        model: Model
     }
     readonly property string tab: homeState.tab
     onTabChanged: pages.show(true)
@@ -29,9 +27,8 @@ Item {
             Layout.fillWidth: true
             Layout.bottomMargin: 4
             contentItem: IssuesView {
-                m: home.m
                 items: AttentionRows {
-                    model: home.m
+                    model: Model
                     hidden: homeState.hiddenAttention
                 }
             }
@@ -40,9 +37,7 @@ Item {
             visible: homeState.updateStrip
             Layout.fillWidth: true
             Layout.bottomMargin: 4
-            contentItem: UpdateStrip {
-                m: home.m
-            }
+            contentItem: UpdateStrip {}
         }
         ContentColumn {
             visible: homeState.message !== ""
@@ -77,7 +72,7 @@ Item {
             function show(fade) {
                 if (currentItem && currentItem.tab === homeState.tab)
                     return
-                const page = { m: home.m, home: homeState, tab: homeState.tab }
+                const page = { home: homeState, tab: homeState.tab }
                 if (depth === 0)
                     push(pageComponent, page, C.StackView.Immediate)
                 else
@@ -102,7 +97,6 @@ Item {
             Layout.bottomMargin: 14
             contentItem: ActionBar {
                 objectName: "actionBar"
-                m: home.m
             }
         }
         Hairline {
@@ -115,7 +109,7 @@ Item {
             Layout.bottomMargin: 4
             contentItem: Text {
                 objectName: "footerHint"
-                text: home.m ? home.m.t("cl.accounts.hint") : ""
+                text: Model.t("cl.accounts.hint")
                 font: Typo.callout
                 color: Theme.mute
                 wrapMode: Text.Wrap

@@ -8,7 +8,6 @@ import QtQuick.Controls.Basic as C
 Item {
     id: tabPage
 
-    property QtObject m
     property HomeState home
     // the tab this page belongs to, fixed when it is made
     property string tab

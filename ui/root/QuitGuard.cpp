@@ -52,7 +52,7 @@ void QuitGuard::ask() {
             if (!guard) return;
             guard->asking_ = false;
             if (answer.button != quitAnyway) return; // nothing stops, nothing closes
-            if (guard->model_) guard->model_->engine.cancel();
+            if (guard->model_) guard->model_->cancelAll();
             guard->closeOthers();
             guard->leaving_ = true;
             guard->quit_();

@@ -2,6 +2,15 @@
 
 #include <cmath>
 
+QList<QMetaObject::Connection> RootState::follow(Model& m) {
+    // The screen, window, confirmation and toast; the progress screens' titles, notes and
+    // illustration (which reads the chosen destination).
+    return on(&m, qOverload<>(&Model::stepChanged), &Model::restoringChanged, &Model::modeChanged,
+              &Model::titlebarInsetChanged, &Model::confirmingApplyChanged, &Model::toastChanged,
+              &Model::phaseTextChanged, &Model::workingChanged) +
+           on(m.exportRun(), &ExportRunFlow::destsChanged, &ExportRunFlow::destIdChanged);
+}
+
 void RootState::setLayoutHeight(double height) {
     layoutHeight_ = height;
     emit stateChanged();
@@ -133,7 +142,7 @@ QString RootState::animFor(Step step, std::optional<DestKind> dest) {
 QString RootState::progressAnim() const {
     if (!model()) return {};
     const std::optional<Dest> dest =
-        model()->step() == Step::exporting ? model()->selectedDest() : std::nullopt;
+        model()->step() == Step::exporting ? model()->exportRun()->selectedDest() : std::nullopt;
     return animFor(model()->step(), dest ? std::optional(dest->kind) : std::nullopt);
 }
 

@@ -50,6 +50,9 @@ public:
     // "export-" and the destination's kind while exporting (custom without a destination).
     static QString animFor(Step step, std::optional<DestKind> dest);
 
+protected:
+    QList<QMetaObject::Connection> follow(Model& model) override;
+
 private:
     double layoutHeight_ = 0;
 };

@@ -10,7 +10,6 @@ import Dovane.Ui
 Item {
     id: root
 
-    property QtObject m
     property real layoutHeight: 720
 
     width: rootState.windowWidth
@@ -28,7 +27,7 @@ Item {
 
     RootState {
         id: rootState
-        model: root.m
+        model: Model
         layoutHeight: root.layoutHeight
     }
 
@@ -40,7 +39,6 @@ Item {
     TitleStrip {
         id: strip
         width: parent.width
-        m: root.m
         windowButtons: root.windowButtons
     }
 
@@ -51,7 +49,6 @@ Item {
 
         TopBar {
             Layout.fillWidth: true
-            m: root.m
         }
         Loader {
             id: screen
@@ -107,7 +104,7 @@ Item {
         "RestoreScreen": restore
     })
 
-    Component { id: homeView; HomeView { m: root.m } }
+    Component { id: homeView; HomeView {} }
     Component { id: accountPick; ScreenPlaceholder { objectName: "AccountPickView" } }
     Component { id: scanProgress; ScreenPlaceholder { objectName: "ScanProgressView" } }
     Component { id: ready; ScreenPlaceholder { objectName: "ReadyView" } }

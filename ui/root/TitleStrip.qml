@@ -10,7 +10,6 @@ import QtQuick.Controls.Basic as C
 Item {
     id: strip
 
-    property QtObject m
     property bool windowButtons: true
     readonly property alias menu: menu
 
@@ -18,7 +17,7 @@ Item {
 
     WorkingMode {
         id: working
-        model: strip.m
+        model: Model
     }
 
     MouseArea {
@@ -100,7 +99,7 @@ Item {
 
         C.MenuItem {
             objectName: "archiveItem"
-            text: strip.m ? strip.m.t("ar.menu") : ""
+            text: Model.t("ar.menu")
             // the archive window comes with the archive browser
             enabled: false
             opacity: enabled ? 1 : 0.4
@@ -111,7 +110,7 @@ Item {
     StripMenu {
         id: modeMenu
         objectName: "modeMenu"
-        title: strip.m ? strip.m.t("mode.menu") : ""
+        title: Model.t("mode.menu")
 
         Instantiator {
             model: working.modes
@@ -127,7 +126,7 @@ Item {
             onObjectRemoved: (index, object) => modeMenu.removeItem(object)
         }
     }
-    readonly property bool picker: m !== null && m.modeUnlocked
+    readonly property bool picker: Model.modeUnlocked
     onPickerChanged: showPicker()
     Component.onCompleted: showPicker()
     function showPicker() {

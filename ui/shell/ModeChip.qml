@@ -8,8 +8,6 @@ import Dovane.Ui
 T.AbstractButton {
     id: chip
 
-    property QtObject m
-
     implicitWidth: row.implicitWidth + 24
     implicitHeight: 28
     Accessible.name: working.withName("mode.chip.a11y", working.mode)
@@ -17,7 +15,7 @@ T.AbstractButton {
 
     WorkingMode {
         id: working
-        model: chip.m
+        model: Model
     }
     background: Rectangle {
         radius: height / 2

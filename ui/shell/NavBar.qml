@@ -19,7 +19,7 @@ Item {
         anchors.fill: parent
         spacing: 12
 
-        NavBarButton {
+        NavBarSlot {
             objectName: "left"
             active: bar.leftButton !== null
             navBtn: bar.leftButton
@@ -28,7 +28,7 @@ Item {
             Layout.fillWidth: true
             Layout.minimumWidth: 12
         }
-        NavBarButton {
+        NavBarSlot {
             objectName: "right"
             active: bar.rightButton !== null
             navBtn: bar.rightButton

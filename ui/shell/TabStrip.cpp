@@ -8,6 +8,12 @@ QStringList TabStrip::tabs() {
     return out;
 }
 
+QList<QMetaObject::Connection> TabStrip::follow(Model& m) {
+    return on(&m, &Model::activeTabChanged, qOverload<>(&Model::stepChanged),
+              &Model::restoringChanged) +
+           on(m.cleanup(), &CleanupModel::workingChanged);
+}
+
 QString TabStrip::active() const {
     return model() ? rawValue(model()->activeTab()) : QString();
 }

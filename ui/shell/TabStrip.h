@@ -26,4 +26,7 @@ public:
 
     Q_INVOKABLE QString title(const QString& tab) const;
     Q_INVOKABLE void go(const QString& tab);
+
+protected:
+    QList<QMetaObject::Connection> follow(Model& model) override;
 };

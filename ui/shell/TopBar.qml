@@ -7,18 +7,16 @@ import Dovane.Ui
 Item {
     id: bar
 
-    property QtObject m
-
     implicitHeight: 56
     implicitWidth: capsule.width + 40
 
     TabStrip {
         id: strip
-        model: bar.m
+        model: Model
     }
     WorkingMode {
         id: working
-        model: bar.m
+        model: Model
     }
 
     Rectangle {
@@ -61,7 +59,6 @@ Item {
     ModeChip {
         objectName: "modeChip"
         visible: working.mode !== "standard"
-        m: bar.m
         anchors.right: parent.right
         anchors.rightMargin: 20
         anchors.verticalCenter: parent.verticalCenter

@@ -8,18 +8,16 @@ import Dovane.Ui
 RowLayout {
     id: modeRow
 
-    property QtObject m
-
     spacing: 14
 
     WorkingMode {
         id: working
-        model: modeRow.m
+        model: Model
     }
     Text {
         Layout.topMargin: 8
         Layout.bottomMargin: 8
-        text: modeRow.m ? modeRow.m.t("mode.row") : ""
+        text: Model.t("mode.row")
         font: Typo.sized(17, Font.Normal)
         color: Theme.fg
     }
@@ -34,7 +32,7 @@ RowLayout {
         radius: height / 2
         color: Theme.soft
         Accessible.role: Accessible.Grouping
-        Accessible.name: modeRow.m ? modeRow.m.t("mode.row") : ""
+        Accessible.name: Model.t("mode.row")
 
         Row {
             id: options

@@ -6,7 +6,9 @@ void AttentionRows::setModel(Model* model) {
     if (model == model_) return;
     disconnect(watch_);
     model_ = model;
-    if (model_) watch_ = connect(model_, &Model::attentionChanged, this, &AttentionRows::follow);
+    if (model_)
+        watch_ =
+            connect(model_->health(), &HealthFlow::attentionChanged, this, &AttentionRows::follow);
     emit modelChanged();
     follow();
 }
@@ -58,7 +60,7 @@ AttentionRows::Row AttentionRows::rowOf(const Attn& item) {
 
 const Attn* AttentionRows::find(const QString& id) const {
     if (!model_ || hidden_.contains(id)) return nullptr;
-    for (const Attn& item : model_->attention())
+    for (const Attn& item : model_->health()->attention())
         if (item.id == id) return &item;
     return nullptr;
 }
@@ -87,7 +89,7 @@ bool AttentionRows::runMore(const QString& id, const QString& actionId) {
 void AttentionRows::follow() {
     QList<Row> wanted;
     if (model_)
-        for (const Attn& item : model_->attention())
+        for (const Attn& item : model_->health()->attention())
             if (!hidden_.contains(item.id)) wanted.append(rowOf(item));
     syncRows(rows_, wanted, [](const Row& r) { return r.id; });
 }

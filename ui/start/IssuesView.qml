@@ -8,7 +8,6 @@ Column {
     id: issues
     objectName: "IssuesView"
 
-    property var m: model
     property AttentionRows items: null
     readonly property AttentionRows shown: items ? items : own
 
@@ -16,7 +15,7 @@ Column {
 
     AttentionRows {
         id: own
-        model: issues.items ? null : issues.m
+        model: issues.items ? null : Model
     }
 
     Repeater {

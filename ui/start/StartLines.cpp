@@ -3,9 +3,10 @@
 #include "model/Fmt.h"
 
 QList<QMetaObject::Connection> StartLines::follow(Model& model) {
-    return {connect(&model, &Model::configRowsChanged, this, &StartLines::linesChanged),
-            connect(&model, &Model::statusChanged, this, &StartLines::linesChanged),
-            connect(&model, &Model::errorTextChanged, this, &StartLines::errorTextChanged)};
+    return {
+        connect(model.health(), &HealthFlow::configRowsChanged, this, &StartLines::linesChanged),
+        connect(model.health(), &HealthFlow::statusChanged, this, &StartLines::linesChanged),
+        connect(&model, &Model::errorTextChanged, this, &StartLines::errorTextChanged)};
 }
 
 void StartLines::reread() {
@@ -14,15 +15,16 @@ void StartLines::reread() {
 }
 
 QString StartLines::outlookLine() const {
-    if (!model() || model()->configRows().isEmpty()) return AT(QStringLiteral("start.outlook"));
-    QString account = model()->configRows().constFirst().acc;
+    if (!model() || model()->health()->configRows().isEmpty())
+        return AT(QStringLiteral("start.outlook"));
+    QString account = model()->health()->configRows().constFirst().acc;
     // The name under which the engine reports the folders kept on this computer.
     if (account == QLatin1String("Pe acest Mac")) account = AT(QStringLiteral("acc.local"));
     return AT(QStringLiteral("start.outlookAcc"), {{"a", account}});
 }
 
 QString StartLines::lastScanLine() const {
-    const QString lastScan = model() ? model()->status().lastScan : QString();
+    const QString lastScan = model() ? model()->health()->status().lastScan : QString();
     if (lastScan.isEmpty()) return AT(QStringLiteral("start.never"));
     return AT(QStringLiteral("start.lastScan"), {{"d", Fmt::stamp(lastScan)}});
 }

@@ -8,14 +8,12 @@ Item {
     id: start
     objectName: "StartView"
 
-    property var m: model
-
     readonly property string outlookLine: lines.outlookLine
     readonly property string lastScanLine: lines.lastScanLine
 
     StartLines {
         id: lines
-        model: start.m
+        model: Model
     }
 
     ColumnLayout {
@@ -39,7 +37,7 @@ Item {
             objectName: "title"
             Layout.fillWidth: true
             Layout.topMargin: 36
-            text: start.m ? start.m.t("start.title") : ""
+            text: Model.t("start.title")
             font.family: Typo.family
             font.pixelSize: 44
             font.weight: Font.DemiBold
@@ -53,7 +51,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: Math.min(400, parent.width)
             Layout.topMargin: 16
-            text: start.m ? start.m.t("start.text") : ""
+            text: Model.t("start.text")
             font: Typo.sized(17, Font.Normal)
             color: Theme.mute
             horizontalAlignment: Text.AlignHCenter

@@ -3,8 +3,9 @@
 #include "foundation/AppInfo.h"
 
 QList<QMetaObject::Connection> UpdateNotice::follow(Model& model) {
-    return {connect(&model, &Model::updateChanged, this, &UpdateNotice::offerChanged),
-            connect(&model, &Model::updateLaterForChanged, this, &UpdateNotice::offerChanged)};
+    return {connect(model.health(), &HealthFlow::updateChanged, this, &UpdateNotice::offerChanged),
+            connect(model.health(), &HealthFlow::updateLaterForChanged, this,
+                    &UpdateNotice::offerChanged)};
 }
 
 void UpdateNotice::reread() {
@@ -12,12 +13,12 @@ void UpdateNotice::reread() {
 }
 
 bool UpdateNotice::shown() const {
-    return model() && model()->showUpdateStrip();
+    return model() && model()->health()->showUpdateStrip();
 }
 
 QString UpdateNotice::title() const {
-    if (!model() || !model()->update()) return {};
-    return AT(QStringLiteral("upd.title"), {{"v", model()->update()->latest}});
+    if (!model() || !model()->health()->update()) return {};
+    return AT(QStringLiteral("upd.title"), {{"v", model()->health()->update()->latest}});
 }
 
 QString UpdateNotice::installed() {

@@ -9,7 +9,6 @@ Item {
     id: strip
     objectName: "UpdateStrip"
 
-    property var m: model
     readonly property color stripBlue: Qt.rgba(0.2, 0.47, 0.96, 1)
 
     visible: notice.shown
@@ -18,7 +17,7 @@ Item {
 
     UpdateNotice {
         id: notice
-        model: strip.m
+        model: Model
     }
 
     Rectangle {
@@ -80,21 +79,21 @@ Item {
             }
             ChipButton {
                 objectName: "whatsNew"
-                text: strip.m ? strip.m.t("upd.whatsNew") : ""
+                text: Model.t("upd.whatsNew")
                 tint: Theme.primary
-                onClicked: strip.m.openNotes()
+                onClicked: Model.health.openNotes()
             }
             ChipButton {
                 objectName: "download"
-                text: strip.m ? strip.m.t("upd.download") : ""
+                text: Model.t("upd.download")
                 tint: strip.stripBlue
-                onClicked: strip.m.openDownload()
+                onClicked: Model.health.openDownload()
             }
             ChipButton {
                 objectName: "later"
-                text: strip.m ? strip.m.t("upd.later") : ""
+                text: Model.t("upd.later")
                 tint: Theme.mute
-                onClicked: strip.m.updateLater()
+                onClicked: Model.health.updateLater()
             }
         }
     }

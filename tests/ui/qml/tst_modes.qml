@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Dovane.Ui
 
-// The runner sets the context properties `model` (a real model) and `probe`.
+// The runner provides the singleton `Model` (a real model) and the context property `probe`.
 Item {
     id: scene
 
@@ -29,7 +29,7 @@ Item {
         }
 
         function test_chip_names_the_mode() {
-            const chip = createTemporaryObject(chipComponent, scene, { m: model })
+            const chip = createTemporaryObject(chipComponent, scene)
             compare(chip.height, 28)
             probe.setMode("advanced")
             compare(findChild(chip, "modeName").text, "Advanced")
@@ -40,7 +40,7 @@ Item {
         }
 
         function test_row_chooses_and_follows() {
-            const row = createTemporaryObject(rowComponent, scene, { m: model })
+            const row = createTemporaryObject(rowComponent, scene)
             const pro = findChild(row, "option-pro")
             const standard = findChild(row, "option-standard")
             compare(pro.height, 36)

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Dovane.Ui
 
-// The runner sets the context properties `model` (a real model) and `probe`.
+// The runner provides the singleton `Model` (a real model) and the context property `probe`.
 Item {
     id: scene
 
@@ -33,12 +33,12 @@ Item {
             probe.setRestoring(false)
             probe.goTab("scan")
             probe.setHomePage(mainPage)
-            model.confirmingApply = false
-            model.titlebarInset = 32
+            Model.confirmingApply = false
+            Model.titlebarInset = 32
         }
 
         function makeRoot() {
-            return createTemporaryObject(rootComponent, scene, { m: model })
+            return createTemporaryObject(rootComponent, scene)
         }
 
         // The page on show in the tab area, once the change has settled.
@@ -75,7 +75,7 @@ Item {
         function test_confirmation_only_on_the_ready_step() {
             const root = makeRoot()
             const confirmation = findChild(root, "confirmation")
-            model.confirmingApply = true
+            Model.confirmingApply = true
             verify(!confirmation.active)
             probe.setStep(ready)
             verify(confirmation.active)
@@ -86,7 +86,7 @@ Item {
             const root = makeRoot()
             const toast = findChild(root, "toast")
             verify(!toast.visible)
-            model.showToast("Pro mode on")
+            Model.showToast("Pro mode on")
             tryCompare(toast, "opacity", 1)
             compare(toast.text, "Pro mode on")
             compare(toast.y + toast.height, root.height - 28)
@@ -98,7 +98,7 @@ Item {
                 "import QtQuick; MouseArea { property int clicks: 0; anchors.fill: parent; onClicked: clicks++ }",
                 scene)
             const root = makeRoot()
-            model.showToast("Saved")
+            Model.showToast("Saved")
             const toast = findChild(root, "toast")
             tryCompare(toast, "opacity", 1)
             mouseClick(toast, toast.width / 2, toast.height / 2)
@@ -278,17 +278,17 @@ Item {
 
         function init() {
             probe.setMode("standard")
-            model.modeUnlocked = false
+            Model.modeUnlocked = false
         }
 
         function test_mode_picker_only_once_unlocked() {
-            const strip = createTemporaryObject(stripComponent, scene, { m: model })
+            const strip = createTemporaryObject(stripComponent, scene)
             compare(strip.height, 52)
             compare(findChild(strip, "closeButton").x, 20)
             compare(findChild(strip, "minimizeButton").x, 40)
             compare(findChild(strip, "zoomButton").x, 60)
             compare(strip.menu.count, 1)
-            model.modeUnlocked = true
+            Model.modeUnlocked = true
             compare(strip.menu.count, 2)
             const picker = strip.menu.menuAt(1)
             compare(picker.title, "Working mode")
@@ -297,7 +297,7 @@ Item {
             picker.itemAt(2).triggered()
             compare(probe.storedMode(), "pro")
             verify(picker.itemAt(2).checked)
-            model.modeUnlocked = false
+            Model.modeUnlocked = false
             compare(strip.menu.count, 1)
         }
     }

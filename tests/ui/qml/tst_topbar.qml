@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Dovane.Ui
 
-// The runner sets the context properties `model` (a real model) and `probe`.
+// The runner provides the singleton `Model` (a real model) and the context property `probe`.
 Item {
     id: scene
 
@@ -35,7 +35,7 @@ Item {
         }
 
         function test_geometry_and_pill_under_the_active_tab() {
-            const bar = createTemporaryObject(barComponent, scene, { m: model })
+            const bar = createTemporaryObject(barComponent, scene)
             compare(bar.height, 56)
             const capsule = findChild(bar, "capsule")
             tryCompare(capsule, "height", 40)
@@ -44,7 +44,7 @@ Item {
         }
 
         function test_choosing_a_tab_moves_the_pill() {
-            const bar = createTemporaryObject(barComponent, scene, { m: model })
+            const bar = createTemporaryObject(barComponent, scene)
             tryVerify(() => pillMatches(bar, "scan"))
             tryVerify(() => findChild(bar, "track").placed) // settled before the user chooses
             const history = findChild(bar, "tab-history")
@@ -57,7 +57,7 @@ Item {
         }
 
         function test_disabled_tabs_fade_except_the_active_one() {
-            const bar = createTemporaryObject(barComponent, scene, { m: model })
+            const bar = createTemporaryObject(barComponent, scene)
             probe.setRestoring(true)
             const scan = findChild(bar, "tab-scan")
             const about = findChild(bar, "tab-about")
@@ -76,7 +76,7 @@ Item {
         }
 
         function test_mode_chip_only_outside_standard() {
-            const bar = createTemporaryObject(barComponent, scene, { m: model })
+            const bar = createTemporaryObject(barComponent, scene)
             const chip = findChild(bar, "modeChip")
             verify(!chip.visible)
             const capsuleX = findChild(bar, "capsule").x

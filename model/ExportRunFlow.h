@@ -1,0 +1,155 @@
+#pragma once
+#include "export/Dest.h"
+#include "export/PausedExport.h"
+#include "foundation/ScanItems.h"
+#include "foundation/Texts.h"
+#include "foundation/YearCounts.h"
+#include "model/ExportEstimate.h"
+#include "model/ExportResult.h"
+#include "model/Flow.h"
+#include "model/Observable.h"
+#include "model/SpaceNote.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class OutlookWatch;
+class SleepWatch;
+
+// An export from the user's choice to a verified export folder: the choice and its year counts,
+// the size estimate, the destination, the engine run with its guards, finishing, and pausing and
+// resuming.
+class ExportRunFlow : public Flow {
+    Q_OBJECT
+public:
+    using TextSet = QSet<QString>;
+    using YearData = QMap<QString, YearCounts>;
+    using DestWarning = std::pair<QString, bool>; // the warning text, whether it needs an ack
+
+    explicit ExportRunFlow(Model& model);
+    ~ExportRunFlow() override;
+
+    // ---- Export choice and year counts ----
+    DOVANE_PROPERTY(QList<ExportItem>, exportItems, setExportItems, {})
+    DOVANE_PROPERTY(QString, activeExportAcc, setActiveExportAcc, {})
+    DOVANE_PROPERTY(int, exportMode, setExportMode, 0)   // 1: by label; anything else by folder
+    DOVANE_PROPERTY(int, exportFrom, setExportFrom, 0)   // 0: no lower bound
+    DOVANE_PROPERTY(int, exportTo, setExportTo, 0)       // 0: no upper bound
+    DOVANE_PROPERTY(YearData, yearData, setYearData, {}) // by export item id
+    DOVANE_PROPERTY(bool, yearsReading, setYearsReading, false)
+    DOVANE_PROPERTY(bool, yearsFailed, setYearsFailed, false)
+    DOVANE_PROPERTY(QList<CatItem>, catItems, setCatItems, {})
+    DOVANE_PROPERTY(bool, catsLoading, setCatsLoading, false)
+public:
+    Q_INVOKABLE void startExport();
+    Q_INVOKABLE void setAllExport(bool on, const QString& acc);
+    Q_INVOKABLE QStringList exportAccounts() const;
+    Q_INVOKABLE int exportSelectedIn(const QString& acc) const;
+    bool exportRangeIsAll() const;
+    QString exportRangeText() const; // "from:to", 0 for an open side
+    bool inExportRange(int year) const;
+    std::optional<qint64> exportShown(const ExportItem& item) const; // none: not known yet
+    bool exportRangeUnknown() const;
+    QList<int> exportYearChoices() const; // newest first
+    Q_INVOKABLE void startYearCounts(bool refresh = false);
+    Q_INVOKABLE void cancelYearCounts();
+    void mergeYearsOutput();
+    Q_INVOKABLE void loadCategories();
+    void categoriesLoaded(const QString& answer);
+    TextSet dovaneCategoryNames() const;
+    QList<CatItem> selectedCategories() const;
+    QByteArray exportListText() const; // export.tsv for the current choice
+    bool writeExportList();
+
+    // ---- Size estimate and space note ----
+    DOVANE_PROPERTY(bool, estimating, setEstimating, false)
+    DOVANE_PROPERTY(std::optional<ExportEstimate>, exportEstimate, setExportEstimate, std::nullopt)
+public:
+    Q_INVOKABLE void checkExportSpace();
+    void estimateAnswered(const QString& answer);
+    std::optional<SpaceNote> spaceNote() const; // of the chosen destination; read anew each time
+    bool spaceBlocks() const;
+    // The text of a refused export, its code noted in the code log.
+    QString failP(const QString& key, const QString& code, const TextArgs& args);
+
+    // ---- Destinations ----
+    DOVANE_PROPERTY(QList<Dest>, dests, setDests, {})
+    DOVANE_PROPERTY(QString, destId, setDestId, {})
+    DOVANE_PROPERTY(std::optional<Dest>, customDest, setCustomDest, std::nullopt)
+    DOVANE_PROPERTY(bool, useZip, setUseZip, false)
+    DOVANE_PROPERTY(bool, iCloudAck, setICloudAck, false)
+    DOVANE_PROPERTY(QString, exportLabel, setExportLabel, {})
+public:
+    QList<Dest> destCandidates() const; // detected now, then the custom folder
+    Q_INVOKABLE void goExportWhere();
+    std::optional<Dest> selectedDest() const;
+    Q_INVOKABLE void selectDest(const Dest& d);
+    Q_INVOKABLE void syncZipDefault();
+    Q_INVOKABLE void chooseCustomDest();
+    std::optional<Dest> lastDest() const;
+    bool lastDestAvailable() const;
+    std::optional<DestWarning> destWarning(const Dest& d) const;
+    bool ackBlocks() const;
+    Dest destFor(const PausedExport& paused) const;
+
+    // ---- Running an export, its guards and finishing it ----
+    DOVANE_PROPERTY(ExportResult, exportResult, setExportResult, {})
+public:
+    Q_INVOKABLE void runExport(); // starts a new export from the current choice
+    // Starts the engine for `run`; `resumed` for a paused export carried on.
+    void launchExport(const PausedExport& run, const Dest& dest, bool resumed);
+    // The completion of launchExport: reads the engine's answer for the run as launched.
+    void exportAnswered(const QString& output, const PausedExport& run, const Dest& dest,
+                        bool resumed);
+    // The rest of the completion, once the staged messages of the run are counted.
+    void readExportAnswer(const QString& output, const PausedExport& run, const Dest& dest,
+                          bool resumed, int staged);
+    void sleepBegan();
+    void wokeUp();
+    void outlookQuitDuringExport();
+    void guardDisk(); // every tick of the progress poll
+    // Check 1, summary files, archive, copy and check 2 off the main thread for the run's
+    // record; the outcome is recorded, or the export pauses to resume the copy.
+    void finalizeExport(const PausedExport& record, const Dest& dest, int abortCode);
+    void recordExport(const ExportResult& result, const QString& destTitle,
+                      const FinishState& once);
+    // The accounts of the export items chosen, in their order, each once.
+    QStringList selectedAccounts() const;
+
+    // ---- Paused exports: recovery, resume, finish now, give up ----
+    DOVANE_PROPERTY(std::optional<PausedExport>, paused, setPaused, std::nullopt)
+    DOVANE_PROPERTY(bool, resuming, setResuming, false)
+public:
+    // A record left with a phase becomes a paused export, after its temporary copy was counted
+    // off the main thread; `then` runs once the paused export is known.
+    void recoverPausedExport(std::function<void()> then = {});
+    void pausedAtStart(PausedExport record, qsizetype files);
+    void keepPaused(const PausedExport& run, const QString& reason, int staged);
+    void discardRun(const PausedExport& run); // forgetRun, then back to the export choice
+    // Removes the run's staging root and quarantine off the main thread and clears the pause.
+    void forgetRun(const PausedExport& run);
+    Q_INVOKABLE void clearPaused();
+    Q_INVOKABLE void resumeExport();
+    Q_INVOKABLE void finishPausedExport();
+    Q_INVOKABLE void discardPausedExport(); // after the user confirmed
+    // Reconciles the staging folder of `p` off the main thread, logs it under `label`, then runs
+    // `action` on the main thread with the number of ".eml" files staged by then. Dropped when
+    // the pause was given up or finished meanwhile.
+    void reconcileThen(const PausedExport& p, const QString& label,
+                       std::function<void(int staged)> action);
+
+private:
+    int yearsRun_ = 0;               // the number of the current year count
+    QString lastDestId_;             // the setting "exportDestId"
+    QStringList exportedFids_;       // the folders of the export under way
+    QDateTime lastDiskCheck_;        // invalid: the distant past
+    bool diskStop_ = false;          // the engine was stopped for low disk space
+    bool outlookClosedStop_ = false; // the engine was stopped as the user quit the client
+    std::shared_ptr<OutlookWatch> outlookWatch_; // held only while an export runs
+    std::shared_ptr<SleepWatch> sleepWatch_;     // held only while an export runs
+};

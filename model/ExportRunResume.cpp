@@ -1,0 +1,119 @@
+#include "engine/OutlookSession.h"
+#include "export/Exporter.h"
+#include "export/Reconcile.h"
+#include "foundation/ErrCode.h"
+#include "foundation/ErrorLog.h"
+#include "foundation/Log.h"
+#include "model/ExportRunFlow.h"
+#include "model/Model.h"
+#include "platform/OffMain.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+// A launch time this close to the one stored at a save-limit pause is the same client run.
+constexpr double sameLaunchSeconds = 2;
+
+struct Reconciled {
+    Reconcile::Report report;
+    int staged = 0;
+};
+
+// The pause whose staging folder is `root` is still the one on screen (not given up or
+// finished meanwhile).
+bool stillPaused(const ExportRunFlow& x, const QString& root) {
+    return x.paused() && x.paused()->stagingRoot == root;
+}
+
+} // namespace
+
+void ExportRunFlow::resumeExport() {
+    if (!paused() || resuming()) return;
+    const PausedExport p = *paused();
+    model_.setErrorText(std::nullopt);
+
+    if (!p.reason) {
+        // Saves stay refused until the client was restarted; a client that is not running is
+        // started below.
+        const auto launch = OutlookSession::launch();
+        if (launch && std::abs(*launch - p.outlookLaunch) < sameLaunchSeconds) {
+            model_.setErrorText(model_.t(QStringLiteral("exp.pause.notRestarted")));
+            return;
+        }
+    } else if (*p.reason == QLatin1String("copy")) {
+        // Everything is staged already: finishing starts again without the mail client.
+        setResuming(true);
+        reconcileThen(p, QStringLiteral("reluare copiere"), [this, p](int staged) {
+            PausedExport r = p;
+            if (p.finalAbort == Exporter::finishedEarly && !p.finish) r.n = staged;
+            model_.setStep(Step::exporting);
+            model_.setPhaseText(model_.t(QStringLiteral("exp.ph.verify1")));
+            model_.setProgress(0.0);
+            model_.setProgressLabel({});
+            finalizeExport(r, destFor(r), p.finalAbort.value_or(0));
+        });
+        return;
+    }
+
+    setResuming(true);
+    model_.ensureOutlook([self = QPointer<ExportRunFlow>(this), p](bool running) {
+        if (!self || !stillPaused(*self, p.stagingRoot)) return;
+        if (!running) {
+            self->setResuming(false);
+            self->model_.setErrorText(self->model_.fail(
+                QStringLiteral("err.notRunning"), ErrCode::engine(QStringLiteral("not-running"))));
+            return;
+        }
+        self->reconcileThen(p, QStringLiteral("reluare"),
+                            [m = self.data(), p](int) { m->launchExport(p, m->destFor(p), true); });
+    });
+}
+
+void ExportRunFlow::finishPausedExport() {
+    if (!paused()) return;
+    const PausedExport p = *paused();
+    model_.setErrorText(std::nullopt);
+    model_.setStep(Step::exporting);
+    model_.setPhaseText(model_.t(QStringLiteral("exp.ph.verify1")));
+    model_.setProgress(0.0);
+    model_.setProgressLabel({});
+    reconcileThen(p, QStringLiteral("terminare"), [this, p](int staged) {
+        PausedExport r = p;
+        r.n = staged;
+        finalizeExport(r, destFor(r), Exporter::finishedEarly);
+    });
+}
+
+void ExportRunFlow::discardPausedExport() {
+    if (!paused()) return;
+    forgetRun(*paused());
+    model_.setStep(Step::home);
+    model_.health()->refreshStatus();
+}
+
+void ExportRunFlow::reconcileThen(const PausedExport& p, const QString& label,
+                                  std::function<void(int staged)> action) {
+    // Once finishing began, check 1 has judged every staged message and nothing else wrote the
+    // folder since: repairing it now would set aside messages the export keeps, so it is only
+    // reported.
+    const bool judged = p.reason == QLatin1String("copy");
+    platform::offMain(
+        this,
+        [reconciler = Reconcile::installed(), root = p.stagingRoot, byCat = p.byCat, judged] {
+            Reconciled out;
+            if (reconciler) out.report = reconciler->run(root, byCat, judged);
+            out.staged = int(Exporter::listEml(root).size());
+            return out;
+        },
+        [this, root = p.stagingRoot, label, action = std::move(action)](const Reconciled& out) {
+            Log::i(QStringLiteral("reconciliere (") + label + QStringLiteral("): ") +
+                   out.report.summary());
+            if (!out.report.dryRun && out.report.repaired()) ErrorLog::note(ErrCode::reconciled);
+            // Given up or finished while the folder was being reconciled: nothing left to do.
+            if (!stillPaused(*this, root)) return;
+            action(out.staged);
+        });
+}

@@ -1,0 +1,21 @@
+#include "model/HealthFlow.h"
+
+#include "foundation/DebugMode.h"
+#include "foundation/State.h"
+#include "model/Timers.h"
+#include "platform/Activation.h"
+
+HealthFlow::HealthFlow(Model& model) : Flow(model) {
+    updateLaterFor_ = State::get(QStringLiteral("updateLater"));
+    debugOn_ = DebugMode::on();
+    connect(this, &HealthFlow::updateChanged, this, &HealthFlow::showUpdateStripChanged);
+    connect(this, &HealthFlow::updateLaterForChanged, this, &HealthFlow::showUpdateStripChanged);
+}
+
+HealthFlow::~HealthFlow() = default;
+
+void HealthFlow::watchDisk() {
+    diskTimer_ = timers().every(15000, this, [this] { reloadIfChangedOnDisk(); });
+    diskActive_ = connect(&platform::activation(), &platform::Activation::activated, this,
+                          [this] { reloadIfChangedOnDisk(); });
+}

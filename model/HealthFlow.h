@@ -1,0 +1,95 @@
+#pragma once
+#include "engine/AutomationAccess.h"
+#include "foundation/Attn.h"
+#include "foundation/Config.h"
+#include "foundation/History.h"
+#include "foundation/UpdateInfo.h"
+#include "model/Flow.h"
+#include "model/LabelingStatus.h"
+#include "model/Observable.h"
+
+#include <QMetaObject>
+
+#include <memory>
+#include <optional>
+
+struct AttnOps;
+class Ticker;
+namespace DiagnosisReport {
+struct Facts;
+}
+
+// Status and diagnosis: the labeling status with the records it is read from, the attention
+// list of the home page, the health of what the program depends on, the update notice, and the
+// diagnostics report with its delivery.
+class HealthFlow : public Flow {
+    Q_OBJECT
+public:
+    using OptionalText = std::optional<QString>;
+
+    explicit HealthFlow(Model& model);
+    ~HealthFlow() override;
+
+    // ---- Status refresh and reload on change ----
+    DOVANE_PROPERTY(LabelingStatus, status, setStatus, {})
+    DOVANE_PROPERTY(QList<ConfigRow>, configRows, setConfigRows, {})
+    DOVANE_PROPERTY(QList<HistoryEvent>, events, setEvents, {})
+public:
+    // Reads the settings, config.tsv and history.tsv at once; the launch agent's state and the
+    // added export folders follow from a background thread.
+    Q_INVOKABLE void refreshStatus();
+    bool statusRefreshing() const; // a refresh's background part has not been taken in yet
+    void reloadIfChangedOnDisk();  // the 15-second tick and the application's activation
+    static QString diskStampNow();
+    // Reloads on the 15-second tick and whenever the application becomes active.
+    void watchDisk();
+    void notifyStale();
+
+    // ---- Attention list ----
+    DOVANE_PROPERTY(QList<Attn>, attention, setAttention, {})
+public:
+    Q_INVOKABLE void buildAttention(); // with the operations of attnOps()
+    void buildAttention(const AttnOps& ops);
+
+    // ---- Health checks and the update notice ----
+    DOVANE_PROPERTY(bool, outlookOpen, setOutlookOpen, false)
+    DOVANE_PROPERTY(AutomationAccess, automation, setAutomation, AutomationAccess::unknown)
+    DOVANE_PROPERTY(std::optional<UpdateInfo>, update, setUpdate, std::nullopt)
+    DOVANE_PROPERTY(QString, updateLaterFor, setUpdateLaterFor, {})
+    // An update whose version was not postponed.
+    Q_PROPERTY(bool showUpdateStrip READ showUpdateStrip NOTIFY showUpdateStripChanged)
+public:
+    Q_INVOKABLE void refreshHealth();
+    void refreshUpdateInfo();
+    void notifyUpdate();
+    bool showUpdateStrip() const;
+    Q_INVOKABLE bool updateLater();  // false when the postponed version could not be stored
+    Q_INVOKABLE void openNotes();    // the release notes, else the product's site
+    Q_INVOKABLE void openDownload(); // the download address, else the product's site
+
+    // ---- Diagnostics report, log export and support mail ----
+    DOVANE_PROPERTY(QString, diagText, setDiagText, {})
+    DOVANE_PROPERTY(bool, diagBusy, setDiagBusy, false)
+    DOVANE_PROPERTY(bool, diagCopied, setDiagCopied, false)
+    DOVANE_PROPERTY(bool, debugOn, setDebugOn, false)
+    DOVANE_PROPERTY(OptionalText, logsNote, setLogsNote, std::nullopt)
+    DOVANE_PROPERTY(OptionalText, diagMailNote, setDiagMailNote, std::nullopt)
+public:
+    DiagnosisReport::Facts diagnosisFacts() const; // what the report says of the model
+    Q_INVOKABLE void generateDiagnosis();          // the report is built off the main thread
+    Q_INVOKABLE void copyDiagnosis();
+    Q_INVOKABLE void setDebug(bool on); // switches debug mode first, then shows it
+    Q_INVOKABLE void exportLogs();
+    Q_INVOKABLE void sendDiagnosisToSupport();
+
+signals:
+    void showUpdateStripChanged();
+
+private:
+    std::unique_ptr<Ticker> diskTimer_;  // the 15-second reload
+    QMetaObject::Connection diskActive_; // the application-activation observer
+    QString diskStamp_;                  // of the last status refresh
+    int statusRun_ = 0;                  // the number of the latest refresh
+    int statusDone_ = 0;                 // the number of the last refresh taken in whole
+    bool migratedScheduler_ = false;
+};

@@ -1,0 +1,158 @@
+#include "engine/EngineRun.h"
+#include "engine/Scheduler.h"
+#include "export/AddedExports.h"
+#include "foundation/Config.h"
+#include "foundation/ExportLocations.h"
+#include "foundation/History.h"
+#include "foundation/Paths.h"
+#include "foundation/State.h"
+#include "foundation/TableReading.h"
+#include "model/HealthFlow.h"
+#include "model/Model.h"
+#include "platform/OffMain.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// The last export as the settings recorded it, at its present location; the empty record when
+// none was recorded or its folder was forgotten.
+ExportInfo lastExportFromSettings() {
+    ExportInfo e;
+    e.at = State::get(QStringLiteral("lastExportAt"));
+    e.count = int(Tables::readInt(State::get(QStringLiteral("lastExportCount"))));
+    e.dest = State::get(QStringLiteral("lastExportDest"));
+    e.root = State::get(QStringLiteral("lastExportRoot"));
+    e.ok = State::get(QStringLiteral("lastExportOk")) == QLatin1String("1");
+    if (e.root.isEmpty()) return e;
+    const ExportLocations::Table table = ExportLocations::load();
+    e.root = ExportLocations::current(e.root, table);
+    if (ExportLocations::isForgotten(e.root, table)) return {};
+    return e;
+}
+
+// The history's exports, with the added folders as they were read last time, until the
+// manifests are read again: a refresh never makes them vanish for a moment.
+QList<ExportInfo> withShownAdded(QList<ExportInfo> fromHistory, const QList<ExportInfo>& shown,
+                                 const QString& lastRoot) {
+    const QStringList added = AddedExports::roots();
+    QSet<QString> taken{AddedExports::norm(lastRoot)};
+    for (const ExportInfo& e : fromHistory)
+        taken.insert(AddedExports::norm(e.root));
+    for (const ExportInfo& e : shown) {
+        const QString root = AddedExports::norm(e.root);
+        if (!added.contains(root) || taken.contains(root)) continue;
+        taken.insert(root);
+        fromHistory.append(e);
+    }
+    std::stable_sort(fromHistory.begin(), fromHistory.end(),
+                     [](const ExportInfo& a, const ExportInfo& b) { return a.at > b.at; });
+    return fromHistory;
+}
+
+QString mtimeText(const QString& path) {
+    const QFileInfo info(path);
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    if (!modified.isValid()) return QStringLiteral("-");
+    return QString::number(double(modified.toMSecsSinceEpoch()) / 1000.0, 'g',
+                           QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+void HealthFlow::refreshStatus() {
+    LabelingStatus info;
+    info.firstRun = State::get(QStringLiteral("firstRun"));
+    info.lastScan = State::get(QStringLiteral("lastScan"));
+    info.lastAuto = State::get(QStringLiteral("lastAuto"));
+    info.skipReason = State::get(QStringLiteral("lastSkipReason"));
+    // The agent is asked off the main thread; until it answers, what it said last time holds.
+    info.sched = status().sched;
+    info.stale = status().stale;
+
+    const QList<ConfigRow> rows = Config::read();
+    setConfigRows(rows);
+    info.categories = int(rows.size());
+    info.pending =
+        int(std::count_if(rows.begin(), rows.end(), [](const ConfigRow& r) { return r.pending; }));
+    setStatus(info);
+
+    setEvents(History::read());
+
+    ExportInfo last = lastExportFromSettings();
+    if (last.at.isEmpty()) {
+        const QList<ExportInfo> fromHistory = KnownExports::earlierExports(events(), {});
+        if (!fromHistory.isEmpty()) last = fromHistory.first();
+    }
+    model_.exports()->setLastExport(last);
+    const QList<ExportInfo> earlier = KnownExports::earlierExports(events(), last.root);
+    model_.exports()->setEarlierExports(
+        withShownAdded(earlier, model_.exports()->earlierExports(), last.root));
+    buildAttention();
+    diskStamp_ = diskStampNow();
+
+    // The service manager and the manifests of added folders (maybe on a hung volume) are read
+    // off the main thread; only the latest refresh's answer is taken.
+    struct Found {
+        Scheduler::Installed installed;
+        QList<ExportInfo> earlier;
+        bool interrupted = false;
+    };
+    const int run = ++statusRun_;
+    const bool migrate = !migratedScheduler_;
+    migratedScheduler_ = true;
+    platform::offMain(
+        this,
+        [migrate, earlier, root = last.root] {
+            // The agent's migration and repair run once per start of the program.
+            if (migrate) {
+                Scheduler::migrateLegacy();
+                Scheduler::healIfNeeded();
+            }
+            return Found{Scheduler::current(), KnownExports::withAdded(earlier, root),
+                         EngineRun::interrupted()};
+        },
+        [this, run](const Found& found) {
+            if (run != statusRun_) return;
+            LabelingStatus now = status();
+            now.sched = found.installed.sched;
+            now.stale = found.installed.stale;
+            setStatus(now);
+            // An agent removed by hand leaves the chosen schedule as it was.
+            if (now.sched != Sched::off) model_.automation()->setSchedule(now.sched);
+            model_.exports()->setEarlierExports(found.earlier);
+            model_.automation()->setInterruptedMarking(found.interrupted);
+            model_.exports()->refreshEarlierStates();
+            notifyStale();
+            buildAttention();
+            statusDone_ = run;
+        });
+}
+
+bool HealthFlow::statusRefreshing() const {
+    return statusDone_ != statusRun_;
+}
+
+void HealthFlow::reloadIfChangedOnDisk() {
+    switch (model_.step()) {
+    case Step::scanning:
+    case Step::applying:
+    case Step::exporting:
+    case Step::working:
+        return;
+    default:
+        break;
+    }
+    if (model_.cleanup()->working() || model_.restoring() || model_.automation()->labelBusy())
+        return;
+    if (diskStampNow() != diskStamp_) refreshStatus();
+}
+
+QString HealthFlow::diskStampNow() {
+    return mtimeText(Paths::history()) + u'|' + mtimeText(Paths::config()) + u'|' +
+           mtimeText(Paths::state());
+}

@@ -1,0 +1,15 @@
+#include "model/KnownExports.h"
+
+#include "export/ExportWatch.h"
+#include "foundation/State.h"
+#include "model/Model.h"
+
+KnownExports::KnownExports(Model& model) : Flow(model) {
+    exportCheckedAt_ = State::get(QStringLiteral("exportCheckedAt"));
+    connect(&model, &Model::modeChanged, this, &KnownExports::canAdminExportsChanged);
+    for (auto input : {&KnownExports::exportStateChanged, &KnownExports::exportCheckedAtChanged,
+                       &KnownExports::lastExportChanged})
+        connect(this, input, this, &KnownExports::exportNoteChanged);
+}
+
+KnownExports::~KnownExports() = default;
