@@ -3,6 +3,7 @@
 #include "freespace/CleanupPlan.h"
 #include "freespace/CleanupRecords.h"
 #include "freespace/FreeSelection.h"
+#include "freespace/PresenceCache.h"
 
 #include <QHash>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 // The controller of the free-space tab: everything its screens show, as published properties,
@@ -189,8 +191,18 @@ private:
     void noteWorking();
 
     // Plain state the screens never see.
+    AccountMap accountTypesSeen_;          // learned by the review preparation, read by the run
+    AccountMap accountServersSeen_;        // the same accounts' servers
+    std::optional<Names> summaryAllowed_;  // none: every account
     std::unique_ptr<QTimer> outlookTimer_; // the wait for the mail client to start
-    QHash<QString, QString> rootOf_;       // mail-client id -> export root of the prepared review
+    Cleanup::PresenceCache presence_{7200};
+    std::mutex presenceLock_; // guards presenceTokenValue_
+    int presenceTokenValue_ = 0;
+    bool summaryAgain_ = false;      // check 1 asked for again while it ran
+    QHash<QString, QString> rootOf_; // mail-client id -> export root of the prepared review
+    std::unique_ptr<QTimer> sizeTimer_;
+    std::mutex lock_; // guards cancelFlag_
+    bool cancelFlag_ = false;
     bool wasWorking_ = false;
     int exportsRequest_ = 0; // the newest refreshExports; older answers are dropped
 };
