@@ -67,6 +67,7 @@ void CleanupModel::resetFlow() {
     recomputePicked();
     setChoice(FreeSelection{});
     setProYear(std::nullopt);
+    setOutcome(std::nullopt);
     setMovedByRoot({});
     rootOf_.clear();
     setMessage(std::nullopt);

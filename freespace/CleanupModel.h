@@ -1,9 +1,12 @@
 #pragma once
 #include "foundation/Observable.h"
+#include "freespace/CleanupOutcome.h"
 #include "freespace/CleanupPlan.h"
 #include "freespace/CleanupRecords.h"
 #include "freespace/FreeSelection.h"
 #include "freespace/PresenceCache.h"
+#include "freespace/Restore.h"
+#include "freespace/SizeReport.h"
 
 #include <QHash>
 #include <QList>
@@ -112,10 +115,9 @@ public:
     static QString folderKey(const Cleanup::Meta& meta);
     static int yearKey(const Cleanup::Meta& meta);
     static QStringList labelKeys(const Cleanup::Meta& meta);
-    // The result sentence of a restore: `outcome` gives imported, movedBack, skippedDuplicate,
-    // problems and notVerified.
-    template <class Outcome>
-    static QString restoreText(const Outcome& outcome, int newFolders, int accountsGone) {
+    // The result sentence of a restore.
+    static QString restoreText(const Cleanup::RestoreOutcome& outcome, int newFolders,
+                               int accountsGone) {
         return restoreSentence(outcome.imported, outcome.movedBack, outcome.skippedDuplicate,
                                int(outcome.problems.size() + outcome.notVerified.size()),
                                newFolders, accountsGone);
@@ -140,6 +142,8 @@ private:
     using OptionalText = std::optional<QString>;
     using OptionalInt = std::optional<int>;
     using OptionalFraction = std::optional<double>;
+    using OptionalOutcome = std::optional<Cleanup::Outcome>;
+    using OptionalSizes = std::optional<SizeReport::Result>;
     using Names = QSet<QString>;
 
     // Published state, in the order the screens meet it.
@@ -154,6 +158,7 @@ private:
     DOVANE_PROPERTY(QString, busyText, setBusyText, {})
     DOVANE_PROPERTY(int, done, setDone, 0)
     DOVANE_PROPERTY(int, total, setTotal, 0)
+    DOVANE_PROPERTY(OptionalOutcome, outcome, setOutcome, std::nullopt)
     DOVANE_PROPERTY(RootIds, movedByRoot, setMovedByRoot, {})
     DOVANE_PROPERTY(OptionalText, message, setMessage, std::nullopt)
     DOVANE_PROPERTY(OptionalText, error, setError, std::nullopt)
@@ -174,6 +179,7 @@ private:
     DOVANE_PROPERTY(QString, indexNote, setIndexNote, {})
     DOVANE_PROPERTY(QString, sizeAccount, setSizeAccount, {})
     DOVANE_PROPERTY(QStringList, sizeAccounts, setSizeAccounts, {})
+    DOVANE_PROPERTY(OptionalSizes, sizeResult, setSizeResult, std::nullopt)
     DOVANE_PROPERTY(bool, sizeBusy, setSizeBusy, false)
     DOVANE_PROPERTY(OptionalFraction, sizeFraction, setSizeFraction, std::nullopt)
     // Every change of the review choice works out `picked` again.

@@ -117,6 +117,9 @@ TEST_F(CleanupModelState, ResetFlowReturnsToPickAndKeepsWhatTheUserSetUp) {
     model.setStage(Stage::done);
     model.setProYear(2020);
     model.setMovedByRoot({{"/e/A/", {"1a.eml"}}});
+    Cleanup::Outcome outcome;
+    outcome.deleted = 2;
+    model.setOutcome(outcome);
     model.setMessage(QString("Moved 2 messages"));
     model.setError(QString("Stopped"));
     model.setBusy(true);
@@ -141,6 +144,7 @@ TEST_F(CleanupModelState, ResetFlowReturnsToPickAndKeepsWhatTheUserSetUp) {
     EXPECT_EQ(model.picked(), FreeSelection::Result{});
     EXPECT_EQ(model.choice(), FreeSelection{});
     EXPECT_EQ(model.proYear(), std::nullopt);
+    EXPECT_EQ(model.outcome(), std::nullopt);
     EXPECT_TRUE(model.movedByRoot().isEmpty());
     EXPECT_EQ(model.message(), std::nullopt);
     EXPECT_EQ(model.error(), std::nullopt);

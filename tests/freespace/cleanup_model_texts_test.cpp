@@ -58,20 +58,22 @@ TEST(CleanupTexts, AnEmptyFolderAndNoCategoriesShareTheKeyOfNoValue) {
     EXPECT_EQ(CleanupModel::labelKeys(meta), (QStringList{"Red", "Blue"}));
 }
 
-// The fields of a restore's outcome that its sentence reads.
-struct Restored {
-    int imported = 0;
-    int movedBack = 0;
-    int skippedDuplicate = 0;
-    QStringList problems;
-    QStringList notVerified;
-};
+Cleanup::RestoreOutcome restored(int imported, int movedBack, int duplicates, int problems,
+                                 QStringList notVerified) {
+    Cleanup::RestoreOutcome outcome;
+    outcome.imported = imported;
+    outcome.movedBack = movedBack;
+    outcome.skippedDuplicate = duplicates;
+    outcome.problems.resize(problems);
+    outcome.notVerified = notVerified;
+    return outcome;
+}
 
 TEST(CleanupTexts, TheRestoreSentenceAddsOnlyWhatHappened) {
-    EXPECT_EQ(CleanupModel::restoreText(Restored{3, 2, 1, {}, {}}, 0, 0),
+    EXPECT_EQ(CleanupModel::restoreText(restored(3, 2, 1, 0, {}), 0, 0),
               "Restored: 5. Already in Outlook: 1. 2 came back from Deleted Items with their "
               "original dates.");
-    EXPECT_EQ(CleanupModel::restoreText(Restored{1, 0, 0, {"a"}, {"b", "c"}}, 2, 4),
+    EXPECT_EQ(CleanupModel::restoreText(restored(1, 0, 0, 1, {"b", "c"}), 2, 4),
               "Restored: 1. Already in Outlook: 0. Recreated 2 missing folder(s). Not restored: "
               "4 message(s) whose account is no longer in Outlook. Could not be restored: 3.");
 }
