@@ -61,7 +61,14 @@ void KnownExports::verifyExportNow() {
                       ExportCheck::recheckClean(root, storedErrors);
             return v;
         },
-        [this, previous](const Verified& v) {
+        [this, previous, root = last.root](const Verified& v) {
+            if (lastExport().root != root) {
+                // It checked an export that is no longer the last one: its verdict says nothing
+                // of the new one, which gets a check of its own.
+                setExportState(ExportState::of(Kind::unknown));
+                checkExportLight(true);
+                return;
+            }
             if (v.outcome.cancelled) {
                 setExportState(previous.kind == Kind::checking ? ExportState::of(Kind::unknown)
                                                                : previous);

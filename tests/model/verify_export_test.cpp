@@ -72,6 +72,24 @@ TEST_F(VerifyExport, AnExportRecordedOkIsNeverRechecked) {
     EXPECT_EQ(State::get("lastExportOk"), "");
 }
 
+TEST_F(VerifyExport, AResultIsDroppedWhenTheLastExportChangedMeanwhile) {
+    Model model;
+    lastOf(model, 3, false);
+    State::set("lastExportEngineErrors", "0");
+    State::set("lastExportOk", "0");
+    model.exports()->verifyExportNow();
+    // A new export is recorded while the whole one is checked: it lacks a message.
+    const ExportInfo next = lastOf(model, 3, false, "next");
+    QFile::remove(next.root + "A/Inbox/1.eml");
+    ASSERT_TRUE(checked(model));
+    ASSERT_TRUE(waitFor(
+        [&] { return model.exports()->exportState() == ExportState::partial(2, 3, false); }));
+    EXPECT_FALSE(model.exports()->lastExport().ok);
+    EXPECT_EQ(model.exports()->lastExport().root, next.root);
+    EXPECT_EQ(State::get("lastExportOk"), "0");
+    EXPECT_EQ(State::get("exportCheckedAt"), "");
+}
+
 TEST_F(VerifyExport, APartialOutcomeKeepsTheCheckTime) {
     Model model;
     const ExportInfo e = lastOf(model, 3, false);
