@@ -31,6 +31,7 @@ void ExportRunFlow::finalizeExport(const PausedExport& record, const Dest& dest,
                .arg(boolText(record.zip)));
     setPaused(std::nullopt);
     setResuming(false);
+    finishingPaused_ = false;
     exportedFids_ = record.exportedFids; // recorded with the finished export
     PausedExport running = record;
     running.phase = QStringLiteral("finalizing");

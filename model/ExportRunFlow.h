@@ -150,6 +150,7 @@ private:
     QDateTime lastDiskCheck_;        // invalid: the distant past
     bool diskStop_ = false;          // the engine was stopped for low disk space
     bool outlookClosedStop_ = false; // the engine was stopped as the user quit the client
+    bool finishingPaused_ = false;   // a paused export's finishing reconciles its staging
     std::shared_ptr<OutlookWatch> outlookWatch_; // held only while an export runs
     std::shared_ptr<SleepWatch> sleepWatch_;     // held only while an export runs
 };

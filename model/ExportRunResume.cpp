@@ -31,7 +31,7 @@ bool stillPaused(const ExportRunFlow& x, const QString& root) {
 } // namespace
 
 void ExportRunFlow::resumeExport() {
-    if (!paused() || resuming()) return;
+    if (!paused() || resuming() || finishingPaused_) return;
     const PausedExport p = *paused();
     model_.setErrorText(std::nullopt);
 
@@ -73,8 +73,10 @@ void ExportRunFlow::resumeExport() {
 }
 
 void ExportRunFlow::finishPausedExport() {
-    if (!paused()) return;
+    // One staging folder never has two workers: not while a continuation is prepared or runs.
+    if (!paused() || resuming() || finishingPaused_) return;
     const PausedExport p = *paused();
+    finishingPaused_ = true; // until finishing takes the record
     model_.setErrorText(std::nullopt);
     model_.setStep(Step::exporting);
     model_.setPhaseText(model_.t(QStringLiteral("exp.ph.verify1")));
@@ -88,7 +90,7 @@ void ExportRunFlow::finishPausedExport() {
 }
 
 void ExportRunFlow::discardPausedExport() {
-    if (!paused()) return;
+    if (!paused() || resuming() || finishingPaused_) return;
     forgetRun(*paused());
     model_.setStep(Step::home);
     model_.health()->refreshStatus();
@@ -113,7 +115,10 @@ void ExportRunFlow::reconcileThen(const PausedExport& p, const QString& label,
                    out.report.summary());
             if (!out.report.dryRun && out.report.repaired()) ErrorLog::note(ErrCode::reconciled);
             // Given up or finished while the folder was being reconciled: nothing left to do.
-            if (!stillPaused(*this, root)) return;
+            if (!stillPaused(*this, root)) {
+                finishingPaused_ = false;
+                return;
+            }
             action(out.staged);
         });
 }

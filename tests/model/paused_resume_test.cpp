@@ -66,6 +66,35 @@ TEST_F(PausedResume, ResumeReconcilesThenSavesWhatIsMissingOnce) {
     EXPECT_FALSE(PausedExport::load().has_value());
 }
 
+TEST_F(PausedResume, OneStagingFolderNeverHasTwoWorkers) {
+    {
+        Model model;
+        crashedRun(model);
+        model.exportRun()->resumeExport();
+        // While the continuation is prepared, finishing or giving up does nothing.
+        model.exportRun()->finishPausedExport();
+        model.exportRun()->discardPausedExport();
+        EXPECT_TRUE(model.exportRun()->paused().has_value());
+        ASSERT_TRUE(reaches(model, Step::exportDone))
+            << model.errorText().value_or("").toStdString();
+        EXPECT_EQ(log().count("reconciliere (terminare): "), 0);
+        EXPECT_EQ(model.exportRun()->exportResult().abortCode, 0);
+        EXPECT_EQ(model.exportRun()->exportResult().files, 3);
+    }
+    {
+        Model model;
+        crashedRun(model);
+        model.exportRun()->finishPausedExport();
+        // While finishing reconciles, a continuation or giving up does nothing.
+        model.exportRun()->resumeExport();
+        model.exportRun()->discardPausedExport();
+        ASSERT_TRUE(reaches(model, Step::exportDone))
+            << model.errorText().value_or("").toStdString();
+        EXPECT_EQ(log().count("reconciliere (reluare): "), 1); // the first block's only
+        EXPECT_EQ(model.exportRun()->exportResult().abortCode, Exporter::finishedEarly);
+    }
+}
+
 TEST_F(PausedResume, ACopyPauseResumesWithoutTheEngine) {
     faults("export\tdelay\t1000\n");
     Model model;
