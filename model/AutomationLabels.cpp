@@ -1,5 +1,6 @@
 #include "model/AutomationFlow.h"
 #include "model/Model.h"
+#include "model/OutlookWait.h"
 
 #include "foundation/Files.h"
 #include "foundation/Log.h"
@@ -113,7 +114,7 @@ void AutomationFlow::startLabelRun(const LabelRun& run) {
         self->model_.health()->refreshStatus();
         self->model_.setStep(Step::home);
     };
-    model_.ensureOutlook([self = QPointer<AutomationFlow>(this), run, finish](bool running) {
+    OutlookWait::ensureRunning([self = QPointer<AutomationFlow>(this), run, finish](bool running) {
         if (!self) return;
         if (!running) {
             self->model_.setErrorText(self->model_.notRunning());
@@ -158,7 +159,7 @@ AutomationFlow::OptionalText AutomationFlow::renameLabel(const QString& old, con
     setLabelBusy(model_.t(QStringLiteral("lbl.renaming"), {{QStringLiteral("l"), old}}));
     model_.setErrorText(std::nullopt);
     model_.setMessage(std::nullopt);
-    model_.ensureOutlook([self = QPointer<AutomationFlow>(this), old, name](bool running) {
+    OutlookWait::ensureRunning([self = QPointer<AutomationFlow>(this), old, name](bool running) {
         if (!self) return;
         if (!running) {
             self->setLabelBusy(std::nullopt);

@@ -7,6 +7,7 @@
 #include "foundation/TableReading.h"
 #include "model/AutomationFlow.h"
 #include "model/Model.h"
+#include "model/OutlookWait.h"
 #include "platform/Clock.h"
 #include "platform/OffMain.h"
 
@@ -51,7 +52,7 @@ void AutomationFlow::markNow() {
     model_.setProgress(std::nullopt);
     model_.setProgressLabel({});
     const qsizetype before = History::read().size();
-    model_.ensureOutlook([self = QPointer<AutomationFlow>(this), before](bool running) {
+    OutlookWait::ensureRunning([self = QPointer<AutomationFlow>(this), before](bool running) {
         if (!self) return;
         if (!running) {
             self->model_.setErrorText(self->model_.notRunning());
@@ -133,41 +134,42 @@ void AutomationFlow::recoverInterrupted() {
     const auto failed = [](AutomationFlow* self) {
         self->model_.setErrorText(self->model_.fail(QStringLiteral("rec.fail"), ErrCode::recovery));
     };
-    model_.ensureOutlook([self = QPointer<AutomationFlow>(this), finish, failed](bool running) {
-        if (!self) return;
-        if (!running) {
-            failed(self);
-            finish(self);
-            return;
-        }
-        self->engine().run(
-            {QStringLiteral("recover")}, [self, finish, failed](const QString& answer) {
-                if (!self) return;
-                if (answer == QLatin1String("CANCELLED")) {
-                    finish(self);
-                } else if (const auto refusal = self->model_.engineError(answer)) {
-                    self->model_.setErrorText(refusal);
-                    finish(self);
-                } else if (!answer.startsWith(QLatin1String("OK"))) {
-                    self->model_.setErrorText(self->model_.unexpected(answer));
-                    finish(self);
-                } else {
-                    self->checkInterrupted([self, finish, failed, answer](bool still) {
-                        if (!self) return;
-                        if (still) {
-                            failed(self);
-                        } else {
-                            const QString last = answer.trimmed().section(u'\t', -1);
-                            const qint64 n = Tables::parseInt(last).value_or(0);
-                            self->model_.setMessage(
-                                self->model_.t(QStringLiteral("rec.done"),
-                                               {{QStringLiteral("n"), self->model_.num(n)}}));
-                        }
+    OutlookWait::ensureRunning(
+        [self = QPointer<AutomationFlow>(this), finish, failed](bool running) {
+            if (!self) return;
+            if (!running) {
+                failed(self);
+                finish(self);
+                return;
+            }
+            self->engine().run(
+                {QStringLiteral("recover")}, [self, finish, failed](const QString& answer) {
+                    if (!self) return;
+                    if (answer == QLatin1String("CANCELLED")) {
                         finish(self);
-                    });
-                }
-            });
-    });
+                    } else if (const auto refusal = self->model_.engineError(answer)) {
+                        self->model_.setErrorText(refusal);
+                        finish(self);
+                    } else if (!answer.startsWith(QLatin1String("OK"))) {
+                        self->model_.setErrorText(self->model_.unexpected(answer));
+                        finish(self);
+                    } else {
+                        self->checkInterrupted([self, finish, failed, answer](bool still) {
+                            if (!self) return;
+                            if (still) {
+                                failed(self);
+                            } else {
+                                const QString last = answer.trimmed().section(u'\t', -1);
+                                const qint64 n = Tables::parseInt(last).value_or(0);
+                                self->model_.setMessage(
+                                    self->model_.t(QStringLiteral("rec.done"),
+                                                   {{QStringLiteral("n"), self->model_.num(n)}}));
+                            }
+                            finish(self);
+                        });
+                    }
+                });
+        });
 }
 
 void AutomationFlow::setScheduleLive(Sched sched) {

@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "model/ExportRunFlow.h"
 #include "model/Model.h"
+#include "model/OutlookWait.h"
 #include "platform/OffMain.h"
 
 #include <QPointer>
@@ -59,7 +60,7 @@ void ExportRunFlow::resumeExport() {
     }
 
     setResuming(true);
-    model_.ensureOutlook([self = QPointer<ExportRunFlow>(this), p](bool running) {
+    OutlookWait::ensureRunning([self = QPointer<ExportRunFlow>(this), p](bool running) {
         if (!self || !stillPaused(*self, p.stagingRoot)) return;
         if (!running) {
             self->setResuming(false);

@@ -6,6 +6,7 @@
 #include "model/HealthFlow.h"
 #include "model/LogExport.h"
 #include "model/Model.h"
+#include "model/OutlookWait.h"
 #include "platform/Clock.h"
 #include "platform/HomeFolder.h"
 #include "platform/OffMain.h"
@@ -97,5 +98,5 @@ void HealthFlow::sendDiagnosisToSupport() {
             Files::writeAtomic(reportPath, report.toUtf8());
             Files::writeAtomic(bodyPath, body.toUtf8());
         },
-        [this, compose] { model_.ensureOutlook(compose); });
+        [compose] { OutlookWait::ensureRunning(compose); });
 }

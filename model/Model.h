@@ -246,9 +246,6 @@ public:
     void startUp();
     void continueStartUp();
     bool startedUp = false;
-    // Calls `then` once, on the main thread: true when the mail client runs, false when it is
-    // not installed or did not start in time.
-    void ensureOutlook(std::function<void(bool)> then);
 
     // ---- Scan run, scan file and label plan ----
     // Reads the accounts, lets the user choose when there are two or more, scans them and

@@ -1,4 +1,5 @@
 #include "model/Model.h"
+#include "model/OutlookWait.h"
 
 #include "foundation/History.h"
 #include "foundation/Notifier.h"
@@ -23,7 +24,7 @@ void Model::startScan(Step then) {
     setStep(Step::scanning);
     setProgress(std::nullopt);
     setProgressLabel(t(QStringLiteral("pick.reading")));
-    ensureOutlook([self = QPointer<Model>(this)](bool running) {
+    OutlookWait::ensureRunning([self = QPointer<Model>(this)](bool running) {
         if (!self) return;
         if (!running) {
             self->setErrorText(self->notRunning());

@@ -1,4 +1,5 @@
 #include "model/Model.h"
+#include "model/OutlookWait.h"
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
@@ -53,7 +54,7 @@ void Model::startSimulation() {
         QFile::remove(Paths::simulate());
         self->setStep(Step::ready);
     };
-    ensureOutlook([self = QPointer<Model>(this), finish](bool running) {
+    OutlookWait::ensureRunning([self = QPointer<Model>(this), finish](bool running) {
         if (!self) return;
         if (!running) {
             self->setErrorText(self->notRunning());
@@ -92,7 +93,7 @@ void Model::startAutomationSimulation(bool preview) {
     writeRules(rows);
     setSimulating(true);
     setErrorText(std::nullopt);
-    ensureOutlook([self = QPointer<Model>(this), preview](bool running) {
+    OutlookWait::ensureRunning([self = QPointer<Model>(this), preview](bool running) {
         if (!self) return;
         if (!running) {
             self->setSimulating(false);
@@ -163,34 +164,35 @@ void Model::loadPreview(const QString& id) {
         loading.remove(id);
         self->setPreviewLoading(loading);
     };
-    ensureOutlook([self = QPointer<Model>(this), id, file, failedNow, loaded](bool running) {
-        if (!self) return;
-        if (!running) {
-            loaded(self);
-            failedNow(self);
-            return;
-        }
-        self->engine_.run(
-            {QStringLiteral("preview"), file, id, QStringLiteral("6")},
-            [self, id, file, failedNow, loaded](const QString& answer) {
-                if (!self) return;
+    OutlookWait::ensureRunning(
+        [self = QPointer<Model>(this), id, file, failedNow, loaded](bool running) {
+            if (!self) return;
+            if (!running) {
                 loaded(self);
-                if (!answer.startsWith(QLatin1String("OK"))) {
+                failedNow(self);
+                return;
+            }
+            self->engine_.run(
+                {QStringLiteral("preview"), file, id, QStringLiteral("6")},
+                [self, id, file, failedNow, loaded](const QString& answer) {
+                    if (!self) return;
+                    loaded(self);
+                    if (!answer.startsWith(QLatin1String("OK"))) {
+                        QFile::remove(file);
+                        failedNow(self);
+                        return;
+                    }
+                    const QString text = Tables::readUtf8(file).value_or(QString());
                     QFile::remove(file);
-                    failedNow(self);
-                    return;
-                }
-                const QString text = Tables::readUtf8(file).value_or(QString());
-                QFile::remove(file);
-                QList<PreviewRow> rows;
-                for (const TrialAnswers::PreviewLine& line : TrialAnswers::readPreview(text))
-                    rows.append(PreviewRow(line.subject.isEmpty()
-                                               ? self->t(QStringLiteral("cl.nosubject"))
-                                               : line.subject,
-                                           line.sender, Fmt::when(line.time)));
-                Previews all = self->previews();
-                all.insert(id, rows);
-                self->setPreviews(all);
-            });
-    });
+                    QList<PreviewRow> rows;
+                    for (const TrialAnswers::PreviewLine& line : TrialAnswers::readPreview(text))
+                        rows.append(PreviewRow(line.subject.isEmpty()
+                                                   ? self->t(QStringLiteral("cl.nosubject"))
+                                                   : line.subject,
+                                               line.sender, Fmt::when(line.time)));
+                    Previews all = self->previews();
+                    all.insert(id, rows);
+                    self->setPreviews(all);
+                });
+        });
 }

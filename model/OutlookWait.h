@@ -34,4 +34,8 @@ void wait(const std::function<bool()>& running);
 // Whether the mail client runs now.
 bool clientRunning();
 
+// Calls `then` once, on the main thread: true when the mail client runs, false when it is not
+// installed or did not start in time (it is started when it is installed and not running).
+void ensureRunning(std::function<void(bool)> then);
+
 } // namespace OutlookWait

@@ -50,11 +50,11 @@ class EnsureOutlookTest : public HomeTest {
 protected:
     EnsureOutlookTest() { apps_.setLocation(mailClientId, "/opt/mail-client"); }
 
-    // Calls ensureOutlook and runs the event loop until its callback came.
+    // Calls OutlookWait::ensureRunning and runs the event loop until its callback came.
     std::optional<bool> ensure(bool* synchronous = nullptr) {
         std::optional<bool> answer;
         int calls = 0;
-        model_.ensureOutlook([&](bool ok) {
+        OutlookWait::ensureRunning([&](bool ok) {
             answer = ok;
             ++calls;
         });
