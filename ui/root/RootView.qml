@@ -108,7 +108,7 @@ Item {
     Component { id: accountPick; ScreenPlaceholder { objectName: "AccountPickView" } }
     Component { id: scanProgress; ScreenPlaceholder { objectName: "ScanProgressView" } }
     Component { id: ready; ScreenPlaceholder { objectName: "ReadyView" } }
-    Component { id: done; ScreenPlaceholder { objectName: "DoneView" } }
+    Component { id: done; DoneView {} }
     Component { id: exportPick; ScreenPlaceholder { objectName: "ExportView" } }
     Component { id: exportWhere; ScreenPlaceholder { objectName: "ExportWhereView" } }
     Component { id: exportDone; ScreenPlaceholder { objectName: "ExportDoneView" } }
