@@ -21,16 +21,25 @@ ContentColumn {
         Card {
             objectName: "summaryCard"
 
-            RowLayout {
+            // The totals stand at the right end when the line has room for them, else under
+            // the summary.
+            GridLayout {
+                id: card
+                readonly property bool oneLine: width >= disc.implicitWidth + texts.implicitWidth
+                                                + totals.implicitWidth + 2 * columnSpacing + 12
                 width: parent.width
-                spacing: 14
+                columns: oneLine ? 4 : 2
+                columnSpacing: 14
+                rowSpacing: 12
 
                 ToneDisc {
+                    id: disc
                     objectName: "mark"
                     tone: summary.warn ? Tone.Warn : Tone.Ok
                     symbol: summary.warn ? "exclamationmark" : "checkmark"
                 }
                 ColumnLayout {
+                    id: texts
                     spacing: 2
                     Text {
                         text: Model.t("done.title")
@@ -45,12 +54,16 @@ ContentColumn {
                     }
                 }
                 Item {
+                    visible: card.oneLine
                     Layout.fillWidth: true
                     Layout.minimumWidth: 12
                 }
                 Row {
+                    id: totals
                     objectName: "totals"
                     visible: summary.hasRows
+                    Layout.row: card.oneLine ? 0 : 1
+                    Layout.column: card.oneLine ? 3 : 1
                     spacing: 18
                     Repeater {
                         model: summary.totals
