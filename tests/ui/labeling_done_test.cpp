@@ -236,6 +236,16 @@ TEST_F(DoneScreen, RowsWithoutAnAccountFormTheDashGroup) {
     EXPECT_EQ(find("mark", rows[2])->property("symbol"), "exclamationmark.triangle.fill");
 }
 
+TEST_F(DoneScreen, ExportLeadsToTheExportChoice) {
+    scanAll();
+    applyAll();
+    show("import QtQuick\nimport Dovane.Ui\nDoneView {}", 900, 640);
+    settle();
+    click(find("left"));
+    EXPECT_EQ(model->step(), Step::exportPick);
+    model->setStep(Step::home); // stops the year counts the choice started
+}
+
 TEST_F(DoneScreen, ARunWithoutFolderRowsShowsThePlainBoxAndNoTotals) {
     model->readApplyAnswer("OK\t0");
     show("import QtQuick\nimport Dovane.Ui\nDoneView {}", 900, 640);
