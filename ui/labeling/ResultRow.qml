@@ -59,12 +59,14 @@ Column {
             visible: !row.failed
             Layout.preferredWidth: row.table.wLabel
             Layout.preferredHeight: pill.implicitHeight
-            ResultLabel {
+            LabelPill {
                 id: pill
                 objectName: "pill"
                 visible: text !== ""
                 text: row.entry ? row.entry.label : ""
-                width: Math.min(implicitWidth, parent.width)
+                state: "explicit"
+                caret: false
+                compact: true
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
