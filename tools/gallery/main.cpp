@@ -5,6 +5,7 @@
 // the controls, for a screen in a chosen state. `--frames DIR` writes frames of the
 // illustrations at fixed moments instead.
 #include "IllustrationFrames.h"
+#include "WindowShot.h"
 #include "model/Model.h"
 #include "ui/ModelSingleton.h"
 
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -76,6 +78,8 @@ int main(int argc, char* argv[]) {
     if (const std::optional<AppMode> m = appModeFromRaw(parser.value(mode))) model.setMode(*m);
     QQmlApplicationEngine engine;
     Ui::provideModel(engine, model);
+    WindowShot windowShot;
+    engine.rootContext()->setContextProperty(QStringLiteral("windowShot"), &windowShot);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Dovane/Gallery/%1.qml").arg(parser.value(page))));
     if (engine.rootObjects().isEmpty()) return 1;

@@ -26,7 +26,6 @@ Column {
     // The label menu's popover, open while the model says so.
     readonly property alias menu: menuPopup
 
-    width: ListView.view ? ListView.view.width : implicitWidth
 
     ReadyState {
         id: readyState
@@ -58,12 +57,12 @@ Column {
                 Layout.preferredWidth: 24
                 Layout.preferredHeight: 44
                 enabled: row.hasSubfolders
-                opacity: row.hasSubfolders ? 1 : 0
                 Accessible.name: Model.t(row.collapsed ? "ready.expand" : "ready.collapse")
                 onClicked: Model.toggleCollapse(row.folder)
                 contentItem: Item {
                     Symbol {
                         anchors.centerIn: parent
+                        visible: row.hasSubfolders
                         symbol: "chevron.down"
                         size: 11
                         font.bold: true
@@ -82,39 +81,44 @@ Column {
                 implicitHeight: Math.max(44, names.implicitHeight)
                 Accessible.name: row.name
                 onClicked: Model.rowTap(row.folder)
-                contentItem: Column {
-                    id: names
-                    Text {
-                        objectName: "name"
+                contentItem: Item {
+                    implicitHeight: names.implicitHeight
+                    Column {
+                        id: names
                         width: parent.width
-                        text: row.name
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font: Typo.sized(17, row.isTop && !row.flat ? Font.DemiBold : Font.Normal)
-                        color: Theme.fg
-                    }
-                    Text {
-                        objectName: "yearLine"
-                        visible: facts.byYears
-                        width: parent.width
-                        text: facts.yearLine
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font: Typo.sized(12, Font.Normal)
-                        color: Theme.mute
-                    }
-                    Text {
-                        objectName: "pathLine"
-                        visible: row.flat && facts.parents !== ""
-                        width: parent.width
-                        text: facts.parents
-                        textFormat: Text.PlainText
-                        elide: Text.ElideLeft
-                        maximumLineCount: 1
-                        font: Typo.sized(12, Font.Normal)
-                        color: Theme.mute
+                        anchors.verticalCenter: parent.verticalCenter
+                        Text {
+                            objectName: "name"
+                            width: parent.width
+                            text: row.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font: Typo.sized(17, row.isTop && !row.flat ? Font.DemiBold : Font.Normal)
+                            color: Theme.fg
+                        }
+                        Text {
+                            objectName: "yearLine"
+                            visible: facts.byYears
+                            width: parent.width
+                            text: facts.yearLine
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font: Typo.sized(12, Font.Normal)
+                            color: Theme.mute
+                        }
+                        Text {
+                            objectName: "pathLine"
+                            visible: row.flat && facts.parents !== ""
+                            width: parent.width
+                            text: facts.parents
+                            textFormat: Text.PlainText
+                            elide: Text.ElideLeft
+                            maximumLineCount: 1
+                            font: Typo.sized(12, Font.Normal)
+                            color: Theme.mute
+                        }
                     }
                 }
                 ClickFeel {
