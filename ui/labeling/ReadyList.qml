@@ -50,7 +50,13 @@ ListView {
             }
         }
     }
+    ReadyState {
+        id: screenState
+        model: Model
+    }
+
     delegate: ReadyRow {
+        screen: screenState
         width: list.rowWidth
         flat: list.isFlat
     }

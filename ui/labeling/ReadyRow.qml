@@ -23,14 +23,12 @@ Column {
     readonly property bool hasSubfolders: desc >= 1 && !flat
     readonly property bool isTop: facts.parents === ""
 
-    // The label menu's popover, open while the model says so.
-    readonly property alias menu: menuPopup
+    // The label menu's popover once it was built, else null.
+    readonly property var menu: menuSlot.item ? menuSlot.item.popup : null
 
 
-    ReadyState {
-        id: readyState
-        model: Model
-    }
+    // The screen's state, shared by all rows.
+    required property ReadyState screen
     FolderFacts {
         id: facts
         model: Model
@@ -42,7 +40,7 @@ Column {
         height: Math.max(44, line.implicitHeight)
         Rectangle {
             anchors.fill: parent
-            visible: readyState.mode === "pro" && Model.choice.proNode.id === row.folder
+            visible: row.screen.mode === "pro" && Model.choice.proNode.id === row.folder
             color: Theme.soft
         }
         RowLayout {
@@ -164,17 +162,30 @@ Column {
                 ClickFeel {
                     grow: 1.05
                 }
-                LabelMenuPopup {
-                    id: menuPopup
-                    folder: row.folder
-                    wanted: readyState.menuFor === row.folder
+                // Built the first time this row's menu opens, then kept: destroying it from its
+                // own click would leave the pointer's grab behind.
+                Loader {
+                    id: menuSlot
+                    readonly property bool wanted: row.screen.menuFor === row.folder
+                    anchors.fill: parent
+                    active: false
+                    onWantedChanged: if (wanted) active = true
+                    Component.onCompleted: if (wanted) active = true
+                    sourceComponent: Item {
+                        readonly property alias popup: menuPopup
+                        LabelMenuPopup {
+                            id: menuPopup
+                            folder: row.folder
+                            wanted: menuSlot.wanted
+                        }
+                    }
                 }
             }
         }
     }
     Loader {
         objectName: "expanded"
-        active: readyState.mode === "advanced" && readyState.expanded === row.folder
+        active: row.screen.mode === "advanced" && row.screen.expanded === row.folder
         visible: active
         width: row.width
         sourceComponent: ReadyExpanded {
