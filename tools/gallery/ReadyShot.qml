@@ -3,7 +3,7 @@ import Dovane.Ui
 
 // The scan result of the mailbox the engine is given, scanned as the program would (every
 // account the choice preselects). Given a path prefix as the last argument, it saves each state
-// below as PREFIX-STATE.png once the scan is in, then quits.
+// below (the whole window, popovers included) as PREFIX-STATE.png once the scan is in (the first state only prepares), then quits.
 Window {
     id: shot
 
@@ -36,7 +36,6 @@ Window {
             if (screen === "AccountPickView") Model.confirmPick()
             if (screen === "ReadyView" && !shot.scanned) {
                 shot.scanned = true
-                shot.prepare()
                 settle.start()
             }
         }
@@ -51,7 +50,7 @@ Window {
         return best
     }
     function rowAt(i) {
-        return Model.choice.rows.data(Model.choice.rows.index(i, 0), 257)
+        return Model.choice.rows.data(Model.choice.rows.index(i, 0), 256)
     }
     // A pill in each state: top folders chose their own name, subfolders inherit, one folder
     // has no label and one is labeled by year.
@@ -69,22 +68,24 @@ Window {
     }
     readonly property var states: readyState.mode === "advanced" ? advancedStates : standardStates
     readonly property var advancedStates: [
+        { name: "", run: prepare },
         { name: "advanced", run: () => {
-            if (atLeast(3)) Model.pickLabel(rowAt(3), "")
+            if (atLeast(4)) Model.pickLabel(rowAt(4), "")
             if (atLeast(0)) Model.rowTap(rowAt(0))
         } }
     ]
     readonly property var standardStates: [
+        { name: "", run: prepare },
         { name: "standard", run: () => {
-            if (atLeast(3)) Model.pickLabel(rowAt(3), "")
+            if (atLeast(4)) Model.pickLabel(rowAt(4), "")
             if (atLeast(0)) Model.toggleYears(rowAt(0))
         } },
-        { name: "menu", run: () => { if (atLeast(2)) Model.openMenu(rowAt(2)) } },
+        { name: "menu", run: () => { if (atLeast(6)) Model.openMenu(rowAt(6)) } },
         { name: "menu-form", run: () => { Model.addingLabel = true; Model.draftLabel = "Offer accepted" } },
         { name: "confirm", run: () => { Model.closeMenu(); Model.askApplyLabels() } },
         { name: "drawer", run: () => {
             Model.confirmingApply = false
-            if (atLeast(1)) Model.rowTap(rowAt(1))
+            if (atLeast(6)) Model.rowTap(rowAt(6))
         } }
     ]
 
@@ -101,15 +102,14 @@ Window {
         id: later
         interval: 1500
         onTriggered: {
-            root.grabToImage(result => {
-                result.saveToFile(shot.prefix + "-" + shot.states[shot.next].name + ".png")
-                shot.next += 1
-                if (shot.next === shot.states.length) {
-                    Qt.quit()
-                    return
-                }
-                settle.start()
-            })
+            const name = shot.states[shot.next].name
+            if (name !== "") windowShot.save(shot.prefix + "-" + name + ".png")
+            shot.next += 1
+            if (shot.next === shot.states.length) {
+                Qt.quit()
+                return
+            }
+            settle.start()
         }
     }
 }

@@ -12,8 +12,16 @@ T.Popup {
     required property bool wanted
 
     y: parent ? parent.height + 6 : 0
+    // Below the pill when the window has room for it there, else above it.
+    onAboutToShow: {
+        const overlay = T.Overlay.overlay
+        if (!parent || !overlay) return
+        const bottom = parent.mapToItem(overlay, 0, parent.height).y
+        y = bottom + 6 + implicitHeight <= overlay.height - 8 ? parent.height + 6 : -implicitHeight - 6
+    }
     x: parent ? Math.round((parent.width - width) / 2) : 0
     width: 320
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     padding: 0
     // kept inside the window
     margins: 8

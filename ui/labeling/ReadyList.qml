@@ -14,6 +14,8 @@ ListView {
     readonly property var accounts: Model.choice.readyAccounts
     readonly property bool headers: !isFlat && accounts.length >= 2
     readonly property int openAt: accounts.indexOf(Model.readyAcc)
+    // Rows leave room for the scroll bar beside them.
+    readonly property real rowWidth: width - 14
 
     clip: true
     boundsBehavior: Flickable.StopAtBounds
@@ -26,29 +28,36 @@ ListView {
     // The headers of the accounts up to the open one (all of them while none is open) above the
     // rows, the rest below.
     header: Column {
-        width: list.width
+        width: list.rowWidth
         Repeater {
             model: !list.headers ? [] : list.openAt < 0 ? list.accounts
                                                          : list.accounts.slice(0, list.openAt + 1)
             ReadyAccountHeader {
                 required property string modelData
-                width: list.width
+                width: list.rowWidth
                 acc: modelData
             }
         }
     }
     footer: Column {
-        width: list.width
+        width: list.rowWidth
         Repeater {
             model: list.headers && list.openAt >= 0 ? list.accounts.slice(list.openAt + 1) : []
             ReadyAccountHeader {
                 required property string modelData
-                width: list.width
+                width: list.rowWidth
                 acc: modelData
             }
         }
     }
+    ReadyState {
+        id: screenState
+        model: Model
+    }
+
     delegate: ReadyRow {
+        screen: screenState
+        width: list.rowWidth
         flat: list.isFlat
     }
 }

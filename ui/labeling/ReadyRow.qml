@@ -23,15 +23,12 @@ Column {
     readonly property bool hasSubfolders: desc >= 1 && !flat
     readonly property bool isTop: facts.parents === ""
 
-    // The label menu's popover, open while the model says so.
-    readonly property alias menu: menuPopup
+    // The label menu's popover once it was built, else null.
+    readonly property var menu: menuSlot.item ? menuSlot.item.popup : null
 
-    width: ListView.view ? ListView.view.width : implicitWidth
 
-    ReadyState {
-        id: readyState
-        model: Model
-    }
+    // The screen's state, shared by all rows.
+    required property ReadyState screen
     FolderFacts {
         id: facts
         model: Model
@@ -43,7 +40,7 @@ Column {
         height: Math.max(44, line.implicitHeight)
         Rectangle {
             anchors.fill: parent
-            visible: readyState.mode === "pro" && Model.choice.proNode.id === row.folder
+            visible: row.screen.mode === "pro" && Model.choice.proNode.id === row.folder
             color: Theme.soft
         }
         RowLayout {
@@ -58,12 +55,12 @@ Column {
                 Layout.preferredWidth: 24
                 Layout.preferredHeight: 44
                 enabled: row.hasSubfolders
-                opacity: row.hasSubfolders ? 1 : 0
                 Accessible.name: Model.t(row.collapsed ? "ready.expand" : "ready.collapse")
                 onClicked: Model.toggleCollapse(row.folder)
                 contentItem: Item {
                     Symbol {
                         anchors.centerIn: parent
+                        visible: row.hasSubfolders
                         symbol: "chevron.down"
                         size: 11
                         font.bold: true
@@ -82,39 +79,44 @@ Column {
                 implicitHeight: Math.max(44, names.implicitHeight)
                 Accessible.name: row.name
                 onClicked: Model.rowTap(row.folder)
-                contentItem: Column {
-                    id: names
-                    Text {
-                        objectName: "name"
+                contentItem: Item {
+                    implicitHeight: names.implicitHeight
+                    Column {
+                        id: names
                         width: parent.width
-                        text: row.name
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font: Typo.sized(17, row.isTop && !row.flat ? Font.DemiBold : Font.Normal)
-                        color: Theme.fg
-                    }
-                    Text {
-                        objectName: "yearLine"
-                        visible: facts.byYears
-                        width: parent.width
-                        text: facts.yearLine
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font: Typo.sized(12, Font.Normal)
-                        color: Theme.mute
-                    }
-                    Text {
-                        objectName: "pathLine"
-                        visible: row.flat && facts.parents !== ""
-                        width: parent.width
-                        text: facts.parents
-                        textFormat: Text.PlainText
-                        elide: Text.ElideLeft
-                        maximumLineCount: 1
-                        font: Typo.sized(12, Font.Normal)
-                        color: Theme.mute
+                        anchors.verticalCenter: parent.verticalCenter
+                        Text {
+                            objectName: "name"
+                            width: parent.width
+                            text: row.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font: Typo.sized(17, row.isTop && !row.flat ? Font.DemiBold : Font.Normal)
+                            color: Theme.fg
+                        }
+                        Text {
+                            objectName: "yearLine"
+                            visible: facts.byYears
+                            width: parent.width
+                            text: facts.yearLine
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font: Typo.sized(12, Font.Normal)
+                            color: Theme.mute
+                        }
+                        Text {
+                            objectName: "pathLine"
+                            visible: row.flat && facts.parents !== ""
+                            width: parent.width
+                            text: facts.parents
+                            textFormat: Text.PlainText
+                            elide: Text.ElideLeft
+                            maximumLineCount: 1
+                            font: Typo.sized(12, Font.Normal)
+                            color: Theme.mute
+                        }
                     }
                 }
                 ClickFeel {
@@ -160,17 +162,30 @@ Column {
                 ClickFeel {
                     grow: 1.05
                 }
-                LabelMenuPopup {
-                    id: menuPopup
-                    folder: row.folder
-                    wanted: readyState.menuFor === row.folder
+                // Built the first time this row's menu opens, then kept: destroying it from its
+                // own click would leave the pointer's grab behind.
+                Loader {
+                    id: menuSlot
+                    readonly property bool wanted: row.screen.menuFor === row.folder
+                    anchors.fill: parent
+                    active: false
+                    onWantedChanged: if (wanted) active = true
+                    Component.onCompleted: if (wanted) active = true
+                    sourceComponent: Item {
+                        readonly property alias popup: menuPopup
+                        LabelMenuPopup {
+                            id: menuPopup
+                            folder: row.folder
+                            wanted: menuSlot.wanted
+                        }
+                    }
                 }
             }
         }
     }
     Loader {
         objectName: "expanded"
-        active: readyState.mode === "advanced" && readyState.expanded === row.folder
+        active: row.screen.mode === "advanced" && row.screen.expanded === row.folder
         visible: active
         width: row.width
         sourceComponent: ReadyExpanded {

@@ -62,7 +62,7 @@ Item {
         // A control of the open label menu of a folder, or null while the menu is closed.
         function menuItem(name, acc, objectName) {
             const menu = row(name, acc).menu
-            return menu.opened ? findChild(menu.contentItem, objectName) : null
+            return menu && menu.opened ? findChild(menu.contentItem, objectName) : null
         }
         // The same once the menu shows it.
         function menuControl(name, acc, objectName) {
