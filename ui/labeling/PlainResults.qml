@@ -17,7 +17,9 @@ Rectangle {
         anchors.fill: parent
         padding: 12
         contentWidth: availableWidth
-        C.ScrollBar.vertical.policy: C.ScrollBar.AlwaysOn
+        C.ScrollBar.vertical: ThemedScrollBar {
+            view: scroll
+        }
 
         Column {
             width: scroll.availableWidth

@@ -95,7 +95,9 @@ Item {
             Layout.fillHeight: true
             Layout.topMargin: 12
             contentWidth: availableWidth
-            C.ScrollBar.vertical.policy: C.ScrollBar.AlwaysOn
+            C.ScrollBar.vertical: ThemedScrollBar {
+                view: scroll
+            }
 
             Loader {
                 width: scroll.availableWidth

@@ -64,7 +64,7 @@ Column {
                 objectName: "pill"
                 visible: text !== ""
                 text: row.entry ? row.entry.label : ""
-                state: "explicit"
+                pillState: "explicit"
                 caret: false
                 compact: true
                 anchors.verticalCenter: parent.verticalCenter

@@ -33,7 +33,9 @@ Rectangle {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: rows.entries
-        C.ScrollBar.vertical: bar
+        C.ScrollBar.vertical: ThemedScrollBar {
+            view: sheet
+        }
 
         delegate: Loader {
             id: entry
@@ -41,14 +43,6 @@ Rectangle {
             width: ListView.view.width
             sourceComponent: entry.model.kind === "head" ? groupHead : folderRow
         }
-    }
-
-    C.ScrollBar {
-        id: bar
-        policy: C.ScrollBar.AlwaysOn
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        anchors.right: parent.right
     }
 
     Component {
