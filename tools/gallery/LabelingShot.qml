@@ -46,7 +46,7 @@ Window {
         interval: 300
         onTriggered: {
             Model.proGo(Model.choice.proNode.id)
-            Model.proQuery = "ar"
+            Model.proQuery = "li"
             settle.start()
         }
     }
