@@ -20,7 +20,7 @@ TEST(Texts, KeysComeInTheirGroupsInOrder) {
         {"fr", 50},   {"ar", 58},   {"rr", 11},    {"rs", 8},     {"ea", 32},
     };
     const QList<Texts::Entry>& entries = Texts::entries();
-    ASSERT_EQ(entries.size(), 839);
+    ASSERT_EQ(entries.size(), 840);
 
     QSet<QString> keys;
     qsizetype at = 0;
@@ -33,7 +33,7 @@ TEST(Texts, KeysComeInTheirGroupsInOrder) {
         }
     }
     EXPECT_EQ(at, entries.size());
-    EXPECT_EQ(STR().size(), 839);
+    EXPECT_EQ(STR().size(), 840);
     EXPECT_EQ(entries.first().key, "app.title");
     EXPECT_EQ(entries.last().key, "ea.delete.err");
 }
