@@ -34,8 +34,18 @@ void LabelingFlow::applyLabels() {
     setConfirmingApply(false);
     model_.setErrorText(std::nullopt);
     model_.setMessage(std::nullopt);
-    // Written before the engine starts, so the choice stays even when the run is refused.
-    model_.automation()->saveConfig(plan().configRows(Config::read()));
+    // Written before the engine starts, so the choice stays even when the run is refused. A table
+    // that could not be read is never rewritten (its stored rules would be lost), and a choice
+    // that could not be saved never runs the engine on the old table.
+    const std::optional<QList<ConfigRow>> stored = Config::load();
+    if (!stored) {
+        model_.setErrorText(model_.t(QStringLiteral("err.configRead")));
+        return;
+    }
+    if (!model_.automation()->saveConfig(plan().configRows(*stored))) {
+        model_.setErrorText(model_.t(QStringLiteral("err.configWrite")));
+        return;
+    }
     if (State::get(QStringLiteral("firstRun")).isEmpty())
         State::set(QStringLiteral("firstRun"), History::stamp());
     runApplyEngine();

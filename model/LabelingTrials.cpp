@@ -108,14 +108,16 @@ void LabelingFlow::startAutomationSimulation(bool preview) {
                 if (!self) return;
                 self->setSimulating(false);
                 QFile::remove(Paths::simulate());
-                // A stopped trial has nothing to tell.
-                if (answer == QLatin1String("CANCELLED")) return;
-                if (const auto refusal = self->model_.engineError(answer)) {
+                // A stopped trial still shows its result: nothing found.
+                const bool stopped = answer == QLatin1String("CANCELLED");
+                const auto refusal = self->model_.engineError(answer);
+                if (refusal && !stopped) {
                     self->model_.setErrorText(refusal);
                     return;
                 }
                 const TrialAnswers::Simulation sim = TrialAnswers::readSimulation(answer);
-                if (const auto failure = self->silentFailure(answer, !sim.lines.isEmpty())) {
+                if (const auto failure =
+                        self->silentFailure(answer, stopped || !sim.lines.isEmpty())) {
                     self->model_.setErrorText(failure);
                     return;
                 }

@@ -15,10 +15,7 @@ void Model::startPolling() {
     stopPolling();
     // A progress file left by an earlier run must never show through.
     QFile::remove(Paths::progress());
-    poll_ = timers().every(pollMs, this, [this] {
-        pollProgress();
-        exportRun()->guardDisk();
-    });
+    poll_ = timers().every(pollMs, this, [this] { pollProgress(); });
 }
 
 void Model::stopPolling() {
@@ -28,6 +25,8 @@ void Model::stopPolling() {
 
 void Model::pollProgress() {
     if (exportRun()->yearsReading()) exportRun()->mergeYearsOutput();
+    // Before the file is read, so a tick whose progress cannot be read still guards the disk.
+    exportRun()->guardDisk();
     const auto text = Tables::readUtf8(Paths::progress());
     if (!text) return;
     const QStringList fields = text->trimmed().split(u'\t');

@@ -2,13 +2,37 @@
 // with its progress, the result lines, refusals, and what follows a stop.
 #include "foundation/Config.h"
 #include "foundation/History.h"
+#include "foundation/Paths.h"
 #include "foundation/State.h"
 #include "tests/model/MailboxModelFixture.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace fx = mailbox_fixture;
 using testing_support::readFile;
 
 namespace {
+
+// While it lives, no file of this process may grow beyond `bytes`: writes past it fail.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        ::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &previous_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+};
 
 // A fault line making `mode` answer `text` (TAB, line feed and backslash escaped).
 QByteArray answerFault(const QString& mode, const QString& text) {
@@ -78,6 +102,32 @@ TEST_F(ApplyLabels, ThePlanIsWrittenAppliedAndShownOnTheDoneStep) {
     model.labeling()->applyLabels();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::done; }));
     EXPECT_EQ(State::get("firstRun"), "2026-03-14 09:30");
+}
+
+// The choice is saved before the engine runs: a table that could not be read is kept as it is,
+// a save that failed says so, and in both cases the engine never runs on the old table.
+TEST_F(ApplyLabels, ATableThatCannotBeReadOrWrittenStopsBeforeTheEngine) {
+    Model model;
+    scan(model);
+    const QByteArray unreadable = "F\t7\tLucru\tInbox\tKept\n\xff\n";
+    testing_support::writeFile(Paths::config(), unreadable);
+    model.labeling()->applyLabels();
+    EXPECT_EQ(model.errorText(), model.t("err.configRead"));
+    EXPECT_EQ(readFile(Paths::config()), unreadable);
+    EXPECT_NE(model.step(), Step::applying);
+    EXPECT_FALSE(model.polling());
+
+    QFile::remove(Paths::config());
+    {
+        // Files may grow no longer: the new table cannot be written.
+        const FileSizeLimit full(0);
+        model.labeling()->applyLabels();
+    }
+    EXPECT_EQ(model.errorText(), model.t("err.configWrite"));
+    EXPECT_FALSE(QFile::exists(Paths::config()));
+    EXPECT_NE(model.step(), Step::applying);
+    EXPECT_FALSE(model.polling());
+    EXPECT_TRUE(fx::labels().value("0.M0.h").isEmpty());
 }
 
 TEST_F(ApplyLabels, ResultLinesOfTheAnswer) {

@@ -3,6 +3,8 @@
 #include "tests/model/ChoiceTree.h"
 #include "tests/model/StatusFixture.h"
 
+#include <QThread>
+
 namespace {
 
 using namespace choice_tree;
@@ -37,6 +39,24 @@ TEST_F(ChoiceModel, RowsWalkTheTreeByRankThenName) {
     }
     EXPECT_EQ(ids(model.labeling()->readyRows("Home")), QStringList{"8"});
     EXPECT_TRUE(model.labeling()->readyRows("Nobody").isEmpty());
+}
+
+// A folder path thousands of names deep is listed whole, even on a thread with a small stack.
+TEST_F(ChoiceModel, AVeryDeepPathIsListed) {
+    LabelPlan::Rows chain;
+    for (int i = 1; i <= 3000; ++i)
+        chain << T(QString::number(i), QString::number(i - 1), "n" + QString::number(i), 1);
+    model.labeling()->buildPlan(chain, {});
+    model.labeling()->setCollapsedNodes({});
+    QList<LNode> rows;
+    QThread* walker = QThread::create([&] { rows = model.labeling()->readyRows("Work"); });
+    walker->setStackSize(256 * 1024);
+    walker->start();
+    ASSERT_TRUE(walker->wait(60000));
+    delete walker;
+    ASSERT_EQ(rows.size(), 3000);
+    EXPECT_EQ(rows.first().id, "1");
+    EXPECT_EQ(rows.last().id, "3000");
 }
 
 TEST_F(ChoiceModel, ScopeCountsFollowTheOpenAccount) {

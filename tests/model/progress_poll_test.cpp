@@ -29,6 +29,7 @@ TEST_F(ProgressPoll, ReadsTheProgressLineAndCapsIt) {
         {"P\t15\t10", 1.0, ""},
         {"P\t3\t0\tx", 0.0, "x"},
         {"P\t3\t-2", 0.0, ""},
+        {"P\t-3\t10\tx", 0.0, "x"}, // a negative count is no progress below zero
         {"\n  P\t1\t4\tWork / Sent  \r\n", 0.25, "Work / Sent"},
         {"P\t2.5\t10\tA\tB", 0.25, "A"},
     };

@@ -165,6 +165,24 @@ TEST_F(TrialRuns, TheAutomationTrialTriesEveryEnabledRowAsPending) {
     model.labeling()->startAutomationSimulation();
     ASSERT_TRUE(waitFor([&] { return !model.labeling()->simulating(); }));
     EXPECT_EQ(model.errorText(), model.codeText("err.busy", "DV-105"));
+
+    // Stopped, it still shows a result, with nothing found, and no error.
+    qputenv("DOVANE_FAULTS", "simulate\tdelay\t20000");
+    model.setErrorText(std::nullopt);
+    model.automation()->setLabelPreview(std::nullopt);
+    for (const bool preview : {false, true}) {
+        model.labeling()->startAutomationSimulation(preview);
+        ASSERT_TRUE(waitFor(
+            [&] { return testing_support::readFile(Paths::runLock()).contains("\tsimulate\t"); }));
+        model.cancelRun();
+        ASSERT_TRUE(waitFor([&] { return !model.labeling()->simulating(); }));
+        EXPECT_EQ(model.errorText(), std::nullopt);
+    }
+    EXPECT_EQ(model.message(), model.t("sim.result", {{"n", "0"}, {"k", "0"}, {"h", "0"}}));
+    ASSERT_TRUE(model.automation()->labelPreview());
+    EXPECT_EQ(model.automation()->labelPreview()->add, 0);
+    EXPECT_EQ(model.automation()->labelPreview()->folders, 0);
+    qunsetenv("DOVANE_FAULTS");
 }
 
 TEST_F(TrialRuns, APreviewListsTheLatestMessagesNewestFirst) {
