@@ -128,6 +128,9 @@ TEST_F(ExportChoiceScreen, FoldersOfTheShownAccountWithTabsBadgesAndTheStart) {
     ASSERT_TRUE(countsRead());
     settle();
     EXPECT_EQ(model->exportRun()->activeExportAcc(), "Pe acest Mac");
+    // Showing the account read its year counts.
+    for (const ExportItem& item : list)
+        EXPECT_EQ(model->exportRun()->yearData().contains(item.id), true) << item.id.toStdString();
     clickOn("all");
     EXPECT_EQ(text("start"), "Export 5 messages");
     clickOn("none");
@@ -230,19 +233,26 @@ TEST_F(ExportChoiceScreen, TheYearsStripReadsFailsAndReadsAgain) {
     EXPECT_EQ(wf::first(visible("yearsStrip"), "text")->property("text"),
               "Reading the dates of your messages…");
     EXPECT_EQ(wf::first(visible("yearsStrip"), "bar")->property("value"), 0.0);
-    // Another account while the count runs starts no second count.
+    // Another account while the count runs starts no second count: once the running one is
+    // stopped, nothing reads the newly shown account's folders.
     click(wf::first(visible("accountTabs"), "account-Pe acest Mac"));
     settle();
     EXPECT_EQ(model->exportRun()->activeExportAcc(), "Pe acest Mac");
     EXPECT_TRUE(model->exportRun()->yearsReading());
-    click(wf::first(visible("accountTabs"), "account-Lucru"));
-    settle();
     QQuickItem* skip = wf::first(visible("yearsStrip"), "action");
     EXPECT_EQ(skip->property("text"), "Skip");
     click(skip);
     settle();
     EXPECT_FALSE(model->exportRun()->yearsReading());
+    EXPECT_TRUE(model->exportRun()->yearData().isEmpty());
     EXPECT_EQ(visible("yearsStrip"), nullptr); // nothing was read: no room taken
+    // With no count running, showing an account with uncounted folders starts one.
+    click(wf::first(visible("accountTabs"), "account-Lucru"));
+    settle();
+    EXPECT_TRUE(model->exportRun()->yearsReading());
+    click(wf::first(visible("yearsStrip"), "action"));
+    settle();
+    EXPECT_FALSE(model->exportRun()->yearsReading());
 
     // Failed: the warning and Retry, which reads the missing folders.
     qputenv("DOVANE_FAULTS", "years\trefuse\tother\n");

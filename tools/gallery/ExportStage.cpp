@@ -31,6 +31,7 @@ void choice(Model& m) {
     years.insert("2", {{{2024, 200}, {2025, 300}, {2026, 152}}, 0});
     years.insert("3", {{{2025, 97}}, 0});
     years.insert("4", {{{2019, 310}}, 0});
+    years.insert("5", {{{2025, 30}, {2026, 14}}, 0});
     run.setYearData(years);
     run.setExportFrom(2025);
 }

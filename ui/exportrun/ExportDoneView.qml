@@ -129,6 +129,7 @@ ContentColumn {
             visible: done.archiveRow
             // The archive window is not part of the program yet.
             enabled: false
+            opacity: 0.45
             pillHeight: 40
             text: Model.t("ar.open")
         }
