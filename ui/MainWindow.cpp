@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "ui/ModelSingleton.h"
+#include "ui/window/AlertTheme.h"
 
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -12,6 +13,7 @@ namespace Ui {
 
 bool loadMainWindow(QQmlApplicationEngine& engine, Model& model, double layoutHeight) {
     provideModel(engine, model);
+    useThemeForAlerts(engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties(
         {{QStringLiteral("layoutHeight"), layoutHeight},
