@@ -109,10 +109,10 @@ Item {
     Component { id: scanProgress; ScreenPlaceholder { objectName: "ScanProgressView" } }
     Component { id: ready; ScreenPlaceholder { objectName: "ReadyView" } }
     Component { id: done; ScreenPlaceholder { objectName: "DoneView" } }
-    Component { id: exportPick; ScreenPlaceholder { objectName: "ExportView" } }
-    Component { id: exportWhere; ScreenPlaceholder { objectName: "ExportWhereView" } }
-    Component { id: exportDone; ScreenPlaceholder { objectName: "ExportDoneView" } }
-    Component { id: exportPaused; ScreenPlaceholder { objectName: "ExportPausedView" } }
+    Component { id: exportPick; ExportView {} }
+    Component { id: exportWhere; ExportWhereView {} }
+    Component { id: exportDone; ExportDoneView {} }
+    Component { id: exportPaused; ExportPausedView {} }
     Component {
         id: progress
         ScreenPlaceholder {
