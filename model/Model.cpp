@@ -1,6 +1,9 @@
 #include "model/Model.h"
 
 #include "foundation/State.h"
+#include "freespace/RestoreRun.h"
+
+#include <QPointer>
 
 Model::Model(QObject* parent)
     : QObject(parent), cleanup_(new CleanupModel(this)), health_(new HealthFlow(*this)),
@@ -11,6 +14,16 @@ Model::Model(QObject* parent)
     modeUnlocked_ = State::get(QStringLiteral("modeUnlocked")) == QLatin1String("1");
 
     deriveSignals();
+    linkRestore();
+}
+
+void Model::linkRestore() {
+    const QPointer<Model> self(this);
+    RestoreRun::shared().setApp({[self] { return self && self->busyBesidesRestore(); },
+                                 [self](bool on) {
+                                     if (self) self->setRestoring(on);
+                                 },
+                                 {}});
 }
 
 void Model::deriveSignals() {
@@ -49,4 +62,5 @@ void Model::cancelRun() {
 void Model::cancelAll() {
     cancelRun();
     Engine::cancelSync();
+    RestoreActivity::stopAll(); // each restore stops before its next batch
 }

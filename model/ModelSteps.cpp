@@ -37,6 +37,10 @@ void Model::stepChanged(Step now) {
 }
 
 bool Model::isBusy() const {
+    return busyBesidesRestore() || restoring();
+}
+
+bool Model::busyBesidesRestore() const {
     switch (step()) {
     case Step::scanning:
     case Step::applying:
@@ -44,7 +48,7 @@ bool Model::isBusy() const {
     case Step::working:
         return true;
     default:
-        return cleanup_->working() || restoring();
+        return cleanup_->working();
     }
 }
 
