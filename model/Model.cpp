@@ -1,9 +1,8 @@
 #include "model/Model.h"
 
 #include "foundation/State.h"
-#include "freespace/RestoreRun.h"
-
-#include <QPointer>
+#include "freespace/RestoreActivity.h"
+#include "model/ModelBusy.h"
 
 Model::Model(QObject* parent)
     : QObject(parent), cleanup_(new CleanupModel(this)), health_(new HealthFlow(*this)),
@@ -14,16 +13,7 @@ Model::Model(QObject* parent)
     modeUnlocked_ = State::get(QStringLiteral("modeUnlocked")) == QLatin1String("1");
 
     deriveSignals();
-    linkRestore();
-}
-
-void Model::linkRestore() {
-    const QPointer<Model> self(this);
-    RestoreRun::shared().setApp({[self] { return self && self->busyBesidesRestore(); },
-                                 [self](bool on) {
-                                     if (self) self->setRestoring(on);
-                                 },
-                                 {}});
+    linkRestore(*this);
 }
 
 void Model::deriveSignals() {

@@ -189,8 +189,6 @@ public:
     void stepChanged(Step step);               // notifications of the new step
     void yearsStepChanged(Step old, Step now); // year counts follow the export choice
     bool isBusy() const;
-    // The same without the restore's own flag, which stays set until the restore is closed.
-    bool busyBesidesRestore() const;
     bool cleanupBlocks(); // true, with errorText set, while free space works
     bool workingCancelable() const;
     NavTab activeTab() const;
@@ -313,7 +311,7 @@ public:
     // Stops the running engine; its run then answers "CANCELLED". The Stop buttons cancel work
     // through it.
     Q_INVOKABLE void cancelRun();
-    // Quitting: stops the running engine, asks every blocking one to end and stops restores.
+    // Quitting: stops the running engine and asks every blocking one to end.
     void cancelAll();
 
 signals:
@@ -325,8 +323,6 @@ signals:
 
 private:
     void deriveSignals();
-    // The restore asks this model whether it is busy and marks it while it restores.
-    void linkRestore();
 
 public:
     Engine engine_; // the one asynchronous engine runner

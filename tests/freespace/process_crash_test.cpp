@@ -109,37 +109,28 @@ protected:
         return {};
     }
 
+    // The kills of one seed: removal, purge, then restore, each at an early step of an engine
+    // mode that the command always runs (so each killed run leaves work for the next ones). The
+    // first export's messages are purged and come back by import, the second's by moving back.
     static QList<Kill> kills(quint32 seed, const QStringList& roots) {
         std::mt19937 random(seed);
         const auto pick = [&](const QStringList& from) {
             return from[int(random() % quint32(from.size()))];
         };
         QList<Kill> out;
-        const auto add = [&](int n, const std::function<QStringList()>& command,
-                             const QStringList& modes, int steps) {
-            for (int i = 0; i < n; ++i) {
-                Kill k;
-                k.command = command();
-                k.mode = pick(modes);
-                k.step = int(random() % quint32(steps));
-                k.program = random() % 3 != 0;
-                out.append(k);
-            }
+        const auto add = [&](const QStringList& command, const QStringList& modes) {
+            out.append({command, pick(modes), int(random() % 4), random() % 3 != 0});
         };
-        add(
-            12,
-            [] {
-                return QStringList{"run", "--yes"};
-            },
-            {"clean-check", "clean-content", "clean-delete", "clean-delete"}, 12);
-        add(
-            6, [] { return QStringList{"purge"}; }, {"clean-purge", "clean-check"}, 12);
-        add(
-            12,
-            [&] {
-                return QStringList{"restore", pick(roots)};
-            },
-            {"clean-ident", "clean-moveback", "clean-restore", "clean-restore", "clean-check"}, 12);
+        for (int i = 0; i < 12; ++i)
+            add({"run", "--yes"}, {"clean-check", "clean-delete"});
+        for (int i = 0; i < 6; ++i)
+            add({"purge"}, {"clean-purge"});
+        for (int i = 0; i < 12; ++i) {
+            if (random() % 3 == 0)
+                add({"restore", roots[1]}, {"clean-moveback"});
+            else
+                add({"restore", roots[0]}, {"clean-ident", "clean-restore", "clean-check"});
+        }
         return out;
     }
 
@@ -223,18 +214,21 @@ TEST_F(ProcessCrash, KilledAtSeededMomentsRemovalPurgeAndRestoreEndAsIfNeverKill
         }
     };
     QString phase;
+    int killed = 0; // the program killed with its engine, where its engine stopped
     for (const Kill& kill : kills(seed, roots)) {
         SCOPED_TRACE(kill.text().toStdString());
         if (phase != kill.command[0]) finish(phase);
         phase = kill.command[0];
         const QString fault = kill.mode + (kill.program ? "\thang-after\t" : "\tcrash-after\t") +
                               QString::number(kill.step) + "\n";
-        drive(kill.command, fault);
+        killed += drive(kill.command, fault) == -1;
         ASSERT_EQ(drive({"review"}), 0) << output.toStdString();
         const QStringList problems = broken(roots, before, phase == "restore");
         ASSERT_EQ(problems, QStringList()) << problems.join("\n").toStdString();
     }
     finish(phase);
+    std::printf("program killed at %d of 30 moments\n", killed);
+    EXPECT_GE(killed, 8) << "the kills must reach the runs they aim at";
     ASSERT_EQ(drive({"review"}), 0);
     EXPECT_EQ(statuses(roots[0]), QStringList(30, "restored"));
     EXPECT_EQ(statuses(roots[1]), QStringList(10, "restored"));
