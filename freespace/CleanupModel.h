@@ -263,11 +263,50 @@ public:
     void loadSizeAccounts(const AccountMap& known);
     Q_INVOKABLE void measure();
 
+    // ---- The removal run, its stop, and the purge of what it moved ----
+
+    // One export root of a run and its chosen candidates, in chosen order.
+    struct RootGroup {
+        QString root;
+        QList<Cleanup::Candidate> candidates;
+        bool operator==(const RootGroup&) const = default;
+    };
+    // The chosen candidates grouped by their export root (`rootOf`: mail-client id -> root), the
+    // roots in the order their first candidate is met; a candidate without a root is left out.
+    static QList<RootGroup> groupByRoot(const QList<Cleanup::Candidate>& chosen,
+                                        const QHash<QString, QString>& rootOf);
+
+    // Publishes, for the review window and the run, a plan made by the caller over the export
+    // roots it names, with the accounts' types and servers the caller learned.
+    void reviewPlanned(const Cleanup::MultiPlan& mp, const AccountMap& types,
+                       const AccountMap& servers);
+
+    // Asks the user to confirm the removal of the chosen messages (typing their count from
+    // `typedThreshold` on), then starts the run; `runAnswered` tells whether it started.
+    Q_INVOKABLE void confirmAndRun();
+    // Ends the run after the removal under way: no further batch, no further root.
+    Q_INVOKABLE void stop();
+    // Deletes for good, from Deleted Items, the given messages of each export root. The caller
+    // asked the user first.
+    void purge(const RootIds& byRoot);
+    int movedCount() const;
+
+    // The ids among `moved` whose latest row in the ledger of `root` is "deleted" and whose
+    // account may have moved messages purged. Any thread.
+    static QStringList purgeable(const QString& root, const QSet<QString>& moved,
+                                 const AccountMap& types, const AccountMap& servers, bool otherOn);
+
+    // The texts the end of a run shows.
+    static QString contentAlertText(const Cleanup::ContentAlert& alert);
+    static QString purgeText(int purged, int skipped);
+
 signals:
     // Every assignment of a published property, equal values included.
     void changed();
     // Only when `working` turns on or off.
     void workingChanged();
+    // The answer of confirmAndRun: whether the removal run started.
+    void runAnswered(bool started);
 
 private:
     using ExportRefs = QList<ExportRef>;
@@ -331,6 +370,8 @@ private:
     DOVANE_PROPERTY(OptionalProFolder, proFolder, setProFolder, std::nullopt)
     DOVANE_PROPERTY(OptionalViewed, viewing, setViewing, std::nullopt)
 
+    Q_PROPERTY(int movedCount READ movedCount NOTIFY movedByRootChanged)
+
 private:
     static QString restoreSentence(int imported, int movedBack, int duplicates, int failed,
                                    int newFolders, int accountsGone);
@@ -357,6 +398,12 @@ private:
     void sizeDone(const std::optional<SizeReport::Result>& result, const QString& progress);
     // An answer for `root` that arrives after another export was chosen is dropped.
     bool stillCurrent(const QString& root) const;
+
+    // The run after its confirmations, and the ends of the run and the purge.
+    struct RunEnd;
+    void run();
+    void endRun(const RunEnd& end);
+    void endPurge(int purged, int skipped);
 
     // Plain state the screens never see.
     AccountMap accountTypesSeen_;          // learned by the review preparation, read by the run

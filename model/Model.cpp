@@ -1,6 +1,8 @@
 #include "model/Model.h"
 
 #include "foundation/State.h"
+#include "freespace/RestoreActivity.h"
+#include "model/ModelBusy.h"
 
 Model::Model(QObject* parent)
     : QObject(parent), cleanup_(new CleanupModel(this)), health_(new HealthFlow(*this)),
@@ -12,6 +14,7 @@ Model::Model(QObject* parent)
     modeUnlocked_ = State::get(QStringLiteral("modeUnlocked")) == QLatin1String("1");
 
     deriveSignals();
+    linkRestore(*this);
 }
 
 void Model::deriveSignals() {
@@ -48,6 +51,7 @@ void Model::cancelRun() {
 void Model::cancelAll() {
     cancelRun();
     Engine::cancelSync();
+    RestoreActivity::stopAll(); // each restore stops before its next batch
 }
 
 void Model::guardSleep() {

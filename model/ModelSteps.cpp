@@ -2,6 +2,7 @@
 
 #include "foundation/Notifier.h"
 #include "foundation/State.h"
+#include "model/ModelBusy.h"
 
 void Model::setStep(const Step& value) {
     const Step old = step_;
@@ -37,15 +38,7 @@ void Model::stepChanged(Step now) {
 }
 
 bool Model::isBusy() const {
-    switch (step()) {
-    case Step::scanning:
-    case Step::applying:
-    case Step::exporting:
-    case Step::working:
-        return true;
-    default:
-        return cleanup_->working() || restoring();
-    }
+    return busyBesidesRestore(*this) || restoring();
 }
 
 bool Model::cleanupBlocks() {
