@@ -86,7 +86,6 @@ void CleanupModel::reviewPlanned(const Cleanup::MultiPlan& mp, const AccountMap&
     accountTypesSeen_ = types;
     accountServersSeen_ = servers;
     setPlan(mp.plan);
-    recomputePicked();
     rootOf_ = mp.rootOf;
     setLegacyCount(int(mp.legacyRoots.size()));
     setChoice(FreeSelection{});
