@@ -62,6 +62,9 @@ Window {
     palette.buttonText: textColor
     palette.highlight: accentColor
     palette.highlightedText: onAccentColor
+    // the default button
+    palette.dark: accentColor
+    palette.brightText: onAccentColor
     palette.placeholderText: Qt.alpha(textColor, 0.45)
 
     // The sign of the alert's style in the leading column, as desktop alerts show it.
@@ -72,6 +75,14 @@ Window {
         text: "\u26A0"
         color: alert.critical ? alert.dangerColor : alert.warningColor
         font.pixelSize: 36
+    }
+
+    // A hairline around the alert, so it stands apart from the window under it.
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 1
+        border.color: Qt.alpha(alert.textColor, 0.18)
     }
 
     ColumnLayout {

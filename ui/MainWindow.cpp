@@ -13,14 +13,15 @@ namespace Ui {
 
 bool loadMainWindow(QQmlApplicationEngine& engine, Model& model, double layoutHeight) {
     provideModel(engine, model);
-    useThemeForAlerts(engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties(
         {{QStringLiteral("layoutHeight"), layoutHeight},
          {QStringLiteral("nativeFrame"),
           qEnvironmentVariable("DOVANE_NATIVE_DECORATIONS") == QLatin1String("1")}});
     engine.load(QUrl(QStringLiteral("qrc:/Dovane/Ui/Main.qml")));
-    return !engine.rootObjects().isEmpty();
+    if (engine.rootObjects().isEmpty()) return false;
+    useThemeForAlerts(engine);
+    return true;
 }
 
 } // namespace Ui

@@ -54,8 +54,8 @@ Item {
                     objectName: "hideLabeled"
                     visible: readyState.hideText !== ""
                     text: readyState.hideText
-                    checked: Model.hideLabeled
-                    onToggledTo: on => Model.hideLabeled = on
+                    checked: Model.labeling.hideLabeled
+                    onToggledTo: on => Model.labeling.hideLabeled = on
                 }
             }
             Text {
@@ -109,7 +109,7 @@ Item {
                         text: Model.t("adv.dismiss")
                         color: Theme.mute
                         size: 14
-                        onClicked: Model.dismissSimResult()
+                        onClicked: Model.labeling.dismissSimResult()
                     }
                 }
             }

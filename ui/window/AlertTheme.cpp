@@ -5,12 +5,20 @@
 #include "ui/theme/ThemeColors.h"
 
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 
 namespace Ui {
 
 void useThemeForAlerts(QQmlEngine& engine) {
-    platform::setAlertLook([engine = QPointer<QQmlEngine>(&engine)] {
+    // The text styles are a QML singleton: one small object reads the body style through it.
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Dovane.Ui\nQtObject { readonly property font body: "
+                      "Typo.body }",
+                      QUrl(QStringLiteral("qrc:/Dovane/Ui/AlertFont.qml")));
+    QPointer<QObject> styles = component.create();
+    if (styles) styles->setParent(&engine);
+    platform::setAlertLook([styles] {
         const ThemeColors theme(Appearance::shared());
         platform::AlertLook look;
         look.window = theme.bg();
@@ -20,11 +28,7 @@ void useThemeForAlerts(QQmlEngine& engine) {
         look.button = theme.soft();
         look.warning = ThemeColors::warnDot();
         look.danger = theme.errText();
-        if (engine) {
-            const int typo = qmlTypeId("Dovane.Ui", 1, 0, "Typo");
-            if (QObject* styles = engine->singletonInstance<QObject*>(typo))
-                look.font = styles->property("body").value<QFont>();
-        }
+        if (styles) look.font = styles->property("body").value<QFont>();
         return look;
     });
 }
