@@ -162,3 +162,13 @@ void LabelingFlow::askApplyLabels() {
     setMenuFor(std::nullopt);
     setConfirmingApply(true);
 }
+
+void LabelingFlow::toggleYears(const QString& id) {
+    LabelPlan changed = plan();
+    changed.toggleYears(id);
+    setPlan(changed);
+}
+
+void LabelingFlow::dismissSimResult() {
+    setSimResult(std::nullopt);
+}

@@ -71,6 +71,9 @@ public:
     Q_INVOKABLE void rowTap(const QString& id);
     Q_INVOKABLE void proGo(const QString& id);
     Q_INVOKABLE void askApplyLabels();
+    // Marks a folder for labeling by year, or unmarks it; a folder that may not be labeled by
+    // year stays as it is.
+    Q_INVOKABLE void toggleYears(const QString& id);
 
     // ---- Folder previews ----
     DOVANE_PROPERTY(Previews, previews, setPreviews, {})
@@ -86,6 +89,8 @@ public:
 
 public:
     Q_INVOKABLE void startSimulation();
+    // Forgets the last dry run's result.
+    Q_INVOKABLE void dismissSimResult();
     Q_INVOKABLE void startAutomationSimulation(bool preview = false);
     QString simLineText(const TrialAnswers::SimFolder& folder) const;
 

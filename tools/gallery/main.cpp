@@ -6,6 +6,7 @@
 // illustrations at fixed moments instead. `--ask-quit` closes the window during an export, so
 // the quit question shows over it.
 #include "IllustrationFrames.h"
+#include "WindowShot.h"
 #include "model/Model.h"
 #include "ui/ModelSingleton.h"
 #include "ui/root/QuitGuard.h"
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QScreen>
@@ -86,6 +88,8 @@ int main(int argc, char* argv[]) {
     if (const std::optional<AppMode> m = appModeFromRaw(parser.value(mode))) model.setMode(*m);
     QQmlApplicationEngine engine;
     Ui::provideModel(engine, model);
+    WindowShot windowShot;
+    engine.rootContext()->setContextProperty(QStringLiteral("windowShot"), &windowShot);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Dovane/Gallery/%1.qml").arg(parser.value(page))));
     if (engine.rootObjects().isEmpty()) return 1;

@@ -1,0 +1,158 @@
+// The scan result of a plan of 20,000 folders in one account, every level open, drawn by the real
+// screen in a window (offscreen unless a platform is given; software drawing unless a backend is
+// given):
+//   FirstPicture   building the screen and drawing its first picture
+//   ScrollTopToBottom  the list scrolled page by page from the top to the bottom, each page
+//                  drawn
+//   DOVANE_READY_BENCH_FOLDERS  folders in the plan (default 20000)
+#include "model/Model.h"
+#include "ui/ModelSingleton.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
+
+namespace {
+
+int folderCount() {
+    const int n = qEnvironmentVariableIntValue("DOVANE_READY_BENCH_FOLDERS");
+    return n > 0 ? n : 20000;
+}
+
+// Top folders of 24 subfolders each, every subfolder with 4 of its own.
+LabelPlan bigPlan(int folders) {
+    QList<LNode> nodes;
+    int top = -1;
+    int mid = -1;
+    for (int i = 0; i < folders; ++i) {
+        LNode n;
+        n.id = QString::number(i + 1);
+        n.acc = QStringLiteral("ana@example.org");
+        n.own = i % 97;
+        if (i % 125 == 0) {
+            top = i;
+            n.name = QStringLiteral("Project %1").arg(i / 125);
+        } else if ((i - top) % 5 == 1) {
+            mid = i;
+            n.parent = QString::number(top + 1);
+            n.name = QStringLiteral("Client %1").arg(i);
+        } else {
+            n.parent = QString::number(mid + 1);
+            n.name = QStringLiteral("Year %1").arg(2000 + i % 25);
+        }
+        nodes.append(n);
+    }
+    LabelPlan plan(nodes);
+    plan.applyDefaults();
+    return plan;
+}
+
+struct Screen {
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> view;
+
+    explicit Screen(Model& model) {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        Ui::provideModel(engine, model);
+        window.resize(820, 640);
+        window.show();
+    }
+    // Builds the scan result into the window and draws it once.
+    void build() {
+        QQmlComponent component(&engine);
+        component.setData("import Dovane.Ui\nReadyView { width: 820; height: 640 }", QUrl());
+        view.reset(qobject_cast<QQuickItem*>(component.create()));
+        view->setParentItem(window.contentItem());
+        draw();
+    }
+    QImage draw() { return window.grabWindow(); }
+    QQuickItem* list() const { return view->findChild<QQuickItem*>(QStringLiteral("folderList")); }
+};
+
+struct Fixture {
+    QTemporaryDir home;
+    std::unique_ptr<Model> model;
+    std::unique_ptr<Screen> screen;
+
+    Fixture() {
+        qputenv("DOVANE_HOME", home.path().toUtf8());
+        model = std::make_unique<Model>();
+        model->labeling()->setPlan(bigPlan(folderCount()));
+        model->labeling()->setCollapsedNodes({});
+        model->labeling()->setReadyAcc(QStringLiteral("ana@example.org"));
+        QCoreApplication::processEvents(); // the listed rows
+        screen = std::make_unique<Screen>(*model);
+    }
+};
+
+void FirstPicture(benchmark::State& state) {
+    Fixture f;
+    for (auto _ : state) {
+        f.screen->build();
+        state.PauseTiming();
+        f.screen->view.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(f.model->labeling()->choice()->rowsModel()->count());
+}
+BENCHMARK(FirstPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// One pass from the top to the bottom, a page at a time; the counters give the pictures drawn and
+// the mean and longest time of one.
+void ScrollTopToBottom(benchmark::State& state) {
+    Fixture f;
+    f.screen->build();
+    QQuickItem* list = f.screen->list();
+    const qreal page = list->height();
+    qint64 frames = 0;
+    double total = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        list->setProperty("contentY", 0.0);
+        f.screen->draw();
+        for (;;) {
+            const qreal end = list->property("contentHeight").toReal() - page;
+            const qreal y = list->property("contentY").toReal();
+            if (y >= end) break;
+            QElapsedTimer clock;
+            clock.start();
+            list->setProperty("contentY", std::min(y + page, end));
+            f.screen->draw();
+            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            total += ms;
+            longest = std::max(longest, ms);
+            ++frames;
+        }
+    }
+    state.counters["frames"] = double(frames);
+    state.counters["frame_ms_mean"] = frames ? total / double(frames) : 0;
+    state.counters["frame_ms_max"] = longest;
+    state.counters["rows"] = double(f.model->labeling()->choice()->rowsModel()->count());
+}
+BENCHMARK(ScrollTopToBottom)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
