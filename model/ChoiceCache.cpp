@@ -20,20 +20,6 @@ QByteArrayList matchRoles() {
     return roles;
 }
 
-QString pillName(PillState state) {
-    switch (state) {
-    case PillState::explicitChoice:
-        return QStringLiteral("explicit");
-    case PillState::inherited:
-        return QStringLiteral("inherited");
-    case PillState::fixed:
-        return QStringLiteral("fixed");
-    case PillState::none:
-        break;
-    }
-    return QStringLiteral("none");
-}
-
 // Letter case and diacritics left out, for the search of the pro layout.
 QString folded(const QString& text) {
     QString out;
@@ -161,7 +147,7 @@ QList<KeyedListModel::Row> ChoiceCache::rowValues(const QList<LNode>& nodes, boo
                             n.fixed.value_or(QString()),
                             n.rank,
                             plan.labelText(n.id).value_or(QString()),
-                            pillName(plan.state(n.id)),
+                            rawValue(plan.state(n.id)),
                             collapsed.contains(n.id),
                             plan.byYears.contains(n.id),
                             plan.canMarkByYears(n.id)};

@@ -362,3 +362,17 @@ void LabelPlan::toggleYears(const QString& id) {
     if (!canMarkByYears(id)) return;
     if (!byYears.remove(id)) byYears.insert(id);
 }
+
+QString rawValue(PillState state) {
+    switch (state) {
+    case PillState::explicitChoice:
+        return QStringLiteral("explicit");
+    case PillState::inherited:
+        return QStringLiteral("inherited");
+    case PillState::fixed:
+        return QStringLiteral("fixed");
+    case PillState::none:
+        break;
+    }
+    return QStringLiteral("none");
+}

@@ -294,6 +294,11 @@ public:
     Q_INVOKABLE void rowTap(const QString& id);
     Q_INVOKABLE void proGo(const QString& id);
     Q_INVOKABLE void askApplyLabels();
+    // Marks a folder for labeling by year, or unmarks it; a folder that may not be labeled by
+    // year stays as it is.
+    Q_INVOKABLE void toggleYears(const QString& id);
+    // Forgets the last dry run's result.
+    Q_INVOKABLE void dismissSimResult();
 
 private:
     ChoiceCache* choice_ = new ChoiceCache(this);

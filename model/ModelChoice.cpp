@@ -135,3 +135,13 @@ void Model::askApplyLabels() {
     setMenuFor(std::nullopt);
     setConfirmingApply(true);
 }
+
+void Model::toggleYears(const QString& id) {
+    LabelPlan changed = plan();
+    changed.toggleYears(id);
+    setPlan(changed);
+}
+
+void Model::dismissSimResult() {
+    setSimResult(std::nullopt);
+}

@@ -67,7 +67,7 @@ Item {
         objectName: "confirmation"
         anchors.fill: parent
         active: rootState.confirmation
-        sourceComponent: ScreenPlaceholder {
+        sourceComponent: ApplyConfirm {
             objectName: "ApplyConfirm"
         }
     }
@@ -107,7 +107,7 @@ Item {
     Component { id: homeView; HomeView {} }
     Component { id: accountPick; ScreenPlaceholder { objectName: "AccountPickView" } }
     Component { id: scanProgress; ScreenPlaceholder { objectName: "ScanProgressView" } }
-    Component { id: ready; ScreenPlaceholder { objectName: "ReadyView" } }
+    Component { id: ready; ReadyView { objectName: "ReadyView" } }
     Component { id: done; ScreenPlaceholder { objectName: "DoneView" } }
     Component { id: exportPick; ScreenPlaceholder { objectName: "ExportView" } }
     Component { id: exportWhere; ScreenPlaceholder { objectName: "ExportWhereView" } }

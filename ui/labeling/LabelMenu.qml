@@ -1,0 +1,198 @@
+import QtQuick
+import QtQuick.Templates as T
+import Dovane.Ui
+
+// The label choice of one folder: the offered names, no label, and a form for a new name. Its
+// face follows `Model.addingLabel`; every choice goes into the plan through the model.
+Column {
+    id: menu
+
+    required property string folder
+
+    width: 320
+    padding: 8
+    spacing: 0
+
+    LabelMenuState {
+        id: menuState
+        model: Model
+        folder: menu.folder
+    }
+
+    readonly property real inner: width - 2 * padding
+
+    // The list of choices.
+    Repeater {
+        model: Model.addingLabel ? [] : menuState.options
+        delegate: MenuRow {
+            id: choice
+            required property var modelData
+            required property int index
+            objectName: "option" + index
+            width: menu.inner
+            Accessible.name: modelData.title
+            onClicked: Model.pickLabel(menu.folder, modelData.text)
+            contentItem: Row {
+                spacing: 8
+                Symbol {
+                    width: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "checkmark"
+                    size: 12
+                    font.bold: true
+                    opacity: choice.modelData.checked ? 1 : 0
+                }
+                Text {
+                    objectName: "title"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: choice.availableWidth - 24 - hint.implicitWidth - 8
+                    text: choice.modelData.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideMiddle
+                    maximumLineCount: 1
+                    font: Typo.sized(15, Font.Normal)
+                    color: Theme.fg
+                }
+                Text {
+                    id: hint
+                    objectName: "hint"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: choice.modelData.hint
+                    font: Typo.sized(12, Font.Normal)
+                    color: Theme.mute
+                }
+            }
+        }
+    }
+    MenuRow {
+        objectName: "addRow"
+        visible: !Model.addingLabel
+        width: menu.inner
+        onClicked: Model.addingLabel = true
+        contentItem: Text {
+            text: Model.t("lbl.add")
+            font: Typo.sized(15, Font.Normal)
+            color: Theme.accent
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+    Item {
+        visible: !Model.addingLabel
+        width: menu.inner
+        height: 9
+        Hairline {
+            width: parent.width
+            y: 4
+        }
+    }
+    Text {
+        objectName: "warning"
+        visible: !Model.addingLabel && menuState.warning
+        width: menu.inner
+        leftPadding: 10
+        rightPadding: 10
+        bottomPadding: 6
+        text: Model.t("lbl.noneNote")
+        wrapMode: Text.Wrap
+        font: Typo.sized(12, Font.Medium)
+        color: Theme.warnText
+    }
+    Text {
+        objectName: "note"
+        visible: !Model.addingLabel
+        width: menu.inner
+        leftPadding: 10
+        rightPadding: 10
+        bottomPadding: 6
+        text: menuState.note
+        wrapMode: Text.Wrap
+        font: Typo.sized(12, Font.Normal)
+        color: Theme.mute
+    }
+
+    // The form for a new name.
+    Text {
+        visible: Model.addingLabel
+        leftPadding: 12
+        rightPadding: 12
+        topPadding: 8
+        text: Model.t("lbl.name")
+        font: Typo.sized(13, Font.DemiBold)
+        color: Theme.mute
+    }
+    Item {
+        visible: Model.addingLabel
+        width: menu.inner
+        height: 50
+        Rectangle {
+            x: 8
+            y: 6
+            width: parent.width - 16
+            height: 44
+            radius: 10
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.accent
+            T.TextField {
+                id: field
+                objectName: "nameField"
+                anchors.fill: parent
+                leftPadding: 12
+                rightPadding: 12
+                verticalAlignment: TextInput.AlignVCenter
+                font: Typo.sized(15, Font.Normal)
+                color: Theme.fg
+                placeholderText: Model.t("lbl.placeholder")
+                placeholderTextColor: Theme.mute
+                selectByMouse: true
+                text: Model.draftLabel
+                onTextEdited: Model.draftLabel = text
+                // Return submits here and goes no further.
+                Keys.onReturnPressed: event => {
+                    event.accepted = true
+                    Model.commitDraft(menu.folder)
+                }
+                Keys.onEnterPressed: event => {
+                    event.accepted = true
+                    Model.commitDraft(menu.folder)
+                }
+            }
+        }
+    }
+    Row {
+        visible: Model.addingLabel
+        anchors.right: parent.right
+        anchors.rightMargin: menu.padding
+        MenuRow {
+            objectName: "cancelButton"
+            leftPadding: 12
+            rightPadding: 12
+            onClicked: Model.closeMenu()
+            contentItem: Text {
+                text: Model.t("lbl.cancel")
+                font: Typo.body
+                color: Theme.mute
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+        MenuRow {
+            objectName: "doneButton"
+            leftPadding: 12
+            rightPadding: 12
+            onClicked: Model.commitDraft(menu.folder)
+            contentItem: Text {
+                text: Model.t("lbl.done")
+                font: Typo.sized(15, Font.DemiBold)
+                color: Theme.accent
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+    }
+    // The name field takes the keyboard a moment after the form appears.
+    Timer {
+        id: focusLater
+        interval: 150
+        running: Model.addingLabel && menu.visible
+        onTriggered: if (Model.addingLabel) field.forceActiveFocus()
+    }
+}

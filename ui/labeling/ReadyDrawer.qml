@@ -1,0 +1,103 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Dovane.Ui
+
+// The details of one folder beside the list in the standard mode: its name, its place in the
+// tree and three counts. Its one action closes it.
+Rectangle {
+    id: drawer
+
+    required property string folder
+
+    width: 320
+    color: Theme.bg
+
+    FolderFacts {
+        id: facts
+        model: Model
+        folder: drawer.folder
+    }
+
+    Rectangle {
+        width: 1
+        height: parent.height
+        color: Theme.line
+    }
+    ColumnLayout {
+        x: 24
+        y: 8
+        width: parent.width - 48
+        spacing: 16
+        RowLayout {
+            Layout.fillWidth: true
+            Text {
+                objectName: "drawerName"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                text: facts.name
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font: Typo.sized(22, Font.DemiBold)
+                color: Theme.fg
+            }
+            T.Button {
+                objectName: "closeButton"
+                Layout.alignment: Qt.AlignTop
+                implicitWidth: 44
+                implicitHeight: 44
+                Accessible.name: Model.t("ready.close")
+                onClicked: Model.toggleDrawer(drawer.folder)
+                contentItem: Item {
+                    Symbol {
+                        anchors.centerIn: parent
+                        symbol: "xmark"
+                        size: 13
+                        font.bold: true
+                        color: Theme.mute
+                    }
+                }
+                ClickFeel {
+                    grow: 1.1
+                }
+            }
+        }
+        Text {
+            objectName: "drawerPath"
+            visible: facts.parents !== ""
+            Layout.fillWidth: true
+            text: facts.path
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Typo.sized(14, Font.Normal)
+            color: Theme.mute
+        }
+        Row {
+            spacing: 24
+            Repeater {
+                model: [
+                    { value: facts.total, caption: Model.t("drawer.messages") },
+                    { value: facts.toLabel, caption: Model.t("drawer.toLabel") },
+                    { value: facts.subfolders, caption: Model.t("drawer.subfolders") }
+                ]
+                Column {
+                    required property var modelData
+                    spacing: 2
+                    Text {
+                        objectName: "statValue"
+                        text: parent.modelData.value
+                        font: Typo.sized(28, Font.Light)
+                        color: Theme.fg
+                    }
+                    Text {
+                        text: parent.modelData.caption
+                        font: Typo.sized(13, Font.Normal)
+                        color: Theme.mute
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,184 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Dovane.Ui
+
+// One folder of the scan result: its place in the tree (or the path above it in a flat list),
+// name, message count, by-year box and label pill with its menu; in the advanced mode the
+// expanded part under it. Every piece of its state lives in the model.
+Column {
+    id: row
+
+    // The folder's row of the plan's list model (id, name, account, depth, desc, collapsed).
+    required property var model
+    property bool flat: false
+
+    readonly property string folder: model.id
+    readonly property string name: model.name
+    readonly property string account: model.account
+    readonly property int depth: model.depth
+    readonly property int desc: model.desc
+    readonly property bool collapsed: model.collapsed
+
+    readonly property bool hasSubfolders: desc >= 1 && !flat
+    readonly property bool isTop: facts.parents === ""
+
+    // The label menu's popover, open while the model says so.
+    readonly property alias menu: menuPopup
+
+    width: ListView.view ? ListView.view.width : implicitWidth
+
+    ReadyState {
+        id: readyState
+        model: Model
+    }
+    FolderFacts {
+        id: facts
+        model: Model
+        folder: row.folder
+    }
+
+    Item {
+        width: row.width
+        height: Math.max(44, line.implicitHeight)
+        Rectangle {
+            anchors.fill: parent
+            visible: readyState.mode === "pro" && Model.choice.proNode.id === row.folder
+            color: Theme.soft
+        }
+        RowLayout {
+            id: line
+            x: row.flat ? 0 : row.depth * 24
+            width: parent.width - x
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            T.Button {
+                objectName: "chevron"
+                Layout.preferredWidth: 24
+                Layout.preferredHeight: 44
+                enabled: row.hasSubfolders
+                opacity: row.hasSubfolders ? 1 : 0
+                Accessible.name: Model.t(row.collapsed ? "ready.expand" : "ready.collapse")
+                onClicked: Model.toggleCollapse(row.folder)
+                contentItem: Item {
+                    Symbol {
+                        anchors.centerIn: parent
+                        symbol: "chevron.down"
+                        size: 11
+                        font.bold: true
+                        color: Theme.mute
+                        rotation: row.collapsed ? -90 : 0
+                    }
+                }
+                ClickFeel {
+                    grow: 1.2
+                }
+            }
+            T.Button {
+                objectName: "nameButton"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 40
+                implicitHeight: Math.max(44, names.implicitHeight)
+                Accessible.name: row.name
+                onClicked: Model.rowTap(row.folder)
+                contentItem: Column {
+                    id: names
+                    Text {
+                        objectName: "name"
+                        width: parent.width
+                        text: row.name
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font: Typo.sized(17, row.isTop && !row.flat ? Font.DemiBold : Font.Normal)
+                        color: Theme.fg
+                    }
+                    Text {
+                        objectName: "yearLine"
+                        visible: facts.byYears
+                        width: parent.width
+                        text: facts.yearLine
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font: Typo.sized(12, Font.Normal)
+                        color: Theme.mute
+                    }
+                    Text {
+                        objectName: "pathLine"
+                        visible: row.flat && facts.parents !== ""
+                        width: parent.width
+                        text: facts.parents
+                        textFormat: Text.PlainText
+                        elide: Text.ElideLeft
+                        maximumLineCount: 1
+                        font: Typo.sized(12, Font.Normal)
+                        color: Theme.mute
+                    }
+                }
+                ClickFeel {
+                    grow: 1
+                    dim: true
+                }
+            }
+            Text {
+                objectName: "count"
+                text: facts.total
+                font: Typo.sized(14, Font.Normal)
+                color: Theme.mute
+            }
+            Text {
+                objectName: "already"
+                visible: facts.fixed
+                text: Model.t("ready.already")
+                font: Typo.sized(14, Font.Normal)
+                color: Theme.mute
+            }
+            BoxToggle {
+                objectName: "byYears"
+                visible: facts.yearsBox
+                text: Model.t("ready.byYears")
+                size: 13
+                checked: facts.byYears
+                onToggledTo: Model.toggleYears(row.folder)
+            }
+            T.Button {
+                id: pillButton
+                objectName: "pill"
+                enabled: !facts.fixed
+                implicitWidth: pill.implicitWidth
+                implicitHeight: pill.implicitHeight
+                Accessible.name: facts.pillA11y
+                onClicked: Model.openMenu(row.folder)
+                contentItem: LabelPill {
+                    id: pill
+                    text: facts.pillText
+                    pillState: facts.pillState
+                    caret: !facts.fixed
+                }
+                ClickFeel {
+                    grow: 1.05
+                }
+                LabelMenuPopup {
+                    id: menuPopup
+                    folder: row.folder
+                    wanted: readyState.menuFor === row.folder
+                }
+            }
+        }
+    }
+    Loader {
+        objectName: "expanded"
+        active: readyState.mode === "advanced" && readyState.expanded === row.folder
+        visible: active
+        width: row.width
+        sourceComponent: ReadyExpanded {
+            folder: row.folder
+            account: row.account
+        }
+    }
+    Hairline {
+        width: row.width
+    }
+}

@@ -1,0 +1,83 @@
+#include "ui/labeling/ReadyState.h"
+
+QString ReadyState::menuFor() const {
+    return model() ? model()->menuFor().value_or(QString()) : QString();
+}
+
+QString ReadyState::drawer() const {
+    if (!model() || !model()->drawerFor()) return {};
+    return model()->plan().node(*model()->drawerFor()) ? *model()->drawerFor() : QString();
+}
+
+QString ReadyState::expanded() const {
+    return model() ? model()->expandedNode().value_or(QString()) : QString();
+}
+
+QString ReadyState::mode() const {
+    return model() ? rawValue(model()->mode()) : QString();
+}
+
+QString ReadyState::errorText() const {
+    return model() ? model()->errorText().value_or(QString()) : QString();
+}
+
+QString ReadyState::simText() const {
+    if (!model() || !model()->simResult() || model()->mode() == AppMode::standard) return {};
+    const SimResult& sim = *model()->simResult();
+    return model()->t(QStringLiteral("sim.result"),
+                      {{QStringLiteral("n"), model()->num(sim.add)},
+                       {QStringLiteral("k"), model()->num(sim.folders)},
+                       {QStringLiteral("h"), model()->num(sim.had)}});
+}
+
+QString ReadyState::scanLine() const {
+    if (!model()) return {};
+    QString line =
+        model()->t(QStringLiteral("ready.scanDone"),
+                   {{QStringLiteral("n"), model()->num(model()->choice()->readyMessageTotal())}});
+    QStringList names;
+    for (const QString& acc : model()->accounts())
+        names << model()->accLabel(acc);
+    if (!names.isEmpty()) line += QStringLiteral(" · ") + names.join(QStringLiteral(", "));
+    return line;
+}
+
+QString ReadyState::title() const {
+    if (!model()) return {};
+    const int n = model()->choice()->readyFolderCount();
+    if (n == 1) return model()->t(QStringLiteral("ready.titleOne"));
+    return model()->t(QStringLiteral("ready.title"), {{QStringLiteral("n"), model()->num(n)}});
+}
+
+QString ReadyState::hideText() const {
+    if (!model()) return {};
+    const int k = model()->choice()->labeledFolderCount();
+    if (k == 0) return {};
+    return model()->t(QStringLiteral("ready.hide"), {{QStringLiteral("k"), model()->num(k)}});
+}
+
+QVariantMap ReadyState::accSummaries() const {
+    if (!model()) return {};
+    QVariantMap out;
+    const QVariantMap totals = model()->choice()->accTotals();
+    for (auto it = totals.constBegin(); it != totals.constEnd(); ++it) {
+        const QVariantMap counts = it->toMap();
+        out.insert(
+            it.key(),
+            model()->t(QStringLiteral("ready.accSummary"),
+                       {{QStringLiteral("f"),
+                         model()->num(counts.value(QStringLiteral("folders")).toLongLong())},
+                        {QStringLiteral("m"),
+                         model()->num(counts.value(QStringLiteral("messages")).toLongLong())}}));
+    }
+    return out;
+}
+
+QList<QMetaObject::Connection> ReadyState::follow(Model& m) {
+    return on(&m, &Model::menuForChanged, &Model::drawerForChanged, &Model::expandedNodeChanged,
+              &Model::modeChanged, &Model::errorTextChanged, &Model::simResultChanged,
+              &Model::accountsChanged, &Model::planChanged) +
+           on(m.choice(), &ChoiceCache::readyMessageTotalChanged,
+              &ChoiceCache::readyFolderCountChanged, &ChoiceCache::labeledFolderCountChanged,
+              &ChoiceCache::accTotalsChanged);
+}
