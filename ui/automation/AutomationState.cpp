@@ -33,7 +33,7 @@ QList<QMetaObject::Connection> AutomationState::follow(Model& m) {
     return on(&m, &Model::modeChanged) +
            on(m.health(), &HealthFlow::statusChanged, &HealthFlow::configRowsChanged) +
            on(m.automation(), &AutomationFlow::labelPreviewChanged,
-              &AutomationFlow::showManageLabelsChanged);
+              &AutomationFlow::showManageLabelsChanged, &AutomationFlow::labelBusyChanged);
 }
 
 bool AutomationState::off() const {
@@ -100,6 +100,10 @@ QString AutomationState::monitoredTitle() const {
 
 bool AutomationState::sheetOpen() const {
     return model() && model()->automation()->showManageLabels();
+}
+
+bool AutomationState::labelBusy() const {
+    return model() && model()->automation()->labelBusy().has_value();
 }
 
 void AutomationState::chooseSchedule(const QString& raw) {

@@ -26,6 +26,8 @@ class AutomationState : public ModelStateReader {
     Q_PROPERTY(bool canApplyPreview READ canApplyPreview NOTIFY stateChanged)
     Q_PROPERTY(QString monitoredTitle READ monitoredTitle NOTIFY stateChanged)
     Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY stateChanged)
+    // The engine works on a label: the sheet cannot be dismissed meanwhile.
+    Q_PROPERTY(bool labelBusy READ labelBusy NOTIFY stateChanged)
 public:
     using ModelStateReader::ModelStateReader;
 
@@ -41,6 +43,7 @@ public:
     bool canApplyPreview() const;
     QString monitoredTitle() const;
     bool sheetOpen() const;
+    bool labelBusy() const;
 
     // The schedule menu: installs the schedule of this raw value, also the installed one again.
     Q_INVOKABLE void chooseSchedule(const QString& raw);
