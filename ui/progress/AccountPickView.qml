@@ -45,10 +45,19 @@ ColumnLayout {
         objectName: "accountScroll"
         Layout.fillWidth: true
         Layout.fillHeight: true
+        readonly property bool scrolls: contentHeight > availableHeight
         contentWidth: availableWidth
-        C.ScrollBar.vertical.policy: C.ScrollBar.AlwaysOn
-        // The bar lies over the view's edge: the card keeps clear of it.
-        rightPadding: C.ScrollBar.vertical.width + 8
+        // The bar shows whenever the list is longer than its room; it lies over the view's
+        // edge, and the card keeps clear of it.
+        C.ScrollBar.vertical: C.ScrollBar {
+            objectName: "scrollBar"
+            parent: scroll
+            x: scroll.width - width
+            y: scroll.topPadding
+            height: scroll.availableHeight
+            policy: scroll.scrolls ? C.ScrollBar.AlwaysOn : C.ScrollBar.AlwaysOff
+        }
+        rightPadding: scrolls ? C.ScrollBar.vertical.width + 8 : 0
 
         Card {
             width: scroll.availableWidth

@@ -34,6 +34,7 @@ Item {
             compare(findChild(view, "help").text,
                     "Pick one, several or all. The fewer accounts you scan, the faster it is.")
             compare(findChild(view, "count").text, "0 / 3 accounts selected")
+            verify(!findChild(view, "scrollBar").visible) // three rows fit
             const local = findChild(view, "account-Pe acest Mac")
             compare(local.text, "On this Mac")
             mouseClick(local)
@@ -78,6 +79,7 @@ Item {
             const count = findChild(view, "count")
             const flick = scroll.contentItem
             tryVerify(() => flick.contentHeight > flick.height)
+            tryVerify(() => findChild(view, "scrollBar").visible)
             const titleY = title.mapToItem(view, 0, 0).y
             const barY = bar.mapToItem(view, 0, 0).y
             const countY = count.mapToItem(view, 0, 0).y
