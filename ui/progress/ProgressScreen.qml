@@ -74,6 +74,8 @@ ColumnLayout {
                     objectName: "busyBar"
                     Layout.fillWidth: true
                     visible: !feed.known
+                    // only the illustration stops when motion is reduced
+                    keepsMoving: true
                 }
                 Text {
                     objectName: "busyLabel"
