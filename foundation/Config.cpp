@@ -5,6 +5,8 @@
 #include "foundation/TableReading.h"
 #include "foundation/Tables.h"
 
+#include <QFileInfo>
+
 namespace {
 
 bool isKind(const QString& field) {
@@ -33,10 +35,14 @@ QString ConfigRow::line() const {
 
 namespace Config {
 
-QList<ConfigRow> read(const QString& path) {
+std::optional<QList<ConfigRow>> load(const QString& path) {
     QList<ConfigRow> rows;
     const auto text = Tables::readUtf8(path);
-    if (!text) return rows;
+    if (!text) {
+        const QFileInfo file(path);
+        if (file.exists() || file.isSymLink()) return std::nullopt;
+        return rows;
+    }
     for (const QString& line : Tables::splitLines(*text)) {
         const std::optional<QStringList> row = Tables::splitRow(line);
         if (!row) continue;
@@ -53,6 +59,10 @@ QList<ConfigRow> read(const QString& path) {
                      .enabled = f.value(8) != u"0"});
     }
     return rows;
+}
+
+QList<ConfigRow> read(const QString& path) {
+    return load(path).value_or(QList<ConfigRow>{});
 }
 
 bool write(const QList<ConfigRow>& rows) {

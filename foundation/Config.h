@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // One label rule of config.tsv.
 struct ConfigRow {
     QString kind; // "D" folder, "Y" folder by year, "F" folder with subfolders, "S" sent by year
@@ -25,9 +27,13 @@ struct ConfigRow {
 // config.tsv, shared with the engine. Always read and written whole.
 namespace Config {
 
-// The rows in file order; empty when the file is missing, unreadable or not UTF-8.
-// Damaged lines are skipped one by one. Other files in the same format (the rows of a dry run)
-// are read by path.
+// The rows in file order; empty when the file is missing. Nothing when the file is there but
+// cannot be read as a table (not a regular file, unreadable, not UTF-8): whoever rewrites the
+// table must not start from nothing then, or the stored rules are lost. Damaged lines are
+// skipped one by one. Other files in the same format (the rows of a dry run) are read by path.
+std::optional<QList<ConfigRow>> load(const QString& path = Paths::config());
+
+// The rows for showing: as `load`, with an unreadable file giving none.
 QList<ConfigRow> read(const QString& path = Paths::config());
 
 // Replaces the file atomically. A failure leaves the previous file as it was and gives false.

@@ -82,12 +82,12 @@ QList<AutoItem> autoTreeBuild(const QList<ConfigRow>& rows,
             goneBelow[size_t(n.parent)] = true;
     }
 
-    const auto rankOf = [&](const Node& n) { return n.row && rank ? rank(*n.row) : 9; };
+    // Ranked once for the whole tree: a node's sort reads its children's ranks only.
+    std::vector<int> ranks(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i)
+        ranks[i] = nodes[i].row && rank ? rank(*nodes[i].row) : 9;
     const auto sortedKids = [&](const Node& n) {
         std::vector<int> kids(n.kids.begin(), n.kids.end());
-        std::vector<int> ranks(nodes.size());
-        for (int k : kids)
-            ranks[size_t(k)] = rankOf(nodes[size_t(k)]);
         std::sort(kids.begin(), kids.end(), [&](int a, int b) {
             const Node& x = nodes[size_t(a)];
             const Node& y = nodes[size_t(b)];

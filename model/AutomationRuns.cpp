@@ -21,7 +21,7 @@ namespace {
 QStringList enabledAccounts(const QList<ConfigRow>& rows) {
     QStringList out;
     for (const ConfigRow& row : rows)
-        if (row.enabled && !row.acc.isEmpty() && !out.contains(row.acc)) out.append(row.acc);
+        if (row.enabled && !out.contains(row.acc)) out.append(row.acc);
     return out;
 }
 

@@ -6,7 +6,6 @@
 #include "model/Observable.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -115,16 +114,17 @@ const QList<LNode>& ChoiceCache::rowsOf(const QString& acc) {
     });
     QList<LNode> rows;
     QSet<QString> met;
-    const std::function<void(const LNode*)> visit = [&](const LNode* n) {
-        if (met.contains(n->id) || (hide && n->fixed)) return;
+    // Pre-order with a stack of its own: a folder path may be thousands of names deep.
+    QList<const LNode*> pending(tops.rbegin(), tops.rend());
+    while (!pending.isEmpty()) {
+        const LNode* n = pending.takeLast();
+        if (met.contains(n->id) || (hide && n->fixed)) continue;
         met.insert(n->id);
         rows.append(*n);
-        if (collapsed.contains(n->id)) return;
-        for (const LNode* child : plan.children(n->id))
-            visit(child);
-    };
-    for (const LNode* top : tops)
-        visit(top);
+        if (collapsed.contains(n->id)) continue;
+        const QList<const LNode*> kids = plan.children(n->id);
+        pending.append(QList<const LNode*>(kids.rbegin(), kids.rend()));
+    }
     return *rowsByAcc_.insert(acc, rows);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "model/DiagnosisReport.h"
+#include "model/FileManager.h"
 #include "model/HealthFlow.h"
 #include "model/LogExport.h"
 #include "model/Model.h"
@@ -12,7 +13,6 @@
 #include "platform/OffMain.h"
 #include "platform/Pasteboard.h"
 #include "platform/WebLinks.h"
-#include "platform/Workspace.h"
 
 #include <QDir>
 #include <QPointer>
@@ -44,7 +44,7 @@ void HealthFlow::exportLogs() {
             return true;
         },
         [this, path](bool written) {
-            if (written) platform::workspace().reveal({path});
+            if (written) FileManager::reveal(model_, {path});
             setLogsNote(model_.t(written ? QStringLiteral("dg.logs.done")
                                          : QStringLiteral("dg.logs.fail")));
             timers().after(6000, this, [this] { setLogsNote(std::nullopt); });

@@ -1,9 +1,9 @@
 #include "foundation/State.h"
+#include "model/FileManager.h"
 #include "model/KnownExports.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
 #include "platform/OpenPanel.h"
-#include "platform/Workspace.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -32,9 +32,9 @@ Place placeOf(const QString& root) {
 
 // Folders open in the file manager; a packed export is shown selected in its folder, never
 // opened by whatever program handles its type.
-void show(const QString& root, Place place) {
-    if (place == Place::folder) platform::workspace().openFolder(root);
-    if (place == Place::file) platform::workspace().reveal({root});
+void show(Model& model, const QString& root, Place place) {
+    if (place == Place::folder) FileManager::openFolder(model, root);
+    if (place == Place::file) FileManager::reveal(model, {root});
 }
 
 } // namespace
@@ -72,13 +72,17 @@ void KnownExports::openExportFolder() {
         [self, root](Place place) {
             if (!self || self->lastExport().root != root) return;
             self->setExportOpenFailed(place == Place::gone);
-            show(root, place);
+            show(self->model_, root, place);
         });
 }
 
 void KnownExports::openEarlierExport(const ExportInfo& e) {
     const QString root = e.root;
     if (root.isEmpty()) return;
+    QPointer<KnownExports> self(this);
     platform::offMain(
-        nullptr, [root] { return placeOf(root); }, [root](Place place) { show(root, place); });
+        nullptr, [root] { return placeOf(root); },
+        [self, root](Place place) {
+            if (self) show(self->model_, root, place);
+        });
 }

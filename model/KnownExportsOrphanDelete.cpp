@@ -2,11 +2,11 @@
 #include "export/Exporter.h"
 #include "foundation/ByteCount.h"
 #include "foundation/Log.h"
+#include "model/FileManager.h"
 #include "model/KnownExports.h"
 #include "model/Model.h"
 #include "platform/Alerts.h"
 #include "platform/OffMain.h"
-#include "platform/Workspace.h"
 
 #include <QPointer>
 
@@ -53,7 +53,7 @@ void KnownExports::confirmOrphans() {
         if (!self) return;
         const QList<Exporter::Orphan> offered = self->orphans();
         if (a.button == showThem) {
-            platform::workspace().reveal(pathsOf(offered));
+            FileManager::reveal(self->model_, pathsOf(offered));
         } else if (a.button == deleteAll) {
             removeCopies(pathsOf(offered));
             Log::i(QStringLiteral("copii temporare orfane șterse la cererea omului: ") +

@@ -26,10 +26,9 @@ QString LabelPlan::trimBlanks(const QString& text) {
     return text.mid(from, to - from);
 }
 
+// The same cleaning config.tsv gives a field, so the engine and the table get one name.
 QString LabelPlan::cleanLabel(const QString& label) {
-    QString one = label;
-    one.replace(u'\t', u' ').replace(u'\n', u' ');
-    return trimBlanks(one);
+    return trimBlanks(Tables::cleanField(label));
 }
 
 LabelPlan::LabelPlan(QList<LNode> list) : nodes(std::move(list)) {

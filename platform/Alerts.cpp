@@ -1,5 +1,7 @@
 #include "platform/Alerts.h"
 
+#include "platform/QuickDialogs.h"
+
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -22,6 +24,15 @@ Window {
     property int destructiveButton: -1
     property int returnButton: -1
     property bool critical: false
+    property bool warning: false
+    property color windowColor
+    property color textColor
+    property color accentColor
+    property color onAccentColor
+    property color buttonColor
+    property color warningColor
+    property color dangerColor
+    property font bodyFont
     property bool hasField: false
     property string placeholder
     property string fieldText
@@ -40,22 +51,62 @@ Window {
     modality: Qt.ApplicationModal
     width: 440
     height: content.implicitHeight + 40
+    color: windowColor
     onClosing: finish(-1)
+
+    palette.window: windowColor
+    palette.windowText: textColor
+    palette.base: windowColor
+    palette.text: textColor
+    palette.button: buttonColor
+    palette.buttonText: textColor
+    palette.highlight: accentColor
+    palette.highlightedText: onAccentColor
+    // the default button
+    palette.dark: accentColor
+    palette.brightText: onAccentColor
+    palette.placeholderText: Qt.alpha(textColor, 0.45)
+
+    // The sign of the alert's style in the leading column, as desktop alerts show it.
+    Text {
+        objectName: "alertIcon"
+        x: 20; y: 18
+        visible: alert.warning || alert.critical
+        text: "\u26A0"
+        color: alert.critical ? alert.dangerColor : alert.warningColor
+        font.pixelSize: 36
+    }
+
+    // A hairline around the alert, so it stands apart from the window under it.
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 1
+        border.color: Qt.alpha(alert.textColor, 0.18)
+    }
 
     ColumnLayout {
         id: content
-        x: 20; y: 20
-        width: parent.width - 40
+        x: alert.warning || alert.critical ? 76 : 20
+        y: 20
+        width: parent.width - x - 20
         spacing: 12
         Label {
+            objectName: "alertTitle"
             text: alert.heading
+            font.family: alert.bodyFont.family
+            font.pixelSize: alert.bodyFont.pixelSize > 0 ? alert.bodyFont.pixelSize + 1 : 14
             font.bold: true
-            Component.onCompleted: if (alert.critical) color = "#b3261e"
+            color: alert.critical ? alert.dangerColor : alert.textColor
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }
         Label {
             text: alert.body
+            font: alert.bodyFont
+            color: alert.textColor
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }
@@ -80,8 +131,9 @@ Window {
                     objectName: "alertButton" + index
                     text: modelData
                     highlighted: index === 0
+                    font: alert.bodyFont
                     Component.onCompleted: if (index === alert.destructiveButton)
-                                               palette.buttonText = "#b3261e"
+                                               palette.buttonText = alert.dangerColor
                     onClicked: alert.finish(index)
                 }
             }
@@ -116,20 +168,25 @@ private:
     Alerts::Done done_;
 };
 
-QQmlEngine& engine() {
-    static QQmlEngine* shared = new QQmlEngine(qApp);
-    return *shared;
+AlertLookSource& lookSource() {
+    static AlertLookSource source;
+    return source;
 }
 
 } // namespace
+
+void setAlertLook(AlertLookSource source) {
+    lookSource() = std::move(source);
+}
 
 void QuickAlerts::show(const Alert& alert, Done done) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         done({});
         return;
     }
-    QQmlComponent component(&engine());
+    QQmlComponent component(&quickEngine());
     component.setData(kAlertQml, QUrl(QStringLiteral("qrc:/dovane/platform/Alert.qml")));
+    const AlertLook look = lookSource() ? lookSource()() : AlertLook{};
     const QVariantMap props{
         {QStringLiteral("heading"), alert.title},
         {QStringLiteral("body"), alert.text},
@@ -137,6 +194,15 @@ void QuickAlerts::show(const Alert& alert, Done done) {
         {QStringLiteral("destructiveButton"), alert.firstDestructive ? 0 : alert.destructiveButton},
         {QStringLiteral("returnButton"), alert.returnButton.value_or(-1)},
         {QStringLiteral("critical"), alert.style == Alert::Style::critical},
+        {QStringLiteral("warning"), alert.style == Alert::Style::warning},
+        {QStringLiteral("windowColor"), look.window},
+        {QStringLiteral("textColor"), look.text},
+        {QStringLiteral("accentColor"), look.accent},
+        {QStringLiteral("onAccentColor"), look.onAccent},
+        {QStringLiteral("buttonColor"), look.button},
+        {QStringLiteral("warningColor"), look.warning},
+        {QStringLiteral("dangerColor"), look.danger},
+        {QStringLiteral("bodyFont"), look.font},
         {QStringLiteral("hasField"), alert.field.has_value()},
         {QStringLiteral("placeholder"), alert.field.value_or(QString())},
         {QStringLiteral("fieldText"), alert.fieldText}};
@@ -147,7 +213,10 @@ void QuickAlerts::show(const Alert& alert, Done done) {
     }
     auto* reply = new Reply(window, std::move(done));
     QObject::connect(window, SIGNAL(finished(int, QString)), reply, SLOT(finished(int, QString)));
-    if (auto* quick = qobject_cast<QQuickWindow*>(window)) quick->show();
+    if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
+        placeOverOwner(*quick);
+        quick->show();
+    }
 }
 
 } // namespace platform

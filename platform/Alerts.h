@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Injectable.h"
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +35,21 @@ struct AlertAnswer {
     QString field;
 };
 
+// The colours and font an alert is drawn in: the application's theme, supplied by its UI and read
+// again for each alert, so an alert follows the appearance of the moment.
+struct AlertLook {
+    QColor window = QColor(0xFFFFFF);
+    QColor text = QColor(0x1D1D1F);
+    QColor accent = QColor(0x0A84FF);
+    QColor onAccent = QColor(0xFFFFFF);
+    QColor button = QColor(0xF2F2F7);
+    QColor warning = QColor(0xFF9F0A);
+    QColor danger = QColor(0xB3261E);
+    QFont font;
+};
+using AlertLookSource = std::function<AlertLook()>;
+void setAlertLook(AlertLookSource source); // none: the defaults above
+
 // Shows alerts. Returns at once; `done` runs later on the main thread, exactly once.
 class Alerts {
 public:
@@ -41,8 +58,9 @@ public:
     virtual void show(const Alert& alert, Done done) = 0;
 };
 
-// A small Qt Quick dialog window, application-modal. Without a GUI application every alert is
-// answered as closed.
+// A small Qt Quick dialog window, application-modal, with the icon of its style, transient for
+// the window that has the focus (else the first one shown) and centred over it. Without a GUI
+// application every alert is answered as closed.
 class QuickAlerts final : public Alerts {
 public:
     void show(const Alert& alert, Done done) override;

@@ -18,6 +18,14 @@ class PortalRequest final : public QObject {
 public:
     explicit PortalRequest(OpenPanel::Done done) : done_(std::move(done)) {}
 
+    // The answer's receiver, taken away so that nothing else answers.
+    OpenPanel::Done take() {
+        OpenPanel::Done done = std::move(done_);
+        done_ = nullptr;
+        deleteLater();
+        return done;
+    }
+
 public slots:
     void response(uint code, const QVariantMap& results) {
         if (!done_) return;
@@ -27,10 +35,7 @@ public slots:
             const QUrl url(uris.first());
             if (url.isLocalFile()) folder = url.toLocalFile();
         }
-        OpenPanel::Done done = std::move(done_);
-        done_ = nullptr;
-        deleteLater();
-        done(folder);
+        take()(folder);
     }
 
 private:
@@ -42,7 +47,7 @@ private:
 void PortalOpenPanel::choose(const Request& request, Done done) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        done(std::nullopt);
+        fallback_.choose(request, std::move(done));
         return;
     }
     // The answer comes on a request object whose path the token fixes, so the subscription can
@@ -65,12 +70,14 @@ void PortalOpenPanel::choose(const Request& request, Done done) {
                         {QStringLiteral("modal"), true}};
     if (!request.prompt.isEmpty()) options.insert(QStringLiteral("accept_label"), request.prompt);
     call << QString() << request.message << options;
-    // Never waits on the bus: a refused call answers as a cancelled panel.
+    // Never waits on the bus. A refused call means no portal: Qt's own dialog asks instead.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), pending);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, pending,
-                     [pending](QDBusPendingCallWatcher* w) {
+                     [this, request, pending](QDBusPendingCallWatcher* w) {
                          w->deleteLater();
-                         if (w->isError()) pending->response(1, {});
+                         if (!w->isError()) return;
+                         if (OpenPanel::Done done = pending->take())
+                             fallback_.choose(request, std::move(done));
                      });
 }
 

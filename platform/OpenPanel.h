@@ -30,11 +30,22 @@ public:
     }
 };
 
+// Qt's own folder dialog over the window that has the focus: the chooser of last resort. With no
+// window to hold it the answer is none.
+class QuickFolderPanel final : public OpenPanel {
+public:
+    void choose(const Request& request, Done done) override;
+};
+
 // The freedesktop file-chooser portal over the session bus. The portal chooses either folders
 // or files, never both: a request that allows files still asks for a folder, the usual answer.
+// Where the desktop has no such service, Qt's own folder dialog asks instead.
 class PortalOpenPanel final : public OpenPanel {
 public:
     void choose(const Request& request, Done done) override;
+
+private:
+    QuickFolderPanel fallback_;
 };
 
 using OpenPanelSeam = Injectable<OpenPanel, PortalOpenPanel>;

@@ -9,16 +9,21 @@
 
 namespace platform {
 
-void DesktopWorkspace::openFolder(const QString& folder) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+void DesktopWorkspace::openFolder(const QString& folder, Done done) {
+    // False when no handler for file URLs could be started.
+    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    if (done) done(opened);
 }
 
-void DesktopWorkspace::reveal(const QStringList& paths) {
-    if (paths.isEmpty()) return;
+void DesktopWorkspace::reveal(const QStringList& paths, Done done) {
+    if (paths.isEmpty()) {
+        if (done) done(false);
+        return;
+    }
     const QString fallback = QFileInfo(paths.first()).path();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        openFolder(fallback);
+        openFolder(fallback, std::move(done));
         return;
     }
     QStringList uris;
@@ -31,9 +36,12 @@ void DesktopWorkspace::reveal(const QStringList& paths) {
     call << uris << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [this, fallback](QDBusPendingCallWatcher* w) {
+                     [this, fallback, done](QDBusPendingCallWatcher* w) {
                          w->deleteLater();
-                         if (w->isError()) openFolder(fallback);
+                         if (w->isError())
+                             openFolder(fallback, done);
+                         else if (done)
+                             done(true);
                      });
 }
 

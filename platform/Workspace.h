@@ -4,23 +4,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 // The desktop's file manager: opening a folder, showing files selected in their folders.
-// Both return at once and never wait for the file manager.
+// Both return at once and never wait for the file manager; `done`, when given, learns later on
+// the main thread whether anything could be opened, so a failure is never silent.
 class Workspace {
 public:
+    using Done = std::function<void(bool opened)>;
     virtual ~Workspace() = default;
-    virtual void openFolder(const QString& folder) = 0;
-    virtual void reveal(const QStringList& paths) = 0;
+    virtual void openFolder(const QString& folder, Done done = {}) = 0;
+    virtual void reveal(const QStringList& paths, Done done = {}) = 0;
 };
 
 // The freedesktop FileManager1 interface for revealing, else the folder holding the first path
 // opened; folders are opened by the desktop's handler for file URLs.
 class DesktopWorkspace final : public Workspace {
 public:
-    void openFolder(const QString& folder) override;
-    void reveal(const QStringList& paths) override;
+    void openFolder(const QString& folder, Done done = {}) override;
+    void reveal(const QStringList& paths, Done done = {}) override;
 };
 
 using WorkspaceSeam = Injectable<Workspace, DesktopWorkspace>;

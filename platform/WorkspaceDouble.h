@@ -5,17 +5,25 @@
 
 namespace platform {
 
-// Records what would have been opened and revealed; installed for its lifetime.
+// Records what would have been opened and revealed, answering `works`; installed for its
+// lifetime.
 class WorkspaceDouble final : public Workspace {
 public:
     WorkspaceDouble() { WorkspaceSeam::set(this); }
     ~WorkspaceDouble() override { WorkspaceSeam::set(nullptr); }
 
-    void openFolder(const QString& folder) override { opened.append(folder); }
-    void reveal(const QStringList& paths) override { revealed.append(paths); }
+    void openFolder(const QString& folder, Done done = {}) override {
+        opened.append(folder);
+        if (done) done(works);
+    }
+    void reveal(const QStringList& paths, Done done = {}) override {
+        revealed.append(paths);
+        if (done) done(works);
+    }
 
     QStringList opened;
     QList<QStringList> revealed;
+    bool works = true; // false: as when no file manager can be started
 };
 
 } // namespace platform

@@ -6,7 +6,8 @@ packages=(
   qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-window
   qml6-module-qtquick-layouts qml6-module-qtquick-templates qml6-module-qtqml-workerscript
-  qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qtwebengine qml6-module-qttest
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtquick-shapes
+  qml6-module-qtwebengine qml6-module-qttest
   fonts-inter fonts-dejavu-core fonts-material-design-icons-iconfont xvfb xauth
   libsqlite3-dev sqlite3 libssl-dev libplist-dev libplist-utils libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev

@@ -20,6 +20,14 @@ Window {
     color: Theme.bg
     visible: true
 
+    // Ctrl+Q, the Quit keys of Linux desktops, closes the window, so the quit guard asks first
+    // while work runs.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: window.close()
+    }
+
     RootView {
         id: root
         layoutHeight: window.layoutHeight

@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "ui/ModelSingleton.h"
+#include "ui/window/AlertTheme.h"
 
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -18,7 +19,9 @@ bool loadMainWindow(QQmlApplicationEngine& engine, Model& model, double layoutHe
          {QStringLiteral("nativeFrame"),
           qEnvironmentVariable("DOVANE_NATIVE_DECORATIONS") == QLatin1String("1")}});
     engine.load(QUrl(QStringLiteral("qrc:/Dovane/Ui/Main.qml")));
-    return !engine.rootObjects().isEmpty();
+    if (engine.rootObjects().isEmpty()) return false;
+    useThemeForAlerts(engine);
+    return true;
 }
 
 } // namespace Ui

@@ -76,6 +76,23 @@ TEST_F(ConfigTest, MissingOrUndecodableFileReadsEmpty) {
     EXPECT_TRUE(Config::read().isEmpty());
 }
 
+// A rewrite must tell a missing table (start from no rows) from one it could not read (keep it).
+TEST_F(ConfigTest, LoadTellsAMissingTableFromAnUnreadableOne) {
+    ASSERT_TRUE(Config::load().has_value());
+    EXPECT_TRUE(Config::load()->isEmpty());
+
+    writeFile(Paths::config(), "F\t1\ta\tp\tv\n\xff\n");
+    EXPECT_FALSE(Config::load().has_value());
+
+    QFile::remove(Paths::config());
+    writeFile(Paths::config() + ".real", "F\t1\ta\tp\tv\n");
+    ASSERT_TRUE(QFile::link(Paths::config() + ".real", Paths::config()));
+    EXPECT_FALSE(Config::load().has_value());
+
+    QFile::remove(Paths::config() + ".real"); // a dangling link is no missing table either
+    EXPECT_FALSE(Config::load().has_value());
+}
+
 TEST_F(ConfigTest, WriteThenReadGivesTheSameRows) {
     const QList<ConfigRow> rows{
         {"D", "11", "Cont ș", "Inbox", "Muncă", true, 42, "", true},

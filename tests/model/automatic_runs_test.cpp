@@ -65,14 +65,18 @@ TEST_F(AutomaticRuns, MarkNowAddsAnAutoEventOnlyWhenTheEngineWroteNone) {
     EXPECT_EQ(autos[0].a, "3");
     EXPECT_EQ(model.health()->events().size(), History::read().size()); // the status was read again
 
-    model.automation()->markNow(); // nothing new: the engine records nothing
+    // Nothing new: the engine records nothing. Rows without an account name that account,
+    // empty, once.
+    Config::write({rule("work/Inbox", "Lucru"), rule("work/Inbox", ""),
+                   rule("local/Inbox", "Pe acest Mac"), rule("local/Inbox", "")});
+    model.automation()->markNow();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; }));
     autos = eventsOf("auto");
     ASSERT_EQ(autos.size(), 2);
     EXPECT_EQ(autos[1].a, "0");
     EXPECT_EQ(autos[1].b, "");
     EXPECT_EQ(autos[1].c, "");
-    EXPECT_EQ(autos[1].d, "Lucru, On this Mac");
+    EXPECT_EQ(autos[1].d, "Lucru, , On this Mac");
 }
 
 TEST_F(AutomaticRuns, MarkNowFailures) {

@@ -345,6 +345,14 @@ TEST_F(ExportAdminModelTest, OpeningTheLastExportFolder) {
     EXPECT_TRUE(waitFor([&] { return model.exports()->exportOpenFailed(); }));
     EXPECT_EQ(workspace.revealed.size(), 1);
     EXPECT_EQ(workspace.opened.size(), 1);
+
+    // No file manager could be started: the user is told where the export lies.
+    workspace.works = false;
+    model.exports()->setLastExport(e);
+    model.setErrorText(std::nullopt);
+    model.exports()->openExportFolder();
+    ASSERT_TRUE(waitFor([&] { return workspace.opened.size() == 2; }));
+    EXPECT_EQ(model.errorText(), "The file manager could not be opened. The place is: " + e.root);
 }
 
 } // namespace

@@ -154,6 +154,11 @@ TEST_F(LabelChanges, RenameOutcomes) {
     model.automation()->renameLabel("Work", " New\tName\n");
     ASSERT_TRUE(idle(model));
     EXPECT_EQ(fx::labels()["2.M2.h"], QStringList({"Clients", "New Name"}));
+    // Every line separator is cleaned once, the same way for the mailbox and for config.tsv.
+    model.automation()->renameLabel("New Name", "Next\rOne\u2028");
+    ASSERT_TRUE(idle(model));
+    EXPECT_EQ(fx::labels()["2.M2.h"], QStringList({"Clients", "Next One"}));
+    EXPECT_EQ(Config::read(), relabeled("Work", "Next One"));
 }
 
 TEST_F(LabelChanges, MergeAndRemoveChangeTheMailboxThenConfig) {

@@ -7,9 +7,11 @@
 #include "foundation/RunLog.h"
 #include "foundation/State.h"
 #include "platform/MailClientFacts.h"
+#include "standin/Labeling.h"
 #include "standin/Mailbox.h"
 #include "tests/standin/MailboxFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -103,6 +105,24 @@ TEST_F(LabelingModesTest, SilentLabelsNewMessagesAndRecordsTheRun) {
     EXPECT_EQ(Engine::runSync({"silent"}), "OK\t0\n");
     EXPECT_EQ(History::read().size(), 1);
     EXPECT_EQ(RunLog::parse(QString::fromUtf8(readFile(Paths::runs()))).size(), 8);
+}
+
+// Labels count as added only once the mailbox stored them: a table that cannot take the rows
+// leaves the count at 0 and the messages as they were.
+TEST_F(LabelingModesTest, LabelsThatCouldNotBeStoredAreNotCounted) {
+    Mailbox box(fx::root());
+    ASSERT_TRUE(box.save());
+    const QString facts = fx::root() + "/messages.tsv";
+    ASSERT_TRUE(QFile::remove(facts));
+    ASSERT_TRUE(QDir().mkdir(facts)); // no file can be appended to there
+    EXPECT_EQ(Labeling::labelRule(box, rule("D", "work/Inbox", "Lucru", "Clients")), 0);
+    for (const Mailbox::Folder& f : box.folders())
+        for (const QString& id : box.messagesIn(f.id))
+            EXPECT_TRUE(box.message(id)->facts.categories.isEmpty())
+                << box.message(id)->base.toStdString();
+
+    ASSERT_TRUE(QDir().rmdir(facts));
+    EXPECT_EQ(Labeling::labelRule(box, rule("D", "work/Inbox", "Lucru", "Clients")), 2);
 }
 
 TEST_F(LabelingModesTest, SilentWithoutUsableRulesAnswersNoConfig) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QWindow>
 
 #include <optional>
 
@@ -89,6 +90,45 @@ TEST_F(AlertWindowTest, ClosingTheWindowAnswersNoButtonOnce) {
     EXPECT_EQ(answer->button, -1);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The quit question and its kind: the style's sign, the theme's colours and font, and a place
+// over the window it belongs to.
+TEST_F(AlertWindowTest, AWarningTakesTheLookAndSitsOverItsWindow) {
+    QWindow owner;
+    owner.setGeometry(100, 80, 900, 720);
+    owner.show();
+    platform::AlertLook look;
+    look.window = QColor(0x202124);
+    look.text = QColor(0xE8EAED);
+    look.warning = QColor(0xFFB300);
+    look.font = QFont("DejaVu Sans", 15);
+    platform::setAlertLook([&] { return look; });
+
+    platform::Alert alert;
+    alert.style = platform::Alert::Style::warning;
+    alert.title = "Quit while working?";
+    alert.buttons = {"Stay", "Quit anyway"};
+    std::optional<platform::AlertAnswer> answer;
+    alerts_.show(alert, [&](const platform::AlertAnswer& a) { answer = a; });
+    QQuickWindow* window = alert_windows::shown(alert.title);
+    platform::setAlertLook({});
+    ASSERT_NE(window, nullptr);
+
+    EXPECT_EQ(window->transientParent(), &owner);
+    EXPECT_EQ(window->geometry().center(), owner.geometry().center());
+    EXPECT_EQ(window->color(), look.window);
+    QQuickItem* icon = item(window, "alertIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_EQ(icon->property("color").value<QColor>(), look.warning);
+    QQuickItem* title = item(window, "alertTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("color").value<QColor>(), look.text);
+    EXPECT_EQ(title->property("font").value<QFont>().family(), "DejaVu Sans");
+    window->close();
+    ASSERT_TRUE(waitAnswer(answer));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

@@ -8,6 +8,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
@@ -71,6 +73,17 @@ protected:
     QQuickItem* item(const QString& name, QQuickItem* in = nullptr) const {
         return items(name, in).value(0);
     }
+    // Every item of the page, whatever its name.
+    QList<QQuickItem*> everything() const {
+        QList<QQuickItem*> out;
+        QList<QQuickItem*> pending{page_.get()};
+        while (!pending.isEmpty()) {
+            QQuickItem* at = pending.takeLast();
+            out << at;
+            pending << at->childItems();
+        }
+        return out;
+    }
     QQuickItem* card() const { return item(QStringLiteral("card")); }
     QList<QQuickItem*> rows() const { return items(QStringLiteral("row")); }
     bool shown(const QString& name, QQuickItem* in = nullptr) const {
@@ -93,6 +106,40 @@ TEST_F(ExportPageTest, OneCardAndTheEarlierRows) {
     EXPECT_EQ(item("lastExportCaption", card())->property("text").toString(), "Last export");
     EXPECT_TRUE(shown("lastLine"));
     EXPECT_EQ(item("title")->property("text").toString(), "Export your messages.");
+}
+
+// Chips grow by 3 % under the pointer: nothing that clips the list may cut one. The scroll bar
+// shows only when the page does not fit.
+TEST_F(ExportPageTest, AHoveredChipIsNeverClippedAndTheBarShowsOnlyWhenNeeded) {
+    QQuickWindow window; // laid out as shown
+    page_->setParentItem(window.contentItem());
+    window.resize(900, 1400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QList<QQuickItem*> chips;
+    for (QQuickItem* any : everything())
+        if (any->objectName().startsWith("chip-")) chips << any;
+    ASSERT_FALSE(chips.isEmpty());
+    for (QQuickItem* chip : chips) {
+        const QRectF grown = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()))
+                                 .adjusted(-chip->width() * 0.015, -chip->height() * 0.015,
+                                           chip->width() * 0.015, chip->height() * 0.015);
+        for (QQuickItem* up = chip->parentItem(); up; up = up->parentItem())
+            if (up->clip())
+                EXPECT_TRUE(up->mapRectToScene(up->boundingRect()).contains(grown))
+                    << up->metaObject()->className();
+    }
+    const auto barShown = [&] {
+        for (QQuickItem* any : everything())
+            if (QString(any->metaObject()->className()).startsWith("ThemedScrollBar"))
+                return any->isVisible();
+        return false;
+    };
+    EXPECT_FALSE(barShown()); // 1,400 high: everything fits
+    page_->setHeight(300);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(barShown());
+    page_->setParentItem(nullptr);
 }
 
 TEST_F(ExportPageTest, TheCheckingCardShowsABarAndCancelAndNoNote) {

@@ -1,10 +1,14 @@
 #include "model/Model.h"
+#include "platform/AlertsDouble.h"
 #include "tests/support/EnvOverride.h"
 #include "tests/support/TestHome.h"
 #include "ui/MainWindow.h"
+#include "ui/root/QuitGuard.h"
 
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <optional>
 #include <string>
@@ -33,6 +37,17 @@ void openAndClose(const std::optional<std::string>& native, bool frameless) {
         EXPECT_EQ(window->width(), 900);
         EXPECT_EQ(window->height(), 720);
         EXPECT_EQ(model.titlebarInset(), 0);
+        // The size is fixed, so the zoom button has nothing to do: it is disabled and a click on
+        // it leaves the window as it was.
+        auto* zoom = window->findChild<QQuickItem*>("zoomButton");
+        ASSERT_NE(zoom, nullptr);
+        EXPECT_FALSE(zoom->isEnabled());
+        if (frameless) {
+            const QPointF centre = zoom->mapToScene({zoom->width() / 2, zoom->height() / 2});
+            QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+            QCoreApplication::processEvents();
+            EXPECT_NE(window->visibility(), QWindow::FullScreen);
+        }
         model.setMode(AppMode::pro);
         EXPECT_EQ(window->width(), 1180);
         EXPECT_EQ(window->height(), 720);
@@ -48,6 +63,27 @@ TEST_F(HomeTest, MainWindowDrawsItsOwnTitleStrip) {
 
 TEST_F(HomeTest, MainWindowKeepsTheWindowManagersFrameWhenAsked) {
     openAndClose(std::string("1"), false);
+}
+
+// Ctrl+Q goes through the quit guard: while work runs it asks, and nothing closes.
+TEST_F(HomeTest, QuitKeysAskWhileWorkRuns) {
+    platform::AlertsDouble alerts;
+    Model model;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(Ui::loadMainWindow(engine, model, 720));
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    int quits = 0;
+    const QuitGuard guard(*window, model, [&] { ++quits; });
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    model.setStep(Step::exporting);
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_EQ(alerts.shown.first().title, "Operation in progress");
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(alerts.answer({1, {}}));
+    EXPECT_EQ(quits, 1);
 }
 
 } // namespace

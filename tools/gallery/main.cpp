@@ -3,10 +3,13 @@
 // the model get one on a temporary support folder, so the user's own settings stay untouched,
 // or on a prepared one (`--home DIR`). `--page NAME` shows the gallery page NAME.qml instead of
 // the controls, for a screen in a chosen state. `--frames DIR` writes frames of the
-// illustrations at fixed moments instead.
+// illustrations at fixed moments instead. `--ask-quit` closes the window during an export, so
+// the quit question shows over it.
 #include "IllustrationFrames.h"
 #include "model/Model.h"
 #include "ui/ModelSingleton.h"
+#include "ui/root/QuitGuard.h"
+#include "ui/window/AlertTheme.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -15,10 +18,12 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
 
@@ -83,6 +88,11 @@ int main(int argc, char* argv[]) {
                                   QStringLiteral("Milliseconds before the shot is taken."),
                                   QStringLiteral("MS"), QStringLiteral("1500"));
     parser.addOption(wait);
+    const QCommandLineOption askQuit(
+        QStringLiteral("ask-quit"),
+        QStringLiteral("Close the page's window while an export runs, so the quit question shows; "
+                       "--shot then saves the whole screen."));
+    parser.addOption(askQuit);
     parser.process(app);
     if (parser.isSet(frames)) return writeIllustrationFrames(parser.value(frames)) ? 0 : 1;
     if (!isPageName(parser.value(page))) {
@@ -103,11 +113,21 @@ int main(int argc, char* argv[]) {
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     if (!window) return 1;
 
+    std::unique_ptr<QuitGuard> guard;
+    if (parser.isSet(askQuit)) {
+        Ui::useThemeForAlerts(engine);
+        model.setStep(Step::exporting);
+        guard = std::make_unique<QuitGuard>(*window, model, [] {});
+        QTimer::singleShot(500, window, [window] { window->close(); });
+    }
+
     if (parser.isSet(shot)) {
         const QString file = parser.value(shot);
+        const bool screen = parser.isSet(askQuit);
         // Long enough for the fonts to load and the first frames (and hover easings) to settle.
-        QTimer::singleShot(parser.value(wait).toInt(), window, [window, file] {
-            const QImage image = window->grabWindow();
+        QTimer::singleShot(parser.value(wait).toInt(), window, [window, file, screen] {
+            const QImage image =
+                screen ? window->screen()->grabWindow(0).toImage() : window->grabWindow();
             if (image.isNull() || !image.save(file)) {
                 std::fprintf(stderr, "could not save %s\n", qPrintable(file));
                 QCoreApplication::exit(1);

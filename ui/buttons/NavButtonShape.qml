@@ -7,6 +7,8 @@ import Dovane.Ui
 StyledButton {
     id: control
 
+    shapeRadius: 14
+
     // the width of the large buttons
     property real navWidth: 150
     property color labelColor: Theme.primary
@@ -36,7 +38,7 @@ StyledButton {
         minimumPixelSize: 13
     }
     background: Rectangle {
-        radius: 14
+        radius: control.shapeRadius
         color: control.fillColor
         Rectangle {
             anchors.fill: parent

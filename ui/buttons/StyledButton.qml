@@ -22,6 +22,21 @@ T.Button {
     implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight, implicitContentHeight + topPadding + bottomPadding)
 
+    // The corner radius of the button's shape, which the focus ring follows.
+    property real shapeRadius: height / 2
+
+    // Keyboard focus (Tab) shows a ring just outside the shape; a click never does.
+    Rectangle {
+        objectName: "focusRing"
+        visible: control.visualFocus
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: control.shapeRadius + 3
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.alpha(Theme.accent, 0.7)
+    }
+
     HoverEase {
         id: ease
         key: control.keyOnFlag ? control.hoverFlag : control.lit

@@ -6,6 +6,8 @@ import Dovane.Ui
 StyledButton {
     id: control
 
+    shapeRadius: 4
+
     property color color: Theme.accent
     property real size: 15
 

@@ -5,6 +5,8 @@ import Dovane.Ui
 StyledButton {
     id: control
 
+    shapeRadius: 11
+
     property bool primary: false
     property real barHeight: 38
 
@@ -26,7 +28,7 @@ StyledButton {
         minimumPixelSize: 10
     }
     background: Rectangle {
-        radius: 11
+        radius: control.shapeRadius
         // the brand fill is the accent, flat
         color: control.primary ? Theme.accent : Theme.alpha(Theme.primary, 0.08 + 0.08 * control.h)
         Rectangle {

@@ -71,7 +71,9 @@ ColumnLayout {
         ScrollView {
             id: reportScroll
             anchors.fill: parent
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+            ScrollBar.vertical: ThemedScrollBar {
+                view: reportScroll
+            }
             TextEdit {
                 id: reportText
                 objectName: "reportText"

@@ -20,13 +20,17 @@ ContentColumn {
 
     contentItem: C.ScrollView {
         id: scroll
-        C.ScrollBar.vertical.policy: C.ScrollBar.AlwaysOn
-        // The bar lies over the view's edge: the content keeps clear of it.
-        rightPadding: C.ScrollBar.vertical.width + 8
+        C.ScrollBar.vertical: ThemedScrollBar {
+            view: scroll
+        }
+        // The bar lies over the view's edge: the content keeps clear of it. The view clips at
+        // its content area, so the column stops short of it by the room a hovered chip grows.
+        rightPadding: C.ScrollBar.vertical.width + 8 - chipRoom
         contentWidth: availableWidth
+        readonly property real chipRoom: 4
 
         Column {
-            width: scroll.availableWidth
+            width: scroll.availableWidth - scroll.chipRoom
             spacing: 0
 
             Text {

@@ -81,7 +81,9 @@ Item {
             id: scroller
             objectName: "diagnosisScroll"
             clip: true
-            C.ScrollBar.vertical.policy: C.ScrollBar.AlwaysOn
+            C.ScrollBar.vertical: ThemedScrollBar {
+                view: scroller
+            }
             contentWidth: availableWidth
 
             ColumnLayout {

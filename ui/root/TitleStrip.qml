@@ -40,15 +40,24 @@ Item {
         radius: 6
         y: (strip.height - height) / 2
         visible: strip.windowButtons
-        color: area.hovered ? Qt.darker(tint, 1.15) : tint
+        // A button that cannot act is drawn grey, as desktops draw it.
+        color: !enabled ? Theme.line : area.hovered ? Qt.darker(tint, 1.15) : tint
         border.width: 1
         border.color: Theme.alpha(Theme.fg, 0.12)
         PointerArea {
             id: area
+            pointing: button.enabled
         }
         TapHandler {
             onTapped: button.clicked()
         }
+    }
+
+    // A window whose size is fixed has nothing to zoom to: full screen would leave it as large
+    // as before in a corner of an empty screen.
+    readonly property bool resizable: {
+        const w = strip.Window.window
+        return !!w && (w.minimumWidth !== w.maximumWidth || w.minimumHeight !== w.maximumHeight)
     }
 
     WindowButton {
@@ -67,6 +76,7 @@ Item {
         objectName: "zoomButton"
         x: 60
         tint: Theme.okDot
+        enabled: strip.resizable
         onClicked: {
             const w = strip.Window.window
             if (w.visibility === Window.FullScreen)

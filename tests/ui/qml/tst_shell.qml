@@ -252,6 +252,27 @@ Item {
             compare(holder.runs, 2)
         }
 
+        function test_tab_shows_focus_and_return_stays_with_the_primary_button() {
+            const holder = createTemporaryObject(navComponent, scene)
+            holder.bar.leftButton = holder.secondary
+            holder.bar.rightButton = holder.main
+            const left = findChild(holder.bar, "left").item
+            const right = findChild(holder.bar, "right").item
+            mouseClick(right)
+            compare(holder.runs, 1)
+            verify(!findChild(right, "focusRing").visible) // a click shows no ring
+            left.forceActiveFocus(Qt.TabFocusReason)
+            verify(findChild(left, "focusRing").visible)
+            keyClick(Qt.Key_Tab)
+            verify(right.activeFocus)
+            verify(!findChild(left, "focusRing").visible)
+            verify(findChild(right, "focusRing").visible)
+            left.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return) // the default action, wherever the focus is
+            compare(holder.runs, 2)
+            verify(left.activeFocus)
+        }
+
         function test_styles_and_places() {
             const holder = createTemporaryObject(navComponent, scene)
             compare(holder.bar.height, 50)

@@ -1,0 +1,68 @@
+// Without the desktop's file-chooser service, "Add folder" still asks: Qt's own folder dialog
+// opens over the window, and its answer comes back once.
+#include "platform/OpenPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// The dialog's popup item in `window`, found by its owner's type; null when none shows within
+// 10 s.
+QQuickItem* dialogIn(QQuickWindow& window) {
+    QDeadlineTimer limit(10000);
+    while (!limit.hasExpired()) {
+        QList<QQuickItem*> pending{window.contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeLast();
+            if (!item) continue;
+            // The dialog is a popup: its item's owner is the dialog itself.
+            const QObject* owner = item->parent();
+            if (owner && QString(owner->metaObject()->className()).contains("FolderDialog") &&
+                item->isVisible())
+                return item;
+            pending << item->childItems();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return nullptr;
+}
+
+TEST(FolderPanelFallback, WithNoPortalQtsOwnDialogAsksAndAnswersOnce) {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/dovane-test-bus");
+    QQuickWindow owner;
+    owner.resize(900, 720);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+
+    platform::PortalOpenPanel panel;
+    int answers = 0;
+    std::optional<std::optional<QString>> answer;
+    panel.chooseFolder("Choose the export folder", [&](const std::optional<QString>& folder) {
+        ++answers;
+        answer = folder;
+    });
+    QQuickItem* dialog = dialogIn(owner);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parent()->property("title").toString(), "Choose the export folder");
+
+    QMetaObject::invokeMethod(dialog->parent(), "reject");
+    QDeadlineTimer limit(10000);
+    while (!answer && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, std::nullopt);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(answers, 1);
+}
+
+} // namespace
