@@ -15,15 +15,15 @@ void Model::startPolling() {
     stopPolling();
     // A progress file left by an earlier run must never show through.
     QFile::remove(Paths::progress());
-    timer = timers().every(pollMs, this, [this] {
+    poll_ = timers().every(pollMs, this, [this] {
         pollProgress();
         exportRun()->guardDisk();
     });
 }
 
 void Model::stopPolling() {
-    if (timer) timer->stop();
-    timer.reset();
+    if (poll_) poll_->stop();
+    poll_.reset();
 }
 
 void Model::pollProgress() {

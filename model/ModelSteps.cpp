@@ -55,7 +55,7 @@ bool Model::cleanupBlocks() {
 }
 
 bool Model::workingCancelable() const {
-    return simulating() || exportRun()->estimating();
+    return labeling_->simulating() || exportRun()->estimating();
 }
 
 NavTab Model::activeTab() const {
@@ -84,10 +84,10 @@ void Model::goTab(NavTab to) {
     if (cleanup_->working()) return;
     if (to != tab()) setMessage(std::nullopt);
     if (step() == Step::ready) {
-        setMenuFor(std::nullopt);
-        setDrawerFor(std::nullopt);
-        setExpandedNode(std::nullopt);
-        setPreviews({});
+        labeling_->setMenuFor(std::nullopt);
+        labeling_->setDrawerFor(std::nullopt);
+        labeling_->setExpandedNode(std::nullopt);
+        labeling_->setPreviews({});
         setStep(Step::home);
     }
     setHomePage(HomePage::main);

@@ -52,6 +52,16 @@ struct AutomationFlowType {
     QML_FOREIGN(AutomationFlow)
     QML_ANONYMOUS
 };
+struct ScanFlowType {
+    Q_GADGET
+    QML_FOREIGN(ScanFlow)
+    QML_ANONYMOUS
+};
+struct LabelingFlowType {
+    Q_GADGET
+    QML_FOREIGN(LabelingFlow)
+    QML_ANONYMOUS
+};
 struct ChoiceCacheType {
     Q_GADGET
     QML_FOREIGN(ChoiceCache)

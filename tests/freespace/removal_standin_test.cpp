@@ -23,7 +23,7 @@ using testing_support::baseDir;
 
 namespace {
 
-const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+using mailbox_fixture::kSpring;
 
 class RemovalStandIn : public StandInExport {
 protected:

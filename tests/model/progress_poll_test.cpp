@@ -84,7 +84,7 @@ TEST_F(ProgressPoll, AtMostOneTimerRuns) {
     EXPECT_EQ(timers.running(), 1);
     model.stopPolling();
     EXPECT_EQ(timers.running(), 0);
-    EXPECT_EQ(model.timer, nullptr);
+    EXPECT_FALSE(model.polling());
 }
 
 TEST_F(ProgressPoll, StoppingKeepsTheFile) {
@@ -100,11 +100,11 @@ TEST_F(ProgressPoll, StoppingKeepsTheFile) {
 TEST_F(ProgressPoll, TicksAfterTheModelIsGoneDoNothing) {
     auto model = std::make_unique<Model>();
     model->startPolling();
-    std::unique_ptr<Ticker> kept = std::move(model->timer); // a timer that outlives its model
-    model.reset();
+    model.reset(); // gone while it polls
     writeProgress("P\t1\t2");
     timers.advance(1000);
     EXPECT_EQ(timers.fired, 0);
+    EXPECT_EQ(timers.running(), 0);
 }
 
 TEST_F(ProgressPoll, YearCountsAreMergedWhileTheyAreRead) {

@@ -3,6 +3,7 @@
 #include "foundation/Saturating.h"
 #include "foundation/State.h"
 #include "foundation/TableReading.h"
+#include "model/LabelingFlow.h"
 #include "model/Model.h"
 
 #include <QPointer>
@@ -21,47 +22,47 @@ int shown(qint64 sum) {
 
 } // namespace
 
-std::optional<QString> Model::silentFailure(const QString& answer, bool anyResultLine) {
+std::optional<QString> LabelingFlow::silentFailure(const QString& answer, bool anyResultLine) {
     const QStringList lines = Tables::splitLines(answer);
     const bool ok = std::any_of(lines.begin(), lines.end(),
                                 [](const QString& l) { return l.startsWith(QLatin1String("OK")); });
     if (ok || anyResultLine) return std::nullopt;
-    return unexpected(answer);
+    return model_.unexpected(answer);
 }
 
-void Model::applyLabels() {
+void LabelingFlow::applyLabels() {
     setConfirmingApply(false);
-    setErrorText(std::nullopt);
-    setMessage(std::nullopt);
+    model_.setErrorText(std::nullopt);
+    model_.setMessage(std::nullopt);
     // Written before the engine starts, so the choice stays even when the run is refused.
-    automation()->saveConfig(plan().configRows(Config::read()));
+    model_.automation()->saveConfig(plan().configRows(Config::read()));
     if (State::get(QStringLiteral("firstRun")).isEmpty())
         State::set(QStringLiteral("firstRun"), History::stamp());
     runApplyEngine();
 }
 
-void Model::runApplyEngine() {
-    setStep(Step::applying);
-    setProgress(0.0);
-    setProgressLabel({});
-    startPolling();
-    engine_.run({QStringLiteral("apply"), Paths::progress()},
-                [self = QPointer<Model>(this)](const QString& answer) {
-                    if (!self) return;
-                    self->stopPolling();
-                    if (answer == QLatin1String("CANCELLED")) {
-                        self->afterCancel();
-                    } else if (const auto refusal = self->engineError(answer)) {
-                        self->setErrorText(refusal);
-                        self->health()->refreshStatus();
-                        self->setStep(Step::home);
-                    } else {
-                        self->readApplyAnswer(answer);
-                    }
-                });
+void LabelingFlow::runApplyEngine() {
+    model_.setStep(Step::applying);
+    model_.setProgress(0.0);
+    model_.setProgressLabel({});
+    model_.startPolling();
+    engine().run({QStringLiteral("apply"), Paths::progress()},
+                 [self = QPointer<LabelingFlow>(this)](const QString& answer) {
+                     if (!self) return;
+                     self->model_.stopPolling();
+                     if (answer == QLatin1String("CANCELLED")) {
+                         self->afterCancel();
+                     } else if (const auto refusal = self->model_.engineError(answer)) {
+                         self->model_.setErrorText(refusal);
+                         self->model_.health()->refreshStatus();
+                         self->model_.setStep(Step::home);
+                     } else {
+                         self->readApplyAnswer(answer);
+                     }
+                 });
 }
 
-void Model::readApplyAnswer(const QString& answer) {
+void LabelingFlow::readApplyAnswer(const QString& answer) {
     qint64 labelledNow = 0;
     qint64 errorsNow = 0;
     QStringList texts;
@@ -84,9 +85,9 @@ void Model::readApplyAnswer(const QString& answer) {
         rows.append(*row);
     }
     if (const auto failure = silentFailure(answer, !rows.isEmpty())) {
-        setErrorText(failure);
-        health()->refreshStatus();
-        setStep(Step::home);
+        model_.setErrorText(failure);
+        model_.health()->refreshStatus();
+        model_.setStep(Step::home);
         return;
     }
     setLabelled(shown(labelledNow));
@@ -94,18 +95,18 @@ void Model::readApplyAnswer(const QString& answer) {
     setResults(texts);
     setResultAccounts(accounts);
     setResultRows(rows);
-    health()->refreshStatus();
-    setStep(Step::done);
+    model_.health()->refreshStatus();
+    model_.setStep(Step::done);
 }
 
-void Model::afterCancel() {
+void LabelingFlow::afterCancel() {
     History::append(QStringLiteral("canceled"), QStringLiteral("apply"));
-    health()->refreshStatus();
-    automation()->checkInterrupted([self = QPointer<Model>(this)](bool interrupted) {
+    model_.health()->refreshStatus();
+    model_.automation()->checkInterrupted([self = QPointer<LabelingFlow>(this)](bool interrupted) {
         if (!self) return;
         if (interrupted)
-            self->automation()->recoverInterrupted(); // the step is left to the recovery
+            self->model_.automation()->recoverInterrupted(); // the step is left to the recovery
         else
-            self->setStep(Step::home);
+            self->model_.setStep(Step::home);
     });
 }

@@ -1,51 +1,78 @@
-#include "model/Model.h"
+#include "model/LabelingFlow.h"
 
 #include "model/ChoiceCache.h"
+#include "model/Model.h"
 
-bool Model::inReadyScope(const LNode& node) const {
+LabelingFlow::LabelingFlow(Model& model) : Flow(model), choice_(new ChoiceCache(this)) {}
+
+LabelingFlow::~LabelingFlow() = default;
+
+void LabelingFlow::buildPlan(const QList<QStringList>& parsed, const QList<ConfigRow>& cfg) {
+    setPlan(LabelPlan::build(parsed, cfg));
+    TextSet collapsed;
+    for (const LNode& n : plan().nodes)
+        if (n.parent && n.desc > 0) collapsed.insert(n.id);
+    setCollapsedNodes(collapsed);
+    setMenuFor(std::nullopt);
+    setAddingLabel(false);
+    setDraftLabel({});
+    setDrawerFor(std::nullopt);
+    setConfirmingApply(false);
+    setHideLabeled(false);
+    setExpandedNode(std::nullopt);
+    setPreviews({});
+    setSimResult(std::nullopt);
+    const QStringList accs = readyAccounts();
+    if (accs.size() == 1)
+        setReadyAcc(accs.front());
+    else if (!accs.contains(readyAcc()))
+        setReadyAcc({});
+}
+
+bool LabelingFlow::inReadyScope(const LNode& node) const {
     return readyAcc().isEmpty() || readyAcc() == node.acc;
 }
 
-QStringList Model::readyAccounts() const {
+QStringList LabelingFlow::readyAccounts() const {
     return choice_->facts().accounts;
 }
 
-QList<LNode> Model::readyRows(const QString& acc) const {
+QList<LNode> LabelingFlow::readyRows(const QString& acc) const {
     return choice_->rowsOf(acc);
 }
 
-int Model::labeledFolderCount() const {
+int LabelingFlow::labeledFolderCount() const {
     return choice_->scope().labeled;
 }
 
-int Model::readyFolderCount() const {
+int LabelingFlow::readyFolderCount() const {
     return choice_->scope().folders;
 }
 
-qint64 Model::readyMessageTotal() const {
+qint64 LabelingFlow::readyMessageTotal() const {
     return choice_->scope().messages;
 }
 
-int Model::accFolderCount(const QString& acc) const {
+int LabelingFlow::accFolderCount(const QString& acc) const {
     return choice_->facts().totals.value(acc).first;
 }
 
-qint64 Model::accMessageTotal(const QString& acc) const {
+qint64 LabelingFlow::accMessageTotal(const QString& acc) const {
     return choice_->facts().totals.value(acc).second;
 }
 
-int Model::foldersToLabel() const {
+int LabelingFlow::foldersToLabel() const {
     return choice_->facts().toLabel;
 }
 
-QString Model::labelCountText() const {
+QString LabelingFlow::labelCountText() const {
     const qsizetype n = choice_->facts().newLabels;
-    if (n == 0) return t(QStringLiteral("ready.newLabels.none"));
-    if (n == 1) return t(QStringLiteral("ready.newLabels.one"));
-    return t(QStringLiteral("ready.newLabels.many"), {{QStringLiteral("n"), num(n)}});
+    if (n == 0) return model_.t(QStringLiteral("ready.newLabels.none"));
+    if (n == 1) return model_.t(QStringLiteral("ready.newLabels.one"));
+    return model_.t(QStringLiteral("ready.newLabels.many"), {{QStringLiteral("n"), model_.num(n)}});
 }
 
-std::optional<LNode> Model::proNode() const {
+std::optional<LNode> LabelingFlow::proNode() const {
     if (proSelected())
         if (const LNode* n = plan().node(*proSelected()); n && inReadyScope(*n)) return *n;
     if (readyAcc().isEmpty()) return std::nullopt;
@@ -53,56 +80,56 @@ std::optional<LNode> Model::proNode() const {
     return rows.isEmpty() ? std::nullopt : std::optional<LNode>(rows.front());
 }
 
-QList<LNode> Model::proMatches() const {
+QList<LNode> LabelingFlow::proMatches() const {
     return choice_->matches();
 }
 
-void Model::toggleAccount(const QString& acc) {
+void LabelingFlow::toggleAccount(const QString& acc) {
     setReadyAcc(readyAcc() == acc ? QString() : acc);
     setMenuFor(std::nullopt);
     setDrawerFor(std::nullopt);
     setExpandedNode(std::nullopt);
 }
 
-void Model::toggleCollapse(const QString& id) {
+void LabelingFlow::toggleCollapse(const QString& id) {
     TextSet collapsed = collapsedNodes();
     if (!collapsed.remove(id)) collapsed.insert(id);
     setCollapsedNodes(collapsed);
     setMenuFor(std::nullopt);
 }
 
-void Model::openMenu(const QString& id) {
+void LabelingFlow::openMenu(const QString& id) {
     setMenuFor(menuFor() == id ? OptionalText() : OptionalText(id));
     setAddingLabel(false);
     setDraftLabel({});
 }
 
-void Model::closeMenu() {
+void LabelingFlow::closeMenu() {
     setMenuFor(std::nullopt);
     setAddingLabel(false);
     setDraftLabel({});
 }
 
-void Model::pickLabel(const QString& id, const QString& label) {
+void LabelingFlow::pickLabel(const QString& id, const QString& label) {
     LabelPlan changed = plan();
     changed.choose(id, label);
     setPlan(changed);
     closeMenu();
 }
 
-void Model::commitDraft(const QString& id) {
+void LabelingFlow::commitDraft(const QString& id) {
     if (LabelPlan::trimBlanks(draftLabel()).isEmpty()) return;
     pickLabel(id, LabelPlan::cleanLabel(draftLabel()));
 }
 
-void Model::toggleDrawer(const QString& id) {
+void LabelingFlow::toggleDrawer(const QString& id) {
     setDrawerFor(drawerFor() == id ? OptionalText() : OptionalText(id));
     setMenuFor(std::nullopt);
 }
 
-void Model::rowTap(const QString& id) {
+void LabelingFlow::rowTap(const QString& id) {
     setMenuFor(std::nullopt);
-    switch (mode()) {
+    switch (model_.mode()) {
     case AppMode::standard:
         toggleDrawer(id);
         break;
@@ -116,7 +143,7 @@ void Model::rowTap(const QString& id) {
     }
 }
 
-void Model::proGo(const QString& id) {
+void LabelingFlow::proGo(const QString& id) {
     TextSet collapsed = collapsedNodes();
     QSet<QString> met{id};
     for (const LNode* n = plan().node(id); n && n->parent && !met.contains(*n->parent);
@@ -131,7 +158,7 @@ void Model::proGo(const QString& id) {
     loadPreview(id);
 }
 
-void Model::askApplyLabels() {
+void LabelingFlow::askApplyLabels() {
     setMenuFor(std::nullopt);
     setConfirmingApply(true);
 }

@@ -1,4 +1,4 @@
-#include "app/SilentRun.h"
+#include "model/SilentRun.h"
 
 #include "engine/Engine.h"
 #include "engine/EngineOrphan.h"

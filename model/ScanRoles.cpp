@@ -1,4 +1,4 @@
-#include "model/Model.h"
+#include "model/ScanFlow.h"
 
 #include "foundation/Paths.h"
 #include "foundation/TableReading.h"
@@ -37,13 +37,13 @@ void refreshRoles() {
 
 } // namespace
 
-int Model::roleRank(const ConfigRow& row) {
+int ScanFlow::roleRank(const ConfigRow& row) {
     if (row.kind == u"S") return 2;
     refreshRoles();
     return roleCache.ranks.value(row.fid, 9);
 }
 
-QDateTime Model::roleStamp() {
+QDateTime ScanFlow::roleStamp() {
     refreshRoles();
     return roleCache.fileDate;
 }

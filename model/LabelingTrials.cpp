@@ -1,3 +1,4 @@
+#include "model/LabelingFlow.h"
 #include "model/Model.h"
 #include "model/OutlookWait.h"
 
@@ -29,50 +30,51 @@ bool isFolderId(const QString& id) {
 
 } // namespace
 
-QString Model::simLineText(const TrialAnswers::SimFolder& folder) const {
+QString LabelingFlow::simLineText(const TrialAnswers::SimFolder& folder) const {
     if (folder.error) return QStringLiteral("⚠︎ ") + folder.problem;
-    QString text = t(QStringLiteral("sim.line"), {{QStringLiteral("n"), num(folder.add)},
-                                                  {QStringLiteral("h"), num(folder.had)}});
+    QString text =
+        model_.t(QStringLiteral("sim.line"), {{QStringLiteral("n"), model_.num(folder.add)},
+                                              {QStringLiteral("h"), model_.num(folder.had)}});
     if (folder.problems >= 1) text += QStringLiteral(" · ⚠︎ ") + folder.problemsText;
     return text;
 }
 
-void Model::startSimulation() {
+void LabelingFlow::startSimulation() {
     QList<ConfigRow> rows = plan().configRows(Config::read());
     rows.removeIf([](const ConfigRow& r) { return !r.pending; });
     if (rows.isEmpty() || simulating()) return;
-    setErrorText(std::nullopt);
-    setMessage(std::nullopt);
+    model_.setErrorText(std::nullopt);
+    model_.setMessage(std::nullopt);
     writeRules(rows);
     setSimulating(true);
-    setStep(Step::working);
-    setProgress(0.0);
-    setProgressLabel({});
-    const auto finish = [](Model* self) {
+    model_.setStep(Step::working);
+    model_.setProgress(0.0);
+    model_.setProgressLabel({});
+    const auto finish = [](LabelingFlow* self) {
         self->setSimulating(false);
-        self->stopPolling();
+        self->model_.stopPolling();
         QFile::remove(Paths::simulate());
-        self->setStep(Step::ready);
+        self->model_.setStep(Step::ready);
     };
-    OutlookWait::ensureRunning([self = QPointer<Model>(this), finish](bool running) {
+    OutlookWait::ensureRunning([self = QPointer<LabelingFlow>(this), finish](bool running) {
         if (!self) return;
         if (!running) {
-            self->setErrorText(self->notRunning());
+            self->model_.setErrorText(self->model_.notRunning());
             finish(self);
             return;
         }
-        self->startPolling();
-        self->engine_.run(
+        self->model_.startPolling();
+        self->engine().run(
             {QStringLiteral("simulate"), Paths::progress(), Paths::simulate()},
             [self, finish](const QString& answer) {
                 if (!self) return;
                 if (answer == QLatin1String("CANCELLED")) {
-                } else if (const auto refusal = self->engineError(answer)) {
-                    self->setErrorText(refusal);
+                } else if (const auto refusal = self->model_.engineError(answer)) {
+                    self->model_.setErrorText(refusal);
                 } else if (const TrialAnswers::Simulation sim =
                                TrialAnswers::readSimulation(answer);
                            const auto failure = self->silentFailure(answer, !sim.lines.isEmpty())) {
-                    self->setErrorText(failure);
+                    self->model_.setErrorText(failure);
                 } else {
                     SimResult result{QStringLiteral("plan"), sim.add, sim.had, sim.folders, {}};
                     for (const TrialAnswers::SimFolder& folder : sim.lines)
@@ -84,7 +86,7 @@ void Model::startSimulation() {
     });
 }
 
-void Model::startAutomationSimulation(bool preview) {
+void LabelingFlow::startAutomationSimulation(bool preview) {
     QList<ConfigRow> rows = Config::read();
     rows.removeIf([](const ConfigRow& r) { return !r.enabled; });
     if (rows.isEmpty() || simulating()) return;
@@ -92,15 +94,15 @@ void Model::startAutomationSimulation(bool preview) {
         row.pending = true;
     writeRules(rows);
     setSimulating(true);
-    setErrorText(std::nullopt);
-    OutlookWait::ensureRunning([self = QPointer<Model>(this), preview](bool running) {
+    model_.setErrorText(std::nullopt);
+    OutlookWait::ensureRunning([self = QPointer<LabelingFlow>(this), preview](bool running) {
         if (!self) return;
         if (!running) {
             self->setSimulating(false);
-            self->setErrorText(self->notRunning());
+            self->model_.setErrorText(self->model_.notRunning());
             return;
         }
-        self->engine_.run(
+        self->engine().run(
             {QStringLiteral("simulate"), Paths::progress(), Paths::simulate()},
             [self, preview](const QString& answer) {
                 if (!self) return;
@@ -108,29 +110,30 @@ void Model::startAutomationSimulation(bool preview) {
                 QFile::remove(Paths::simulate());
                 // A stopped trial has nothing to tell.
                 if (answer == QLatin1String("CANCELLED")) return;
-                if (const auto refusal = self->engineError(answer)) {
-                    self->setErrorText(refusal);
+                if (const auto refusal = self->model_.engineError(answer)) {
+                    self->model_.setErrorText(refusal);
                     return;
                 }
                 const TrialAnswers::Simulation sim = TrialAnswers::readSimulation(answer);
                 if (const auto failure = self->silentFailure(answer, !sim.lines.isEmpty())) {
-                    self->setErrorText(failure);
+                    self->model_.setErrorText(failure);
                     return;
                 }
                 if (preview) {
-                    self->automation()->setLabelPreview(
+                    self->model_.automation()->setLabelPreview(
                         SimResult{QStringLiteral("auto"), sim.add, sim.had, sim.folders, {}});
                 } else {
-                    self->setMessage(self->t(QStringLiteral("sim.result"),
-                                             {{QStringLiteral("n"), self->num(sim.add)},
-                                              {QStringLiteral("k"), self->num(sim.folders)},
-                                              {QStringLiteral("h"), self->num(sim.had)}}));
+                    self->model_.setMessage(
+                        self->model_.t(QStringLiteral("sim.result"),
+                                       {{QStringLiteral("n"), self->model_.num(sim.add)},
+                                        {QStringLiteral("k"), self->model_.num(sim.folders)},
+                                        {QStringLiteral("h"), self->model_.num(sim.had)}}));
                 }
             });
     });
 }
 
-void Model::loadPreview(const QString& id) {
+void LabelingFlow::loadPreview(const QString& id) {
     const LNode* node = plan().node(id);
     const qint64 own = node ? node->own : 0;
     if (previews().contains(id) || previewLoading().contains(id) || own < 1) {
@@ -154,25 +157,25 @@ void Model::loadPreview(const QString& id) {
     setPreviewLoading(loading);
     const QString file =
         Paths::support() + QStringLiteral("preview-") + id + QStringLiteral(".tsv");
-    const auto failedNow = [id](Model* self) {
+    const auto failedNow = [id](LabelingFlow* self) {
         TextSet failed = self->previewFailed();
         failed.insert(id);
         self->setPreviewFailed(failed);
     };
-    const auto loaded = [id](Model* self) {
+    const auto loaded = [id](LabelingFlow* self) {
         TextSet loading = self->previewLoading();
         loading.remove(id);
         self->setPreviewLoading(loading);
     };
     OutlookWait::ensureRunning(
-        [self = QPointer<Model>(this), id, file, failedNow, loaded](bool running) {
+        [self = QPointer<LabelingFlow>(this), id, file, failedNow, loaded](bool running) {
             if (!self) return;
             if (!running) {
                 loaded(self);
                 failedNow(self);
                 return;
             }
-            self->engine_.run(
+            self->engine().run(
                 {QStringLiteral("preview"), file, id, QStringLiteral("6")},
                 [self, id, file, failedNow, loaded](const QString& answer) {
                     if (!self) return;
@@ -187,7 +190,7 @@ void Model::loadPreview(const QString& id) {
                     QList<PreviewRow> rows;
                     for (const TrialAnswers::PreviewLine& line : TrialAnswers::readPreview(text))
                         rows.append(PreviewRow(line.subject.isEmpty()
-                                                   ? self->t(QStringLiteral("cl.nosubject"))
+                                                   ? self->model_.t(QStringLiteral("cl.nosubject"))
                                                    : line.subject,
                                                line.sender, Fmt::when(line.time)));
                     Previews all = self->previews();
