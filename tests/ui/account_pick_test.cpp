@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         HomeTest::SetUp();
         model = std::make_unique<Model>();
-        model->setPickNames({QStringLiteral("Lucru"), kLocal, QStringLiteral("Gmail")});
+        model->scan()->setPickNames({QStringLiteral("Lucru"), kLocal, QStringLiteral("Gmail")});
         model->setStep(Step::pickAccounts);
         pick.setModel(model.get());
     }
@@ -55,15 +55,15 @@ TEST_F(AccountPickStateTest, TheLocalFoldersShowTheirTitleAndKeepTheirName) {
     EXPECT_EQ(rows(),
               QStringList({"Lucru|Lucru|-", "Pe acest Mac|On this Mac|-", "Gmail|Gmail|-"}));
     pick.setTicked(kLocal, true);
-    EXPECT_EQ(model->pickSelected(), Model::TextSet({kLocal}));
+    EXPECT_EQ(model->scan()->pickSelected(), ScanFlow::TextSet({kLocal}));
     EXPECT_EQ(rows()[1], "Pe acest Mac|On this Mac|x");
     EXPECT_EQ(pick.countText(), QStringLiteral("1 / 3 accounts selected"));
     EXPECT_TRUE(pick.canScan());
     pick.setTicked(kLocal, false);
-    EXPECT_TRUE(model->pickSelected().isEmpty());
+    EXPECT_TRUE(model->scan()->pickSelected().isEmpty());
     // A name the mail client did not list is never chosen.
     pick.setTicked(QStringLiteral("Other"), true);
-    EXPECT_TRUE(model->pickSelected().isEmpty());
+    EXPECT_TRUE(model->scan()->pickSelected().isEmpty());
 }
 
 TEST_F(AccountPickStateTest, AllAndNoneSetTheWholeChoice) {
@@ -71,7 +71,7 @@ TEST_F(AccountPickStateTest, AllAndNoneSetTheWholeChoice) {
     QSignalSpy resets(pick.rows(), &QAbstractItemModel::modelReset);
     QSignalSpy removals(pick.rows(), &QAbstractItemModel::rowsRemoved);
     pick.tickAll();
-    EXPECT_EQ(model->pickSelected().size(), 3);
+    EXPECT_EQ(model->scan()->pickSelected().size(), 3);
     EXPECT_EQ(pick.countText(), QStringLiteral("3 / 3 accounts selected"));
     EXPECT_EQ(rows()[2], "Gmail|Gmail|x");
     const auto changes = rowChanges.count();
@@ -79,7 +79,7 @@ TEST_F(AccountPickStateTest, AllAndNoneSetTheWholeChoice) {
     pick.tickAll(); // already all: nothing changes
     EXPECT_EQ(rowChanges.count(), changes);
     pick.tickNone();
-    EXPECT_TRUE(model->pickSelected().isEmpty());
+    EXPECT_TRUE(model->scan()->pickSelected().isEmpty());
     EXPECT_EQ(rows()[2], "Gmail|Gmail|-");
     const auto cleared = rowChanges.count();
     EXPECT_GT(cleared, changes);
@@ -110,7 +110,7 @@ protected:
         mailbox_fixture::account("c", "C", "exchange");
         for (const char* dir : {"a", "local", "c"})
             mailbox_fixture::message(dir, {}, "1.eml", mailbox_fixture::kSpring);
-        model->setPickNames({"A", kLocal, "C"});
+        model->scan()->setPickNames({"A", kLocal, "C"});
         model->setStep(Step::pickAccounts);
         show("import QtQuick\nimport Dovane.Ui\nAccountPickView {}", 900, 600);
         settle();
@@ -149,11 +149,11 @@ TEST_F(AccountPickScreen, TickedCThenAScansAThenC) {
     EXPECT_EQ(State::get("scanAccounts"), "A|C");
     ASSERT_TRUE(waitFor([&] { return model->step() != Step::scanning; }));
     ASSERT_EQ(model->step(), Step::ready) << model->errorText().value_or("").toStdString();
-    EXPECT_EQ(model->readyAccounts(), QStringList({"A", "C"}));
+    EXPECT_EQ(model->labeling()->readyAccounts(), QStringList({"A", "C"}));
 }
 
 TEST_F(AccountPickScreen, NoneLeavesScanDisabledAndBackGoesHome) {
-    model->setPickSelected({"A", kLocal, "C"});
+    model->scan()->setPickSelected({"A", kLocal, "C"});
     settle();
     EXPECT_TRUE(scanButton()->isEnabled());
     click(find("none"));

@@ -40,10 +40,10 @@ public:
         model_.setErrorText(text.isEmpty() ? std::nullopt : std::optional(text));
     }
     Q_INVOKABLE void setPickSelected(const QStringList& names) {
-        model_.setPickSelected(Model::TextSet(names.begin(), names.end()));
+        model_.scan()->setPickSelected(ScanFlow::TextSet(names.begin(), names.end()));
     }
     Q_INVOKABLE QStringList pickSelected() const {
-        QStringList names = model_.pickSelected().values();
+        QStringList names = model_.scan()->pickSelected().values();
         names.sort();
         return names;
     }

@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(ScanStop, StopDuringTheAccountReadGoesHomeWithoutAHistoryLine) {
-    model->startScan();
+    model->scan()->startScan();
     ASSERT_EQ(model->step(), Step::scanning);
     show("import QtQuick\nimport Dovane.Ui\nScanProgressView {}", 860, 640);
     EXPECT_EQ(find("place")->property("text").toString(), "Reading accounts…");
@@ -58,7 +58,7 @@ TEST_F(ScanStop, StopDuringTheAccountReadGoesHomeWithoutAHistoryLine) {
     ASSERT_TRUE(waitFor([&] { return model->step() == Step::home; }));
     EXPECT_FALSE(model->errorText().has_value());
     EXPECT_TRUE(History::read().isEmpty());
-    EXPECT_TRUE(model->pickNames().isEmpty());
+    EXPECT_TRUE(model->scan()->pickNames().isEmpty());
 }
 
 } // namespace

@@ -21,7 +21,7 @@ Window {
         layoutHeight: 720
         Component.onCompleted: {
             reportInset(0)
-            Model.pickNames = ["Pe acest Mac", "Lucru", "Gmail"]
+            Model.scan.pickNames = ["Pe acest Mac", "Lucru", "Gmail"]
             pick.setTicked("Pe acest Mac", true)
             pick.setTicked("Gmail", true)
         }

@@ -8,8 +8,8 @@ QList<QMetaObject::Connection> AccountPickState::follow(Model& m) {
         syncRows();
         emit choiceChanged();
     };
-    return {connect(&m, &Model::pickNamesChanged, this, choice),
-            connect(&m, &Model::pickSelectedChanged, this, choice),
+    return {connect(m.scan(), &ScanFlow::pickNamesChanged, this, choice),
+            connect(m.scan(), &ScanFlow::pickSelectedChanged, this, choice),
             connect(&m, &Model::errorTextChanged, this, &AccountPickState::errorTextChanged)};
 }
 
@@ -22,9 +22,10 @@ void AccountPickState::reread() {
 void AccountPickState::syncRows() {
     QList<KeyedListModel::Row> rows;
     if (model()) {
-        for (const QString& name : model()->pickNames())
+        for (const QString& name : model()->scan()->pickNames())
             rows.append(
-                {name, {name, model()->accLabel(name), model()->pickSelected().contains(name)}});
+                {name,
+                 {name, model()->accLabel(name), model()->scan()->pickSelected().contains(name)}});
     }
     rows_->sync(rows);
 }
@@ -32,13 +33,13 @@ void AccountPickState::syncRows() {
 QString AccountPickState::countText() const {
     if (!model()) return {};
     return QStringLiteral("%1 / %2 %3")
-        .arg(model()->pickSelected().size())
-        .arg(model()->pickNames().size())
+        .arg(model()->scan()->pickSelected().size())
+        .arg(model()->scan()->pickNames().size())
         .arg(model()->t(QStringLiteral("pick.count")));
 }
 
 bool AccountPickState::canScan() const {
-    return model() && !model()->pickSelected().isEmpty();
+    return model() && !model()->scan()->pickSelected().isEmpty();
 }
 
 QString AccountPickState::errorText() const {
@@ -47,23 +48,23 @@ QString AccountPickState::errorText() const {
 
 void AccountPickState::setTicked(const QString& name, bool on) {
     // Only the accounts offered can be chosen.
-    if (!model() || !model()->pickNames().contains(name)) return;
-    Model::TextSet chosen = model()->pickSelected();
+    if (!model() || !model()->scan()->pickNames().contains(name)) return;
+    ScanFlow::TextSet chosen = model()->scan()->pickSelected();
     if (on)
         chosen.insert(name);
     else
         chosen.remove(name);
-    model()->setPickSelected(chosen);
+    model()->scan()->setPickSelected(chosen);
 }
 
 void AccountPickState::tickAll() {
     if (!model()) return;
-    const QStringList& names = model()->pickNames();
-    model()->setPickSelected(Model::TextSet(names.begin(), names.end()));
+    const QStringList& names = model()->scan()->pickNames();
+    model()->scan()->setPickSelected(ScanFlow::TextSet(names.begin(), names.end()));
 }
 
 void AccountPickState::tickNone() {
-    if (model()) model()->setPickSelected({});
+    if (model()) model()->scan()->setPickSelected({});
 }
 
 void AccountPickState::back() {
@@ -71,5 +72,5 @@ void AccountPickState::back() {
 }
 
 void AccountPickState::scan() {
-    if (canScan()) model()->confirmPick();
+    if (canScan()) model()->scan()->confirmPick();
 }

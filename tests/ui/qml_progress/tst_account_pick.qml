@@ -24,7 +24,7 @@ Item {
         function init() {
             failOnWarning(/.?/)
             probe.setErrorText("")
-            Model.pickNames = ["Lucru", "Pe acest Mac", "Gmail"]
+            Model.scan.pickNames = ["Lucru", "Pe acest Mac", "Gmail"]
             probe.setPickSelected([])
         }
 
@@ -71,7 +71,7 @@ Item {
             const names = []
             for (let i = 0; i < 30; ++i)
                 names.push("Account " + i)
-            Model.pickNames = names
+            Model.scan.pickNames = names
             const view = createTemporaryObject(viewComponent, scene)
             const scroll = findChild(view, "accountScroll")
             const title = findChild(view, "title")
@@ -91,7 +91,7 @@ Item {
         }
 
         function test_names_are_shown_as_written() {
-            Model.pickNames = ["<b>Bold</b>"]
+            Model.scan.pickNames = ["<b>Bold</b>"]
             const view = createTemporaryObject(viewComponent, scene)
             const row = findChild(view, "account-<b>Bold</b>")
             compare(row.contentItem.textFormat, Text.PlainText)
