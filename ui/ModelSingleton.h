@@ -20,7 +20,8 @@ public:
 
 namespace Ui {
 
-// Makes `model` the singleton `Model` of `engine`; it must outlive what the engine loads.
+// Makes `model` the singleton `Model` of `engine`; it must outlive what the engine loads. The
+// engine's network refuses every request.
 void provideModel(QQmlEngine& engine, Model& model);
 
 } // namespace Ui

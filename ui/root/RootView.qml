@@ -105,8 +105,8 @@ Item {
     })
 
     Component { id: homeView; HomeView {} }
-    Component { id: accountPick; ScreenPlaceholder { objectName: "AccountPickView" } }
-    Component { id: scanProgress; ScreenPlaceholder { objectName: "ScanProgressView" } }
+    Component { id: accountPick; AccountPickView {} }
+    Component { id: scanProgress; ScanProgressView {} }
     Component { id: ready; ReadyView { objectName: "ReadyView" } }
     Component { id: done; ScreenPlaceholder { objectName: "DoneView" } }
     Component { id: exportPick; ExportView {} }
@@ -115,10 +115,9 @@ Item {
     Component { id: exportPaused; ExportPausedView {} }
     Component {
         id: progress
-        ScreenPlaceholder {
-            objectName: "ProgressScreen"
-            property bool cancelable: rootState.progressCancelable
-            property string anim: rootState.progressAnim
+        ProgressScreen {
+            cancelable: rootState.progressCancelable
+            anim: rootState.progressAnim
             title: rootState.progressTitle
             note: rootState.progressNote
         }
