@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/UserTemp.h"
-#include "export/AddedExports.h"
+#include "foundation/ExportLocations.h"
 #include "freespace/CleanupFiles.h"
 #include "freespace/EngineGateway.h"
 #include "freespace/MultiPlan.h"
@@ -147,7 +147,7 @@ int purge(CleanupModel& cleanup) {
 }
 
 int restore(const QString& folder) {
-    const QString root = AddedExports::norm(folder);
+    const QString root = ExportLocations::normalize(folder);
     QList<Cleanup::LedgerRow> rows;
     for (const Cleanup::LedgerRow& row : Cleanup::latest(Cleanup::readLedger(root)))
         if (Cleanup::countsAsRemoved(row.status)) rows.append(row);

@@ -2,6 +2,7 @@
 
 #include "model/ExportRunFlow.h"
 #include "model/Model.h"
+#include "model/ScanFlow.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ QList<QMetaObject::Connection> ExportChoiceState::follow(Model& model) {
         connect(run, &ExportRunFlow::catItemsChanged, this, again),
         connect(run, &ExportRunFlow::catsLoadingChanged, this, again),
         connect(&model, &Model::errorTextChanged, this, again),
-        connect(&model, &Model::sentItemsChanged, this, again),
+        connect(model.scan(), &ScanFlow::sentItemsChanged, this, again),
         // The counts of a newly shown account are read if they are missing.
         connect(run, &ExportRunFlow::activeExportAccChanged, run,
                 [run] { run->startYearCounts(false); }),
