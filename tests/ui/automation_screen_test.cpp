@@ -93,9 +93,9 @@ TEST_F(AutomationScreenTest, SimulateAndRunNowInTheAdvancedMode) {
     ASSERT_TRUE(item("runButtons")->isVisible());
 
     click(item("simulate"));
-    EXPECT_TRUE(model->simulating());
+    EXPECT_TRUE(model->labeling()->simulating());
     click(item("simulate")); // a second press while it works does nothing
-    ASSERT_TRUE(waitFor([&] { return !model->simulating(); }));
+    ASSERT_TRUE(waitFor([&] { return !model->labeling()->simulating(); }));
     EXPECT_EQ(model->errorText(), std::nullopt);
     EXPECT_EQ(model->message(), "Dry run: it would label 3 new messages in 2 folders; 0 already "
                                 "have the label. Nothing was changed.");

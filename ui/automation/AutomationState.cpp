@@ -1,6 +1,7 @@
 #include "ui/automation/AutomationState.h"
 
 #include "model/Fmt.h"
+#include "model/LabelingFlow.h"
 
 #include <QVariantMap>
 
@@ -113,7 +114,7 @@ void AutomationState::chooseSchedule(const QString& raw) {
 }
 
 void AutomationState::simulate() {
-    if (model()) model()->startAutomationSimulation(false);
+    if (model()) model()->labeling()->startAutomationSimulation(false);
 }
 
 void AutomationState::runNow() {

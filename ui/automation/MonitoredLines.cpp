@@ -1,6 +1,7 @@
 #include "ui/automation/MonitoredLines.h"
 
 #include "model/Fmt.h"
+#include "model/ScanFlow.h"
 
 #include <QVariantMap>
 
@@ -176,7 +177,7 @@ QList<Line> MonitoredLines::linesOf(const Model& m) {
         out.append(section);
         if (!section.open) continue;
         const QList<AutoItem> items =
-            autoTreeItems(byAcc[acc], m.automation()->autoExpanded(), gone, &Model::roleRank, true);
+            autoTreeItems(byAcc[acc], m.automation()->autoExpanded(), gone, &ScanFlow::roleRank, true);
         for (const AutoItem& item : items) {
             const QString key = QStringLiteral("t|") + acc + u'|' + item.id();
             if (item.kind == AutoItem::Kind::row) {
