@@ -33,7 +33,7 @@ void AppDelegate::launched() {
     }
     platform::quitOnSignals([] { QCoreApplication::quit(); });
     Log::sessionStart();
-    Engine::sleepGuard();
+    if (gModel) gModel->guardSleep();
 }
 
 void AppDelegate::shutDown(std::chrono::milliseconds limit) {

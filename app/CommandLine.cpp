@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 
-#include "app/SilentRun.h"
 #include "engine/Scheduler.h"
 #include "foundation/TableReading.h"
+#include "model/SilentRun.h"
 #include "platform/PropertyList.h"
 
 #include <QFile>

@@ -22,10 +22,6 @@ QString lastComponent(const QString& path) {
 
 } // namespace
 
-QString norm(const QString& root) {
-    return root.endsWith(u'/') ? root : root + u'/';
-}
-
 QStringList roots() {
     QStringList out;
     const std::optional<QString> text = Tables::readUtf8(Paths::addedExports());
@@ -41,11 +37,11 @@ QStringList roots() {
 }
 
 Result add(const QString& root, const QStringList& knownRoots) {
-    const QString r = norm(root);
+    const QString r = ExportLocations::normalize(root);
     if (!QFileInfo::exists(r + QStringLiteral("MANIFEST.csv")) || !Tables::isClean(r))
         return {Result::Kind::notExport, {}};
     for (const QString& known : knownRoots)
-        if (norm(known) == r) return {Result::Kind::already, {}};
+        if (ExportLocations::normalize(known) == r) return {Result::Kind::already, {}};
     if (roots().contains(r)) return {Result::Kind::already, {}};
     Paths::ensure();
     if (!Files::append(Paths::addedExports(), (r + u'\t' + History::stamp() + u'\n').toUtf8()))
@@ -61,13 +57,13 @@ QString date(const QString& root) {
         const QString s = m.captured();
         return s.left(10) + u' ' + s.mid(11, 2) + u':' + s.right(2);
     }
-    const QFileInfo manifest(norm(root) + QStringLiteral("MANIFEST.csv"));
+    const QFileInfo manifest(ExportLocations::normalize(root) + QStringLiteral("MANIFEST.csv"));
     if (manifest.exists()) return History::stampOf(manifest.lastModified());
     return History::stamp();
 }
 
 ExportInfo info(const QString& root) {
-    const QString r = norm(root);
+    const QString r = ExportLocations::normalize(root);
     ExportInfo e;
     e.at = date(root);
     e.count = ExportCheck::manifestCount(r).value_or(0);

@@ -16,9 +16,6 @@ struct Result {
     bool operator==(const Result&) const = default;
 };
 
-// The root with one "/" appended unless it already ends with one.
-QString norm(const QString& root);
-
 // The added folders at their present locations, forgotten and repeated ones left out, in file
 // order. Empty when the file is missing.
 QStringList roots();

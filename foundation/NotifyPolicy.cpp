@@ -1,11 +1,13 @@
 #include "foundation/NotifyPolicy.h"
 
+#include "foundation/StampReading.h"
+
 namespace NotifyPolicy {
 
 std::optional<qint64> daysSince(const QString& stamp, const QDateTime& now) {
-    const QDateTime then = QLocale::c().toDateTime(stamp, QStringLiteral("yyyy-MM-dd HH:mm"));
-    if (!then.isValid()) return std::nullopt;
-    return then.secsTo(now) / 86400; // C++ division cuts towards zero, as wanted
+    const auto then = StampReading::read(stamp);
+    if (!then) return std::nullopt;
+    return then->local().secsTo(now) / 86400; // C++ division cuts towards zero, as wanted
 }
 
 std::optional<qint64> staleDays(const QString& lastScan, const QString& firstRun,

@@ -28,14 +28,14 @@ QList<CleanupModel::ExportRef> CleanupModel::knownExports() {
     const QList<HistoryEvent> events = History::read();
     for (auto it = events.crbegin(); it != events.crend(); ++it) {
         if ((it->type != u"export" && it->type != u"exportBad") || it->c.isEmpty()) continue;
-        const QString root = AddedExports::norm(it->c);
+        const QString root = ExportLocations::normalize(it->c);
         if (taken.contains(root) || ExportLocations::isForgotten(root, moves) || !readable(root))
             continue;
         taken.insert(root);
         list.append(ref(root, it->ts));
     }
     for (const QString& added : AddedExports::roots()) {
-        const QString root = AddedExports::norm(added);
+        const QString root = ExportLocations::normalize(added);
         if (taken.contains(root) || !readable(root)) continue;
         taken.insert(root);
         list.append(ref(root, AddedExports::date(root)));

@@ -62,8 +62,10 @@ class RestoreGateway {
 public:
     virtual ~RestoreGateway() = default;
 
-    // The identities of the rows' messages that the mail client already holds in their folders.
-    virtual QSet<QString> presentIdentities(const QList<LedgerRow>& rows) = 0;
+    // The identities of the rows' messages that the mail client already holds in their folders;
+    // none when it did not answer for every row asked about (an import would then risk a copy
+    // of a message that is already back).
+    virtual std::optional<QSet<QString>> presentIdentities(const QList<LedgerRow>& rows) = 0;
     // Imports each file into its row's folder: meta.path -> the new id, for those imported.
     virtual QHash<QString, QString> importMessages(const QList<ImportItem>& items) = 0;
     // The new ids whose message the mail client confirms.

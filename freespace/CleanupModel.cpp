@@ -2,7 +2,6 @@
 
 #include "foundation/EnumText.h"
 #include "foundation/State.h"
-#include "platform/Clock.h"
 #include "platform/OffMain.h"
 
 #include <QPointer>
@@ -52,20 +51,11 @@ void CleanupModel::noteWorking() {
     emit workingChanged();
 }
 
-void CleanupModel::setChoice(const FreeSelection& value) {
-    if (observable::assign(this, choice_, value, &CleanupModel::choiceChanged)) recomputePicked();
-}
-
-void CleanupModel::recomputePicked() {
-    const QList<Cleanup::Candidate> pool = plan() ? plan()->eligible : QList<Cleanup::Candidate>{};
-    setPicked(FreeSelection::compute(pool, filters(), choice(), platform::clock().now()));
-}
-
 void CleanupModel::resetFlow() {
     setStage(Stage::pick);
-    setPlan(std::nullopt);
-    recomputePicked();
+    setPlan(std::nullopt); // works out `picked` again
     setChoice(FreeSelection{});
+    setProFolder(std::nullopt);
     setProYear(std::nullopt);
     setOutcome(std::nullopt);
     setMovedByRoot({});
@@ -74,7 +64,7 @@ void CleanupModel::resetFlow() {
     setError(std::nullopt);
     setBusy(false);
     setSummary(std::nullopt);
-    outlookTimer_.reset(); // a destroyed timer never fires again
+    stopOutlookPoll();
     setWaitingOutlook(false);
 }
 

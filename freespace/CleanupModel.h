@@ -4,17 +4,22 @@
 #include "freespace/CleanupPlan.h"
 #include "freespace/CleanupRecords.h"
 #include "freespace/FreeSelection.h"
+#include "freespace/MultiPlan.h"
 #include "freespace/PresenceCache.h"
 #include "freespace/Restore.h"
 #include "freespace/SizeReport.h"
+#include "mail/MailParse.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -54,6 +59,64 @@ public:
 
     using RootIds = QHash<QString, QStringList>; // export root -> mail-client ids
     using AccountMap = QHash<QString, QString>;  // account name -> type or server
+
+    // --- Checks, summary and review ---
+
+    // The plan over every known export, kept in memory so that checks and reviews close together
+    // do not read and hash every export again.
+    struct Prepared {
+        Cleanup::MultiPlan mp;
+        QDateTime at;        // when the planning ended
+        QString fingerprint; // of the export folders' files at that time
+        bool operator==(const Prepared&) const = default;
+    };
+
+    // A folder picked on the pro panels; `key` is empty for messages without a folder.
+    struct ProFolderSel {
+        QString acc;
+        QString key;
+        bool operator==(const ProFolderSel&) const = default;
+    };
+
+    // Eligible messages of one folder of an account: `key` is the folder as the metadata names
+    // it, empty for none.
+    using FreeFolder = FreeSelection::Row<QString>;
+
+    struct FreeGroup {
+        QString acc;
+        QList<FreeFolder> folders; // largest first, then by name
+        int n() const;
+        qint64 bytes() const;
+        const QString& id() const { return acc; }
+        bool operator==(const FreeGroup&) const = default;
+    };
+
+    // The mail client's accounts: name -> type word, and name -> server where it has one.
+    struct AccountInfo {
+        AccountMap types;
+        AccountMap servers;
+    };
+
+    // --- Export browsing ---
+
+    // One message opened for reading; every opening is a new value.
+    struct ViewedMessage {
+        QUuid id;
+        QString root;
+        QString path;
+        QString folder;
+        MailParse::Message message;
+        ViewedMessage() = default;
+        ViewedMessage(QString root, QString path, QString folder, MailParse::Message message);
+        bool operator==(const ViewedMessage& other) const { return id == other.id; }
+    };
+
+    // Delays of the controller's timers, in milliseconds; tests shorten them.
+    struct Timings {
+        int outlookPoll = 2000;   // the mail-client wait polls this often
+        int checkTwoDelay = 4000; // from seeing the mail client start to asking it
+        int sizePoll = 500;       // progress of a size measurement
+    };
 
     // From this many messages a removal is confirmed by typing their count.
     static constexpr int typedThreshold = 500;
@@ -127,11 +190,123 @@ public:
     // exists), newest first: from the history, then those added by hand.
     static QList<ExportRef> knownExports();
 
+    void setTimings(const Timings& timings) { timings_ = timings; }
+    // Makes the mail client's gateway of the checks and the review (each job its own); none:
+    // the engine's. Tests put a double of the engine here.
+    using OutlookGateways = std::function<std::shared_ptr<Cleanup::OutlookGateway>()>;
+    void setOutlookGateways(OutlookGateways make) { makeGateway_ = std::move(make); }
+
+    // --- Check 1 and check 2 ---
+
+    // Check 1: plans every known export without keep rules (reusing a fresh prepared plan), then
+    // publishes the summary and runs check 2. Only while removal is on and in the pick stage; a
+    // request during a run is served once afterwards.
+    void loadSummary(const AccountMap& accountTypes);
+    // Check 2: asks the mail client which eligible messages it still holds, or waits for it.
+    Q_INVOKABLE void refinePresence();
+    // Polls until the mail client runs, then starts check 2 after a settling delay.
+    void startWaitingOutlook();
+    // Forgets the prepared plan and the mail client's answers, then runs check 1.
+    void recheck(const AccountMap& accountTypes);
+    // New account types: the summary is derived again; no check runs.
+    void accountsChanged(const AccountMap& accountTypes);
+    // The summary is complete and nothing runs.
+    bool readyToChoose() const;
+    // The last prepared plan (memory only).
+    const std::optional<Prepared>& prepared() const { return prepared_; }
+
+    // --- Summary groups ---
+
+    QList<FreeGroup> summaryGroups() const;
+    // The summary's eligible messages in the pro picks' folder and year.
+    QList<Cleanup::Candidate> proEligible(bool ignoringFolder = false,
+                                          bool ignoringYear = false) const;
+    QList<FreeGroup> proGroups() const;
+    // Messages of the summary that a keep rule holds back.
+    int summaryKeptCount() const;
+    static QString keptNote(const Cleanup::Filters& filters);
+
+    // --- Review ---
+
+    // Prepares the review off the main thread: accounts, recovery of interrupted runs, the plan
+    // (or the prepared one), the mail client's answers; then publishes it and calls `then`.
+    void review(const AccountMap& accountTypes, const std::function<void()>& then = {});
+    // `picked` again from the plan, the keep rules and the choice.
+    void recompute();
+    int eligibleCount() const { return int(picked().chosen.size()); }
+    qint64 eligibleBytes() const { return picked().bytes; }
+    // The export roots of the chosen messages, in the order of their first chosen message.
+    QStringList chosenRoots() const;
+    // Background threads only: the mail client's accounts through the engine; both maps empty
+    // when it cannot tell.
+    static AccountInfo fetchAccountInfo();
+    // The engine's account-types file: name TAB type [TAB server] a line; both maps empty when
+    // it cannot be read.
+    static AccountInfo readAccountInfo(const QString& path);
+    // The account types the last review used, and their servers.
+    const AccountMap& accountTypesSeen() const { return accountTypesSeen_; }
+    const AccountMap& accountServersSeen() const { return accountServersSeen_; }
+    // Mail-client id -> export root of the prepared review.
+    const QHash<QString, QString>& rootOf() const { return rootOf_; }
+
+    // --- Export browsing and search ---
+
+    void choose(const ExportRef& ref);
+    Q_INVOKABLE void chooseFolder();
+    Q_INVOKABLE void loadItems();
+    Q_INVOKABLE void search();
+    void view(const Item& item);
+
+    // --- Mailbox size ---
+
+    // Offers the known accounts, or asks the engine when none is known.
+    void loadSizeAccounts(const AccountMap& known);
+    Q_INVOKABLE void measure();
+
+    // ---- The removal run, its stop, and the purge of what it moved ----
+
+    // One export root of a run and its chosen candidates, in chosen order.
+    struct RootGroup {
+        QString root;
+        QList<Cleanup::Candidate> candidates;
+        bool operator==(const RootGroup&) const = default;
+    };
+    // The chosen candidates grouped by their export root (`rootOf`: mail-client id -> root), the
+    // roots in the order their first candidate is met; a candidate without a root is left out.
+    static QList<RootGroup> groupByRoot(const QList<Cleanup::Candidate>& chosen,
+                                        const QHash<QString, QString>& rootOf);
+
+    // Publishes, for the review window and the run, a plan made by the caller over the export
+    // roots it names, with the accounts' types and servers the caller learned.
+    void reviewPlanned(const Cleanup::MultiPlan& mp, const AccountMap& types,
+                       const AccountMap& servers);
+
+    // Asks the user to confirm the removal of the chosen messages (typing their count from
+    // `typedThreshold` on), then starts the run; `runAnswered` tells whether it started.
+    Q_INVOKABLE void confirmAndRun();
+    // Ends the run after the removal under way: no further batch, no further root.
+    Q_INVOKABLE void stop();
+    // Deletes for good, from Deleted Items, the given messages of each export root. The caller
+    // asked the user first.
+    void purge(const RootIds& byRoot);
+    int movedCount() const;
+
+    // The ids among `moved` whose latest row in the ledger of `root` is "deleted" and whose
+    // account may have moved messages purged. Any thread.
+    static QStringList purgeable(const QString& root, const QSet<QString>& moved,
+                                 const AccountMap& types, const AccountMap& servers, bool otherOn);
+
+    // The texts the end of a run shows.
+    static QString contentAlertText(const Cleanup::ContentAlert& alert);
+    static QString purgeText(int purged, int skipped);
+
 signals:
     // Every assignment of a published property, equal values included.
     void changed();
     // Only when `working` turns on or off.
     void workingChanged();
+    // The answer of confirmAndRun: whether the removal run started.
+    void runAnswered(bool started);
 
 private:
     using ExportRefs = QList<ExportRef>;
@@ -145,6 +320,8 @@ private:
     using OptionalOutcome = std::optional<Cleanup::Outcome>;
     using OptionalSizes = std::optional<SizeReport::Result>;
     using Names = QSet<QString>;
+    using OptionalProFolder = std::optional<ProFolderSel>;
+    using OptionalViewed = std::optional<ViewedMessage>;
 
     // Published state, in the order the screens meet it.
     DOVANE_PROPERTY(Section, section, setSection, Section::free)
@@ -152,8 +329,10 @@ private:
     DOVANE_PROPERTY(bool, enabled, setEnabled, false)
     DOVANE_PROPERTY(ExportRefs, exports, setExports, {})
     DOVANE_PROPERTY(OptionalRef, current, setCurrent, std::nullopt)
-    DOVANE_PROPERTY(Cleanup::Filters, filters, setFilters, {})
-    DOVANE_PROPERTY(OptionalPlan, plan, setPlan, std::nullopt)
+    // Changing the keep rules works out `picked` and the summary again.
+    DOVANE_PROPERTY_OWN_SETTER(Cleanup::Filters, filters, setFilters, {})
+    // Every assignment works out `picked` again.
+    DOVANE_PROPERTY_OWN_SETTER(OptionalPlan, plan, setPlan, std::nullopt)
     DOVANE_PROPERTY(bool, busy, setBusy, false)
     DOVANE_PROPERTY(QString, busyText, setBusyText, {})
     DOVANE_PROPERTY(int, done, setDone, 0)
@@ -187,23 +366,54 @@ private:
     DOVANE_PROPERTY(OptionalInt, proYear, setProYear, std::nullopt)
     DOVANE_PROPERTY(FreeSelection::Result, picked, setPicked, {})
     Q_PROPERTY(bool working READ working NOTIFY workingChanged)
+    // Review, summary and browsing members.
+    DOVANE_PROPERTY(OptionalProFolder, proFolder, setProFolder, std::nullopt)
+    DOVANE_PROPERTY(OptionalViewed, viewing, setViewing, std::nullopt)
+
+    Q_PROPERTY(int movedCount READ movedCount NOTIFY movedByRootChanged)
 
 private:
     static QString restoreSentence(int imported, int movedBack, int duplicates, int failed,
                                    int newFolders, int accountsGone);
 
-    // `picked` from the plan's messages under the keep rules and the choice.
-    void recomputePicked();
     void noteWorking();
+
+    // Checks, summary and review.
+    // The generation of check 2: every check 2 and every review takes a new one; work of an
+    // older generation stops and its results are dropped.
+    struct PresenceToken {
+        std::mutex lock; // guards value
+        int value = 0;
+        int advance();
+        bool current(int token);
+    };
+    // The accounts that may lose messages; none (every account) for an empty map.
+    static std::optional<Names> allowedFor(const AccountMap& accountTypes, bool exchangeOn);
+    Cleanup::Plan deriveSummary(const Cleanup::Plan& plan) const;
+    void stopOutlookPoll();
+    std::shared_ptr<Cleanup::OutlookGateway> outlookGateway() const;
+    void checkOneDone(const Prepared& result, const AccountMap& accountTypes);
+    void reviewDone(const Prepared& prepared, const Cleanup::Plan& plan,
+                    const std::optional<QString>& recovered, const std::function<void()>& then);
+    void sizeDone(const std::optional<SizeReport::Result>& result, const QString& progress);
+    // An answer for `root` that arrives after another export was chosen is dropped.
+    bool stillCurrent(const QString& root) const;
+
+    // The run after its confirmations, and the ends of the run and the purge.
+    struct RunEnd;
+    void run();
+    void endRun(const RunEnd& end);
+    void endPurge(int purged, int skipped);
 
     // Plain state the screens never see.
     AccountMap accountTypesSeen_;          // learned by the review preparation, read by the run
     AccountMap accountServersSeen_;        // the same accounts' servers
     std::optional<Names> summaryAllowed_;  // none: every account
     std::unique_ptr<QTimer> outlookTimer_; // the wait for the mail client to start
-    Cleanup::PresenceCache presence_{7200};
-    std::mutex presenceLock_; // guards presenceTokenValue_
-    int presenceTokenValue_ = 0;
+    // Shared with the checks' background work, which may outlive a call.
+    std::shared_ptr<Cleanup::PresenceCache> presence_ =
+        std::make_shared<Cleanup::PresenceCache>(7200);
+    std::shared_ptr<PresenceToken> presenceToken_ = std::make_shared<PresenceToken>();
     bool summaryAgain_ = false;      // check 1 asked for again while it ran
     QHash<QString, QString> rootOf_; // mail-client id -> export root of the prepared review
     std::unique_ptr<QTimer> sizeTimer_;
@@ -211,4 +421,8 @@ private:
     bool cancelFlag_ = false;
     bool wasWorking_ = false;
     int exportsRequest_ = 0; // the newest refreshExports; older answers are dropped
+    // Checks and review.
+    std::optional<Prepared> prepared_;
+    Timings timings_;
+    OutlookGateways makeGateway_;
 };

@@ -145,7 +145,8 @@ std::optional<QSet<QString>> EngineGateway::purgeBatch(const QList<Cleanup::Meta
     return keysWith(*rows, QStringLiteral("purged"));
 }
 
-QSet<QString> EngineGateway::presentIdentities(const QList<Cleanup::LedgerRow>& rows) {
+std::optional<QSet<QString>>
+EngineGateway::presentIdentities(const QList<Cleanup::LedgerRow>& rows) {
     QList<QStringList> request;
     QList<std::pair<QString, QString>> asked; // the engine's key, our identity
     for (const Cleanup::LedgerRow& row : rows) {
@@ -160,12 +161,15 @@ QSet<QString> EngineGateway::presentIdentities(const QList<Cleanup::LedgerRow>& 
                         oneLine(m.subject), m.received});
         asked.append({key, Cleanup::identity(m)});
     }
-    if (request.isEmpty()) return {};
-    const auto answer = CleanExchange::run(QStringLiteral("clean-ident"), request);
     QSet<QString> present;
-    if (!answer) return present;
-    for (const auto& [key, identity] : asked)
-        if (answer->value(key).value(0) == QLatin1String("1")) present.insert(identity);
+    if (request.isEmpty()) return present;
+    const auto answer = CleanExchange::run(QStringLiteral("clean-ident"), request);
+    if (!answer) return std::nullopt;
+    for (const auto& [key, identity] : asked) {
+        const auto said = answer->constFind(key);
+        if (said == answer->constEnd()) return std::nullopt;
+        if (said->value(0) == QLatin1String("1")) present.insert(identity);
+    }
     return present;
 }
 

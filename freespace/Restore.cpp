@@ -171,7 +171,14 @@ private:
     bool import(const Indexes& slice) {
         if (!goOn()) return false;
         const QList<LedgerRow> sliceRows = rowsOf(slice);
-        const QSet<QString> present = nfcSet(gateway_.presentIdentities(sliceRows));
+        const std::optional<QSet<QString>> answer = gateway_.presentIdentities(sliceRows);
+        if (!answer) {
+            // Whatever is already back cannot be told apart: importing now could copy it twice.
+            Log::i(QStringLiteral("restaurare: Outlook nu a spus ce mesaje are deja; oprită"));
+            out_.stopped = true;
+            return false;
+        }
+        const QSet<QString> present = nfcSet(*answer);
         const RestorePlan plan = restorePlan(root_, sliceRows, present);
 
         QList<LedgerRow> duplicates = plan.skipDuplicate, toImport;

@@ -7,7 +7,7 @@ const AttnOps& attnOps() {
         AttnOps o;
         o.continuePaused = [](Model& m) { m.setStep(Step::exportPaused); };
         o.resaveSchedule = [](Model& m) { m.automation()->resaveSchedule(); };
-        o.scanNow = [](Model& m) { m.startScan(); };
+        o.scanNow = [](Model& m) { m.scan()->startScan(); };
         o.startExport = [](Model& m) { m.exportRun()->startExport(); };
         o.ignoreExport = [](Model& m) { m.exports()->ignoreExport(); };
         o.relocateExport = [](Model& m) { m.exports()->relocateExport(); };

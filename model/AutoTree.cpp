@@ -141,7 +141,7 @@ QList<AutoItem> autoTreeItems(const QList<ConfigRow>& rows,
                               const QSet<QString>& gone, const AutoRank& rank, bool cache) {
     if (!cache) return autoTreeBuild(rows, expanded, gone, rank);
     const QString key = rows.isEmpty() ? QString() : rows.first().acc;
-    const QDateTime stamp = Model::roleStamp();
+    const QDateTime stamp = ScanFlow::roleStamp();
     const auto hit = gAutoTreeCache.constFind(key);
     if (hit != gAutoTreeCache.cend() && hit->rows == rows && hit->expanded == expanded &&
         hit->gone == gone && hit->stamp == stamp)

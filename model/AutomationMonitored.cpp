@@ -19,7 +19,7 @@ std::optional<MonitoredCache> monCache;
 } // namespace
 
 QList<ConfigRow> AutomationFlow::monitoredRows() const {
-    const QDateTime stamp = model_.roleStamp();
+    const QDateTime stamp = ScanFlow::roleStamp();
     if (monCache && monCache->configRows == model_.health()->configRows() &&
         monCache->stamp == stamp)
         return monCache->rows;
@@ -28,7 +28,7 @@ QList<ConfigRow> AutomationFlow::monitoredRows() const {
         if (!row.pending) rows.append(row);
     QList<int> ranks;
     for (const ConfigRow& row : rows)
-        ranks.append(model_.roleRank(row));
+        ranks.append(ScanFlow::roleRank(row));
     QList<qsizetype> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {

@@ -62,7 +62,7 @@ void AutomationFlow::markNow() {
         self->engine().run({QStringLiteral("silent")}, [self, before](const QString& answer) {
             if (!self) return;
             if (answer == QLatin1String("CANCELLED")) {
-                self->model_.afterCancel();
+                self->model_.labeling()->afterCancel();
                 return;
             }
             if (const auto refusal = self->model_.engineError(answer)) {
@@ -89,7 +89,7 @@ void AutomationFlow::markNow() {
 void AutomationFlow::labelNow() {
     const QList<ConfigRow> rows = Config::read();
     if (std::any_of(rows.begin(), rows.end(), [](const ConfigRow& r) { return r.enabled; }))
-        model_.startAutomationSimulation(true);
+        model_.labeling()->startAutomationSimulation(true);
     else
         markNow();
 }
@@ -98,7 +98,7 @@ void AutomationFlow::resume() {
     if (model_.cleanupBlocks()) return;
     model_.setErrorText(std::nullopt);
     model_.setMessage(std::nullopt);
-    model_.runApplyEngine();
+    model_.labeling()->runApplyEngine();
 }
 
 void AutomationFlow::checkInterrupted(std::function<void(bool)> then) {

@@ -2,7 +2,7 @@
 
 #include "foundation/NameOrder.h"
 #include "foundation/Saturating.h"
-#include "model/Model.h"
+#include "model/LabelingFlow.h"
 #include "model/Observable.h"
 
 #include <algorithm>
@@ -29,17 +29,18 @@ QString folded(const QString& text) {
 
 } // namespace
 
-ChoiceCache::ChoiceCache(Model* model)
-    : QObject(model), model_(model), rows_(new KeyedListModel(kRowRoles, this)),
+ChoiceCache::ChoiceCache(LabelingFlow* labeling)
+    : QObject(labeling), labeling_(labeling), rows_(new KeyedListModel(kRowRoles, this)),
       matches_(new KeyedListModel(matchRoles(), this)) {
     const int all = factsPart | scopePart | rowsPart | listPart | matchesPart | selectionPart;
-    connect(model, &Model::planChanged, this, [this, all] { invalidate(all); });
-    connect(model, &Model::readyAccChanged, this,
+    connect(labeling, &LabelingFlow::planChanged, this, [this, all] { invalidate(all); });
+    connect(labeling, &LabelingFlow::readyAccChanged, this,
             [this] { invalidate(scopePart | listPart | matchesPart | selectionPart); });
-    connect(model, &Model::hideLabeledChanged, this, [this] { invalidate(rowsPart); });
-    connect(model, &Model::collapsedNodesChanged, this, [this] { invalidate(rowsPart); });
-    connect(model, &Model::proQueryChanged, this, [this] { invalidate(matchesPart); });
-    connect(model, &Model::proSelectedChanged, this, [this] { invalidate(selectionPart); });
+    connect(labeling, &LabelingFlow::hideLabeledChanged, this, [this] { invalidate(rowsPart); });
+    connect(labeling, &LabelingFlow::collapsedNodesChanged, this, [this] { invalidate(rowsPart); });
+    connect(labeling, &LabelingFlow::proQueryChanged, this, [this] { invalidate(matchesPart); });
+    connect(labeling, &LabelingFlow::proSelectedChanged, this,
+            [this] { invalidate(selectionPart); });
     invalidate(all);
 }
 
@@ -56,7 +57,7 @@ void ChoiceCache::invalidate(int parts) {
 
 const ChoiceCache::Facts& ChoiceCache::facts() {
     if (facts_) return *facts_;
-    const LabelPlan& plan = model_->plan();
+    const LabelPlan& plan = labeling_->plan();
     const QList<std::optional<QString>> labels = plan.effectiveAll();
     Facts f;
     for (qsizetype pos = 0; pos < plan.nodes.size(); ++pos) {
@@ -77,8 +78,8 @@ const ChoiceCache::Facts& ChoiceCache::facts() {
 const ChoiceCache::Scope& ChoiceCache::scope() {
     if (scope_) return *scope_;
     Scope s;
-    for (const LNode& n : model_->plan().nodes) {
-        if (!model_->inReadyScope(n)) continue;
+    for (const LNode& n : labeling_->plan().nodes) {
+        if (!labeling_->inReadyScope(n)) continue;
         ++s.folders;
         Saturating::addTo(s.messages, n.own);
         if (n.fixed) ++s.labeled;
@@ -88,9 +89,9 @@ const ChoiceCache::Scope& ChoiceCache::scope() {
 
 const QList<LNode>& ChoiceCache::rowsOf(const QString& acc) {
     if (const auto it = rowsByAcc_.constFind(acc); it != rowsByAcc_.constEnd()) return *it;
-    const LabelPlan& plan = model_->plan();
-    const bool hide = model_->hideLabeled();
-    const Model::TextSet& collapsed = model_->collapsedNodes();
+    const LabelPlan& plan = labeling_->plan();
+    const bool hide = labeling_->hideLabeled();
+    const LabelingFlow::TextSet& collapsed = labeling_->collapsedNodes();
     QList<const LNode*> tops;
     for (const LNode& n : plan.nodes)
         if (!n.parent && n.acc == acc) tops.append(&n);
@@ -116,12 +117,12 @@ const QList<LNode>& ChoiceCache::rowsOf(const QString& acc) {
 
 const QList<LNode>& ChoiceCache::matches() {
     if (found_) return *found_;
-    const LabelPlan& plan = model_->plan();
-    const QString query = folded(LabelPlan::trimBlanks(model_->proQuery()));
+    const LabelPlan& plan = labeling_->plan();
+    const QString query = folded(LabelPlan::trimBlanks(labeling_->proQuery()));
     QList<std::pair<QString, LNode>> found;
     if (!query.isEmpty())
         for (const LNode& n : plan.nodes)
-            if (model_->inReadyScope(n) && folded(n.name).contains(query))
+            if (labeling_->inReadyScope(n) && folded(n.name).contains(query))
                 found.append({plan.pathNames(n.id).join(u'/'), n});
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return NameOrder::compare(a.first, b.first) < 0;
@@ -133,8 +134,8 @@ const QList<LNode>& ChoiceCache::matches() {
 }
 
 QList<KeyedListModel::Row> ChoiceCache::rowValues(const QList<LNode>& nodes, bool withPath) const {
-    const LabelPlan& plan = model_->plan();
-    const Model::TextSet& collapsed = model_->collapsedNodes();
+    const LabelPlan& plan = labeling_->plan();
+    const LabelingFlow::TextSet& collapsed = labeling_->collapsedNodes();
     QList<KeyedListModel::Row> out;
     out.reserve(nodes.size());
     for (const LNode& n : nodes) {
@@ -159,7 +160,8 @@ QList<KeyedListModel::Row> ChoiceCache::rowValues(const QList<LNode>& nodes, boo
 
 void ChoiceCache::publish() {
     queued_ = false;
-    if (stale_ & (rowsPart | listPart)) rows_->sync(rowValues(rowsOf(model_->readyAcc()), false));
+    if (stale_ & (rowsPart | listPart))
+        rows_->sync(rowValues(rowsOf(labeling_->readyAcc()), false));
     if (stale_ & matchesPart) matches_->sync(rowValues(matches(), true));
     stale_ = 0;
 
@@ -170,7 +172,7 @@ void ChoiceCache::publish() {
                                             {QStringLiteral("messages"), it->second}});
     const Scope& s = scope();
     QVariantMap pro;
-    if (const std::optional<LNode> node = model_->proNode())
+    if (const std::optional<LNode> node = labeling_->proNode())
         pro = rows_->valuesOf(rowValues({*node}, false).front());
 
     using Self = ChoiceCache;
@@ -182,7 +184,7 @@ void ChoiceCache::publish() {
     observable::assign(this, shown_.toLabel, f.toLabel, &Self::foldersToLabelChanged);
     observable::assign(this, shown_.pending, f.pending, &Self::pendingMessagesChanged);
     observable::assign(this, shown_.newLabels, int(f.newLabels), &Self::newLabelCountChanged);
-    observable::assign(this, shown_.labelCountText, model_->labelCountText(),
+    observable::assign(this, shown_.labelCountText, labeling_->labelCountText(),
                        &Self::labelCountTextChanged);
     observable::assign(this, shown_.proNode, pro, &Self::proNodeChanged);
 }

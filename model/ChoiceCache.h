@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class Model;
+class LabelingFlow;
 
 // The derived values of the scan result, each computed once after a change of its inputs (the
 // plan, the open account, hiding labeled folders, the collapsed folders, the search text, the
@@ -50,7 +50,7 @@ public:
         qint64 messages = 0;
     };
 
-    explicit ChoiceCache(Model* model);
+    explicit ChoiceCache(LabelingFlow* labeling);
 
     // The current values, computed when an input changed since the last read.
     const Facts& facts();
@@ -102,7 +102,7 @@ private:
     void publish();
     QList<KeyedListModel::Row> rowValues(const QList<LNode>& nodes, bool withPath) const;
 
-    Model* model_;
+    LabelingFlow* labeling_;
     KeyedListModel* rows_;
     KeyedListModel* matches_;
     std::optional<Facts> facts_;

@@ -61,7 +61,7 @@ void ExportRunFlow::startExport() {
         model_.setStep(Step::exportPick);
         return;
     }
-    model_.startScan(Step::exportPick);
+    model_.scan()->startScan(Step::exportPick);
 }
 
 void ExportRunFlow::setAllExport(bool on, const QString& acc) {
@@ -94,7 +94,7 @@ std::optional<qint64> ExportRunFlow::exportShown(const ExportItem& item) const {
         return sum;
     }
     if (item.kind != QLatin1String("sent")) return std::nullopt;
-    for (const SentItem& s : model_.sentItems())
+    for (const SentItem& s : model_.scan()->sentItems())
         if (s.fid == item.fid && inExportRange(s.year)) Saturating::addTo(sum, s.count);
     return sum;
 }
@@ -130,7 +130,7 @@ QList<int> ExportRunFlow::exportYearChoices() const {
     }
     const int current = platform::clock().now().toLocalTime().date().year();
     std::optional<int> earliest;
-    for (const SentItem& s : model_.sentItems())
+    for (const SentItem& s : model_.scan()->sentItems())
         if (s.acc == acc && (!earliest || s.year < *earliest)) earliest = s.year;
     int low = earliest.value_or(current - 10);
     if (exportFrom() > 0) low = std::min(low, exportFrom());

@@ -1,5 +1,6 @@
 #include "model/Fmt.h"
 
+#include "foundation/StampReading.h"
 #include "platform/Clock.h"
 
 #include <QLocale>
@@ -8,23 +9,7 @@
 namespace Fmt {
 namespace {
 
-struct WallClock {
-    QDate date;
-    QTime time;
-};
-
-// The first 16 characters as "yyyy-MM-dd HH:mm". Date and time are read apart, as wall-clock
-// values, so a stamp inside a daylight-saving gap still reads.
-std::optional<WallClock> read(const QString& text) {
-    const QString head = text.left(16);
-    const qsizetype space = head.indexOf(u' ');
-    if (space < 0) return std::nullopt;
-    const QLocale posix = QLocale::c();
-    WallClock at{posix.toDate(head.left(space), QStringLiteral("yyyy-MM-dd")),
-                 posix.toTime(head.mid(space + 1), QStringLiteral("HH:mm"))};
-    if (!at.date.isValid() || !at.time.isValid()) return std::nullopt;
-    return at;
-}
+using StampReading::WallClock;
 
 QString clock(const QTime& time) {
     return QLocale::c().toString(time, QStringLiteral("HH:mm"));
@@ -38,7 +23,7 @@ QString monthForm(const WallClock& at) {
 } // namespace
 
 QString when(const QString& text) {
-    const std::optional<WallClock> at = read(text);
+    const std::optional<WallClock> at = StampReading::readHead(text);
     if (!at) return text;
     const QDate today = platform::clock().now().toLocalTime().date();
     if (at->date == today) return QStringLiteral("Today, ") + clock(at->time);
@@ -52,7 +37,7 @@ QString when(const QDateTime& at) {
 }
 
 QString stamp(const QString& text) {
-    const std::optional<WallClock> at = read(text);
+    const std::optional<WallClock> at = StampReading::readHead(text);
     return at ? monthForm(*at) : text;
 }
 

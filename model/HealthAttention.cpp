@@ -1,6 +1,7 @@
 #include "foundation/ByteCount.h"
 #include "foundation/ErrCode.h"
 #include "foundation/NotifyPolicy.h"
+#include "foundation/StampReading.h"
 #include "model/AttnOps.h"
 #include "model/HealthFlow.h"
 #include "model/Model.h"
@@ -107,8 +108,8 @@ void HealthFlow::buildAttention(const AttnOps& ops) {
             continue;
         }
         if (e.type != QLatin1String("warn") || !kWarnKinds.contains(e.a)) continue;
-        const QDateTime when = QDateTime::fromString(e.ts, QStringLiteral("yyyy-MM-dd HH:mm"));
-        if (!when.isValid() || when <= cutoff) continue;
+        const auto when = StampReading::read(e.ts);
+        if (!when || when->local() <= cutoff) continue;
         warnings.insert(e.a + u'|' + e.b, e);
     }
     QList<HistoryEvent> recent = warnings.values();

@@ -40,11 +40,11 @@ ExportInfo lastExportFromSettings() {
 QList<ExportInfo> withShownAdded(QList<ExportInfo> fromHistory, const QList<ExportInfo>& shown,
                                  const QString& lastRoot) {
     const QStringList added = AddedExports::roots();
-    QSet<QString> taken{AddedExports::norm(lastRoot)};
+    QSet<QString> taken{ExportLocations::normalize(lastRoot)};
     for (const ExportInfo& e : fromHistory)
-        taken.insert(AddedExports::norm(e.root));
+        taken.insert(ExportLocations::normalize(e.root));
     for (const ExportInfo& e : shown) {
-        const QString root = AddedExports::norm(e.root);
+        const QString root = ExportLocations::normalize(e.root);
         if (!added.contains(root) || taken.contains(root)) continue;
         taken.insert(root);
         fromHistory.append(e);

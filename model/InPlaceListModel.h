@@ -1,12 +1,14 @@
 #pragma once
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
-#include <QStringList>
+#include <QSet>
+#include <QString>
 
-// A list model whose rows are brought to a new list in place: rows whose key is gone are
-// removed, new ones inserted, the rest moved into the new order and reported when they changed,
-// so a view keeps its delegates and scroll position. Meant for short lists (it searches
-// linearly).
+// A list model whose rows are brought to a new list in place: runs of rows whose key is gone are
+// removed, runs of new ones inserted, the rest moved into the new order and runs of changed rows
+// reported, so a view keeps its delegates and scroll position. Never a reset. Rows that keep
+// their order cost one step each; a row moved further searches for its old place.
 class InPlaceListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -22,35 +24,81 @@ protected:
     template <typename Row, typename KeyOf>
     void syncRows(QList<Row>& rows, const QList<Row>& next, KeyOf keyOf) {
         const qsizetype before = rows.size();
-        QStringList nextKeys;
-        for (const Row& row : next)
-            nextKeys << keyOf(row);
-        for (qsizetype i = rows.size() - 1; i >= 0; --i) {
-            if (nextKeys.contains(keyOf(rows[i]))) continue;
-            beginRemoveRows({}, int(i), int(i));
-            rows.removeAt(i);
-            endRemoveRows();
-        }
-        for (qsizetype i = 0; i < next.size(); ++i) {
-            qsizetype at = i;
-            while (at < rows.size() && keyOf(rows[at]) != nextKeys[i])
-                ++at;
-            if (at == rows.size()) {
-                beginInsertRows({}, int(i), int(i));
-                rows.insert(i, next[i]);
+        removeGone(rows, next, keyOf);
+        // How often each key is still held by the rows from the current place on.
+        QHash<QString, qsizetype> unmatched;
+        unmatched.reserve(rows.size());
+        for (const Row& row : rows)
+            ++unmatched[keyOf(row)];
+        const auto held = [&](const Row& row) { return unmatched.value(keyOf(row)) > 0; };
+        qsizetype changedFrom = -1;
+        const auto flushChanged = [&](qsizetype end) {
+            if (changedFrom < 0) return;
+            emit dataChanged(index(int(changedFrom)), index(int(end - 1)));
+            changedFrom = -1;
+        };
+        for (qsizetype i = 0; i < next.size();) {
+            if (!held(next[i])) {
+                flushChanged(i);
+                qsizetype end = i + 1;
+                while (end < next.size() && !held(next[end]))
+                    ++end;
+                beginInsertRows({}, int(i), int(end - 1));
+                for (qsizetype k = i; k < end; ++k)
+                    rows.insert(k, next[k]);
                 endInsertRows();
+                i = end;
                 continue;
             }
+            const QString key = keyOf(next[i]);
+            --unmatched[key];
+            qsizetype at = i;
+            while (keyOf(rows[at]) != key)
+                ++at;
             if (at != i) {
+                flushChanged(i);
                 beginMoveRows({}, int(at), int(at), {}, int(i));
                 rows.move(at, i);
                 endMoveRows();
             }
-            if (!(rows[i] == next[i])) {
+            if (rows[i] == next[i]) {
+                flushChanged(i);
+            } else {
                 rows[i] = next[i];
-                emit dataChanged(index(int(i)), index(int(i)));
+                if (changedFrom < 0) changedFrom = i;
             }
+            ++i;
+        }
+        flushChanged(next.size());
+        // Rows left over from a key the old list held more often than the new one.
+        if (rows.size() > next.size()) {
+            beginRemoveRows({}, int(next.size()), int(rows.size() - 1));
+            rows.remove(next.size(), rows.size() - next.size());
+            endRemoveRows();
         }
         if (rows.size() != before) emit countChanged();
+    }
+
+private:
+    // Removes each run of rows whose key `next` lacks, last run first.
+    template <typename Row, typename KeyOf>
+    void removeGone(QList<Row>& rows, const QList<Row>& next, KeyOf keyOf) {
+        QSet<QString> keep;
+        keep.reserve(next.size());
+        for (const Row& row : next)
+            keep.insert(keyOf(row));
+        for (qsizetype last = rows.size() - 1; last >= 0;) {
+            if (keep.contains(keyOf(rows[last]))) {
+                --last;
+                continue;
+            }
+            qsizetype first = last;
+            while (first > 0 && !keep.contains(keyOf(rows[first - 1])))
+                --first;
+            beginRemoveRows({}, int(first), int(last));
+            rows.remove(first, last - first + 1);
+            endRemoveRows();
+            last = first - 1;
+        }
     }
 };

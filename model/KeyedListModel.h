@@ -1,18 +1,17 @@
 #pragma once
-#include <QAbstractListModel>
+#include "model/InPlaceListModel.h"
+
 #include <QByteArrayList>
 #include <QList>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
-// A list model of rows that each carry a unique key and one value per role. `sync` turns the
-// current rows into new ones in place: rows whose key is gone are removed, new keys are inserted
-// and rows whose values differ are reported changed, so a view keeps its delegates, selection and
-// scroll position. Only when the kept rows change their order is the model reset.
-class KeyedListModel : public QAbstractListModel {
+// A list model of rows that each carry a key and one value per role. `sync` brings the current
+// rows to new ones in place (see InPlaceListModel), so a view keeps its delegates, selection and
+// scroll position.
+class KeyedListModel : public InPlaceListModel {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     struct Row {
@@ -26,7 +25,6 @@ public:
 
     void sync(const QList<Row>& rows);
     const QList<Row>& rows() const { return rows_; }
-    int count() const { return int(rows_.size()); }
     // A row's values by role name.
     QVariantMap valuesOf(const Row& row) const;
 
@@ -34,14 +32,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-signals:
-    void countChanged();
-
 private:
-    void removeGone(const QList<Row>& rows);
-    bool keepsOrder(const QList<Row>& rows) const;
-    void insertAndUpdate(const QList<Row>& rows);
-
     QByteArrayList roles_;
     QList<Row> rows_;
 };

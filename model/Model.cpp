@@ -1,16 +1,20 @@
 #include "model/Model.h"
 
 #include "foundation/State.h"
+#include "freespace/RestoreActivity.h"
+#include "model/ModelBusy.h"
 
 Model::Model(QObject* parent)
     : QObject(parent), cleanup_(new CleanupModel(this)), health_(new HealthFlow(*this)),
       exports_(new KnownExports(*this)), exportRun_(new ExportRunFlow(*this)),
-      automation_(new AutomationFlow(*this)) {
+      automation_(new AutomationFlow(*this)), scan_(new ScanFlow(*this)),
+      labeling_(new LabelingFlow(*this)) {
     showYearOptions_ = State::get(QStringLiteral("scanOptions")) == QLatin1String("1");
     mode_ = appModeFromRaw(State::get(QStringLiteral("mode"))).value_or(AppMode::standard);
     modeUnlocked_ = State::get(QStringLiteral("modeUnlocked")) == QLatin1String("1");
 
     deriveSignals();
+    linkRestore(*this);
 }
 
 void Model::deriveSignals() {
@@ -22,9 +26,7 @@ void Model::deriveSignals() {
         connect(this, input, this, &Model::isBusyChanged);
     for (auto input : {qOverload<>(&Model::stepChanged), &Model::tabChanged})
         connect(this, input, this, &Model::activeTabChanged);
-    for (auto input : {&Model::sentItemsChanged, &Model::folderItemsChanged})
-        connect(this, input, this, &Model::accountsChanged);
-    connect(this, &Model::simulatingChanged, this, &Model::workingChanged);
+    connect(labeling_, &LabelingFlow::simulatingChanged, this, &Model::workingChanged);
     connect(exportRun_, &ExportRunFlow::estimatingChanged, this, &Model::workingChanged);
     for (auto input : {&AutomationFlow::labelBusyChanged, &AutomationFlow::recoveringChanged})
         connect(automation_, input, this, &Model::workingChanged);
@@ -49,4 +51,9 @@ void Model::cancelRun() {
 void Model::cancelAll() {
     cancelRun();
     Engine::cancelSync();
+    RestoreActivity::stopAll(); // each restore stops before its next batch
+}
+
+void Model::guardSleep() {
+    Engine::sleepGuard();
 }

@@ -27,9 +27,11 @@
 #include "model/HealthFlow.h"
 #include "model/KnownExports.h"
 #include "model/LabelPlan.h"
+#include "model/LabelingFlow.h"
 #include "model/LabelingStatus.h"
 #include "model/NavTypes.h"
 #include "model/Observable.h"
+#include "model/ScanFlow.h"
 #include "model/SpaceNote.h"
 #include "model/Timers.h"
 #include "model/TrialAnswers.h"
@@ -86,6 +88,12 @@ public:
     // Automatic labeling and label management.
     Q_PROPERTY(AutomationFlow* automation READ automation CONSTANT)
     AutomationFlow* automation() const { return automation_; }
+    // The scan, its account choice and the folder lists it leaves.
+    Q_PROPERTY(ScanFlow* scan READ scan CONSTANT)
+    ScanFlow* scan() const { return scan_; }
+    // The label plan and its choice, previews, trial runs and applying labels.
+    Q_PROPERTY(LabelingFlow* labeling READ labeling CONSTANT)
+    LabelingFlow* labeling() const { return labeling_; }
 
 private:
     CleanupModel* cleanup_;
@@ -93,62 +101,27 @@ private:
     KnownExports* exports_;
     ExportRunFlow* exportRun_;
     AutomationFlow* automation_;
+    ScanFlow* scan_;
+    LabelingFlow* labeling_;
 
 public:
     DOVANE_PROPERTY(bool, restoring, setRestoring, false)
     // Every assignment, also of the same value, runs the step observer.
     DOVANE_PROPERTY_OWN_SETTER(Step, step, setStep, Step::home)
 
-    // ---- Scanning and labeling ----
-    DOVANE_PROPERTY(QList<SentItem>, sentItems, setSentItems, {})
-    DOVANE_PROPERTY(QList<FolderItem>, folderItems, setFolderItems, {})
-    DOVANE_PROPERTY(QList<UndatedSent>, undatedSent, setUndatedSent, {})
-    DOVANE_PROPERTY(QString, activeAcc, setActiveAcc, {})
-
     // ---- Progress, notices and errors ----
     DOVANE_PROPERTY(OptionalNumber, progress, setProgress, std::nullopt) // none: unknown
     DOVANE_PROPERTY(QString, progressLabel, setProgressLabel, {})
     DOVANE_PROPERTY(QString, phaseText, setPhaseText, {})
 
-    // ---- Result of the last labeling run ----
-    DOVANE_PROPERTY(QStringList, results, setResults, {})
-    DOVANE_PROPERTY(QList<ApplyResult>, resultRows, setResultRows, {})
-    DOVANE_PROPERTY(QStringList, resultAccounts, setResultAccounts, {})
-    DOVANE_PROPERTY(int, labelled, setLabelled, 0)
-    DOVANE_PROPERTY(int, errorCount, setErrorCount, 0)
     DOVANE_PROPERTY(OptionalText, message, setMessage, std::nullopt)
     DOVANE_PROPERTY(OptionalText, errorText, setErrorText, std::nullopt)
 
-    // ---- Account choice ----
-    DOVANE_PROPERTY(QStringList, pickNames, setPickNames, {})
-    DOVANE_PROPERTY(TextSet, pickSelected, setPickSelected, {})
-
     // ---- Paused export, working-step jobs ----
-    DOVANE_PROPERTY(bool, simulating, setSimulating, false)
-    DOVANE_PROPERTY(std::optional<SimResult>, simResult, setSimResult, std::nullopt)
-    DOVANE_PROPERTY(TextMap, accountTypes, setAccountTypes, {})
     DOVANE_PROPERTY(HomePage, homePage, setHomePage, HomePage::main)
 
     // ---- Navigation and window shell ----
     DOVANE_PROPERTY(NavTab, tab, setTab, NavTab::scan)
-
-    // ---- Label-choice screen and automation tab ----
-    DOVANE_PROPERTY(OptionalText, expandedNode, setExpandedNode, std::nullopt)
-    DOVANE_PROPERTY(Previews, previews, setPreviews, {})
-    DOVANE_PROPERTY(TextSet, previewLoading, setPreviewLoading, {})
-    DOVANE_PROPERTY(TextSet, previewFailed, setPreviewFailed, {})
-    DOVANE_PROPERTY(OptionalText, proSelected, setProSelected, std::nullopt)
-    DOVANE_PROPERTY(ProTab, proTab, setProTab, ProTab::preview)
-    DOVANE_PROPERTY(QString, proQuery, setProQuery, {})
-    DOVANE_PROPERTY(LabelPlan, plan, setPlan, {})
-    DOVANE_PROPERTY(bool, hideLabeled, setHideLabeled, false)
-    DOVANE_PROPERTY(TextSet, collapsedNodes, setCollapsedNodes, {})
-    DOVANE_PROPERTY(OptionalText, menuFor, setMenuFor, std::nullopt)
-    DOVANE_PROPERTY(bool, addingLabel, setAddingLabel, false)
-    DOVANE_PROPERTY(QString, draftLabel, setDraftLabel, {})
-    DOVANE_PROPERTY(OptionalText, drawerFor, setDrawerFor, std::nullopt)
-    DOVANE_PROPERTY(bool, confirmingApply, setConfirmingApply, false)
-    DOVANE_PROPERTY(QString, readyAcc, setReadyAcc, {})
 
     // ---- About and history tabs, export page ----
     DOVANE_PROPERTY(AboutSection, aboutSection, setAboutSection, AboutSection::dovane)
@@ -163,31 +136,21 @@ public:
     DOVANE_PROPERTY(bool, modeUnlocked, setModeUnlocked, false)
     DOVANE_PROPERTY(OptionalText, toast, setToast, std::nullopt)
     DOVANE_PROPERTY(double, titlebarInset, setTitlebarInset, 32)
-public:
-    QUuid toastId = QUuid::createUuid(); // the toast on screen
 
     // ---- History and pro panels ----
     DOVANE_PROPERTY(int, histFilter, setHistFilter, 0)
     DOVANE_PROPERTY(QString, proHistId, setProHistId, {})
     DOVANE_PROPERTY(QString, proExportRoot, setProExportRoot, {})
 
-    // ---- Bookkeeping ----
-public:
-    std::unique_ptr<Ticker> timer; // the progress poll
-    Step afterScan = Step::ready;  // the step shown when a scan ends
-
     // ---- Derived values; each announced when one of its inputs changed ----
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
     Q_PROPERTY(bool workingCancelable READ workingCancelable NOTIFY workingChanged)
     Q_PROPERTY(NavTab activeTab READ activeTab NOTIFY activeTabChanged)
-    Q_PROPERTY(QStringList accounts READ accounts NOTIFY accountsChanged)
     Q_PROPERTY(QString workingTitle READ workingTitle NOTIFY workingChanged)
     Q_PROPERTY(QString workingNote READ workingNote NOTIFY workingChanged)
 
 public:
     // ---- Step machine, tabs and modes ----
-    void stepChanged(Step step);               // notifications of the new step
-    void yearsStepChanged(Step old, Step now); // year counts follow the export choice
     bool isBusy() const;
     bool cleanupBlocks(); // true, with errorText set, while free space works
     bool workingCancelable() const;
@@ -222,7 +185,6 @@ public:
                                   bool check = true) const;
     Q_INVOKABLE QString accLabel(const QString& account) const;
     QStringList unique(const QStringList& list) const;
-    QStringList accounts() const;
     QString workingTitle() const;
     QString workingNote() const;
     Q_INVOKABLE QString histKindTitle(int kind) const;
@@ -232,6 +194,7 @@ public:
     void startPolling();
     void stopPolling();
     void pollProgress();
+    bool polling() const { return poll_ != nullptr; }
 
     // ---- Size estimate and space note ----
     // The text of a refused export, its code noted in the code log.
@@ -242,93 +205,34 @@ public:
     // orphaned engine, status, paused-export recovery, orphan search, health, watchers. The
     // creator calls it once, right after constructing the model. It returns at once: the
     // orphaned engine is stopped off the main thread and the steps after it run when that is
-    // done, then `startedUp` is set.
+    // done, then `startedUp` is true.
     void startUp();
-    void continueStartUp();
-    bool startedUp = false;
-
-    // ---- Scan run, scan file and label plan ----
-    // Reads the accounts, lets the user choose when there are two or more, scans them and
-    // shows `then` after a successful scan.
-    // Virtual so the flows that start a scan can be tested without one.
-    Q_INVOKABLE virtual void startScan(Step then = Step::ready);
-    Q_INVOKABLE void confirmPick();
-    void runScanEngine();
-    void loadScan();
-    void buildPlan(const QList<QStringList>& parsed, const QList<ConfigRow>& cfg);
-    QStringList readyAccounts() const; // the plan's accounts, in order of first appearance
-    // The role rank of a config row's folder, from scan.tsv looked at no more than once a
-    // second; 2 for a sent-folder row, 9 when unknown. Main thread only.
-    static int roleRank(const ConfigRow& row);
-    static QDateTime roleStamp(); // the scan file's date the ranks come from
-
-    // ---- Trial runs and folder previews ----
-    Q_INVOKABLE void startSimulation();
-    Q_INVOKABLE void startAutomationSimulation(bool preview = false);
-    Q_INVOKABLE void loadPreview(const QString& id); // a folder of the plan
-    QString simLineText(const TrialAnswers::SimFolder& folder) const;
-
-    // ---- Scan result choice ----
-    // The derived values below come from `choice`, which keeps each one until an input changes,
-    // and publishes them to the screens as properties and list models.
-    Q_PROPERTY(ChoiceCache* choice READ choice CONSTANT)
-    ChoiceCache* choice() const { return choice_; }
-    bool inReadyScope(const LNode& node) const; // readyAcc empty, or the folder's account
-    QList<LNode> readyRows(const QString& acc) const;
-    int labeledFolderCount() const;
-    int readyFolderCount() const;
-    qint64 readyMessageTotal() const;
-    int accFolderCount(const QString& acc) const;
-    qint64 accMessageTotal(const QString& acc) const;
-    int foldersToLabel() const;
-    QString labelCountText() const;
-    std::optional<LNode> proNode() const;
-    QList<LNode> proMatches() const; // at most 200
-    Q_INVOKABLE void toggleAccount(const QString& acc);
-    Q_INVOKABLE void toggleCollapse(const QString& id);
-    Q_INVOKABLE void openMenu(const QString& id);
-    Q_INVOKABLE void closeMenu();
-    Q_INVOKABLE void pickLabel(const QString& id, const QString& label);
-    Q_INVOKABLE void commitDraft(const QString& id);
-    Q_INVOKABLE void toggleDrawer(const QString& id);
-    Q_INVOKABLE void rowTap(const QString& id);
-    Q_INVOKABLE void proGo(const QString& id);
-    Q_INVOKABLE void askApplyLabels();
-    // Marks a folder for labeling by year, or unmarks it; a folder that may not be labeled by
-    // year stays as it is.
-    Q_INVOKABLE void toggleYears(const QString& id);
-    // Forgets the last dry run's result.
-    Q_INVOKABLE void dismissSimResult();
-
-private:
-    ChoiceCache* choice_ = new ChoiceCache(this);
-
-public:
-    // ---- Applying labels ----
-    Q_INVOKABLE void applyLabels();
-    void runApplyEngine();
-    void readApplyAnswer(const QString& answer);
-    void afterCancel();
-    // The unexpected-reply text for an answer with no "OK" line and no result line: an engine
-    // that died without a word must not read as a run that labeled nothing.
-    std::optional<QString> silentFailure(const QString& answer, bool anyResultLine);
+    bool startedUp() const { return startedUp_; }
 
     // Stops the running engine; its run then answers "CANCELLED". The Stop buttons cancel work
     // through it.
     Q_INVOKABLE void cancelRun();
     // Quitting: stops the running engine and asks every blocking one to end.
     void cancelAll();
+    // Once the window shows: blocking engines are frozen while the computer sleeps.
+    void guardSleep();
 
 signals:
     void changed();
     void isBusyChanged();
     void activeTabChanged();
-    void accountsChanged();
     void workingChanged(); // the working step's title, note or cancel button
 
 private:
-    void deriveSignals();
+    friend class Flow; // the flows run the model's one engine
 
-public:
-    Engine engine_; // the one asynchronous engine runner
+    void deriveSignals();
+    void stepChanged(Step step);               // notifications of the new step
+    void yearsStepChanged(Step old, Step now); // year counts follow the export choice
+    void continueStartUp();
+
+    Engine engine_;                       // the one asynchronous engine runner
+    std::unique_ptr<Ticker> poll_;        // the progress poll
+    QUuid toastId_ = QUuid::createUuid(); // the toast on screen
+    bool startedUp_ = false;
 };

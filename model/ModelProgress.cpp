@@ -15,19 +15,18 @@ void Model::startPolling() {
     stopPolling();
     // A progress file left by an earlier run must never show through.
     QFile::remove(Paths::progress());
-    timer = timers().every(pollMs, this, [this] {
-        pollProgress();
-        exportRun()->guardDisk();
-    });
+    poll_ = timers().every(pollMs, this, [this] { pollProgress(); });
 }
 
 void Model::stopPolling() {
-    if (timer) timer->stop();
-    timer.reset();
+    if (poll_) poll_->stop();
+    poll_.reset();
 }
 
 void Model::pollProgress() {
     if (exportRun()->yearsReading()) exportRun()->mergeYearsOutput();
+    // Before the file is read, so a tick whose progress cannot be read still guards the disk.
+    exportRun()->guardDisk();
     const auto text = Tables::readUtf8(Paths::progress());
     if (!text) return;
     const QStringList fields = text->trimmed().split(u'\t');

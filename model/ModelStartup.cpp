@@ -20,6 +20,6 @@ void Model::continueStartUp() {
 
         exports_->watchVolumes();
         health_->watchDisk();
-        startedUp = true;
+        startedUp_ = true;
     });
 }

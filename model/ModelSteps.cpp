@@ -2,6 +2,7 @@
 
 #include "foundation/Notifier.h"
 #include "foundation/State.h"
+#include "model/ModelBusy.h"
 
 void Model::setStep(const Step& value) {
     const Step old = step_;
@@ -37,15 +38,7 @@ void Model::stepChanged(Step now) {
 }
 
 bool Model::isBusy() const {
-    switch (step()) {
-    case Step::scanning:
-    case Step::applying:
-    case Step::exporting:
-    case Step::working:
-        return true;
-    default:
-        return cleanup_->working() || restoring();
-    }
+    return busyBesidesRestore(*this) || restoring();
 }
 
 bool Model::cleanupBlocks() {
@@ -55,7 +48,7 @@ bool Model::cleanupBlocks() {
 }
 
 bool Model::workingCancelable() const {
-    return simulating() || exportRun()->estimating();
+    return labeling_->simulating() || exportRun()->estimating();
 }
 
 NavTab Model::activeTab() const {
@@ -84,10 +77,10 @@ void Model::goTab(NavTab to) {
     if (cleanup_->working()) return;
     if (to != tab()) setMessage(std::nullopt);
     if (step() == Step::ready) {
-        setMenuFor(std::nullopt);
-        setDrawerFor(std::nullopt);
-        setExpandedNode(std::nullopt);
-        setPreviews({});
+        labeling_->setMenuFor(std::nullopt);
+        labeling_->setDrawerFor(std::nullopt);
+        labeling_->setExpandedNode(std::nullopt);
+        labeling_->setPreviews({});
         setStep(Step::home);
     }
     setHomePage(HomePage::main);

@@ -1,6 +1,7 @@
 #include "model/Model.h"
 
 #include "export/Destinations.h"
+#include "foundation/StampReading.h"
 #include "platform/Clock.h"
 #include "platform/HomeFolder.h"
 
@@ -8,7 +9,6 @@
 
 namespace {
 
-const QString stampPattern = QStringLiteral("yyyy-MM-dd HH:mm");
 // The engine's name for the account of the local folders.
 const QString localAccount = QStringLiteral("Pe acest Mac");
 
@@ -37,9 +37,9 @@ QString Model::countText(qint64 n) const {
 }
 
 std::optional<QDateTime> Model::stampDate(const QString& stamp) const {
-    const QDateTime date = QDateTime::fromString(stamp, stampPattern);
-    if (!date.isValid()) return std::nullopt;
-    return date;
+    const auto at = StampReading::read(stamp);
+    if (!at) return std::nullopt;
+    return at->local();
 }
 
 QString Model::shortDate(const QString& stamp) const {
@@ -89,25 +89,16 @@ QStringList Model::unique(const QStringList& list) const {
     return out;
 }
 
-QStringList Model::accounts() const {
-    QStringList all;
-    for (const SentItem& item : sentItems())
-        all.append(item.acc);
-    for (const FolderItem& item : folderItems())
-        all.append(item.acc);
-    return unique(all);
-}
-
 QString Model::workingTitle() const {
     if (automation()->labelBusy()) return *automation()->labelBusy();
-    if (simulating()) return t(QStringLiteral("sim.running"));
+    if (labeling_->simulating()) return t(QStringLiteral("sim.running"));
     if (exportRun()->estimating()) return t(QStringLiteral("exp.est.running"));
     if (automation()->recovering()) return t(QStringLiteral("rec.running"));
     return t(QStringLiteral("mark.running"));
 }
 
 QString Model::workingNote() const {
-    if (simulating()) return t(QStringLiteral("sim.note"));
+    if (labeling_->simulating()) return t(QStringLiteral("sim.note"));
     if (exportRun()->estimating()) return t(QStringLiteral("exp.est.note"));
     return t(QStringLiteral("apply.noteUndo"));
 }

@@ -10,9 +10,9 @@ void Model::showToast(const QString& text) {
     setToast(text);
     platform::accessibility().announce(text);
     const QUuid id = QUuid::createUuid();
-    toastId = id;
+    toastId_ = id;
     // Only the newest toast's timer clears it, so a newer toast keeps its full time.
     timers().after(toastMs, this, [this, id] {
-        if (toastId == id) setToast(std::nullopt);
+        if (toastId_ == id) setToast(std::nullopt);
     });
 }

@@ -3,6 +3,8 @@
 #include "foundation/TableReading.h"
 #include "standin/MailboxRoot.h"
 
+#include <QSaveFile>
+
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -82,9 +84,16 @@ void faultStep() {
     const qint64 step = done++;
     const Faults& f = faults();
     if (f.crashAfter && step >= *f.crashAfter) ::raise(SIGKILL);
-    if (f.hangAfter && step >= *f.hangAfter)
+    if (f.hangAfter && step >= *f.hangAfter) {
+        // Tells a waiting test that this run stopped here, and which process it is.
+        QSaveFile mark(mailboxRoot() + QStringLiteral("standin-hung.txt"));
+        if (mark.open(QIODevice::WriteOnly)) {
+            mark.write(QByteArray::number(qint64(::getpid())) + '\n');
+            mark.commit();
+        }
         for (;;)
             ::pause();
+    }
     static const qint64 delay = f.number(QStringLiteral("step-delay"));
     if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
 }

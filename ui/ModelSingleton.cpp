@@ -1,5 +1,7 @@
 #include "ui/ModelSingleton.h"
 
+#include "ui/RefusedNetwork.h"
+
 #include <QQmlEngine>
 
 namespace {
@@ -19,6 +21,7 @@ namespace Ui {
 
 void provideModel(QQmlEngine& engine, Model& model) {
     engine.setProperty(kModelProperty, QVariant::fromValue(static_cast<QObject*>(&model)));
+    refuseNetwork(engine);
 }
 
 } // namespace Ui

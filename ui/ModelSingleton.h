@@ -20,7 +20,8 @@ public:
 
 namespace Ui {
 
-// Makes `model` the singleton `Model` of `engine`; it must outlive what the engine loads.
+// Makes `model` the singleton `Model` of `engine`; it must outlive what the engine loads. The
+// engine's network refuses every request.
 void provideModel(QQmlEngine& engine, Model& model);
 
 } // namespace Ui
@@ -49,6 +50,16 @@ struct ExportRunFlowType {
 struct AutomationFlowType {
     Q_GADGET
     QML_FOREIGN(AutomationFlow)
+    QML_ANONYMOUS
+};
+struct ScanFlowType {
+    Q_GADGET
+    QML_FOREIGN(ScanFlow)
+    QML_ANONYMOUS
+};
+struct LabelingFlowType {
+    Q_GADGET
+    QML_FOREIGN(LabelingFlow)
     QML_ANONYMOUS
 };
 struct ChoiceCacheType {

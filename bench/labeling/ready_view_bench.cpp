@@ -90,9 +90,9 @@ struct Fixture {
     Fixture() {
         qputenv("DOVANE_HOME", home.path().toUtf8());
         model = std::make_unique<Model>();
-        model->setPlan(bigPlan(folderCount()));
-        model->setCollapsedNodes({});
-        model->setReadyAcc(QStringLiteral("ana@example.org"));
+        model->labeling()->setPlan(bigPlan(folderCount()));
+        model->labeling()->setCollapsedNodes({});
+        model->labeling()->setReadyAcc(QStringLiteral("ana@example.org"));
         QCoreApplication::processEvents(); // the listed rows
         screen = std::make_unique<Screen>(*model);
     }
@@ -107,7 +107,7 @@ void FirstPicture(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["rows"] = double(f.model->choice()->rowsModel()->count());
+    state.counters["rows"] = double(f.model->labeling()->choice()->rowsModel()->count());
 }
 BENCHMARK(FirstPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -141,7 +141,7 @@ void ScrollTopToBottom(benchmark::State& state) {
     state.counters["frames"] = double(frames);
     state.counters["frame_ms_mean"] = frames ? total / double(frames) : 0;
     state.counters["frame_ms_max"] = longest;
-    state.counters["rows"] = double(f.model->choice()->rowsModel()->count());
+    state.counters["rows"] = double(f.model->labeling()->choice()->rowsModel()->count());
 }
 BENCHMARK(ScrollTopToBottom)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -91,9 +91,9 @@ void loadOpenPlan(Model& model, const QTemporaryDir& home) {
     file.open(QIODevice::WriteOnly);
     file.write(scanText(folderCount()));
     file.close();
-    model.buildPlan(ScanFile::ordered(ScanFile::read(path)), {});
-    model.setCollapsedNodes({});
-    model.setReadyAcc(QStringLiteral("account0@example.org"));
+    model.labeling()->buildPlan(ScanFile::ordered(ScanFile::read(path)), {});
+    model.labeling()->setCollapsedNodes({});
+    model.labeling()->setReadyAcc(QStringLiteral("account0@example.org"));
 }
 
 // The rows of one account (5,000 folders, every level open) read after a change of the plan:
@@ -106,8 +106,9 @@ void ReadyRowsAfterAChange(benchmark::State& state) {
     qsizetype shown = 0;
     int round = 0;
     for (auto _ : state) {
-        model.pickLabel(QStringLiteral("3"), QStringLiteral("Changed %1").arg(++round % 2));
-        shown = model.readyRows(QStringLiteral("account0@example.org")).size();
+        model.labeling()->pickLabel(QStringLiteral("3"),
+                                    QStringLiteral("Changed %1").arg(++round % 2));
+        shown = model.labeling()->readyRows(QStringLiteral("account0@example.org")).size();
     }
     state.counters["rows"] = double(shown);
 }
@@ -123,10 +124,11 @@ void ListedRowsAfterAChange(benchmark::State& state) {
     QCoreApplication::processEvents();
     int round = 0;
     for (auto _ : state) {
-        model.pickLabel(QStringLiteral("3"), QStringLiteral("Changed %1").arg(++round % 2));
+        model.labeling()->pickLabel(QStringLiteral("3"),
+                                    QStringLiteral("Changed %1").arg(++round % 2));
         QCoreApplication::processEvents();
     }
-    state.counters["rows"] = double(model.choice()->rowsModel()->count());
+    state.counters["rows"] = double(model.labeling()->choice()->rowsModel()->count());
 }
 BENCHMARK(ListedRowsAfterAChange)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -62,7 +62,7 @@ public:
         return OutlookGateway::existsBatch(ids);
     }
 
-    QSet<QString> presentIdentities(const QList<Cleanup::LedgerRow>& rows) override {
+    std::optional<QSet<QString>> presentIdentities(const QList<Cleanup::LedgerRow>& rows) override {
         QSet<QString> folders, out;
         for (const Cleanup::LedgerRow& row : rows)
             folders.insert(row.meta.folderID);

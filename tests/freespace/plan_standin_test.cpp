@@ -11,7 +11,7 @@ using Cleanup::Reason;
 
 namespace {
 
-const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+using mailbox_fixture::kSpring;
 
 using PlanStandInExport = StandInExport;
 

@@ -23,48 +23,9 @@ using testing_support::baseDir;
 
 namespace {
 
-const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+using mailbox_fixture::kSpring;
 
-class RemovalStandIn : public StandInExport {
-protected:
-    // The stand-in's mailbox as the invariants see it.
-    static crash::Mailbox mailbox() {
-        const Mailbox box(fx::root());
-        crash::Mailbox out;
-        for (const Mailbox::Folder& f : box.folders())
-            for (const QString& id : box.messagesIn(f.id)) {
-                FakeMailClient::Message m;
-                m.meta.outlookID = id;
-                m.meta.folderID = f.id;
-                m.meta.messageID = Exporter::inspectDetail(box.filePath(id)).messageID;
-                m.meta.subject = box.message(id)->base;
-                m.content = testing_support::readFile(box.filePath(id));
-                m.trashed = f.parentId.isEmpty() && f.name() == Mailbox::kDeleted;
-                out.insert(id, m);
-            }
-        return out;
-    }
-    static int inDeletedItems() {
-        return int(QDir(fx::root() + "/work/.Deleted Items/cur").entryList(QDir::Files).size());
-    }
-    static QStringList statuses(const QString& root) {
-        QStringList out;
-        for (const Cleanup::LedgerRow& row : Cleanup::latest(Cleanup::readLedger(root)))
-            out.append(Cleanup::statusText(row.status));
-        out.sort();
-        return out;
-    }
-    // Ends the engine named by run.lock and waits until it is gone.
-    static bool killEngine() {
-        const std::optional<QStringList> lock = RunLock::fields(Paths::runLock());
-        const std::optional<qint32> pid = lock ? RunLock::pid(lock->value(0)) : std::nullopt;
-        if (!pid || *pid <= 0 || ::kill(*pid, SIGKILL) != 0) return false;
-        QDeadlineTimer deadline(30000);
-        while (::kill(*pid, 0) == 0 && !deadline.hasExpired())
-            QThread::msleep(20);
-        return deadline.remainingTime() != 0;
-    }
-};
+class RemovalStandIn : public StandInExport {};
 
 TEST_F(RemovalStandIn, KilledInTheMiddleOfTheRemovalThenRecovered) {
     for (int i = 0; i < 8; ++i)
@@ -72,7 +33,7 @@ TEST_F(RemovalStandIn, KilledInTheMiddleOfTheRemovalThenRecovered) {
     learnIds();
     const QString dest = exportFolders({"work/Inbox"});
     ASSERT_FALSE(dest.isEmpty());
-    const crash::Mailbox original = mailbox();
+    const crash::Mailbox original = standInMailbox();
     const QList<Cleanup::Candidate> candidates =
         Cleanup::plan(dest, {false, false, 0}, QDateTime::currentDateTime(), true).eligible;
     ASSERT_EQ(candidates.size(), 8);
@@ -102,7 +63,8 @@ TEST_F(RemovalStandIn, KilledInTheMiddleOfTheRemovalThenRecovered) {
     EXPECT_FALSE(Cleanup::needsRecovery(dest));
     EXPECT_EQ(statuses(dest), (QStringList{"deleted", "deleted", "deleted", "failed", "failed",
                                            "failed", "failed", "failed"}));
-    EXPECT_EQ(crash::afterRemoval({dest}, original, engine, mailbox, violations), QStringList());
+    EXPECT_EQ(crash::afterRemoval({dest}, original, engine, standInMailbox, violations),
+              QStringList());
 
     // A later run removes the rest.
     const QList<Cleanup::Candidate> rest =
@@ -114,7 +76,8 @@ TEST_F(RemovalStandIn, KilledInTheMiddleOfTheRemovalThenRecovered) {
     EXPECT_EQ(std::get<Cleanup::Outcome>(e).deleted, 5);
     EXPECT_EQ(inDeletedItems(), 8);
     EXPECT_EQ(statuses(dest), QStringList(8, "deleted"));
-    EXPECT_EQ(crash::afterRemoval({dest}, original, engine, mailbox, violations), QStringList());
+    EXPECT_EQ(crash::afterRemoval({dest}, original, engine, standInMailbox, violations),
+              QStringList());
 }
 
 } // namespace

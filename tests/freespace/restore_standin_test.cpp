@@ -16,7 +16,7 @@ using Cleanup::Status;
 
 namespace {
 
-const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+using mailbox_fixture::kSpring;
 
 class RestoreStandIn : public StandInExport {
 protected:

@@ -30,8 +30,11 @@ public:
     QList<QStringList> moved, asked, imported; // paths per call
     std::function<QHash<QString, QString>(const QList<LedgerRow>&)> moveBackAnswer;
 
-    QSet<QString> presentIdentities(const QList<LedgerRow>& rows) override {
+    bool answersPresence = true;
+
+    std::optional<QSet<QString>> presentIdentities(const QList<LedgerRow>& rows) override {
         asked.append(paths(rows));
+        if (!answersPresence) return std::nullopt;
         return client_.presentIdentities(rows);
     }
     QHash<QString, QString> importMessages(const QList<Cleanup::ImportItem>& items) override {
@@ -146,6 +149,33 @@ TEST_F(RestoreTest, ProcessingOrderIsAccountFolderThenGiven) {
     for (const Cleanup::Meta& m : metas) {
         EXPECT_EQ(stateOf(m), Status::restored) << m.path.toStdString();
         EXPECT_EQ(copiesOf(m), 1) << m.path.toStdString();
+    }
+}
+
+TEST_F(RestoreTest, WithoutAnAnswerAboutWhatIsBackNothingIsImportedAndTheRowsStay) {
+    QList<Cleanup::Meta> metas;
+    for (int i = 1; i <= 3; ++i)
+        metas << message(QString::number(40 + i), Status::purged);
+    // The first message is already back, by an import whose mark was never written.
+    client.add(metas[0], PlanExport::content(metas[0]));
+    client.messages[metas[0].outlookID].meta.outlookID = "990";
+    client.messages.insert("990", client.messages.take(metas[0].outlookID));
+
+    gateway.answersPresence = false;
+    const RestoreOutcome stopped = restore(ledgerRows(metas), 2);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.imported, 0);
+    EXPECT_EQ(stopped.remaining.size(), 3);
+    EXPECT_TRUE(gateway.imported.isEmpty());
+    EXPECT_EQ(copiesOf(metas[0]), 1);
+
+    gateway.answersPresence = true;
+    const RestoreOutcome goneOn = restore(ledgerRows(metas), 2);
+    EXPECT_EQ(goneOn.imported, 2);
+    EXPECT_EQ(goneOn.skippedDuplicate, 1);
+    for (const Cleanup::Meta& m : metas) {
+        EXPECT_EQ(copiesOf(m), 1) << m.path.toStdString();
+        EXPECT_EQ(stateOf(m), Status::restored) << m.path.toStdString();
     }
 }
 

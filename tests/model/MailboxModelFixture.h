@@ -18,13 +18,13 @@ protected:
 
     // A model after a finished scan of the whole mailbox.
     void scan(Model& model) {
-        model.startScan();
+        model.scan()->startScan();
         ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready; }));
     }
 
     // The id of the plan's folder named `name`.
     static QString idOf(const Model& model, const QString& name) {
-        for (const LNode& n : model.plan().nodes)
+        for (const LNode& n : model.labeling()->plan().nodes)
             if (n.name == name) return n.id;
         return {};
     }

@@ -2,13 +2,37 @@
 // with its progress, the result lines, refusals, and what follows a stop.
 #include "foundation/Config.h"
 #include "foundation/History.h"
+#include "foundation/Paths.h"
 #include "foundation/State.h"
 #include "tests/model/MailboxModelFixture.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace fx = mailbox_fixture;
 using testing_support::readFile;
 
 namespace {
+
+// While it lives, no file of this process may grow beyond `bytes`: writes past it fail.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        ::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &previous_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+};
 
 // A fault line making `mode` answer `text` (TAB, line feed and backslash escaped).
 QByteArray answerFault(const QString& mode, const QString& text) {
@@ -34,14 +58,14 @@ protected:
 TEST_F(ApplyLabels, ThePlanIsWrittenAppliedAndShownOnTheDoneStep) {
     Model model;
     scan(model);
-    model.setConfirmingApply(true);
+    model.labeling()->setConfirmingApply(true);
     model.setMessage("old");
-    model.applyLabels();
-    EXPECT_FALSE(model.confirmingApply());
+    model.labeling()->applyLabels();
+    EXPECT_FALSE(model.labeling()->confirmingApply());
     EXPECT_EQ(model.message(), std::nullopt);
     EXPECT_EQ(model.step(), Step::applying);
     EXPECT_EQ(model.progress(), 0.0);
-    EXPECT_NE(model.timer, nullptr);
+    EXPECT_TRUE(model.polling());
     const QList<ConfigRow> written = Config::read();
     ASSERT_FALSE(written.isEmpty());
     EXPECT_TRUE(
@@ -49,10 +73,10 @@ TEST_F(ApplyLabels, ThePlanIsWrittenAppliedAndShownOnTheDoneStep) {
     EXPECT_EQ(State::get("firstRun"), "2026-03-14 09:30");
 
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::done; }));
-    EXPECT_EQ(model.timer, nullptr);
-    EXPECT_EQ(model.labelled(), 4);
-    EXPECT_EQ(model.errorCount(), 0);
-    const QList<ApplyResult> rows = model.resultRows();
+    EXPECT_FALSE(model.polling());
+    EXPECT_EQ(model.labeling()->labelled(), 4);
+    EXPECT_EQ(model.labeling()->errorCount(), 0);
+    const QList<ApplyResult> rows = model.labeling()->resultRows();
     for (int i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].id, i);
     const auto inbox = std::find_if(rows.begin(), rows.end(),
@@ -63,9 +87,9 @@ TEST_F(ApplyLabels, ThePlanIsWrittenAppliedAndShownOnTheDoneStep) {
     EXPECT_EQ(inbox->had, 0);
     EXPECT_EQ(inbox->found, 3);
     EXPECT_EQ(inbox->kind, ApplyResult::Kind::ok);
-    EXPECT_TRUE(model.results().contains("Inbox: +3"));
-    EXPECT_EQ(model.resultAccounts().size(), model.resultRows().size());
-    EXPECT_EQ(model.resultAccounts().first(), "Lucru");
+    EXPECT_TRUE(model.labeling()->results().contains("Inbox: +3"));
+    EXPECT_EQ(model.labeling()->resultAccounts().size(), model.labeling()->resultRows().size());
+    EXPECT_EQ(model.labeling()->resultAccounts().first(), "Lucru");
     EXPECT_FALSE(fx::labels().value("0.M0.h").isEmpty());
     // The status was read again after the run: nothing is pending now.
     EXPECT_EQ(model.health()->status().pending, 0);
@@ -75,9 +99,35 @@ TEST_F(ApplyLabels, ThePlanIsWrittenAppliedAndShownOnTheDoneStep) {
     // A later run keeps the first stamp.
     clock.advanceSecs(86400);
     scan(model);
-    model.applyLabels();
+    model.labeling()->applyLabels();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::done; }));
     EXPECT_EQ(State::get("firstRun"), "2026-03-14 09:30");
+}
+
+// The choice is saved before the engine runs: a table that could not be read is kept as it is,
+// a save that failed says so, and in both cases the engine never runs on the old table.
+TEST_F(ApplyLabels, ATableThatCannotBeReadOrWrittenStopsBeforeTheEngine) {
+    Model model;
+    scan(model);
+    const QByteArray unreadable = "F\t7\tLucru\tInbox\tKept\n\xff\n";
+    testing_support::writeFile(Paths::config(), unreadable);
+    model.labeling()->applyLabels();
+    EXPECT_EQ(model.errorText(), model.t("err.configRead"));
+    EXPECT_EQ(readFile(Paths::config()), unreadable);
+    EXPECT_NE(model.step(), Step::applying);
+    EXPECT_FALSE(model.polling());
+
+    QFile::remove(Paths::config());
+    {
+        // Files may grow no longer: the new table cannot be written.
+        const FileSizeLimit full(0);
+        model.labeling()->applyLabels();
+    }
+    EXPECT_EQ(model.errorText(), model.t("err.configWrite"));
+    EXPECT_FALSE(QFile::exists(Paths::config()));
+    EXPECT_NE(model.step(), Step::applying);
+    EXPECT_FALSE(model.polling());
+    EXPECT_TRUE(fx::labels().value("0.M0.h").isEmpty());
 }
 
 TEST_F(ApplyLabels, ResultLinesOfTheAnswer) {
@@ -123,16 +173,16 @@ TEST_F(ApplyLabels, ResultLinesOfTheAnswer) {
         model.automation()->resume();
         ASSERT_TRUE(waitFor([&] { return model.step() == Step::done; })) << c.what;
         EXPECT_EQ(model.errorText(), std::nullopt) << c.what;
-        EXPECT_EQ(model.results(), c.results) << c.what;
-        EXPECT_EQ(model.resultAccounts(), c.accounts) << c.what;
-        EXPECT_EQ(model.labelled(), c.labelled) << c.what;
-        EXPECT_EQ(model.errorCount(), c.errors) << c.what;
+        EXPECT_EQ(model.labeling()->results(), c.results) << c.what;
+        EXPECT_EQ(model.labeling()->resultAccounts(), c.accounts) << c.what;
+        EXPECT_EQ(model.labeling()->labelled(), c.labelled) << c.what;
+        EXPECT_EQ(model.labeling()->errorCount(), c.errors) << c.what;
         model.setStep(Step::home);
     }
 
     // Lines end at any line break.
-    model.readApplyAnswer("OK\r\nR\tA\t1\t0\rE\tB\tx\u2028R\tC\t2\t0");
-    EXPECT_EQ(model.results(), QStringList({"A: +1", "B: ⚠︎ x", "C: +2"}));
+    model.labeling()->readApplyAnswer("OK\r\nR\tA\t1\t0\rE\tB\tx\u2028R\tC\t2\t0");
+    EXPECT_EQ(model.labeling()->results(), QStringList({"A: +1", "B: ⚠︎ x", "C: +2"}));
     EXPECT_EQ(model.step(), Step::done);
     model.setStep(Step::home);
 
@@ -140,8 +190,8 @@ TEST_F(ApplyLabels, ResultLinesOfTheAnswer) {
     qputenv("DOVANE_FAULTS", answerFault("apply", cases[0].answer));
     model.automation()->resume();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::done; }));
-    ASSERT_EQ(model.resultRows().size(), 1);
-    const ApplyResult& r = model.resultRows().first();
+    ASSERT_EQ(model.labeling()->resultRows().size(), 1);
+    const ApplyResult& r = model.labeling()->resultRows().first();
     EXPECT_EQ(r.id, 0);
     EXPECT_EQ(r.label, "Clients, Clients 2024");
     EXPECT_EQ(r.found, 16);
@@ -167,12 +217,12 @@ TEST_F(ApplyLabels, RefusalsAndAnswersOfAnEngineThatDiedGoHomeWithTheirText) {
     };
     for (const Case& c : cases) {
         qputenv("DOVANE_FAULTS", c.fault);
-        model.setResults({"earlier"});
+        model.labeling()->setResults({"earlier"});
         model.automation()->resume();
         ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; })) << c.fault.data();
         EXPECT_EQ(model.errorText(), c.text) << c.fault.data();
-        EXPECT_EQ(model.results(), QStringList{"earlier"}) << c.fault.data();
-        EXPECT_EQ(model.timer, nullptr);
+        EXPECT_EQ(model.labeling()->results(), QStringList{"earlier"}) << c.fault.data();
+        EXPECT_FALSE(model.polling());
     }
     EXPECT_TRUE(readFile(Paths::codes()).contains("DV-198"));
 }

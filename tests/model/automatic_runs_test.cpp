@@ -120,9 +120,9 @@ TEST_F(AutomaticRuns, LabelNowPreviewsFirstWhenARowIsEnabled) {
     Config::write({rule("work/Inbox", "Lucru")});
     Model model;
     model.automation()->labelNow();
-    EXPECT_TRUE(model.simulating());
+    EXPECT_TRUE(model.labeling()->simulating());
     EXPECT_EQ(model.step(), Step::home);
-    ASSERT_TRUE(waitFor([&] { return !model.simulating(); }));
+    ASSERT_TRUE(waitFor([&] { return !model.labeling()->simulating(); }));
     ASSERT_TRUE(model.automation()->labelPreview());
     EXPECT_EQ(model.automation()->labelPreview()->add, 2);
     EXPECT_TRUE(eventsOf("auto").isEmpty());
@@ -130,7 +130,7 @@ TEST_F(AutomaticRuns, LabelNowPreviewsFirstWhenARowIsEnabled) {
     // Every row switched off: straight to the run, which the engine refuses.
     Config::write({rule("work/Inbox", "Lucru", false)});
     model.automation()->labelNow();
-    EXPECT_FALSE(model.simulating());
+    EXPECT_FALSE(model.labeling()->simulating());
     EXPECT_EQ(model.step(), Step::working);
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; }));
     EXPECT_EQ(model.errorText(), model.codeText("mark.nocfg", "DV-104"));
@@ -157,7 +157,7 @@ TEST_F(AutomaticRuns, ResumeLabelsThePendingRows) {
     EXPECT_EQ(model.errorText(), std::nullopt);
     EXPECT_EQ(model.step(), Step::applying);
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::done; }));
-    EXPECT_EQ(model.labelled(), 2);
+    EXPECT_EQ(model.labeling()->labelled(), 2);
     EXPECT_EQ(model.health()->status().pending, 0);
 }
 

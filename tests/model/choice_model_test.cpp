@@ -3,6 +3,8 @@
 #include "tests/model/ChoiceTree.h"
 #include "tests/model/StatusFixture.h"
 
+#include <QThread>
+
 namespace {
 
 using namespace choice_tree;
@@ -11,7 +13,7 @@ class ChoiceModel : public StatusTest {
 protected:
     void SetUp() override {
         StatusTest::SetUp();
-        model.buildPlan(tree(), fixedProjects());
+        model.labeling()->buildPlan(tree(), fixedProjects());
     }
     Model model;
 };
@@ -29,19 +31,37 @@ TEST_F(ChoiceModel, RowsWalkTheTreeByRankThenName) {
         {"a collapsed top folder is listed alone", false, {"1"}, {"1", "6", "7", "4", "5"}},
         {"hidden labeled folders take their subfolders along", true, {}, {"1", "2", "3", "6", "7"}},
     };
-    EXPECT_EQ(model.collapsedNodes(), Model::TextSet{"2"});
+    EXPECT_EQ(model.labeling()->collapsedNodes(), Model::TextSet{"2"});
     for (const Case& c : cases) {
-        model.setHideLabeled(c.hide);
-        model.setCollapsedNodes(c.collapsed);
-        EXPECT_EQ(ids(model.readyRows("Work")), c.rows) << c.what;
+        model.labeling()->setHideLabeled(c.hide);
+        model.labeling()->setCollapsedNodes(c.collapsed);
+        EXPECT_EQ(ids(model.labeling()->readyRows("Work")), c.rows) << c.what;
     }
-    EXPECT_EQ(ids(model.readyRows("Home")), QStringList{"8"});
-    EXPECT_TRUE(model.readyRows("Nobody").isEmpty());
+    EXPECT_EQ(ids(model.labeling()->readyRows("Home")), QStringList{"8"});
+    EXPECT_TRUE(model.labeling()->readyRows("Nobody").isEmpty());
+}
+
+// A folder path thousands of names deep is listed whole, even on a thread with a small stack.
+TEST_F(ChoiceModel, AVeryDeepPathIsListed) {
+    LabelPlan::Rows chain;
+    for (int i = 1; i <= 3000; ++i)
+        chain << T(QString::number(i), QString::number(i - 1), "n" + QString::number(i), 1);
+    model.labeling()->buildPlan(chain, {});
+    model.labeling()->setCollapsedNodes({});
+    QList<LNode> rows;
+    QThread* walker = QThread::create([&] { rows = model.labeling()->readyRows("Work"); });
+    walker->setStackSize(256 * 1024);
+    walker->start();
+    ASSERT_TRUE(walker->wait(60000));
+    delete walker;
+    ASSERT_EQ(rows.size(), 3000);
+    EXPECT_EQ(rows.first().id, "1");
+    EXPECT_EQ(rows.last().id, "3000");
 }
 
 TEST_F(ChoiceModel, ScopeCountsFollowTheOpenAccount) {
-    EXPECT_EQ(model.readyAccounts(), QStringList({"Work", "Home"}));
-    EXPECT_EQ(model.readyAcc(), ""); // two accounts: all closed
+    EXPECT_EQ(model.labeling()->readyAccounts(), QStringList({"Work", "Home"}));
+    EXPECT_EQ(model.labeling()->readyAcc(), ""); // two accounts: all closed
     struct Case {
         const char* open;
         int folders;
@@ -50,35 +70,36 @@ TEST_F(ChoiceModel, ScopeCountsFollowTheOpenAccount) {
     };
     const Case cases[] = {{"", 8, 51, 1}, {"Work", 7, 31, 1}, {"Home", 1, 20, 0}};
     for (const Case& c : cases) {
-        model.setReadyAcc(c.open);
-        EXPECT_EQ(model.readyFolderCount(), c.folders) << c.open;
-        EXPECT_EQ(model.readyMessageTotal(), c.messages) << c.open;
-        EXPECT_EQ(model.labeledFolderCount(), c.labeled) << c.open;
+        model.labeling()->setReadyAcc(c.open);
+        EXPECT_EQ(model.labeling()->readyFolderCount(), c.folders) << c.open;
+        EXPECT_EQ(model.labeling()->readyMessageTotal(), c.messages) << c.open;
+        EXPECT_EQ(model.labeling()->labeledFolderCount(), c.labeled) << c.open;
     }
-    EXPECT_EQ(model.accFolderCount("Work"), 7);
-    EXPECT_EQ(model.accMessageTotal("Home"), 20);
-    EXPECT_EQ(model.foldersToLabel(), 7); // all but the fixed one; its subfolder inherits
-    model.setMenuFor("1");
-    model.toggleAccount("Home");
-    EXPECT_EQ(model.readyAcc(), "");
-    EXPECT_EQ(model.menuFor(), std::nullopt);
+    EXPECT_EQ(model.labeling()->accFolderCount("Work"), 7);
+    EXPECT_EQ(model.labeling()->accMessageTotal("Home"), 20);
+    EXPECT_EQ(model.labeling()->foldersToLabel(),
+              7); // all but the fixed one; its subfolder inherits
+    model.labeling()->setMenuFor("1");
+    model.labeling()->toggleAccount("Home");
+    EXPECT_EQ(model.labeling()->readyAcc(), "");
+    EXPECT_EQ(model.labeling()->menuFor(), std::nullopt);
 
-    model.setReadyAcc("Work");
-    model.setHideLabeled(true); // a hidden labeled folder still counts
-    EXPECT_EQ(model.labeledFolderCount(), 1);
-    EXPECT_EQ(model.readyFolderCount(), 7);
+    model.labeling()->setReadyAcc("Work");
+    model.labeling()->setHideLabeled(true); // a hidden labeled folder still counts
+    EXPECT_EQ(model.labeling()->labeledFolderCount(), 1);
+    EXPECT_EQ(model.labeling()->readyFolderCount(), 7);
 
     Model one;
-    one.buildPlan({T("1", "0", "Inbox", 3), T("2", "1", "Old", 4)}, {});
-    EXPECT_EQ(one.readyAcc(), "Work");
-    EXPECT_EQ(one.readyFolderCount(), 2);
-    EXPECT_EQ(one.readyMessageTotal(), 7);
-    EXPECT_EQ(one.labeledFolderCount(), 0);
-    EXPECT_EQ(one.accFolderCount("Work"), 2);
+    one.labeling()->buildPlan({T("1", "0", "Inbox", 3), T("2", "1", "Old", 4)}, {});
+    EXPECT_EQ(one.labeling()->readyAcc(), "Work");
+    EXPECT_EQ(one.labeling()->readyFolderCount(), 2);
+    EXPECT_EQ(one.labeling()->readyMessageTotal(), 7);
+    EXPECT_EQ(one.labeling()->labeledFolderCount(), 0);
+    EXPECT_EQ(one.labeling()->accFolderCount("Work"), 2);
     Model none;
-    none.buildPlan({}, {});
-    EXPECT_EQ(none.readyFolderCount(), 0);
-    EXPECT_EQ(none.proNode(), std::nullopt);
+    none.labeling()->buildPlan({}, {});
+    EXPECT_EQ(none.labeling()->readyFolderCount(), 0);
+    EXPECT_EQ(none.labeling()->proNode(), std::nullopt);
 }
 
 TEST_F(ChoiceModel, TypedLabels) {
@@ -92,67 +113,68 @@ TEST_F(ChoiceModel, TypedLabels) {
                           {"  Big\tClient \n", false, "Big Client", PillState::explicitChoice},
                           {"Inbox", false, "Inbox", PillState::inherited}};
     for (const Case& c : cases) {
-        model.buildPlan(tree(), {});
-        model.openMenu("2");
-        model.setAddingLabel(true);
-        model.setDraftLabel(c.draft);
-        model.commitDraft("2");
-        EXPECT_EQ(model.menuFor().has_value(), c.menuOpen) << c.draft;
-        EXPECT_EQ(model.plan().effective("2"), c.effective) << c.draft;
-        EXPECT_EQ(model.plan().state("2"), c.state) << c.draft;
+        model.labeling()->buildPlan(tree(), {});
+        model.labeling()->openMenu("2");
+        model.labeling()->setAddingLabel(true);
+        model.labeling()->setDraftLabel(c.draft);
+        model.labeling()->commitDraft("2");
+        EXPECT_EQ(model.labeling()->menuFor().has_value(), c.menuOpen) << c.draft;
+        EXPECT_EQ(model.labeling()->plan().effective("2"), c.effective) << c.draft;
+        EXPECT_EQ(model.labeling()->plan().state("2"), c.state) << c.draft;
     }
-    model.openMenu("2");
-    model.openMenu("2");
-    EXPECT_EQ(model.menuFor(), std::nullopt);
-    model.pickLabel("3", "");
-    EXPECT_EQ(model.plan().state("3"), PillState::none);
-    model.askApplyLabels();
-    EXPECT_TRUE(model.confirmingApply());
+    model.labeling()->openMenu("2");
+    model.labeling()->openMenu("2");
+    EXPECT_EQ(model.labeling()->menuFor(), std::nullopt);
+    model.labeling()->pickLabel("3", "");
+    EXPECT_EQ(model.labeling()->plan().state("3"), PillState::none);
+    model.labeling()->askApplyLabels();
+    EXPECT_TRUE(model.labeling()->confirmingApply());
 }
 
 TEST_F(ChoiceModel, RowClicksByWorkingMode) {
-    model.rowTap("2");
-    EXPECT_EQ(model.drawerFor(), "2");
-    model.rowTap("2");
-    EXPECT_EQ(model.drawerFor(), std::nullopt);
+    model.labeling()->rowTap("2");
+    EXPECT_EQ(model.labeling()->drawerFor(), "2");
+    model.labeling()->rowTap("2");
+    EXPECT_EQ(model.labeling()->drawerFor(), std::nullopt);
 
     model.activateMode(AppMode::advanced);
-    model.rowTap("7");
-    EXPECT_EQ(model.expandedNode(), "7");
-    EXPECT_TRUE(model.previews().contains("7")); // no messages of its own: nothing to ask
-    model.rowTap("7");
-    EXPECT_EQ(model.expandedNode(), std::nullopt);
+    model.labeling()->rowTap("7");
+    EXPECT_EQ(model.labeling()->expandedNode(), "7");
+    EXPECT_TRUE(
+        model.labeling()->previews().contains("7")); // no messages of its own: nothing to ask
+    model.labeling()->rowTap("7");
+    EXPECT_EQ(model.labeling()->expandedNode(), std::nullopt);
 }
 
 TEST_F(ChoiceModel, ProSelectionOpensTheWayToTheFolder) {
-    model.setCollapsedNodes({"1", "2", "4"});
-    model.setProQuery("acme");
-    model.setReadyAcc("Work");
-    EXPECT_EQ(model.proNode()->id, "1"); // nothing selected: the first row
-    model.proGo("3");
-    EXPECT_EQ(model.collapsedNodes(), Model::TextSet{"4"});
-    EXPECT_EQ(model.proSelected(), "3");
-    EXPECT_EQ(model.proQuery(), "");
-    EXPECT_EQ(model.proNode()->id, "3");
-    model.setReadyAcc("Home");
-    EXPECT_EQ(model.proNode()->id, "8"); // the selection is out of scope
+    model.labeling()->setCollapsedNodes({"1", "2", "4"});
+    model.labeling()->setProQuery("acme");
+    model.labeling()->setReadyAcc("Work");
+    EXPECT_EQ(model.labeling()->proNode()->id, "1"); // nothing selected: the first row
+    model.labeling()->proGo("3");
+    EXPECT_EQ(model.labeling()->collapsedNodes(), Model::TextSet{"4"});
+    EXPECT_EQ(model.labeling()->proSelected(), "3");
+    EXPECT_EQ(model.labeling()->proQuery(), "");
+    EXPECT_EQ(model.labeling()->proNode()->id, "3");
+    model.labeling()->setReadyAcc("Home");
+    EXPECT_EQ(model.labeling()->proNode()->id, "8"); // the selection is out of scope
 }
 
 TEST_F(ChoiceModel, ProSearch) {
     LabelPlan::Rows rows{T("1", "0", "Arhivă"), T("2", "0", "Other")};
     for (int i = 0; i < 250; ++i)
         rows.append(T(QString::number(100 + i), "2", QString("Box %1").arg(249 - i)));
-    model.buildPlan(rows, {});
-    model.setProQuery("  arhiva ");
-    EXPECT_EQ(ids(model.proMatches()), QStringList{"1"});
-    model.setProQuery("BOX");
-    const QList<LNode> found = model.proMatches();
+    model.labeling()->buildPlan(rows, {});
+    model.labeling()->setProQuery("  arhiva ");
+    EXPECT_EQ(ids(model.labeling()->proMatches()), QStringList{"1"});
+    model.labeling()->setProQuery("BOX");
+    const QList<LNode> found = model.labeling()->proMatches();
     ASSERT_EQ(found.size(), 200);
     EXPECT_EQ(found[0].name, "Box 0");
     EXPECT_EQ(found[9].name, "Box 9");
     EXPECT_EQ(found[10].name, "Box 10");
-    model.setProQuery(" \t");
-    EXPECT_TRUE(model.proMatches().isEmpty());
+    model.labeling()->setProQuery(" \t");
+    EXPECT_TRUE(model.labeling()->proMatches().isEmpty());
 }
 
 TEST_F(ChoiceModel, NewLabelSentence) {
@@ -166,8 +188,8 @@ TEST_F(ChoiceModel, NewLabelSentence) {
         LabelPlan::Rows rows;
         for (int i = 0; i < c.labels; ++i)
             rows.append(T(QString::number(i + 1), "0", QString("L%1").arg(i)));
-        model.buildPlan(rows, {});
-        EXPECT_EQ(model.labelCountText(), c.text) << c.labels;
+        model.labeling()->buildPlan(rows, {});
+        EXPECT_EQ(model.labeling()->labelCountText(), c.text) << c.labels;
     }
 }
 

@@ -44,14 +44,6 @@ YearCounts counts(QMap<int, qint64> byYear, qint64 undated = 0) {
     return c;
 }
 
-// Records the scan that the export flow starts.
-class ScanRecordingModel : public Model {
-    Q_OBJECT
-public:
-    QList<Step> scans;
-    void startScan(Step then) override { scans.append(then); }
-};
-
 class ExportChoice : public HomeTest {
 protected:
     // Work: an inbox (7) counted by year, a sent folder (8) with scan counts only, an archive
@@ -60,7 +52,8 @@ protected:
         model.exportRun()->setExportItems(
             {item("Work", "7", "recv", 100, true), item("Work", "8", "sent", 40, true),
              item("Work", "9", "recv", 5), item("Home", "20", "recv", 3, true)});
-        model.setSentItems({sentYear("Work", "8", 2018, 10), sentYear("Work", "8", 2019, 30)});
+        model.scan()->setSentItems(
+            {sentYear("Work", "8", 2018, 10), sentYear("Work", "8", 2019, 30)});
         model.exportRun()->setYearData({{"XF7", counts({{2018, 60}, {2019, 30}, {2020, 7}}, 3)}});
         model.exportRun()->setActiveExportAcc("Work");
     }
@@ -134,7 +127,8 @@ TEST_F(ExportChoice, SumsOfHugeCountsStayAtTheLimit) {
     constexpr qint64 max = std::numeric_limits<qint64>::max();
     model.exportRun()->setExportItems(
         {item("Work", "7", "recv", max), item("Work", "8", "sent", max)});
-    model.setSentItems({sentYear("Work", "8", 2018, max), sentYear("Work", "8", 2019, max)});
+    model.scan()->setSentItems(
+        {sentYear("Work", "8", 2018, max), sentYear("Work", "8", 2019, max)});
     model.exportRun()->setYearData({{"XF7", counts({{2018, max}, {2019, max}})}});
     model.exportRun()->setExportFrom(2018);
     const QList<ExportItem> items = model.exportRun()->exportItems();
@@ -296,28 +290,3 @@ TEST_F(ExportChoice, ACategoriesRefusalKeepsTheList) {
     model.exportRun()->categoriesLoaded("OK\n");
     EXPECT_TRUE(model.exportRun()->catItems().isEmpty());
 }
-
-TEST_F(ExportChoice, StartingTheExportFlow) {
-    ScanRecordingModel model;
-    model.setErrorText(QString("old"));
-    model.setMessage(QString("old"));
-    model.exportRun()->startExport(); // nothing scanned yet: a scan that ends on the choice
-    EXPECT_EQ(model.scans, QList<Step>{Step::exportPick});
-    EXPECT_EQ(model.errorText(), std::nullopt);
-    EXPECT_EQ(model.message(), std::nullopt);
-
-    offer(model);
-    model.exportRun()->setYearData({{"XF7", counts({})}, {"XS8", counts({})}, {"XF9", counts({})}});
-    model.cleanup()->setBusy(true);
-    model.exportRun()->startExport();
-    EXPECT_EQ(model.errorText(),
-              "Free space is still working. Wait for it to finish, then try again.");
-    EXPECT_EQ(model.step(), Step::home);
-
-    model.cleanup()->setBusy(false);
-    model.exportRun()->startExport();
-    EXPECT_EQ(model.step(), Step::exportPick);
-    EXPECT_EQ(model.scans.size(), 1);
-}
-
-#include "export_choice_test.moc"

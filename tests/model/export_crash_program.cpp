@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     bool resumed = false;
     every20ms(&model, [&] {
         if (!resumed) {
-            if (!model.startedUp) return false;
+            if (!model.startedUp()) return false;
             if (!model.exportRun()->paused()) {
                 say(QStringLiteral("idle"));
                 app.exit(0);

@@ -90,4 +90,40 @@ TEST_F(ExportLinesTest, UnavailableByThePlaceThatHeldIt) {
                      "Disk, network or iCloud unavailable right now. This is not an error."}));
 }
 
+TEST_F(ExportLinesTest, UnavailableTextsForEveryKindOfPlace) {
+    struct Case {
+        ExportPlace place;
+        QString text, hint;
+    };
+    const Case cases[]{
+        {{DestKind::icloud, ""},
+         "iCloud Drive is not available",
+         "Check that you are signed in to iCloud and online, then press Retry. This is not an "
+         "error."},
+        {{DestKind::cloud, "OneDrive – Contoso"},
+         "The cloud folder is not available",
+         "Open the sync app (OneDrive or SharePoint) and wait until it is connected, then press "
+         "Retry. This is not an error."},
+        {{DestKind::network, "NAS"},
+         "The network location is not connected",
+         "Connect to “NAS” again (in Finder: Go ▸ Connect to Server), then press Retry. This is "
+         "not an error."},
+        {{DestKind::external, "Stick"},
+         "The drive is not connected",
+         "Plug in “Stick”, then press Retry. This is not an error."},
+        {{DestKind::documents, ""},
+         "The location is not connected",
+         "Disk, network or iCloud unavailable right now. This is not an error."},
+        {{DestKind::custom, ""},
+         "The location is not connected",
+         "Disk, network or iCloud unavailable right now. This is not an error."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(exportLines(model_, ExportState::of(Kind::unavailable), exportOf(1234, true), {},
+                              c.place),
+                  (ExportLines{"1,234 messages · " + c.text, LineTone::secondary, c.hint}));
+    }
+}
+
 } // namespace

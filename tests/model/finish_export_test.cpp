@@ -24,7 +24,7 @@ using testing_support::writeFile;
 
 namespace {
 
-const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+using mailbox_fixture::kSpring;
 const QString kName = QStringLiteral("Dovane-Export_2026-12-16_0700");
 
 class FinishExportTest : public ExportFixture {

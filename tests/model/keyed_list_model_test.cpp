@@ -1,5 +1,5 @@
 // A keyed list model moves from one list of rows to the next in place: removals, insertions and
-// changes in runs, a reset only when the kept rows change order or keys repeat.
+// changes in runs, kept rows moved into a new order, never a reset.
 #include "model/KeyedListModel.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +33,9 @@ TEST(KeyedListModel, SyncReportsTheSmallestSteps) {
         {"a b c d", "a b=x c=y d=z", {"change 1-3"}},
         {"a b c d", "a=x b c=y d", {"change 0-0", "change 2-2"}},
         {"a b c", "x a=1 c d", {"remove 1-1", "insert 0-0", "change 1-1", "insert 3-3"}},
-        {"a b c", "c b a", {"reset"}},
-        {"a b", "a b b", {"reset"}},
+        {"a b c", "c b a", {"move 2-2 to 0", "move 2-2 to 1"}},
+        {"a b", "a b b", {"insert 2-2"}},
+        {"a a b", "b a", {"move 2-2 to 0", "remove 2-2"}},
     };
     for (const Case& c : cases) {
         KeyedListModel model({"key", "value"});
@@ -52,6 +53,10 @@ TEST(KeyedListModel, SyncReportsTheSmallestSteps) {
         QObject::connect(&model, &QAbstractItemModel::dataChanged,
                          [&](const QModelIndex& a, const QModelIndex& b) {
                              events << span("change", a.row(), b.row());
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved,
+                         [&](const QModelIndex&, int f, int l, const QModelIndex&, int to) {
+                             events << span("move", f, l) + QString(" to %1").arg(to);
                          });
         QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { events << "reset"; });
         const QList<KeyedListModel::Row> target = rowsOf(c.to);

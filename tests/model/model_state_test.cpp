@@ -60,7 +60,6 @@ TEST_F(HomeTest, StoredTextsAndFixedDefaultsStartTheModel) {
     EXPECT_EQ(model.titlebarInset(), 32);
     EXPECT_EQ(model.exports()->exportState(), ExportState::of(ExportState::Kind::none));
     EXPECT_EQ(model.aboutSection(), AboutSection::dovane);
-    EXPECT_EQ(model.afterScan, Step::ready);
     EXPECT_FALSE(model.progress().has_value());
 }
 

@@ -29,6 +29,7 @@ TEST_F(ProgressPoll, ReadsTheProgressLineAndCapsIt) {
         {"P\t15\t10", 1.0, ""},
         {"P\t3\t0\tx", 0.0, "x"},
         {"P\t3\t-2", 0.0, ""},
+        {"P\t-3\t10\tx", 0.0, "x"}, // a negative count is no progress below zero
         {"\n  P\t1\t4\tWork / Sent  \r\n", 0.25, "Work / Sent"},
         {"P\t2.5\t10\tA\tB", 0.25, "A"},
     };
@@ -84,7 +85,7 @@ TEST_F(ProgressPoll, AtMostOneTimerRuns) {
     EXPECT_EQ(timers.running(), 1);
     model.stopPolling();
     EXPECT_EQ(timers.running(), 0);
-    EXPECT_EQ(model.timer, nullptr);
+    EXPECT_FALSE(model.polling());
 }
 
 TEST_F(ProgressPoll, StoppingKeepsTheFile) {
@@ -100,11 +101,11 @@ TEST_F(ProgressPoll, StoppingKeepsTheFile) {
 TEST_F(ProgressPoll, TicksAfterTheModelIsGoneDoNothing) {
     auto model = std::make_unique<Model>();
     model->startPolling();
-    std::unique_ptr<Ticker> kept = std::move(model->timer); // a timer that outlives its model
-    model.reset();
+    model.reset(); // gone while it polls
     writeProgress("P\t1\t2");
     timers.advance(1000);
     EXPECT_EQ(timers.fired, 0);
+    EXPECT_EQ(timers.running(), 0);
 }
 
 TEST_F(ProgressPoll, YearCountsAreMergedWhileTheyAreRead) {

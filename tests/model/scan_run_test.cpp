@@ -30,53 +30,54 @@ TEST_F(ScanRun, TwoAccountsAreOfferedThenTheChosenOneIsScannedIntoAPlan) {
     fx::account("local", "Pe acest Mac", "local");
     fx::message("local", "", "9.M9.h:2,S", kSpring);
     Model model;
-    model.startScan();
+    model.scan()->startScan();
     EXPECT_EQ(model.step(), Step::scanning);
     EXPECT_EQ(model.progressLabel(), model.t("pick.reading"));
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::pickAccounts; }));
-    EXPECT_EQ(model.pickNames(), QStringList({"Pe acest Mac", "Lucru"}));
-    EXPECT_EQ(model.pickSelected(), Model::TextSet({"Pe acest Mac", "Lucru"}));
+    EXPECT_EQ(model.scan()->pickNames(), QStringList({"Pe acest Mac", "Lucru"}));
+    EXPECT_EQ(model.scan()->pickSelected(), Model::TextSet({"Pe acest Mac", "Lucru"}));
 
-    model.setPickSelected({"Lucru"});
-    model.confirmPick();
+    model.scan()->setPickSelected({"Lucru"});
+    model.scan()->confirmPick();
     EXPECT_EQ(State::get("scanAccounts"), "Lucru");
     EXPECT_EQ(model.step(), Step::scanning);
-    EXPECT_NE(model.timer, nullptr);
+    EXPECT_TRUE(model.polling());
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready; }));
-    EXPECT_EQ(model.timer, nullptr);
+    EXPECT_FALSE(model.polling());
     EXPECT_EQ(model.errorText(), std::nullopt);
 
-    EXPECT_EQ(model.plan().nodes.size(), 6);
+    EXPECT_EQ(model.labeling()->plan().nodes.size(), 6);
     const QString phase = idOf(model, "Phase 1");
     const QString renovation = idOf(model, "Renovation");
-    EXPECT_EQ(model.plan().pathNames(phase), QStringList({"Projects", "Renovation", "Phase 1"}));
-    EXPECT_EQ(model.plan().effective(phase), "Projects");
-    EXPECT_EQ(model.collapsedNodes(), Model::TextSet{renovation});
-    EXPECT_EQ(model.readyAcc(), "Lucru");
-    EXPECT_EQ(model.activeAcc(), "Lucru");
+    EXPECT_EQ(model.labeling()->plan().pathNames(phase),
+              QStringList({"Projects", "Renovation", "Phase 1"}));
+    EXPECT_EQ(model.labeling()->plan().effective(phase), "Projects");
+    EXPECT_EQ(model.labeling()->collapsedNodes(), Model::TextSet{renovation});
+    EXPECT_EQ(model.labeling()->readyAcc(), "Lucru");
+    EXPECT_EQ(model.scan()->activeAcc(), "Lucru");
     EXPECT_EQ(model.exportRun()->activeExportAcc(), "Lucru");
-    EXPECT_EQ(model.accountTypes(), (Model::TextMap{{"Lucru", "exchange"}}));
+    EXPECT_EQ(model.scan()->accountTypes(), (Model::TextMap{{"Lucru", "exchange"}}));
     QStringList paths;
-    for (const FolderItem& f : model.folderItems())
+    for (const FolderItem& f : model.scan()->folderItems())
         paths << f.path;
     EXPECT_EQ(paths, QStringList({"Inbox", "Projects", "Projects/Renovation",
                                   "Projects/Renovation/Phase 1"}));
-    ASSERT_EQ(model.sentItems().size(), 1);
-    EXPECT_EQ(model.sentItems()[0].year, 2022);
+    ASSERT_EQ(model.scan()->sentItems().size(), 1);
+    EXPECT_EQ(model.scan()->sentItems()[0].year, 2022);
     EXPECT_FALSE(model.health()->status().lastScan.isEmpty());
     EXPECT_TRUE(notifications().contains("sound\tscan"));
 
     // The next scan preselects the saved choice.
-    model.startScan();
+    model.scan()->startScan();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::pickAccounts; }));
-    EXPECT_EQ(model.pickSelected(), Model::TextSet{"Lucru"});
+    EXPECT_EQ(model.scan()->pickSelected(), Model::TextSet{"Lucru"});
 }
 
 TEST_F(ScanRun, OneAccountIsScannedWithoutAChoice) {
     Model model;
-    model.startScan(Step::exportWhere);
+    model.scan()->startScan(Step::exportWhere);
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::exportWhere; }));
-    EXPECT_EQ(model.pickNames(), QStringList{"Lucru"});
+    EXPECT_EQ(model.scan()->pickNames(), QStringList{"Lucru"});
     EXPECT_EQ(State::get("scanAccounts"), "");
     EXPECT_EQ(model.exportRun()->exportItems().size(), 5);
 }
@@ -100,12 +101,12 @@ TEST_F(ScanRun, FailuresEndAtHomeWithTheirText) {
         qputenv("DOVANE_FAULTS", c.faults);
         Model model;
         model.setMessage("earlier");
-        model.startScan();
+        model.scan()->startScan();
         ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; })) << c.faults;
         EXPECT_EQ(model.errorText(), c.text) << c.faults;
         EXPECT_EQ(model.message(), std::nullopt);
-        EXPECT_EQ(model.timer, nullptr);
-        EXPECT_TRUE(model.plan().nodes.isEmpty());
+        EXPECT_FALSE(model.polling());
+        EXPECT_TRUE(model.labeling()->plan().nodes.isEmpty());
         const QStringList noted = QString::fromUtf8(testing_support::readFile(Paths::codes()))
                                       .split('\n', Qt::SkipEmptyParts);
         ASSERT_FALSE(noted.isEmpty());
@@ -118,25 +119,25 @@ TEST_F(ScanRun, NoMailClientNoScan) {
     facts.running = false;
     writeFile(fx::root() + '/' + facts.fileName(), facts.serialize());
     Model model;
-    model.startScan();
+    model.scan()->startScan();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; }));
     EXPECT_EQ(model.errorText(), model.codeText("err.notRunning", "DV-102"));
 }
 
 TEST_F(ScanRun, StoppingTheScanRecordsTheCancelAndKeepsThePreviousResult) {
     Model model;
-    model.startScan();
+    model.scan()->startScan();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready; }));
-    const LabelPlan before = model.plan();
+    const LabelPlan before = model.labeling()->plan();
     qputenv("DOVANE_FAULTS", "scan\tdelay\t20000");
-    model.startScan();
+    model.scan()->startScan();
     // The accounts run takes the lock first; stop the scan's own run.
     ASSERT_TRUE(
         waitFor([&] { return testing_support::readFile(Paths::runLock()).contains("\tscan\t"); }));
     model.cancelRun();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::home; }));
     EXPECT_EQ(model.errorText(), std::nullopt);
-    EXPECT_EQ(model.plan(), before);
+    EXPECT_EQ(model.labeling()->plan(), before);
     EXPECT_FALSE(QFile::exists(Paths::scan()));
     const QList<HistoryEvent> events = History::read();
     ASSERT_FALSE(events.isEmpty());
@@ -147,10 +148,34 @@ TEST_F(ScanRun, StoppingTheScanRecordsTheCancelAndKeepsThePreviousResult) {
 TEST_F(ScanRun, FreeSpaceWorkRefusesTheScan) {
     Model model;
     model.cleanup()->setBusy(true);
-    model.startScan();
+    model.scan()->startScan();
     EXPECT_EQ(model.step(), Step::home);
     EXPECT_EQ(model.errorText(), model.t("err.cleanupBusy"));
     EXPECT_FALSE(QFile::exists(Paths::accounts()));
+}
+
+TEST_F(ScanRun, TheExportFlowScansFirstWhenNothingWasScanned) {
+    Model model;
+    model.setErrorText(QString("old"));
+    model.setMessage(QString("old"));
+    model.exportRun()->startExport(); // nothing scanned yet: a scan that ends on the choice
+    EXPECT_EQ(model.step(), Step::scanning);
+    EXPECT_EQ(model.errorText(), std::nullopt);
+    EXPECT_EQ(model.message(), std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return model.step() == Step::exportPick; }));
+    EXPECT_FALSE(model.exportRun()->exportItems().isEmpty());
+
+    model.setStep(Step::home);
+    model.cleanup()->setBusy(true);
+    model.exportRun()->startExport();
+    EXPECT_EQ(model.errorText(),
+              "Free space is still working. Wait for it to finish, then try again.");
+    EXPECT_EQ(model.step(), Step::home);
+
+    // With the folders of the last scan the choice opens at once, without a scan.
+    model.cleanup()->setBusy(false);
+    model.exportRun()->startExport();
+    EXPECT_EQ(model.step(), Step::exportPick);
 }
 
 TEST(AccountChoice, Preselection) {
@@ -184,25 +209,25 @@ TEST_F(ScanRun, RoleRanksFollowTheScanFileAtMostOnceASecond) {
         return ConfigRow{kind, fid, "W", "", "x", false, 0, "", true};
     };
     clock.advanceSecs(10);
-    EXPECT_EQ(Model::roleRank(row("D", "1")), 1);
-    EXPECT_EQ(Model::roleRank(row("F", "2")), 2);
-    EXPECT_EQ(Model::roleRank(row("D", "3")), 9); // an "F" row without a rank
-    EXPECT_EQ(Model::roleRank(row("S", "1")), 2);
-    EXPECT_EQ(Model::roleRank(row("D", "404")), 9);
+    EXPECT_EQ(ScanFlow::roleRank(row("D", "1")), 1);
+    EXPECT_EQ(ScanFlow::roleRank(row("F", "2")), 2);
+    EXPECT_EQ(ScanFlow::roleRank(row("D", "3")), 9); // an "F" row without a rank
+    EXPECT_EQ(ScanFlow::roleRank(row("S", "1")), 2);
+    EXPECT_EQ(ScanFlow::roleRank(row("D", "404")), 9);
 
     writeFile(Paths::scan(), "T\tW\t1\t0\tInbox\t3\t5\n");
     touch(Paths::scan(), 5);
     clock.advanceMSecs(500);
-    EXPECT_EQ(Model::roleRank(row("D", "1")), 1); // looked at less than a second ago
+    EXPECT_EQ(ScanFlow::roleRank(row("D", "1")), 1); // looked at less than a second ago
     clock.advanceMSecs(600);
-    EXPECT_EQ(Model::roleRank(row("D", "1")), 5);
-    const QDateTime stamp = Model::roleStamp();
+    EXPECT_EQ(ScanFlow::roleRank(row("D", "1")), 5);
+    const QDateTime stamp = ScanFlow::roleStamp();
     EXPECT_TRUE(stamp.isValid());
 
     QFile::remove(Paths::scan());
     clock.advanceSecs(2);
-    EXPECT_EQ(Model::roleRank(row("D", "1")), 9);
-    EXPECT_FALSE(Model::roleStamp().isValid());
+    EXPECT_EQ(ScanFlow::roleRank(row("D", "1")), 9);
+    EXPECT_FALSE(ScanFlow::roleStamp().isValid());
 }
 
 } // namespace

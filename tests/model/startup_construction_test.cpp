@@ -69,7 +69,7 @@ TEST_F(StartupTest, StartUpPreparesTheFoldersAndInstallsTheWatchers) {
     apps_.launch(platform::mailClientId);
     Model model;
     model.startUp();
-    ASSERT_TRUE(waitFor([&] { return model.startedUp; }));
+    ASSERT_TRUE(waitFor([&] { return model.startedUp(); }));
 
     EXPECT_TRUE(QFileInfo(Paths::staging()).isDir());
     EXPECT_TRUE(model.health()->outlookOpen());
@@ -104,12 +104,12 @@ TEST_F(StartupTest, TheWindowComesFirstAndStartUpGoesOnOnceTheEngineReapEnds) {
     EXPECT_TRUE(QFileInfo(Paths::staging()).isDir());
     ASSERT_TRUE(waitFor([&] { return ps.asked(); }));
     QTest::qWait(50);
-    EXPECT_FALSE(model.startedUp);
+    EXPECT_FALSE(model.startedUp());
     EXPECT_TRUE(model.health()->events().isEmpty()) << "the status comes after the reap";
     EXPECT_EQ(timers_.running(), 0);
 
     ps.release();
-    ASSERT_TRUE(waitFor([&] { return model.startedUp; }));
+    ASSERT_TRUE(waitFor([&] { return model.startedUp(); }));
     EXPECT_EQ(model.health()->events().size(), 1);
     EXPECT_EQ(timers_.running(), 1);
     EXPECT_TRUE(QFileInfo::exists(Paths::runLock())) << "not our engine: left alone";

@@ -165,17 +165,18 @@ TEST_F(StepMachine, TabSwitchesAreRefusedDuringFlowsAndWhileFreeSpaceWorks) {
 TEST_F(StepMachine, TabSwitchFromTheScanResultClosesItAndGoesHome) {
     Model model;
     model.setStep(Step::ready);
-    model.setMenuFor(QString("12"));
-    model.setDrawerFor(QString("13"));
-    model.setExpandedNode(QString("14"));
-    model.setPreviews({{"12", {PreviewRow("s", "f", "w")}}});
+    model.labeling()->setMenuFor(QString("12"));
+    model.labeling()->setDrawerFor(QString("13"));
+    model.labeling()->setExpandedNode(QString("14"));
+    model.labeling()->setPreviews({{"12", {PreviewRow("s", "f", "w")}}});
     model.setHomePage(HomePage::diagnosis);
     model.goTab(NavTab::exportTab);
     EXPECT_EQ(model.step(), Step::home);
     EXPECT_EQ(model.tab(), NavTab::exportTab);
     EXPECT_EQ(model.homePage(), HomePage::main);
-    EXPECT_FALSE(model.menuFor() || model.drawerFor() || model.expandedNode());
-    EXPECT_TRUE(model.previews().isEmpty());
+    EXPECT_FALSE(model.labeling()->menuFor() || model.labeling()->drawerFor() ||
+                 model.labeling()->expandedNode());
+    EXPECT_TRUE(model.labeling()->previews().isEmpty());
 }
 
 TEST_F(StepMachine, TheMessageStaysOnlyOnTheSameTab) {

@@ -78,9 +78,9 @@ TEST_F(TextHelpers, AccountsAndLists) {
     local.acc = "Pe acest Mac";
     FolderItem work;
     work.acc = "Work";
-    model.setSentItems({sent});
-    model.setFolderItems({local, work});
-    EXPECT_EQ(model.accounts(), (QStringList{"Work", "Pe acest Mac"}));
+    model.scan()->setSentItems({sent});
+    model.scan()->setFolderItems({local, work});
+    EXPECT_EQ(model.scan()->accounts(), (QStringList{"Work", "Pe acest Mac"}));
 }
 
 TEST_F(TextHelpers, PrettyPathsShortenHomeAndICloudDrive) {
@@ -104,7 +104,7 @@ TEST_F(TextHelpers, TheWorkingScreenNamesItsJob) {
     model.exportRun()->setEstimating(true);
     EXPECT_EQ(model.workingTitle(), "Working out the space needed…");
     EXPECT_EQ(model.workingNote(), model.t("exp.est.note"));
-    model.setSimulating(true);
+    model.labeling()->setSimulating(true);
     EXPECT_EQ(model.workingTitle(), "Running the dry run…");
     EXPECT_EQ(model.workingNote(), model.t("sim.note"));
     model.automation()->setLabelBusy(QString("Renaming Work…"));

@@ -27,16 +27,16 @@ protected:
 TEST_F(TrialRuns, ThePlanTrialCountsWhatApplyingWouldLabelAndReturnsToReady) {
     Model model;
     scan(model);
-    model.startSimulation();
+    model.labeling()->startSimulation();
     EXPECT_EQ(model.step(), Step::working);
-    EXPECT_TRUE(model.simulating());
+    EXPECT_TRUE(model.labeling()->simulating());
     EXPECT_EQ(model.workingTitle(), model.t("sim.running"));
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready; }));
-    EXPECT_FALSE(model.simulating());
-    EXPECT_EQ(model.timer, nullptr);
+    EXPECT_FALSE(model.labeling()->simulating());
+    EXPECT_FALSE(model.polling());
     EXPECT_FALSE(QFile::exists(Paths::simulate()));
-    ASSERT_TRUE(model.simResult());
-    const SimResult& sim = *model.simResult();
+    ASSERT_TRUE(model.labeling()->simResult());
+    const SimResult& sim = *model.labeling()->simResult();
     EXPECT_EQ(sim.key, "plan");
     EXPECT_EQ(sim.add, 9);
     EXPECT_EQ(sim.folders, 5); // every folder of the account gets its default label
@@ -51,22 +51,22 @@ TEST_F(TrialRuns, AStoppedOrImpossibleTrialReturnsToReadyWithoutAResult) {
     Model model;
     scan(model);
     qputenv("DOVANE_FAULTS", "simulate\tdelay\t20000");
-    model.startSimulation();
+    model.labeling()->startSimulation();
     ASSERT_TRUE(waitFor(
         [&] { return testing_support::readFile(Paths::runLock()).contains("\tsimulate\t"); }));
     model.cancelRun();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready; }));
-    EXPECT_EQ(model.simResult(), std::nullopt);
+    EXPECT_EQ(model.labeling()->simResult(), std::nullopt);
     EXPECT_EQ(model.errorText(), std::nullopt);
-    EXPECT_FALSE(model.simulating());
+    EXPECT_FALSE(model.labeling()->simulating());
 
     platform::MailClientFacts facts;
     facts.running = false;
     writeFile(fx::root() + '/' + facts.fileName(), facts.serialize());
-    model.startSimulation();
+    model.labeling()->startSimulation();
     ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready; }));
     EXPECT_EQ(model.errorText(), model.codeText("err.notRunning", "DV-102"));
-    EXPECT_FALSE(model.simulating());
+    EXPECT_FALSE(model.labeling()->simulating());
     EXPECT_FALSE(QFile::exists(Paths::simulate()));
 }
 
@@ -74,21 +74,22 @@ TEST_F(TrialRuns, AnAnswerWithoutOkOrResultLinesIsUnexpected) {
     Model model;
     scan(model);
     qputenv("DOVANE_FAULTS", "simulate\tanswer\t");
-    model.startSimulation();
-    ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready && !model.simulating(); }));
+    model.labeling()->startSimulation();
+    ASSERT_TRUE(
+        waitFor([&] { return model.step() == Step::ready && !model.labeling()->simulating(); }));
     EXPECT_EQ(model.errorText(), model.codeText("err.other", "DV-198"));
-    EXPECT_EQ(model.simResult(), std::nullopt);
+    EXPECT_EQ(model.labeling()->simResult(), std::nullopt);
 
     Config::write({{"D", idOf(model, "Inbox"), "Lucru", "Inbox", "Mail", false, 0, "", true}});
-    model.startAutomationSimulation();
-    ASSERT_TRUE(waitFor([&] { return !model.simulating(); }));
+    model.labeling()->startAutomationSimulation();
+    ASSERT_TRUE(waitFor([&] { return !model.labeling()->simulating(); }));
     EXPECT_EQ(model.errorText(), model.codeText("err.other", "DV-198"));
     EXPECT_EQ(model.message(), std::nullopt);
 
     // "OK" alone is a trial that found nothing.
     qputenv("DOVANE_FAULTS", "simulate\tanswer\tOK");
-    model.startAutomationSimulation();
-    ASSERT_TRUE(waitFor([&] { return !model.simulating(); }));
+    model.labeling()->startAutomationSimulation();
+    ASSERT_TRUE(waitFor([&] { return !model.labeling()->simulating(); }));
     EXPECT_EQ(model.message(), model.t("sim.result", {{"n", "0"}, {"k", "0"}, {"h", "0"}}));
 }
 
@@ -97,19 +98,20 @@ TEST_F(TrialRuns, HugeOrSignedCountsInTheAnswerAreSummedSafely) {
     scan(model);
     qputenv("DOVANE_FAULTS", "simulate\tanswer\tOK\\nR\\tA\\t9223372036854775807\\t1\\t1\\t0"
                              "\\nR\\tB\\t9223372036854775807\\t-5\\t1\\t0");
-    model.startSimulation();
-    ASSERT_TRUE(waitFor([&] { return model.step() == Step::ready && !model.simulating(); }));
-    ASSERT_TRUE(model.simResult());
-    EXPECT_EQ(model.simResult()->add, std::numeric_limits<qint64>::max());
-    EXPECT_EQ(model.simResult()->had, 1); // "-5" is no count
-    EXPECT_EQ(model.simResult()->folders, 2);
+    model.labeling()->startSimulation();
+    ASSERT_TRUE(
+        waitFor([&] { return model.step() == Step::ready && !model.labeling()->simulating(); }));
+    ASSERT_TRUE(model.labeling()->simResult());
+    EXPECT_EQ(model.labeling()->simResult()->add, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(model.labeling()->simResult()->had, 1); // "-5" is no count
+    EXPECT_EQ(model.labeling()->simResult()->folders, 2);
 }
 
 TEST_F(TrialRuns, NothingPendingNothingHappens) {
     Model model;
-    model.startSimulation();
+    model.labeling()->startSimulation();
     EXPECT_EQ(model.step(), Step::home);
-    EXPECT_FALSE(model.simulating());
+    EXPECT_FALSE(model.labeling()->simulating());
     EXPECT_FALSE(QFile::exists(Paths::simulate()));
 }
 
@@ -130,7 +132,7 @@ TEST_F(TrialRuns, SimulationLineTexts) {
     for (const Case& c : cases) {
         const TrialAnswers::Simulation sim = TrialAnswers::readSimulation(c.line);
         ASSERT_EQ(sim.lines.size(), 1) << c.line;
-        EXPECT_EQ(model.simLineText(sim.lines[0]), c.text) << c.line;
+        EXPECT_EQ(model.labeling()->simLineText(sim.lines[0]), c.text) << c.line;
     }
     const TrialAnswers::Simulation sums = TrialAnswers::readSimulation(
         "OK\nR\tA\t2\t1\t3\t0\nR\tB\t5\t1\t3\nE\tC\tx\nR\tD\t1\t1\t3\t0");
@@ -146,35 +148,53 @@ TEST_F(TrialRuns, TheAutomationTrialTriesEveryEnabledRowAsPending) {
     const QString inbox = idOf(model, "Inbox");
     Config::write({{"D", inbox, "Lucru", "Inbox", "Mail", false, 0, "2024-01-01 10:00", true},
                    {"D", idOf(model, "Projects"), "Lucru", "Projects", "P", false, 0, "", false}});
-    model.startAutomationSimulation();
-    EXPECT_TRUE(model.simulating());
+    model.labeling()->startAutomationSimulation();
+    EXPECT_TRUE(model.labeling()->simulating());
     EXPECT_EQ(model.step(), Step::ready);
-    ASSERT_TRUE(waitFor([&] { return !model.simulating(); }));
+    ASSERT_TRUE(waitFor([&] { return !model.labeling()->simulating(); }));
     EXPECT_EQ(model.message(), model.t("sim.result", {{"n", "8"}, {"k", "1"}, {"h", "0"}}));
     EXPECT_FALSE(QFile::exists(Paths::simulate()));
 
-    model.startAutomationSimulation(true);
-    ASSERT_TRUE(waitFor([&] { return !model.simulating(); }));
+    model.labeling()->startAutomationSimulation(true);
+    ASSERT_TRUE(waitFor([&] { return !model.labeling()->simulating(); }));
     ASSERT_TRUE(model.automation()->labelPreview());
     EXPECT_EQ(model.automation()->labelPreview()->key, "auto");
     EXPECT_EQ(model.automation()->labelPreview()->add, 8);
 
     qputenv("DOVANE_FAULTS", "simulate\trefuse\tbusy");
-    model.startAutomationSimulation();
-    ASSERT_TRUE(waitFor([&] { return !model.simulating(); }));
+    model.labeling()->startAutomationSimulation();
+    ASSERT_TRUE(waitFor([&] { return !model.labeling()->simulating(); }));
     EXPECT_EQ(model.errorText(), model.codeText("err.busy", "DV-105"));
+
+    // Stopped, it still shows a result, with nothing found, and no error.
+    qputenv("DOVANE_FAULTS", "simulate\tdelay\t20000");
+    model.setErrorText(std::nullopt);
+    model.automation()->setLabelPreview(std::nullopt);
+    for (const bool preview : {false, true}) {
+        model.labeling()->startAutomationSimulation(preview);
+        ASSERT_TRUE(waitFor(
+            [&] { return testing_support::readFile(Paths::runLock()).contains("\tsimulate\t"); }));
+        model.cancelRun();
+        ASSERT_TRUE(waitFor([&] { return !model.labeling()->simulating(); }));
+        EXPECT_EQ(model.errorText(), std::nullopt);
+    }
+    EXPECT_EQ(model.message(), model.t("sim.result", {{"n", "0"}, {"k", "0"}, {"h", "0"}}));
+    ASSERT_TRUE(model.automation()->labelPreview());
+    EXPECT_EQ(model.automation()->labelPreview()->add, 0);
+    EXPECT_EQ(model.automation()->labelPreview()->folders, 0);
+    qunsetenv("DOVANE_FAULTS");
 }
 
 TEST_F(TrialRuns, APreviewListsTheLatestMessagesNewestFirst) {
     Model model;
     scan(model);
     const QString inbox = idOf(model, "Inbox");
-    model.loadPreview(inbox);
-    EXPECT_TRUE(model.previewLoading().contains(inbox));
-    model.loadPreview(inbox); // a second load while the first runs is ignored
-    ASSERT_TRUE(waitFor([&] { return model.previews().contains(inbox); }));
-    EXPECT_FALSE(model.previewLoading().contains(inbox));
-    const QList<PreviewRow> rows = model.previews().value(inbox);
+    model.labeling()->loadPreview(inbox);
+    EXPECT_TRUE(model.labeling()->previewLoading().contains(inbox));
+    model.labeling()->loadPreview(inbox); // a second load while the first runs is ignored
+    ASSERT_TRUE(waitFor([&] { return model.labeling()->previews().contains(inbox); }));
+    EXPECT_FALSE(model.labeling()->previewLoading().contains(inbox));
+    const QList<PreviewRow> rows = model.labeling()->previews().value(inbox);
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows[0].subject, "7.M7.h:2,S");
     EXPECT_EQ(rows[0].sender, "a@example.org");
@@ -183,10 +203,10 @@ TEST_F(TrialRuns, APreviewListsTheLatestMessagesNewestFirst) {
 
     // No messages of its own: an empty preview without the engine.
     const QString empty = idOf(model, "Empty");
-    model.loadPreview(empty);
-    EXPECT_TRUE(model.previews().contains(empty));
-    EXPECT_TRUE(model.previews().value(empty).isEmpty());
-    EXPECT_FALSE(model.previewLoading().contains(empty));
+    model.labeling()->loadPreview(empty);
+    EXPECT_TRUE(model.labeling()->previews().contains(empty));
+    EXPECT_TRUE(model.labeling()->previews().value(empty).isEmpty());
+    EXPECT_FALSE(model.labeling()->previewLoading().contains(empty));
 }
 
 TEST_F(TrialRuns, PreviewFileRules) {
@@ -201,9 +221,9 @@ TEST_F(TrialRuns, PreviewFileRules) {
               "short\tline\n"
               "Newest\tcris@example.org\tnot a time\n");
     qputenv("DOVANE_FAULTS", "preview\tanswer\tOK");
-    model.loadPreview(inbox);
-    ASSERT_TRUE(waitFor([&] { return model.previews().contains(inbox); }));
-    const QList<PreviewRow> rows = model.previews().value(inbox);
+    model.labeling()->loadPreview(inbox);
+    ASSERT_TRUE(waitFor([&] { return model.labeling()->previews().contains(inbox); }));
+    const QList<PreviewRow> rows = model.labeling()->previews().value(inbox);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].subject, "Newest");
     EXPECT_EQ(rows[0].when, "not a time");
@@ -217,21 +237,21 @@ TEST_F(TrialRuns, FailedPreviewsAndIdsThatAreNoFolderIds) {
     scan(model);
     const QString inbox = idOf(model, "Inbox");
     qputenv("DOVANE_FAULTS", "preview\trefuse\tbusy");
-    model.loadPreview(inbox);
-    ASSERT_TRUE(waitFor([&] { return model.previewFailed().contains(inbox); }));
-    EXPECT_FALSE(model.previews().contains(inbox));
+    model.labeling()->loadPreview(inbox);
+    ASSERT_TRUE(waitFor([&] { return model.labeling()->previewFailed().contains(inbox); }));
+    EXPECT_FALSE(model.labeling()->previews().contains(inbox));
     qunsetenv("DOVANE_FAULTS");
-    model.loadPreview(inbox); // tried again
-    EXPECT_FALSE(model.previewFailed().contains(inbox));
-    ASSERT_TRUE(waitFor([&] { return model.previews().contains(inbox); }));
+    model.labeling()->loadPreview(inbox); // tried again
+    EXPECT_FALSE(model.labeling()->previewFailed().contains(inbox));
+    ASSERT_TRUE(waitFor([&] { return model.labeling()->previews().contains(inbox); }));
 
     // An id from the engine that is not decimal never names a file.
     LabelPlan plan = LabelPlan::build({{"T", "Lucru", "../../x", "0", "Odd", "3", "9"}}, {});
-    model.setPlan(plan);
+    model.labeling()->setPlan(plan);
     writeFile(testing_support::baseDir() + "/x.tsv", "keep");
-    model.loadPreview("../../x");
-    EXPECT_TRUE(model.previewFailed().contains("../../x"));
-    EXPECT_FALSE(model.previewLoading().contains("../../x"));
+    model.labeling()->loadPreview("../../x");
+    EXPECT_TRUE(model.labeling()->previewFailed().contains("../../x"));
+    EXPECT_FALSE(model.labeling()->previewLoading().contains("../../x"));
     EXPECT_EQ(testing_support::readFile(testing_support::baseDir() + "/x.tsv"), "keep");
 }
 

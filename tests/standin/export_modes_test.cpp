@@ -18,7 +18,7 @@ using testing_support::writeFile;
 
 namespace {
 
-const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+using mailbox_fixture::kSpring;
 
 const QByteArray kMultipart = "From: a@example.org\r\nSubject: Two parts\r\nMIME-Version: 1.0\r\n"
                               "Content-Type: multipart/mixed; boundary=\"outer-77\"\r\n\r\n"

@@ -21,7 +21,7 @@ using testing_support::writeFile;
 
 namespace {
 
-const QDateTime kSpring(QDate(2023, 4, 10), QTime(9, 0));
+using mailbox_fixture::kSpring;
 
 class ScanLabelModesTest : public LabelingMailboxTest {
 protected:

@@ -35,19 +35,19 @@ protected:
     }
     // Scans every account of the mailbox, ticking them all when asked to choose.
     void scanAll() {
-        model->startScan();
+        model->scan()->startScan();
         ASSERT_TRUE(waitFor(
             [&] { return model->step() == Step::pickAccounts || model->step() == Step::ready; }));
         if (model->step() == Step::pickAccounts) {
-            model->setPickSelected(
-                Model::TextSet(model->pickNames().begin(), model->pickNames().end()));
-            model->confirmPick();
+            model->scan()->setPickSelected(ScanFlow::TextSet(model->scan()->pickNames().begin(),
+                                                             model->scan()->pickNames().end()));
+            model->scan()->confirmPick();
         }
         ASSERT_TRUE(waitFor([&] { return model->step() == Step::ready; }));
     }
     // Runs the labeling of the current plan to its end.
     void applyAll() {
-        model->applyLabels();
+        model->labeling()->applyLabels();
         ASSERT_TRUE(waitFor([&] { return model->step() == Step::done; }));
     }
 

@@ -154,7 +154,7 @@ TEST_F(DoneScreen, ARunWithAGoneFolderShowsTheGroupsTheErrorRowAndTheWarning) {
     scanAll();
     ASSERT_TRUE(QDir(fx::root() + "/work/.Projects").removeRecursively());
     applyAll();
-    ASSERT_GE(model->errorCount(), 1);
+    ASSERT_GE(model->labeling()->errorCount(), 1);
 
     show("import QtQuick\nimport Dovane.Ui\nDoneView {}", 900, 640);
     settle();
@@ -171,12 +171,12 @@ TEST_F(DoneScreen, ARunWithAGoneFolderShowsTheGroupsTheErrorRowAndTheWarning) {
     QStringList expected;
     for (const QString& acc : model->unique([&] {
              QStringList a;
-             for (const ApplyResult& r : model->resultRows())
+             for (const ApplyResult& r : model->labeling()->resultRows())
                  a << r.acc;
              return a;
          }())) {
         qsizetype n = 0;
-        for (const ApplyResult& r : model->resultRows())
+        for (const ApplyResult& r : model->labeling()->resultRows())
             n += r.acc == acc;
         expected << model->accLabel(acc) + " " +
                         (n == 1 ? "1 folder" : QString("%1 folders").arg(n));
@@ -205,10 +205,10 @@ TEST_F(DoneScreen, ARunWithAGoneFolderShowsTheGroupsTheErrorRowAndTheWarning) {
     EXPECT_EQ(find("mark", inbox)->property("symbol"), "checkmark.circle.fill");
 
     // Done goes home and keeps the figures.
-    const int labelled = model->labelled();
+    const int labelled = model->labeling()->labelled();
     click(find("right"));
     EXPECT_EQ(model->step(), Step::home);
-    EXPECT_EQ(model->labelled(), labelled);
+    EXPECT_EQ(model->labeling()->labelled(), labelled);
 }
 
 TEST_F(DoneScreen, RowsWithoutAnAccountFormTheDashGroup) {
@@ -247,7 +247,7 @@ TEST_F(DoneScreen, ExportLeadsToTheExportChoice) {
 }
 
 TEST_F(DoneScreen, ARunWithoutFolderRowsShowsThePlainBoxAndNoTotals) {
-    model->readApplyAnswer("OK\t0");
+    model->labeling()->readApplyAnswer("OK\t0");
     show("import QtQuick\nimport Dovane.Ui\nDoneView {}", 900, 640);
     settle();
     EXPECT_EQ(find("mark")->property("symbol"), "checkmark");

@@ -40,7 +40,7 @@ TEST_F(ProRules, TabsByTheirWords) {
     EXPECT_EQ(ProPanelState::proTabFromRaw(""), std::nullopt);
     EXPECT_EQ(ProPanelState::rawValue(ProTab::log), "log");
     // The panel starts on the preview at every start of the program.
-    EXPECT_EQ(Model().proTab(), ProTab::preview);
+    EXPECT_EQ(Model().labeling()->proTab(), ProTab::preview);
 }
 
 // The work account holds Inbox › Projects › Alpha (Projects starts collapsed) and a top folder
@@ -81,27 +81,28 @@ protected:
 
 TEST_F(ProLayout, SearchGoesToAFolderAndThePanelShowsIt) {
     scanAll();
-    model->toggleAccount("Lucru");
+    model->labeling()->toggleAccount("Lucru");
     const QString projects = idOf(*model, "Projects");
     const QString alpha = idOf(*model, "Alpha");
-    ASSERT_TRUE(model->collapsedNodes().contains(projects));
+    ASSERT_TRUE(model->labeling()->collapsedNodes().contains(projects));
     showLayout();
 
     // Shown, it reads the preview of the folder the panel shows first.
-    EXPECT_TRUE(waitFor([&] { return model->previews().contains(model->proNode()->id); }));
+    EXPECT_TRUE(waitFor(
+        [&] { return model->labeling()->previews().contains(model->labeling()->proNode()->id); }));
     settle();
     EXPECT_EQ(text(find("title")),
-              model->t("ready.title", {{"n", model->num(model->readyFolderCount())}}));
+              model->t("ready.title", {{"n", model->num(model->labeling()->readyFolderCount())}}));
     EXPECT_FALSE(shown(find("empty", find("ProPanel"))));
 
     // Ctrl+K puts the cursor into the field; it selects no folder.
     EXPECT_FALSE(field()->hasActiveFocus());
     key(Qt::Key_K, Qt::ControlModifier);
     EXPECT_TRUE(field()->hasActiveFocus());
-    EXPECT_EQ(model->proSelected(), std::nullopt);
+    EXPECT_EQ(model->labeling()->proSelected(), std::nullopt);
 
     type("alp");
-    EXPECT_EQ(model->proQuery(), "alp");
+    EXPECT_EQ(model->labeling()->proQuery(), "alp");
     EXPECT_EQ(text(find("title")), "1 folder found");
     QQuickItem* list = find("folderList");
     EXPECT_TRUE(list->property("isFlat").toBool());
@@ -109,12 +110,12 @@ TEST_F(ProLayout, SearchGoesToAFolderAndThePanelShowsIt) {
 
     // Return goes to the match: ancestors opened, search over, field left, preview read.
     key(Qt::Key_Return);
-    EXPECT_EQ(model->proSelected(), alpha);
-    EXPECT_EQ(model->proQuery(), "");
-    EXPECT_FALSE(model->collapsedNodes().contains(projects));
+    EXPECT_EQ(model->labeling()->proSelected(), alpha);
+    EXPECT_EQ(model->labeling()->proQuery(), "");
+    EXPECT_FALSE(model->labeling()->collapsedNodes().contains(projects));
     EXPECT_FALSE(field()->hasActiveFocus());
     EXPECT_FALSE(list->property("isFlat").toBool());
-    ASSERT_TRUE(waitFor([&] { return model->previews().value(alpha).size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return model->labeling()->previews().value(alpha).size() == 2; }));
     settle();
     EXPECT_EQ(shownName(), "Alpha");
     EXPECT_EQ(text(find("place")), "Inbox › Projects");
@@ -129,55 +130,55 @@ TEST_F(ProLayout, SearchGoesToAFolderAndThePanelShowsIt) {
     EXPECT_EQ(text(find("noMatch")), "No folder matches “ zz ”.");
     key(Qt::Key_Return);
     EXPECT_TRUE(field()->hasActiveFocus());
-    EXPECT_EQ(model->proSelected(), alpha);
+    EXPECT_EQ(model->labeling()->proSelected(), alpha);
 
     // Escape empties the field and leaves it.
     key(Qt::Key_Escape);
-    EXPECT_EQ(model->proQuery(), "");
+    EXPECT_EQ(model->labeling()->proQuery(), "");
     EXPECT_FALSE(field()->hasActiveFocus());
     EXPECT_FALSE(shown(find("noMatch")));
 }
 
 TEST_F(ProLayout, ThePanelKeepsItsTabAcrossFoldersAndShowings) {
     scanAll();
-    model->toggleAccount("Lucru");
+    model->labeling()->toggleAccount("Lucru");
     const QString alpha = idOf(*model, "Alpha");
     const QString archive = idOf(*model, "Archive");
     showLayout();
-    model->proGo(alpha);
-    ASSERT_TRUE(waitFor([&] { return model->previews().contains(alpha); }));
+    model->labeling()->proGo(alpha);
+    ASSERT_TRUE(waitFor([&] { return model->labeling()->previews().contains(alpha); }));
     settle();
     EXPECT_TRUE(shown(find("previewTitle")));
     EXPECT_FALSE(shown(find("runs")));
 
     click(find("tab-log"));
     settle();
-    EXPECT_EQ(model->proTab(), ProTab::log);
+    EXPECT_EQ(model->labeling()->proTab(), ProTab::log);
     EXPECT_TRUE(shown(find("runs")));
     EXPECT_FALSE(shown(find("previewTitle")));
 
     // Another folder keeps the tab; so does showing the layout again.
-    model->proGo(archive);
+    model->labeling()->proGo(archive);
     settle();
     EXPECT_EQ(shownName(), "Archive");
     EXPECT_TRUE(shown(find("runs")));
     showLayout();
-    EXPECT_EQ(model->proTab(), ProTab::log);
+    EXPECT_EQ(model->labeling()->proTab(), ProTab::log);
     EXPECT_TRUE(shown(find("runs")));
 
     // A top folder lies in its account; without messages of its own its preview is empty at
     // once, without the engine.
     click(find("tab-preview"));
     settle();
-    EXPECT_EQ(model->proTab(), ProTab::preview);
+    EXPECT_EQ(model->labeling()->proTab(), ProTab::preview);
     EXPECT_EQ(text(find("place")), "Lucru");
-    EXPECT_EQ(model->previews().value(archive).size(), 0);
+    EXPECT_EQ(model->labeling()->previews().value(archive).size(), 0);
     EXPECT_EQ(text(find("previewNote")), model->t("adv.empty"));
 }
 
 TEST_F(ProLayout, WithoutAnOpenAccountThePanelAsksForAFolder) {
     scanAll();
-    ASSERT_EQ(model->readyAcc(), "");
+    ASSERT_EQ(model->labeling()->readyAcc(), "");
     showLayout();
     EXPECT_TRUE(shown(find("empty", find("ProPanel"))));
     EXPECT_EQ(text(find("empty", find("ProPanel"))), "Select a folder to see its details.");

@@ -28,7 +28,8 @@ public:
         // The account choice takes the preselected accounts, as a click on Scan would.
         connect(&model_, qOverload<>(&Model::stepChanged), this, [this] {
             if (model_.step() == Step::pickAccounts)
-                QMetaObject::invokeMethod(&model_, &Model::confirmPick, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(model_.scan(), &ScanFlow::confirmPick,
+                                          Qt::QueuedConnection);
         });
     }
 
@@ -36,12 +37,12 @@ public:
     Q_INVOKABLE QString screen() const {
         return RootState::screenFor(model_.step(), model_.restoring());
     }
-    Q_INVOKABLE void scan() { model_.startScan(); }
+    Q_INVOKABLE void scan() { model_.scan()->startScan(); }
     Q_INVOKABLE void setMode(const QString& raw) { model_.setMode(*appModeFromRaw(raw)); }
     Q_INVOKABLE void goHome() { model_.setStep(Step::home); }
     // The plan's folder of that name and account.
     Q_INVOKABLE QString idOf(const QString& name, const QString& acc) const {
-        for (const LNode& n : model_.plan().nodes)
+        for (const LNode& n : model_.labeling()->plan().nodes)
             if (n.name == name && n.acc == acc) return n.id;
         return {};
     }

@@ -84,7 +84,7 @@ class LabelingReaders : public HomeTest {
 protected:
     void SetUp() override {
         HomeTest::SetUp();
-        model.setPlan(treePlan());
+        model.labeling()->setPlan(treePlan());
         QCoreApplication::processEvents(); // the choice's published values
     }
     Model model;
@@ -108,7 +108,7 @@ TEST_F(LabelingReaders, TheMenuOffersMainParentNameAddedThenNone) {
     EXPECT_EQ(written(menu.options()),
               QStringList({"Projects|Main folder|x", "Renovation|Parent folder|",
                            "Quotes|Folder name|", "No label||"}));
-    model.pickLabel("3", "Offer accepted");
+    model.labeling()->pickLabel("3", "Offer accepted");
     EXPECT_EQ(written(menu.options()),
               QStringList({"Projects|Main folder|", "Renovation|Parent folder|",
                            "Quotes|Folder name|", "Offer accepted|Added|x", "No label||"}));
@@ -121,7 +121,7 @@ TEST_F(LabelingReaders, TheMenuWarnsOnlyWhileNothingLabelsTheFolder) {
     menu.setModel(&model);
     menu.setFolder("2");
     EXPECT_FALSE(menu.warning());
-    model.pickLabel("2", "");
+    model.labeling()->pickLabel("2", "");
     EXPECT_TRUE(menu.warning());
     EXPECT_EQ(written(menu.options()).last(), "No label||x");
 }
@@ -138,7 +138,7 @@ TEST_F(LabelingReaders, TheMenuNoteCountsTheSubfolders) {
     for (int i = 0; i < 1234; ++i)
         many << folder(QString::number(100 + i), "F" + QString::number(i), QStringLiteral("top"),
                        0);
-    model.setPlan(LabelPlan(many));
+    model.labeling()->setPlan(LabelPlan(many));
     menu.setFolder("top");
     EXPECT_EQ(menu.note(), "One label per message. Applies to its 1,234 subfolders too.");
 }
@@ -153,15 +153,15 @@ TEST_F(LabelingReaders, ApplyTextsCountWhatApplyingLabels) {
     EXPECT_EQ(apply.confirmBody(), "1,235 messages in 3 folders get a label (1 new in Outlook). "
                                    "Labeling does not move or delete messages.");
 
-    model.pickLabel("1", "");
-    model.pickLabel("3", "Old"); // a label a scanned folder carries already is not new
+    model.labeling()->pickLabel("1", "");
+    model.labeling()->pickLabel("3", "Old"); // a label a scanned folder carries already is not new
     QCoreApplication::processEvents();
     EXPECT_EQ(apply.applyTitle(), "Apply to 1 message");
     EXPECT_EQ(apply.newLabels(), "No new labels");
     EXPECT_EQ(apply.confirmBody(), "1 messages in 1 folders get a label (0 new in Outlook). "
                                    "Labeling does not move or delete messages.");
 
-    model.pickLabel("3", "");
+    model.labeling()->pickLabel("3", "");
     QCoreApplication::processEvents();
     EXPECT_EQ(apply.applyTitle(), "Apply to 0 messages");
     EXPECT_FALSE(apply.canApply());
@@ -186,7 +186,7 @@ TEST_F(LabelingReaders, AFolderShowsItsPillPathAndCounts) {
     EXPECT_EQ(facts.pillText(), "Old");
     EXPECT_EQ(facts.pillState(), "fixed");
     EXPECT_EQ(facts.toLabel(), "0");
-    model.pickLabel("2", "");
+    model.labeling()->pickLabel("2", "");
     facts.setFolder("3");
     EXPECT_EQ(facts.pillText(), "No label");
     EXPECT_EQ(facts.pillState(), "none");

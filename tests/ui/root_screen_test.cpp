@@ -94,7 +94,7 @@ TEST_F(RootStateTest, TheContentLosesItsTrailingPaddingOnlyOnTheProResult) {
 }
 
 TEST_F(RootStateTest, TheConfirmationShowsOnlyOnTheReadyStep) {
-    model.setConfirmingApply(true);
+    model.labeling()->setConfirmingApply(true);
     EXPECT_FALSE(root.confirmation());
     model.setStep(Step::ready);
     EXPECT_TRUE(root.confirmation());

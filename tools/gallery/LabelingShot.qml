@@ -45,22 +45,22 @@ Window {
         id: choose
         interval: 300
         onTriggered: {
-            Model.proGo(Model.choice.proNode.id)
-            Model.proQuery = "li"
+            Model.labeling.proGo(Model.labeling.choice.proNode.id)
+            Model.labeling.proQuery = "li"
             settle.start()
         }
     }
 
     function advance() {
         if (state.screen === "AccountPickView") {
-            Model.confirmPick()
+            Model.scan.confirmPick()
         } else if (state.screen === "ReadyView") {
-            Model.toggleAccount("Lucru")
+            Model.labeling.toggleAccount("Lucru")
             choose.start()
         } else if (state.screen === "DoneView") {
             settle.start()
         }
     }
 
-    Component.onCompleted: pro ? Model.startScan() : Model.applyLabels()
+    Component.onCompleted: pro ? Model.scan.startScan() : Model.labeling.applyLabels()
 }

@@ -26,14 +26,14 @@ Window {
         layoutHeight: 720
         Component.onCompleted: {
             reportInset(0)
-            Model.startScan()
+            Model.scan.startScan()
         }
     }
     RootState {
         id: rootState
         model: Model
         onScreenChanged: {
-            if (screen === "AccountPickView") Model.confirmPick()
+            if (screen === "AccountPickView") Model.scan.confirmPick()
             if (screen === "ReadyView" && !shot.scanned) {
                 shot.scanned = true
                 settle.start()
@@ -43,23 +43,23 @@ Window {
 
     // The open account: the one with the most folders.
     function busiest() {
-        const accounts = Model.choice.readyAccounts
+        const accounts = Model.labeling.choice.readyAccounts
         let best = accounts[0]
         for (const acc of accounts)
-            if (Model.choice.accTotals[acc].folders > Model.choice.accTotals[best].folders) best = acc
+            if (Model.labeling.choice.accTotals[acc].folders > Model.labeling.choice.accTotals[best].folders) best = acc
         return best
     }
     function rowAt(i) {
-        return Model.choice.rows.data(Model.choice.rows.index(i, 0), 256)
+        return Model.labeling.choice.rows.data(Model.labeling.choice.rows.index(i, 0), 256)
     }
     // A pill in each state: top folders chose their own name, subfolders inherit, one folder
     // has no label and one is labeled by year.
     function prepare() {
-        if (Model.readyAcc === "") Model.toggleAccount(busiest())
+        if (Model.labeling.readyAcc === "") Model.labeling.toggleAccount(busiest())
         Model.showYearOptions = true
     }
     function atLeast(n) {
-        return Model.choice.rows.count > n
+        return Model.labeling.choice.rows.count > n
     }
 
     ReadyState {
@@ -70,22 +70,22 @@ Window {
     readonly property var advancedStates: [
         { name: "", run: prepare },
         { name: "advanced", run: () => {
-            if (atLeast(4)) Model.pickLabel(rowAt(4), "")
-            if (atLeast(0)) Model.rowTap(rowAt(0))
+            if (atLeast(4)) Model.labeling.pickLabel(rowAt(4), "")
+            if (atLeast(0)) Model.labeling.rowTap(rowAt(0))
         } }
     ]
     readonly property var standardStates: [
         { name: "", run: prepare },
         { name: "standard", run: () => {
-            if (atLeast(4)) Model.pickLabel(rowAt(4), "")
-            if (atLeast(0)) Model.toggleYears(rowAt(0))
+            if (atLeast(4)) Model.labeling.pickLabel(rowAt(4), "")
+            if (atLeast(0)) Model.labeling.toggleYears(rowAt(0))
         } },
-        { name: "menu", run: () => { if (atLeast(6)) Model.openMenu(rowAt(6)) } },
-        { name: "menu-form", run: () => { Model.addingLabel = true; Model.draftLabel = "Offer accepted" } },
-        { name: "confirm", run: () => { Model.closeMenu(); Model.askApplyLabels() } },
+        { name: "menu", run: () => { if (atLeast(6)) Model.labeling.openMenu(rowAt(6)) } },
+        { name: "menu-form", run: () => { Model.labeling.addingLabel = true; Model.labeling.draftLabel = "Offer accepted" } },
+        { name: "confirm", run: () => { Model.labeling.closeMenu(); Model.labeling.askApplyLabels() } },
         { name: "drawer", run: () => {
-            Model.confirmingApply = false
-            if (atLeast(6)) Model.rowTap(rowAt(6))
+            Model.labeling.confirmingApply = false
+            if (atLeast(6)) Model.labeling.rowTap(rowAt(6))
         } }
     ]
 

@@ -72,6 +72,24 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Write frames of the illustrations into DIR and quit."),
         QStringLiteral("DIR"));
     parser.addOption(frames);
+    // A screen of a run as it looks midway: the step to show (its place in the enumeration) and
+    // what the work reports, and how long the screen runs before the shot.
+    const QCommandLineOption step(QStringLiteral("step"),
+                                  QStringLiteral("Step of the run flows to show, by number."),
+                                  QStringLiteral("N"));
+    parser.addOption(step);
+    const QCommandLineOption progress(QStringLiteral("progress"),
+                                      QStringLiteral("Fraction the running work reports."),
+                                      QStringLiteral("FRACTION"));
+    parser.addOption(progress);
+    const QCommandLineOption progressLabel(QStringLiteral("progress-label"),
+                                           QStringLiteral("Item the running work reports."),
+                                           QStringLiteral("TEXT"));
+    parser.addOption(progressLabel);
+    const QCommandLineOption wait(QStringLiteral("wait"),
+                                  QStringLiteral("Milliseconds before the shot is taken."),
+                                  QStringLiteral("MS"), QStringLiteral("1500"));
+    parser.addOption(wait);
     const QCommandLineOption askQuit(
         QStringLiteral("ask-quit"),
         QStringLiteral("Close the page's window while an export runs, so the quit question shows; "
@@ -86,6 +104,9 @@ int main(int argc, char* argv[]) {
 
     Model model;
     if (const std::optional<AppMode> m = appModeFromRaw(parser.value(mode))) model.setMode(*m);
+    if (parser.isSet(step)) model.setStep(Step(parser.value(step).toInt()));
+    if (parser.isSet(progress)) model.setProgress(parser.value(progress).toDouble());
+    model.setProgressLabel(parser.value(progressLabel));
     QQmlApplicationEngine engine;
     Ui::provideModel(engine, model);
     WindowShot windowShot;
@@ -108,7 +129,7 @@ int main(int argc, char* argv[]) {
         const QString file = parser.value(shot);
         const bool screen = parser.isSet(askQuit);
         // Long enough for the fonts to load and the first frames (and hover easings) to settle.
-        QTimer::singleShot(1500, window, [window, file, screen] {
+        QTimer::singleShot(parser.value(wait).toInt(), window, [window, file, screen] {
             const QImage image =
                 screen ? window->screen()->grabWindow(0).toImage() : window->grabWindow();
             if (image.isNull() || !image.save(file)) {

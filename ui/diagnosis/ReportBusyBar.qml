@@ -2,9 +2,11 @@ import QtQuick
 import Dovane.Ui
 
 // An indeterminate linear progress bar: a short segment sliding along a thin track (still under
-// reduced motion).
+// reduced motion, unless `keepsMoving`).
 Rectangle {
     id: bar
+
+    property bool keepsMoving: false
 
     implicitWidth: 200
     implicitHeight: 4
@@ -20,7 +22,7 @@ Rectangle {
         color: Theme.systemAccent
         x: -width
         NumberAnimation on x {
-            running: bar.visible && !Motion.reduce
+            running: bar.visible && (bar.keepsMoving || !Motion.reduce)
             from: -segment.width
             to: bar.width
             duration: 1200

@@ -1,6 +1,7 @@
 #include "ui/exports/ExportList.h"
 
 #include "export/AddedExports.h"
+#include "foundation/ExportLocations.h"
 #include "model/Fmt.h"
 #include "platform/OffMain.h"
 
@@ -21,7 +22,7 @@ QString toneName(LineTone tone) {
 }
 
 QString keyOf(const ExportList::Entry& entry) {
-    return AddedExports::norm(entry.e.root);
+    return ExportLocations::normalize(entry.e.root);
 }
 
 } // namespace
@@ -60,7 +61,8 @@ void ExportList::setOps(const ExportOps& ops) {
 
 bool ExportList::isLast(const Model& m, const ExportInfo& e) {
     const QString last = m.exports()->lastExport().root;
-    return !last.isEmpty() && AddedExports::norm(e.root) == AddedExports::norm(last);
+    return !last.isEmpty() &&
+           ExportLocations::normalize(e.root) == ExportLocations::normalize(last);
 }
 
 QString ExportList::lastLineOf(const Model& m, const QList<ExportInfo>& listed) {

@@ -62,7 +62,7 @@ void ActionBarState::run(int action) {
     if (!model()) return;
     switch (ActionSlots::Action(action)) {
     case ActionSlots::Action::scan:
-        model()->startScan(Step::ready);
+        model()->scan()->startScan(Step::ready);
         break;
     case ActionSlots::Action::addExisting:
         model()->exports()->addExistingExport();

@@ -70,7 +70,7 @@ Item {
 
     Component { id: startView; StartView {} }
     Component { id: proOverview; ScreenPlaceholder { objectName: "ProOverview" } }
-    Component { id: automation; ScreenPlaceholder { objectName: "AutomationScreen" } }
+    Component { id: automation; AutomationScreen {} }
     Component { id: exportPage; ExportPage {} }
     Component { id: cleanup; ScreenPlaceholder { objectName: "CleanupScreen" } }
     Component { id: history; ScreenPlaceholder { objectName: "HistoryScreen" } }

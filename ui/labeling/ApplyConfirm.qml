@@ -22,7 +22,7 @@ FocusScope {
         color: Qt.rgba(0.149, 0.137, 0.122, 0.32)
         MouseArea {
             anchors.fill: parent
-            onClicked: Model.confirmingApply = false
+            onClicked: Model.labeling.confirmingApply = false
         }
     }
     SoftShadow {
@@ -45,9 +45,9 @@ FocusScope {
         MouseArea {
             anchors.fill: parent
         }
-        Keys.onEscapePressed: Model.confirmingApply = false
-        Keys.onReturnPressed: Model.applyLabels()
-        Keys.onEnterPressed: Model.applyLabels()
+        Keys.onEscapePressed: Model.labeling.confirmingApply = false
+        Keys.onReturnPressed: Model.labeling.applyLabels()
+        Keys.onEnterPressed: Model.labeling.applyLabels()
 
         Column {
             id: content
@@ -85,7 +85,7 @@ FocusScope {
                         rightPadding: 12
                         implicitWidth: implicitContentWidth + leftPadding + rightPadding
                         implicitHeight: 48
-                        onClicked: Model.confirmingApply = false
+                        onClicked: Model.labeling.confirmingApply = false
                         contentItem: Text {
                             text: Model.t("lbl.cancel")
                             font: Typo.sized(17, Font.Normal)
@@ -98,7 +98,7 @@ FocusScope {
                         objectName: "applyButton"
                         anchors.verticalCenter: parent.verticalCenter
                         text: Model.t("ready.confirm.apply")
-                        onClicked: Model.applyLabels()
+                        onClicked: Model.labeling.applyLabels()
                     }
                 }
             }

@@ -41,22 +41,24 @@ QList<DoneSummary::PlainLine> DoneSummary::plainGroups(const Model& m, const QSt
 }
 
 bool DoneSummary::warn() const {
-    return model() && model()->errorCount() != 0;
+    return model() && model()->labeling()->errorCount() != 0;
 }
 
 QString DoneSummary::summary() const {
-    return model() ? summaryLine(*model(), model()->labelled(), model()->errorCount()) : QString();
+    return model() ? summaryLine(*model(), model()->labeling()->labelled(),
+                                 model()->labeling()->errorCount())
+                   : QString();
 }
 
 bool DoneSummary::hasRows() const {
-    return model() && !model()->resultRows().isEmpty();
+    return model() && !model()->labeling()->resultRows().isEmpty();
 }
 
 QVariantList DoneSummary::totals() const {
     if (!model()) return {};
     static const char* const keys[] = {"done.stat.folders", "done.stat.found", "done.stat.labeled",
                                        "done.stat.had"};
-    const std::array<qint64, 4> values = sums(model()->resultRows());
+    const std::array<qint64, 4> values = sums(model()->labeling()->resultRows());
     QVariantList out;
     for (size_t i = 0; i < values.size(); ++i)
         out.append(QVariantMap{{QStringLiteral("value"), model()->num(values[i])},
@@ -72,8 +74,8 @@ QVariantList DoneSummary::plainLines() const {
     if (!model()) return {};
     QVariantList out;
     bool first = true;
-    for (const PlainLine& line :
-         plainGroups(*model(), model()->results(), model()->resultAccounts())) {
+    for (const PlainLine& line : plainGroups(*model(), model()->labeling()->results(),
+                                             model()->labeling()->resultAccounts())) {
         out.append(QVariantMap{{QStringLiteral("text"), line.text},
                                {QStringLiteral("header"), line.header},
                                {QStringLiteral("first"), first}});
@@ -87,6 +89,8 @@ void DoneSummary::finish() {
 }
 
 QList<QMetaObject::Connection> DoneSummary::follow(Model& m) {
-    return on(&m, &Model::labelledChanged, &Model::errorCountChanged, &Model::resultRowsChanged,
-              &Model::resultsChanged, &Model::resultAccountsChanged, &Model::errorTextChanged);
+    return on(m.labeling(), &LabelingFlow::labelledChanged, &LabelingFlow::errorCountChanged,
+              &LabelingFlow::resultRowsChanged, &LabelingFlow::resultsChanged,
+              &LabelingFlow::resultAccountsChanged) +
+           on(&m, &Model::errorTextChanged);
 }

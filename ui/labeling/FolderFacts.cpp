@@ -11,7 +11,7 @@ void FolderFacts::setFolder(const QString& id) {
 }
 
 const LNode* FolderFacts::node() const {
-    return model() ? model()->plan().node(folder_) : nullptr;
+    return model() ? model()->labeling()->plan().node(folder_) : nullptr;
 }
 
 QString FolderFacts::noLabel() const {
@@ -28,11 +28,11 @@ bool FolderFacts::fixed() const {
 
 QString FolderFacts::pillText() const {
     if (!model()) return {};
-    return model()->plan().effective(folder_).value_or(noLabel());
+    return model()->labeling()->plan().effective(folder_).value_or(noLabel());
 }
 
 QString FolderFacts::pillState() const {
-    return rawValue(model() ? model()->plan().state(folder_) : PillState::none);
+    return rawValue(model() ? model()->labeling()->plan().state(folder_) : PillState::none);
 }
 
 QString FolderFacts::pillA11y() const {
@@ -42,11 +42,11 @@ QString FolderFacts::pillA11y() const {
 }
 
 bool FolderFacts::byYears() const {
-    return model() && model()->plan().byYears.contains(folder_);
+    return model() && model()->labeling()->plan().byYears.contains(folder_);
 }
 
 bool FolderFacts::yearsBox() const {
-    return model() && model()->plan().canMarkByYears(folder_) &&
+    return model() && model()->labeling()->plan().canMarkByYears(folder_) &&
            (model()->showYearOptions() || byYears());
 }
 
@@ -58,7 +58,7 @@ QString FolderFacts::yearLineOf(const QStringList& labels, const QString& moreTe
 
 QString FolderFacts::yearLine() const {
     if (!byYears()) return {};
-    const QStringList labels = model()->plan().labels(folder_);
+    const QStringList labels = model()->labeling()->plan().labels(folder_);
     return yearLineOf(labels,
                       model()->t(QStringLiteral("ready.moreYears"),
                                  {{QStringLiteral("n"), QString::number(labels.size() - 3)}}));
@@ -66,21 +66,21 @@ QString FolderFacts::yearLine() const {
 
 QString FolderFacts::parents() const {
     if (!model()) return {};
-    QStringList names = model()->plan().pathNames(folder_);
+    QStringList names = model()->labeling()->plan().pathNames(folder_);
     if (!names.isEmpty()) names.removeLast();
     return names.join(kArrow);
 }
 
 QString FolderFacts::path() const {
-    return model() ? model()->plan().pathNames(folder_).join(kArrow) : QString();
+    return model() ? model()->labeling()->plan().pathNames(folder_).join(kArrow) : QString();
 }
 
 QString FolderFacts::total() const {
-    return model() ? model()->num(model()->plan().subtreeTotal(folder_)) : QString();
+    return model() ? model()->num(model()->labeling()->plan().subtreeTotal(folder_)) : QString();
 }
 
 QString FolderFacts::toLabel() const {
-    return model() ? model()->num(model()->plan().toLabel(folder_)) : QString();
+    return model() ? model()->num(model()->labeling()->plan().toLabel(folder_)) : QString();
 }
 
 QString FolderFacts::subfolders() const {
@@ -99,7 +99,7 @@ QString FolderFacts::labelLine() const {
     if (!model()) return {};
     return model()->t(
         QStringLiteral("adv.labelLine"),
-        {{QStringLiteral("l"), model()->plan().labelText(folder_).value_or(noLabel())},
+        {{QStringLiteral("l"), model()->labeling()->plan().labelText(folder_).value_or(noLabel())},
          {QStringLiteral("k"), toLabel()}});
 }
 
@@ -109,5 +109,5 @@ QString FolderFacts::previewTitle() const {
 }
 
 QList<QMetaObject::Connection> FolderFacts::follow(Model& m) {
-    return on(&m, &Model::planChanged, &Model::showYearOptionsChanged);
+    return on(m.labeling(), &LabelingFlow::planChanged) + on(&m, &Model::showYearOptionsChanged);
 }

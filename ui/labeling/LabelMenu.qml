@@ -3,7 +3,7 @@ import QtQuick.Templates as T
 import Dovane.Ui
 
 // The label choice of one folder: the offered names, no label, and a form for a new name. Its
-// face follows `Model.addingLabel`; every choice goes into the plan through the model.
+// face follows `Model.labeling.addingLabel`; every choice goes into the plan through the model.
 Column {
     id: menu
 
@@ -23,7 +23,7 @@ Column {
 
     // The list of choices.
     Repeater {
-        model: Model.addingLabel ? [] : menuState.options
+        model: Model.labeling.addingLabel ? [] : menuState.options
         delegate: MenuRow {
             id: choice
             required property var modelData
@@ -31,7 +31,7 @@ Column {
             objectName: "option" + index
             width: menu.inner
             Accessible.name: modelData.title
-            onClicked: Model.pickLabel(menu.folder, modelData.text)
+            onClicked: Model.labeling.pickLabel(menu.folder, modelData.text)
             contentItem: Row {
                 spacing: 8
                 Symbol {
@@ -66,9 +66,9 @@ Column {
     }
     MenuRow {
         objectName: "addRow"
-        visible: !Model.addingLabel
+        visible: !Model.labeling.addingLabel
         width: menu.inner
-        onClicked: Model.addingLabel = true
+        onClicked: Model.labeling.addingLabel = true
         contentItem: Text {
             text: Model.t("lbl.add")
             font: Typo.sized(15, Font.Normal)
@@ -77,7 +77,7 @@ Column {
         }
     }
     Item {
-        visible: !Model.addingLabel
+        visible: !Model.labeling.addingLabel
         width: menu.inner
         height: 9
         Hairline {
@@ -87,7 +87,7 @@ Column {
     }
     Text {
         objectName: "warning"
-        visible: !Model.addingLabel && menuState.warning
+        visible: !Model.labeling.addingLabel && menuState.warning
         width: menu.inner
         leftPadding: 10
         rightPadding: 10
@@ -99,7 +99,7 @@ Column {
     }
     Text {
         objectName: "note"
-        visible: !Model.addingLabel
+        visible: !Model.labeling.addingLabel
         width: menu.inner
         leftPadding: 10
         rightPadding: 10
@@ -112,7 +112,7 @@ Column {
 
     // The form for a new name.
     Text {
-        visible: Model.addingLabel
+        visible: Model.labeling.addingLabel
         leftPadding: 12
         rightPadding: 12
         topPadding: 8
@@ -121,7 +121,7 @@ Column {
         color: Theme.mute
     }
     Item {
-        visible: Model.addingLabel
+        visible: Model.labeling.addingLabel
         width: menu.inner
         height: 50
         Rectangle {
@@ -145,29 +145,29 @@ Column {
                 placeholderText: Model.t("lbl.placeholder")
                 placeholderTextColor: Theme.mute
                 selectByMouse: true
-                text: Model.draftLabel
-                onTextEdited: Model.draftLabel = text
+                text: Model.labeling.draftLabel
+                onTextEdited: Model.labeling.draftLabel = text
                 // Return submits here and goes no further.
                 Keys.onReturnPressed: event => {
                     event.accepted = true
-                    Model.commitDraft(menu.folder)
+                    Model.labeling.commitDraft(menu.folder)
                 }
                 Keys.onEnterPressed: event => {
                     event.accepted = true
-                    Model.commitDraft(menu.folder)
+                    Model.labeling.commitDraft(menu.folder)
                 }
             }
         }
     }
     Row {
-        visible: Model.addingLabel
+        visible: Model.labeling.addingLabel
         anchors.right: parent.right
         anchors.rightMargin: menu.padding
         MenuRow {
             objectName: "cancelButton"
             leftPadding: 12
             rightPadding: 12
-            onClicked: Model.closeMenu()
+            onClicked: Model.labeling.closeMenu()
             contentItem: Text {
                 text: Model.t("lbl.cancel")
                 font: Typo.body
@@ -179,7 +179,7 @@ Column {
             objectName: "doneButton"
             leftPadding: 12
             rightPadding: 12
-            onClicked: Model.commitDraft(menu.folder)
+            onClicked: Model.labeling.commitDraft(menu.folder)
             contentItem: Text {
                 text: Model.t("lbl.done")
                 font: Typo.sized(15, Font.DemiBold)
@@ -192,7 +192,7 @@ Column {
     Timer {
         id: focusLater
         interval: 150
-        running: Model.addingLabel && menu.visible
-        onTriggered: if (Model.addingLabel) field.forceActiveFocus()
+        running: Model.labeling.addingLabel && menu.visible
+        onTriggered: if (Model.labeling.addingLabel) field.forceActiveFocus()
     }
 }

@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Dovane.Ui
 
-// The label menu of one folder in a popover under its pill. Whether it shows follows
-// `Model.menuFor` both ways: it opens and closes with it, and Escape or a click outside closes
-// the menu through the model, so a list row built again shows the menu again.
+// The label menu of one folder in a popover under its pill. Whether it shows follows the
+// model's open menu (`Model.labeling.menuFor`) both ways: it opens and closes with it, and Escape
+// or a click outside closes the menu through the model, so a row built again shows it again.
 T.Popup {
     id: popup
 
@@ -31,7 +31,7 @@ T.Popup {
 
     onWantedChanged: wanted ? open() : close()
     Component.onCompleted: if (wanted) open()
-    onClosed: if (wanted) Model.closeMenu()
+    onClosed: if (wanted) Model.labeling.closeMenu()
 
     contentItem: LabelMenu {
         folder: popup.folder

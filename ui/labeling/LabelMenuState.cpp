@@ -10,7 +10,7 @@ void LabelMenuState::setFolder(const QString& id) {
 
 QVariantList LabelMenuState::options() const {
     if (!model()) return {};
-    const LabelPlan& plan = model()->plan();
+    const LabelPlan& plan = model()->labeling()->plan();
     const std::optional<QString> current = plan.effective(folder_);
     QVariantList out;
     for (const LabelOption& option : plan.options(folder_)) {
@@ -27,14 +27,14 @@ QVariantList LabelMenuState::options() const {
 }
 
 bool LabelMenuState::warning() const {
-    return model() && !model()->plan().effective(folder_) &&
+    return model() && !model()->labeling()->plan().effective(folder_) &&
            model()->health()->status().sched == Sched::off;
 }
 
 QString LabelMenuState::note() const {
     if (!model()) return {};
     QString text = model()->t(QStringLiteral("lbl.note"));
-    const LNode* node = model()->plan().node(folder_);
+    const LNode* node = model()->labeling()->plan().node(folder_);
     const int desc = node ? node->desc : 0;
     if (desc == 1) text += u' ' + model()->t(QStringLiteral("lbl.noteSubOne"));
     if (desc > 1)
@@ -44,5 +44,6 @@ QString LabelMenuState::note() const {
 }
 
 QList<QMetaObject::Connection> LabelMenuState::follow(Model& m) {
-    return on(&m, &Model::planChanged) + on(m.health(), &HealthFlow::statusChanged);
+    return on(m.labeling(), &LabelingFlow::planChanged) +
+           on(m.health(), &HealthFlow::statusChanged);
 }

@@ -10,9 +10,10 @@ void PreviewState::setFolder(const QString& id) {
 
 QString PreviewState::phase() const {
     if (!model()) return {};
-    if (model()->previewFailed().contains(folder_)) return QStringLiteral("failed");
-    const auto it = model()->previews().constFind(folder_);
-    if (it == model()->previews().constEnd() || model()->previewLoading().contains(folder_))
+    if (model()->labeling()->previewFailed().contains(folder_)) return QStringLiteral("failed");
+    const auto it = model()->labeling()->previews().constFind(folder_);
+    if (it == model()->labeling()->previews().constEnd() ||
+        model()->labeling()->previewLoading().contains(folder_))
         return QStringLiteral("reading");
     return it->isEmpty() ? QStringLiteral("empty") : QStringLiteral("rows");
 }
@@ -20,7 +21,7 @@ QString PreviewState::phase() const {
 QVariantList PreviewState::rows() const {
     if (phase() != QLatin1String("rows")) return {};
     QVariantList out;
-    for (const PreviewRow& row : model()->previews().value(folder_))
+    for (const PreviewRow& row : model()->labeling()->previews().value(folder_))
         out.append(
             QVariantMap{{QStringLiteral("subject"), row.subject},
                         {QStringLiteral("line"), row.sender + QStringLiteral(" · ") + row.when}});
@@ -28,6 +29,6 @@ QVariantList PreviewState::rows() const {
 }
 
 QList<QMetaObject::Connection> PreviewState::follow(Model& m) {
-    return on(&m, &Model::previewsChanged, &Model::previewLoadingChanged,
-              &Model::previewFailedChanged);
+    return on(m.labeling(), &LabelingFlow::previewsChanged, &LabelingFlow::previewLoadingChanged,
+              &LabelingFlow::previewFailedChanged);
 }

@@ -14,13 +14,13 @@ std::optional<ProTab> ProPanelState::proTabFromRaw(const QString& raw) {
 
 QString ProPanelState::placeLine(const Model& m, const LNode& node) {
     if (!node.parent) return m.accLabel(node.acc);
-    QStringList names = m.plan().pathNames(node.id);
+    QStringList names = m.labeling()->plan().pathNames(node.id);
     names.removeLast();
     return names.join(QStringLiteral(" › "));
 }
 
 std::optional<LNode> ProPanelState::node() const {
-    return model() ? model()->proNode() : std::nullopt;
+    return model() ? model()->labeling()->proNode() : std::nullopt;
 }
 
 QString ProPanelState::fid() const {
@@ -39,7 +39,7 @@ QString ProPanelState::place() const {
 }
 
 QString ProPanelState::tab() const {
-    return model() ? rawValue(model()->proTab()) : QString();
+    return model() ? rawValue(model()->labeling()->proTab()) : QString();
 }
 
 QVariantList ProPanelState::tabs() const {
@@ -53,12 +53,12 @@ QVariantList ProPanelState::tabs() const {
 }
 
 void ProPanelState::chooseTab(const QString& name) {
-    if (const auto t = proTabFromRaw(name); t && model()) model()->setProTab(*t);
+    if (const auto t = proTabFromRaw(name); t && model()) model()->labeling()->setProTab(*t);
 }
 
 QList<QMetaObject::Connection> ProPanelState::follow(Model& m) {
-    QList<QMetaObject::Connection> out = on(&m, &Model::planChanged, &Model::proTabChanged,
-                                            &Model::proSelectedChanged, &Model::readyAccChanged);
-    out << on(m.choice(), &ChoiceCache::proNodeChanged);
-    return out;
+    LabelingFlow* l = m.labeling();
+    return on(l, &LabelingFlow::planChanged, &LabelingFlow::proTabChanged,
+              &LabelingFlow::proSelectedChanged, &LabelingFlow::readyAccChanged) +
+           on(l->choice(), &ChoiceCache::proNodeChanged);
 }

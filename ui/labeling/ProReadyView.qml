@@ -76,8 +76,8 @@ Item {
                         objectName: "hideLabeled"
                         visible: readyState.hideText !== ""
                         text: readyState.hideText
-                        checked: Model.hideLabeled
-                        onToggledTo: on => Model.hideLabeled = on
+                        checked: Model.labeling.hideLabeled
+                        onToggledTo: on => Model.labeling.hideLabeled = on
                         ClickFeel {
                             grow: 1
                             dim: true
@@ -113,7 +113,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.topMargin: 6
-                    flatModel: pro.searching ? Model.choice.proMatches : null
+                    flatModel: pro.searching ? Model.labeling.choice.proMatches : null
                 }
             }
             ProPanel {

@@ -43,8 +43,8 @@ Rectangle {
             selectionColor: Theme.alpha(Theme.accent, 0.3)
             selectedTextColor: Theme.fg
             Accessible.name: Model.t("pro.search")
-            text: Model.proQuery
-            onTextEdited: Model.proQuery = text
+            text: Model.labeling.proQuery
+            onTextEdited: Model.labeling.proQuery = text
             Keys.onReturnPressed: event => bar.submit(event)
             Keys.onEnterPressed: event => bar.submit(event)
             Keys.onEscapePressed: {

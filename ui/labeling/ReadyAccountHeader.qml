@@ -9,7 +9,7 @@ Column {
     id: header
 
     required property string acc
-    readonly property bool open: Model.readyAcc === acc
+    readonly property bool open: Model.labeling.readyAcc === acc
 
     ReadyState {
         id: readyState
@@ -22,7 +22,7 @@ Column {
         implicitHeight: 48
         Accessible.name: Model.accLabel(header.acc)
         Accessible.description: Model.t(header.open ? "ready.collapse" : "ready.expand")
-        onClicked: Model.toggleAccount(header.acc)
+        onClicked: Model.labeling.toggleAccount(header.acc)
         contentItem: RowLayout {
             spacing: 8
             Item {

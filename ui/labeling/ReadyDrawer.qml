@@ -49,7 +49,7 @@ Rectangle {
                 implicitWidth: 44
                 implicitHeight: 44
                 Accessible.name: Model.t("ready.close")
-                onClicked: Model.toggleDrawer(drawer.folder)
+                onClicked: Model.labeling.toggleDrawer(drawer.folder)
                 contentItem: Item {
                     Symbol {
                         anchors.centerIn: parent

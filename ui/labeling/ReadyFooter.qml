@@ -41,12 +41,12 @@ RowLayout {
         text: Model.t("adv.simulate")
         color: Theme.accent
         size: 15
-        onClicked: Model.startSimulation()
+        onClicked: Model.labeling.startSimulation()
     }
     PrimaryPill {
         objectName: "applyButton"
         text: applyState.applyTitle
         enabled: applyState.canApply
-        onClicked: Model.askApplyLabels()
+        onClicked: Model.labeling.askApplyLabels()
     }
 }

@@ -11,18 +11,18 @@ ListView {
     // Folders to show flat (a list model of folder rows); null shows the account tree.
     property var flatModel: null
     readonly property bool isFlat: flatModel !== null
-    readonly property var accounts: Model.choice.readyAccounts
+    readonly property var accounts: Model.labeling.choice.readyAccounts
     readonly property bool headers: !isFlat && accounts.length >= 2
-    readonly property int openAt: accounts.indexOf(Model.readyAcc)
+    readonly property int openAt: accounts.indexOf(Model.labeling.readyAcc)
     // Rows leave room for the scroll bar beside them.
     readonly property real rowWidth: width - 14
 
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     reuseItems: true
-    model: isFlat ? flatModel : Model.choice.rows
-    Basic.ScrollBar.vertical: Basic.ScrollBar {
-        policy: Basic.ScrollBar.AlwaysOn
+    model: isFlat ? flatModel : Model.labeling.choice.rows
+    Basic.ScrollBar.vertical: ThemedScrollBar {
+        view: list
     }
 
     // The headers of the accounts up to the open one (all of them while none is open) above the

@@ -40,7 +40,7 @@ Column {
         height: Math.max(44, line.implicitHeight)
         Rectangle {
             anchors.fill: parent
-            visible: row.screen.mode === "pro" && Model.choice.proNode.id === row.folder
+            visible: row.screen.mode === "pro" && Model.labeling.choice.proNode.id === row.folder
             color: Theme.soft
         }
         RowLayout {
@@ -56,7 +56,7 @@ Column {
                 Layout.preferredHeight: 44
                 enabled: row.hasSubfolders
                 Accessible.name: Model.t(row.collapsed ? "ready.expand" : "ready.collapse")
-                onClicked: Model.toggleCollapse(row.folder)
+                onClicked: Model.labeling.toggleCollapse(row.folder)
                 contentItem: Item {
                     Symbol {
                         anchors.centerIn: parent
@@ -78,7 +78,7 @@ Column {
                 Layout.minimumWidth: 40
                 implicitHeight: Math.max(44, names.implicitHeight)
                 Accessible.name: row.name
-                onClicked: Model.rowTap(row.folder)
+                onClicked: Model.labeling.rowTap(row.folder)
                 contentItem: Item {
                     implicitHeight: names.implicitHeight
                     Column {
@@ -143,7 +143,7 @@ Column {
                 text: Model.t("ready.byYears")
                 size: 13
                 checked: facts.byYears
-                onToggledTo: Model.toggleYears(row.folder)
+                onToggledTo: Model.labeling.toggleYears(row.folder)
             }
             T.Button {
                 id: pillButton
@@ -152,7 +152,7 @@ Column {
                 implicitWidth: pill.implicitWidth
                 implicitHeight: pill.implicitHeight
                 Accessible.name: facts.pillA11y
-                onClicked: Model.openMenu(row.folder)
+                onClicked: Model.labeling.openMenu(row.folder)
                 contentItem: LabelPill {
                     id: pill
                     text: facts.pillText

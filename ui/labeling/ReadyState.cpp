@@ -1,16 +1,18 @@
 #include "ui/labeling/ReadyState.h"
 
 QString ReadyState::menuFor() const {
-    return model() ? model()->menuFor().value_or(QString()) : QString();
+    return model() ? model()->labeling()->menuFor().value_or(QString()) : QString();
 }
 
 QString ReadyState::drawer() const {
-    if (!model() || !model()->drawerFor()) return {};
-    return model()->plan().node(*model()->drawerFor()) ? *model()->drawerFor() : QString();
+    if (!model() || !model()->labeling()->drawerFor()) return {};
+    return model()->labeling()->plan().node(*model()->labeling()->drawerFor())
+               ? *model()->labeling()->drawerFor()
+               : QString();
 }
 
 QString ReadyState::expanded() const {
-    return model() ? model()->expandedNode().value_or(QString()) : QString();
+    return model() ? model()->labeling()->expandedNode().value_or(QString()) : QString();
 }
 
 QString ReadyState::mode() const {
@@ -22,8 +24,9 @@ QString ReadyState::errorText() const {
 }
 
 QString ReadyState::simText() const {
-    if (!model() || !model()->simResult() || model()->mode() == AppMode::standard) return {};
-    const SimResult& sim = *model()->simResult();
+    if (!model() || !model()->labeling()->simResult() || model()->mode() == AppMode::standard)
+        return {};
+    const SimResult& sim = *model()->labeling()->simResult();
     return model()->t(QStringLiteral("sim.result"),
                       {{QStringLiteral("n"), model()->num(sim.add)},
                        {QStringLiteral("k"), model()->num(sim.folders)},
@@ -32,11 +35,11 @@ QString ReadyState::simText() const {
 
 QString ReadyState::scanLine() const {
     if (!model()) return {};
-    QString line =
-        model()->t(QStringLiteral("ready.scanDone"),
-                   {{QStringLiteral("n"), model()->num(model()->choice()->readyMessageTotal())}});
+    QString line = model()->t(
+        QStringLiteral("ready.scanDone"),
+        {{QStringLiteral("n"), model()->num(model()->labeling()->choice()->readyMessageTotal())}});
     QStringList names;
-    for (const QString& acc : model()->accounts())
+    for (const QString& acc : model()->scan()->accounts())
         names << model()->accLabel(acc);
     if (!names.isEmpty()) line += QStringLiteral(" · ") + names.join(QStringLiteral(", "));
     return line;
@@ -44,14 +47,14 @@ QString ReadyState::scanLine() const {
 
 QString ReadyState::title() const {
     if (!model()) return {};
-    const int n = model()->choice()->readyFolderCount();
+    const int n = model()->labeling()->choice()->readyFolderCount();
     if (n == 1) return model()->t(QStringLiteral("ready.titleOne"));
     return model()->t(QStringLiteral("ready.title"), {{QStringLiteral("n"), model()->num(n)}});
 }
 
 QString ReadyState::hideText() const {
     if (!model()) return {};
-    const int k = model()->choice()->labeledFolderCount();
+    const int k = model()->labeling()->choice()->labeledFolderCount();
     if (k == 0) return {};
     return model()->t(QStringLiteral("ready.hide"), {{QStringLiteral("k"), model()->num(k)}});
 }
@@ -59,7 +62,7 @@ QString ReadyState::hideText() const {
 QVariantMap ReadyState::accSummaries() const {
     if (!model()) return {};
     QVariantMap out;
-    const QVariantMap totals = model()->choice()->accTotals();
+    const QVariantMap totals = model()->labeling()->choice()->accTotals();
     for (auto it = totals.constBegin(); it != totals.constEnd(); ++it) {
         const QVariantMap counts = it->toMap();
         out.insert(
@@ -74,10 +77,13 @@ QVariantMap ReadyState::accSummaries() const {
 }
 
 QList<QMetaObject::Connection> ReadyState::follow(Model& m) {
-    return on(&m, &Model::menuForChanged, &Model::drawerForChanged, &Model::expandedNodeChanged,
-              &Model::modeChanged, &Model::errorTextChanged, &Model::simResultChanged,
-              &Model::accountsChanged, &Model::planChanged) +
-           on(m.choice(), &ChoiceCache::readyMessageTotalChanged,
+    LabelingFlow* l = m.labeling();
+    return on(&m, &Model::modeChanged, &Model::errorTextChanged) +
+           on(l, &LabelingFlow::menuForChanged, &LabelingFlow::drawerForChanged,
+              &LabelingFlow::expandedNodeChanged, &LabelingFlow::simResultChanged,
+              &LabelingFlow::planChanged) +
+           on(m.scan(), &ScanFlow::accountsChanged) +
+           on(l->choice(), &ChoiceCache::readyMessageTotalChanged,
               &ChoiceCache::readyFolderCountChanged, &ChoiceCache::labeledFolderCountChanged,
               &ChoiceCache::accTotalsChanged);
 }

@@ -52,8 +52,8 @@ Item {
                     objectName: "hideLabeled"
                     visible: readyState.hideText !== ""
                     text: readyState.hideText
-                    checked: Model.hideLabeled
-                    onToggledTo: on => Model.hideLabeled = on
+                    checked: Model.labeling.hideLabeled
+                    onToggledTo: on => Model.labeling.hideLabeled = on
                 }
             }
             Text {

@@ -46,10 +46,11 @@ QList<KeyedListModel::Row> ResultTableRows::entriesFor(const Model& m,
 }
 
 QList<QMetaObject::Connection> ResultTableRows::follow(Model& m) {
-    return {connect(&m, &Model::resultRowsChanged, this, &ResultTableRows::reread)};
+    return {
+        connect(m.labeling(), &LabelingFlow::resultRowsChanged, this, &ResultTableRows::reread)};
 }
 
 void ResultTableRows::reread() {
-    entries_->sync(model() ? entriesFor(*model(), model()->resultRows())
+    entries_->sync(model() ? entriesFor(*model(), model()->labeling()->resultRows())
                            : QList<KeyedListModel::Row>());
 }

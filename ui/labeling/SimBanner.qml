@@ -32,7 +32,7 @@ Rectangle {
             text: Model.t("adv.dismiss")
             color: Theme.mute
             size: 14
-            onClicked: Model.dismissSimResult()
+            onClicked: Model.labeling.dismissSimResult()
         }
     }
 }

@@ -6,9 +6,10 @@ QList<QMetaObject::Connection> RootState::follow(Model& m) {
     // The screen, window, confirmation and toast; the progress screens' titles, notes and
     // illustration (which reads the chosen destination).
     return on(&m, qOverload<>(&Model::stepChanged), &Model::restoringChanged, &Model::modeChanged,
-              &Model::titlebarInsetChanged, &Model::confirmingApplyChanged, &Model::toastChanged,
-              &Model::phaseTextChanged, &Model::workingChanged) +
-           on(m.exportRun(), &ExportRunFlow::destsChanged, &ExportRunFlow::destIdChanged);
+              &Model::titlebarInsetChanged, &Model::toastChanged, &Model::phaseTextChanged,
+              &Model::workingChanged) +
+           on(m.exportRun(), &ExportRunFlow::destsChanged, &ExportRunFlow::destIdChanged) +
+           on(m.labeling(), &LabelingFlow::confirmingApplyChanged);
 }
 
 void RootState::setLayoutHeight(double height) {
@@ -70,7 +71,7 @@ int RootState::trailingPadding() const {
 }
 
 bool RootState::confirmation() const {
-    return model() && model()->step() == Step::ready && model()->confirmingApply();
+    return model() && model()->step() == Step::ready && model()->labeling()->confirmingApply();
 }
 
 QString RootState::toast() const {

@@ -105,20 +105,19 @@ Item {
     })
 
     Component { id: homeView; HomeView {} }
-    Component { id: accountPick; ScreenPlaceholder { objectName: "AccountPickView" } }
-    Component { id: scanProgress; ScreenPlaceholder { objectName: "ScanProgressView" } }
+    Component { id: accountPick; AccountPickView {} }
+    Component { id: scanProgress; ScanProgressView {} }
     Component { id: ready; ReadyView { objectName: "ReadyView" } }
     Component { id: done; DoneView {} }
-    Component { id: exportPick; ScreenPlaceholder { objectName: "ExportView" } }
-    Component { id: exportWhere; ScreenPlaceholder { objectName: "ExportWhereView" } }
-    Component { id: exportDone; ScreenPlaceholder { objectName: "ExportDoneView" } }
-    Component { id: exportPaused; ScreenPlaceholder { objectName: "ExportPausedView" } }
+    Component { id: exportPick; ExportView {} }
+    Component { id: exportWhere; ExportWhereView {} }
+    Component { id: exportDone; ExportDoneView {} }
+    Component { id: exportPaused; ExportPausedView {} }
     Component {
         id: progress
-        ScreenPlaceholder {
-            objectName: "ProgressScreen"
-            property bool cancelable: rootState.progressCancelable
-            property string anim: rootState.progressAnim
+        ProgressScreen {
+            cancelable: rootState.progressCancelable
+            anim: rootState.progressAnim
             title: rootState.progressTitle
             note: rootState.progressNote
         }

@@ -90,7 +90,8 @@ std::optional<QSet<QString>> PersistentMailClient::existsBatch(const QStringList
     return FakeMailClient::existsBatch(outlookIDs);
 }
 
-QSet<QString> PersistentMailClient::presentIdentities(const QList<Cleanup::LedgerRow>& rows) {
+std::optional<QSet<QString>>
+PersistentMailClient::presentIdentities(const QList<Cleanup::LedgerRow>& rows) {
     enter("presentIdentities");
     return FakeMailClient::presentIdentities(rows);
 }

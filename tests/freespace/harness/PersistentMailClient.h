@@ -37,7 +37,7 @@ public:
     QHash<QString, Cleanup::ContentCheck>
     contentCheck(const QList<Cleanup::ContentItem>& items) override;
     std::optional<QSet<QString>> existsBatch(const QStringList& outlookIDs) override;
-    QSet<QString> presentIdentities(const QList<Cleanup::LedgerRow>& rows) override;
+    std::optional<QSet<QString>> presentIdentities(const QList<Cleanup::LedgerRow>& rows) override;
     QHash<QString, QString> importMessages(const QList<Cleanup::ImportItem>& items) override;
     QSet<QString> verifyImported(const QList<Cleanup::VerifyItem>& items) override;
     QHash<QString, QString> moveBack(const QList<Cleanup::LedgerRow>& rows) override;

@@ -95,7 +95,7 @@ Item {
             mouseClick(item)
         }
         function openAccount(acc) {
-            if (Model.readyAcc === acc) return
+            if (Model.labeling.readyAcc === acc) return
             const l = list()
             const hs = []
             const walk = function (item) {
@@ -107,11 +107,11 @@ Item {
             }
             walk(l)
             clickOn(hs[0])
-            tryCompare(Model, "readyAcc", acc)
+            tryCompare(Model.labeling, "readyAcc", acc)
         }
 
         function test_1_twoAccountsShowTheirHeadersOnly() {
-            compare(Model.readyAcc, "")
+            compare(Model.labeling.readyAcc, "")
             tryCompare(list(), "count", 0)
             tryVerify(() => headers().join("|") === "On this Mac|Lucru")
             const title = findChild(root, "title")
@@ -156,7 +156,7 @@ Item {
             compare(findChild(family, "already").visible, true)
             compare(findChild(family, "pill").enabled, false)
             clickOn(hide)
-            tryCompare(Model, "hideLabeled", true)
+            tryCompare(Model.labeling, "hideLabeled", true)
             tryVerify(() => rowOf("Family", tc.local) === null)
             compare(findChild(root, "title").text, "4 folders.")
             clickOn(hide)
@@ -199,8 +199,8 @@ Item {
             clickOn(pill())
             tryVerify(() => menuItem("Quotes", tc.work, "addRow") !== null)
             clickOn(menuControl("Quotes", tc.work, "addRow"))
-            tryCompare(Model, "addingLabel", true)
-            Model.draftLabel = "  Offer\taccepted\nnow  "
+            tryCompare(Model.labeling, "addingLabel", true)
+            Model.labeling.draftLabel = "  Offer\taccepted\nnow  "
             clickOn(menuControl("Quotes", tc.work, "doneButton"))
             tryCompare(readyState, "menuFor", "")
             tryCompare(findChild(pill(), "pillText"), "text", "Offer accepted now")
@@ -208,14 +208,14 @@ Item {
             // Blanks alone: Done does nothing and the form stays.
             clickOn(pill())
             clickOn(menuControl("Quotes", tc.work, "addRow"))
-            Model.draftLabel = "   "
+            Model.labeling.draftLabel = "   "
             clickOn(menuControl("Quotes", tc.work, "doneButton"))
-            compare(Model.addingLabel, true)
+            compare(Model.labeling.addingLabel, true)
             compare(readyState.menuFor, probe.idOf("Quotes", tc.work))
 
             // Return in the field, after the field took the keyboard by itself, takes the name
             // and never reaches the apply confirmation.
-            Model.draftLabel = ""
+            Model.labeling.draftLabel = ""
             const field = menuControl("Quotes", tc.work, "nameField")
             tryCompare(field, "activeFocus", true)
             keyClick("Z")
@@ -223,15 +223,15 @@ Item {
             keyClick(Qt.Key_Return)
             tryCompare(readyState, "menuFor", "")
             tryCompare(findChild(pill(), "pillText"), "text", "Ze")
-            compare(Model.confirmingApply, false)
+            compare(Model.labeling.confirmingApply, false)
 
             // Cancel closes the whole menu and drops the draft.
             clickOn(pill())
             clickOn(menuControl("Quotes", tc.work, "addRow"))
-            Model.draftLabel = "Dropped"
+            Model.labeling.draftLabel = "Dropped"
             clickOn(menuControl("Quotes", tc.work, "cancelButton"))
             tryCompare(readyState, "menuFor", "")
-            compare(Model.draftLabel, "")
+            compare(Model.labeling.draftLabel, "")
             compare(findChild(pill(), "pillText").text, "Ze")
         }
 
@@ -274,15 +274,15 @@ Item {
             compare(readyState.expanded, renovation)
             // The rebuilt row shows its menu again.
             tryVerify(() => menuItem("Quotes", tc.work, "option0") !== null)
-            Model.closeMenu()
-            Model.toggleDrawer(projects)
+            Model.labeling.closeMenu()
+            Model.labeling.toggleDrawer(projects)
         }
 
         function test_9_theExpandedRowShowsReadingThenTheMessages() {
             probe.setMode("advanced")
             openAccount(tc.work)
             const inbox = () => row("Inbox", tc.work)
-            if (readyState.expanded !== "") Model.rowTap(readyState.expanded)
+            if (readyState.expanded !== "") Model.labeling.rowTap(readyState.expanded)
             clickOn(findChild(inbox(), "nameButton"))
             const note = () => findChild(inbox(), "previewNote")
             tryVerify(() => note() !== null)
@@ -349,6 +349,23 @@ Item {
             compare(findChild(row("Sent Items", tc.work), "byYears").visible, false) // no years
         }
 
+        function test_cc_dryRunBannerShowsOutsideTheStandardModeUntilDismissed() {
+            probe.setMode("advanced")
+            openAccount(tc.work)
+            clickOn(findChild(root, "simulateLink"))
+            tryVerify(() => probe.screen() === "ReadyView" && readyState.simText !== "", 30000)
+            tryCompare(findChild(root, "simBanner"), "visible", true)
+            verify(findChild(root, "simText").text.startsWith("Dry run: it would label "))
+            probe.setMode("standard")
+            tryCompare(findChild(root, "simBanner"), "visible", false)
+            verify(findChild(root, "simulateLink").visible === false)
+            probe.setMode("advanced")
+            tryCompare(findChild(root, "simBanner"), "visible", true)
+            clickOn(findChild(root, "dismissLink"))
+            tryCompare(findChild(root, "simBanner"), "visible", false)
+            compare(readyState.simText, "")
+        }
+
         function test_d_byYearsGoesFromTheBoxToAYRowInTheConfiguration() {
             probe.setMode("standard")
             openAccount(tc.work)
@@ -364,16 +381,16 @@ Item {
             // Apply asks first; Escape and the dimmed background cancel without writing.
             const before = probe.configRows()
             clickOn(findChild(root, "applyButton"))
-            tryCompare(Model, "confirmingApply", true)
+            tryCompare(Model.labeling, "confirmingApply", true)
             const confirm = () => findChild(root, "ApplyConfirm")
             tryVerify(() => confirm() !== null)
             verify(findChild(confirm(), "body").text.indexOf("new in Outlook") > 0)
             keyClick(Qt.Key_Escape)
-            tryCompare(Model, "confirmingApply", false)
+            tryCompare(Model.labeling, "confirmingApply", false)
             clickOn(findChild(root, "applyButton"))
             tryVerify(() => confirm() !== null)
             mouseClick(findChild(confirm(), "dim"), 10, 10)
-            tryCompare(Model, "confirmingApply", false)
+            tryCompare(Model.labeling, "confirmingApply", false)
             compare(probe.configRows(), before)
 
             // Return applies.

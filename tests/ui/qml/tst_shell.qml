@@ -33,7 +33,7 @@ Item {
             probe.setRestoring(false)
             probe.goTab("scan")
             probe.setHomePage(mainPage)
-            Model.confirmingApply = false
+            Model.labeling.confirmingApply = false
             Model.titlebarInset = 32
         }
 
@@ -75,7 +75,7 @@ Item {
         function test_confirmation_only_on_the_ready_step() {
             const root = makeRoot()
             const confirmation = findChild(root, "confirmation")
-            Model.confirmingApply = true
+            Model.labeling.confirmingApply = true
             verify(!confirmation.active)
             probe.setStep(ready)
             verify(confirmation.active)

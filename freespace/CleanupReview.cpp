@@ -1,0 +1,200 @@
+#include "freespace/CleanupModel.h"
+
+#include "foundation/Log.h"
+#include "foundation/Texts.h"
+#include "freespace/CleanupFiles.h"
+#include "freespace/CleanupPrepare.h"
+#include "freespace/Recovery.h"
+#include "platform/Clock.h"
+#include "platform/OffMain.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+// What the review's background part hands back.
+struct Reviewed {
+    bool noAccounts = false;
+    CleanupModel::Prepared prepared;
+    Cleanup::Plan plan;
+    std::optional<QString> message; // after settling an interrupted run
+};
+
+int pendingRows(const QString& root) {
+    const QHash<QString, Cleanup::LedgerRow> last = Cleanup::latest(Cleanup::readLedger(root));
+    return int(std::count_if(last.cbegin(), last.cend(), [](const Cleanup::LedgerRow& row) {
+        return row.status == Cleanup::Status::pending;
+    }));
+}
+
+// Settles the interrupted runs of the roots; none when no root needed it, else the text to show.
+// Messages the mail client did not answer for stay pending: the text then says so instead of
+// claiming that every result was recorded.
+std::optional<QString> settleInterrupted(const QStringList& roots,
+                                         Cleanup::OutlookGateway& gateway) {
+    bool happened = false;
+    int settled = 0, pending = 0;
+    for (const QString& root : roots) {
+        if (!Cleanup::needsRecovery(root)) continue;
+        happened = true;
+        settled += Cleanup::recover(root, gateway);
+        if (const int left = pendingRows(root); left > 0) {
+            pending += left;
+            Log::i(QStringLiteral("free space · recuperare incompletă: ") + root +
+                   QStringLiteral(" · ") + QString::number(left) +
+                   QStringLiteral(" mesaje rămân în așteptare (Outlook nu a răspuns)"));
+        }
+    }
+    if (!happened) return std::nullopt;
+    const TextArgs args{{QStringLiteral("n"), QString::number(settled)},
+                        {QStringLiteral("p"), QString::number(pending)}};
+    return pending > 0 ? AT(QStringLiteral("cl.recovered.pending"), args)
+                       : STR()
+                             .value(QStringLiteral("cl.recovered"), QStringLiteral("{n}"))
+                             .replace(QStringLiteral("{n}"), QString::number(settled));
+}
+
+} // namespace
+
+void CleanupModel::setPlan(const OptionalPlan& value) {
+    observable::assign(this, plan_, value, &CleanupModel::planChanged);
+    recompute();
+}
+
+void CleanupModel::setChoice(const FreeSelection& value) {
+    if (observable::assign(this, choice_, value, &CleanupModel::choiceChanged)) recompute();
+}
+
+void CleanupModel::setFilters(const Cleanup::Filters& value) {
+    if (!observable::assign(this, filters_, value, &CleanupModel::filtersChanged)) return;
+    recompute();
+    if (prepared_ && summary()) setSummary(deriveSummary(prepared_->mp.plan));
+}
+
+void CleanupModel::recompute() {
+    const QList<Cleanup::Candidate> pool = plan() ? plan()->eligible : QList<Cleanup::Candidate>{};
+    setPicked(FreeSelection::compute(pool, filters(), choice(), platform::clock().now()));
+}
+
+QStringList CleanupModel::chosenRoots() const {
+    QStringList roots;
+    QSet<QString> seen;
+    for (const Cleanup::Candidate& c : picked().chosen) {
+        const auto root = rootOf_.constFind(c.meta.outlookID);
+        if (root == rootOf_.constEnd() || seen.contains(*root)) continue;
+        seen.insert(*root);
+        roots.append(*root);
+    }
+    return roots;
+}
+
+void CleanupModel::review(const AccountMap& accountTypes, const std::function<void()>& then) {
+    if (busy() || !removalAllowed()) return;
+    setBusy(true);
+    setBusyText(STR().value(QStringLiteral("cl.busy.prep")));
+    setError(std::nullopt);
+    setMessage(std::nullopt);
+    setCheckPct(std::nullopt);
+    setCheckOutlook(false);
+    presenceToken_->advance(); // a check 2 under way stops; its answers are dropped
+    setPresencePct(std::nullopt);
+
+    const QPointer<CleanupModel> self(this);
+    platform::offMain(
+        this,
+        [self, accountTypes, exchange = exchangeOn(), prepared = prepared_, reading = pctReporter(),
+         comparing = pctReporter(), cache = presence_, gateway = outlookGateway()] {
+            QElapsedTimer started;
+            started.start();
+            const AccountInfo info = fetchAccountInfo();
+            const AccountMap types = accountTypes.isEmpty() ? info.types : accountTypes;
+            Reviewed r;
+            if (types.isEmpty()) {
+                r.noAccounts = true;
+                return r;
+            }
+            const Names allowed = allowedAccounts(types, exchange);
+            platform::onMain([self, types, servers = info.servers, allowed] {
+                if (!self) return;
+                self->accountTypesSeen_ = types;
+                self->accountServersSeen_ = servers;
+                self->summaryAllowed_ = allowed;
+            });
+            const QStringList roots = CleanupPrepare::knownRoots();
+            r.message = settleInterrupted(roots, *gateway);
+            const QString fingerprint = Cleanup::fingerprint(roots);
+            const std::optional<QString> stale =
+                r.message
+                    ? QStringLiteral("citit (lot recuperat)")
+                    : CleanupPrepare::staleNote(prepared, fingerprint, platform::clock().now());
+            if (stale) {
+                platform::onMain([self] {
+                    if (self) self->setBusyText(STR().value(QStringLiteral("cl.busy.review")));
+                });
+                r.prepared = CleanupPrepare::plan(roots, reading);
+            } else {
+                r.prepared = *prepared;
+            }
+            const Cleanup::Plan asked = Cleanup::restrictAccounts(r.prepared.mp.plan, allowed);
+            const QDateTime now = platform::clock().now();
+            const bool toAsk = std::any_of(asked.eligible.cbegin(), asked.eligible.cend(),
+                                           [&](const Cleanup::Candidate& c) {
+                                               return cache->needsCheck(c.meta.outlookID, now);
+                                           });
+            if (toAsk)
+                platform::onMain([self] {
+                    if (!self) return;
+                    self->setCheckOutlook(true);
+                    self->setCheckPct(0);
+                });
+            r.plan = Cleanup::dropMissing(asked, *gateway, *cache, 40, comparing).plan;
+            Log::i(QStringLiteral("free space · Choose what to delete: planul ") +
+                   stale.value_or(QStringLiteral("refolosit")) +
+                   QStringLiteral(" · comparare cu Outlook ") +
+                   (toAsk ? QStringLiteral("făcută") : QStringLiteral("sărită (deja comparat)")) +
+                   QStringLiteral(" · ") + CleanupPrepare::seconds(started) + QStringLiteral(" s"));
+            return r;
+        },
+        [this, then](const Reviewed& r) {
+            if (r.noAccounts) {
+                setBusy(false);
+                setCheckPct(std::nullopt);
+                setError(AT(QStringLiteral("cl.err.outlook")));
+                return;
+            }
+            reviewDone(r.prepared, r.plan, r.message, then);
+        });
+}
+
+void CleanupModel::reviewDone(const Prepared& prepared, const Cleanup::Plan& plan,
+                              const std::optional<QString>& recovered,
+                              const std::function<void()>& then) {
+    prepared_ = prepared;
+    setPlan(plan);
+    rootOf_ = prepared.mp.rootOf;
+    setLegacyCount(int(prepared.mp.legacyRoots.size()));
+    setChoice(FreeSelection{});
+    if (proFolder()) {
+        FreeSelection preset = choice();
+        preset.accounts = {proFolder()->acc};
+        setChoice(preset);
+        Cleanup::Meta folder;
+        folder.folder = proFolder()->key;
+        preset.folders = {folderKey(folder)};
+        setChoice(preset);
+    }
+    if (proYear()) {
+        FreeSelection preset = choice();
+        preset.years = {*proYear()};
+        setChoice(preset);
+    }
+    setStage(Stage::review);
+    setBusy(false);
+    setCheckPct(std::nullopt);
+    setCheckOutlook(false);
+    if (recovered) setMessage(*recovered);
+    if (then) then();
+}

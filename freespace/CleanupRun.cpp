@@ -1,0 +1,265 @@
+#include "freespace/CleanupModel.h"
+
+#include "engine/Awake.h"
+#include "export/ExportAccounts.h"
+#include "foundation/ErrorLog.h"
+#include "foundation/History.h"
+#include "foundation/Log.h"
+#include "foundation/State.h"
+#include "foundation/Texts.h"
+#include "freespace/CleanupDialogs.h"
+#include "freespace/CleanupFiles.h"
+#include "freespace/EngineGateway.h"
+#include "freespace/RemovalRun.h"
+#include "platform/HomeFolder.h"
+#include "platform/OffMain.h"
+
+#include <QLocale>
+#include <QPointer>
+
+#include <utility>
+
+struct CleanupModel::RunEnd {
+    Cleanup::Outcome total;
+    bool failed = false; // a root's ledger or write-ahead log could not be written or verified
+    RootIds byRoot;
+    struct Root {
+        QString root;
+        Cleanup::Outcome outcome;
+        QString accounts; // the export's account folders, for its history line
+    };
+    QList<Root> roots; // in processing order
+};
+
+namespace {
+
+constexpr int kBatch = 25;
+
+// The count with thousands grouping as English writes it, and its noun.
+QString groupedCount(qint64 n) {
+    return QLocale(QLocale::English).toString(n) + u' ' +
+           AT(n == 1 ? QStringLiteral("ch.message1") : QStringLiteral("ch.messages"));
+}
+
+// The path as the user reads it, the home folder written as "~".
+QString tildePath(const QString& path) {
+    QString home = platform::realHome();
+    while (home.size() > 1 && home.endsWith(u'/'))
+        home.chop(1);
+    if (home.isEmpty() || home == u"/") return path;
+    if (path == home || path.startsWith(home + u'/')) return u'~' + path.mid(home.size());
+    return path;
+}
+
+QString destination(const QStringList& roots) {
+    if (roots.size() == 1) return AT(QStringLiteral("cl.dest.one"), {{"p", tildePath(roots[0])}});
+    return AT(QStringLiteral("cl.dest.many"), {{"n", QString::number(roots.size())}});
+}
+
+void remember(const QString& type, const QString& a, const QString& b = {}, const QString& c = {},
+              const QString& account = {}) {
+    if (!History::append(type, a, b, c, account))
+        Log::i(QStringLiteral("Istoricul nu a putut fi scris: ") + type + u' ' + c);
+}
+
+} // namespace
+
+QList<CleanupModel::RootGroup> CleanupModel::groupByRoot(const QList<Cleanup::Candidate>& chosen,
+                                                         const QHash<QString, QString>& rootOf) {
+    QList<RootGroup> groups;
+    QHash<QString, qsizetype> at;
+    for (const Cleanup::Candidate& c : chosen) {
+        const auto root = rootOf.constFind(c.meta.outlookID);
+        if (root == rootOf.constEnd()) continue;
+        auto slot = at.constFind(*root);
+        if (slot == at.constEnd()) {
+            slot = at.insert(*root, groups.size());
+            groups.append({*root, {}});
+        }
+        groups[*slot].candidates.append(c);
+    }
+    return groups;
+}
+
+void CleanupModel::reviewPlanned(const Cleanup::MultiPlan& mp, const AccountMap& types,
+                                 const AccountMap& servers) {
+    accountTypesSeen_ = types;
+    accountServersSeen_ = servers;
+    setPlan(mp.plan);
+    rootOf_ = mp.rootOf;
+    setLegacyCount(int(mp.legacyRoots.size()));
+    setChoice(FreeSelection{});
+    setStage(Stage::review);
+}
+
+void CleanupModel::confirmAndRun() {
+    const qsizetype n = picked().chosen.size();
+    QStringList roots;
+    for (const RootGroup& g : groupByRoot(picked().chosen, rootOf_))
+        roots.append(g.root);
+    if (n <= 0 || roots.isEmpty()) {
+        emit runAnswered(false);
+        return;
+    }
+    const QString dest = destination(roots);
+    QString text = AT(QStringLiteral("cl.confirm.text"), {{"dest", dest}});
+    if (State::get(QStringLiteral("cleanupBackupAck")) != u"1")
+        text += QStringLiteral("\n\n") + AT(QStringLiteral("cl.confirm.single"), {{"dest", dest}});
+    const QString title = AT(QStringLiteral("cl.confirm.title"),
+                             {{"c", groupedCount(n)}, {"s", size(picked().bytes)}});
+    const QString yes = AT(QStringLiteral("cl.confirm.yes"));
+    const QString cancel = AT(QStringLiteral("cl.cancel"));
+    const QPointer<CleanupModel> self(this);
+
+    // The answers come later: the model may be gone or busy by then, which run() checks again.
+    const auto go = [self] {
+        if (!self) return;
+        if (!State::set(QStringLiteral("cleanupBackupAck"), QStringLiteral("1")))
+            Log::i(QStringLiteral("Confirmarea copiei de rezervă nu a putut fi salvată"));
+        self->run();
+        emit self->runAnswered(self->stage() == Stage::running);
+    };
+    const auto refused = [self] {
+        if (self) emit self->runAnswered(false);
+    };
+    CleanupDialogs::confirm(title, text, yes, cancel, [=](bool confirmed) {
+        if (!confirmed) return refused();
+        if (n < typedThreshold) return go();
+        const QString count = QString::number(n);
+        CleanupDialogs::confirmTyped(AT(QStringLiteral("cl.type.title"), {{"n", count}}),
+                                     AT(QStringLiteral("cl.type.text")), count, yes, cancel, count,
+                                     [=](bool typed) { typed ? go() : refused(); });
+    });
+}
+
+void CleanupModel::run() {
+    const QList<Cleanup::Candidate> chosen = picked().chosen;
+    if (chosen.isEmpty() || busy() || stage() == Stage::running || !removalAllowed()) return;
+    const Cleanup::Filters keep = filters();
+    const AccountMap types = accountTypesSeen_; // nothing changes them while the run is busy
+    const AccountMap servers = accountServersSeen_;
+    const bool otherOn = purgeOtherOn();
+    const QList<RootGroup> groups = groupByRoot(chosen, rootOf_);
+    if (groups.isEmpty()) return;
+
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        cancelFlag_ = false;
+    }
+    const int total = int(chosen.size());
+    setStage(Stage::running);
+    setBusy(true);
+    setDone(0);
+    setTotal(total);
+    setOutcome(std::nullopt);
+    setError(std::nullopt);
+    Awake::begin(QStringLiteral("Free up Dovane în curs"));
+
+    const QPointer<CleanupModel> self(this);
+    const auto cancelled = [this] {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return cancelFlag_;
+    };
+    const auto work = [=]() {
+        EngineGateway gateway(Cleanup::DeleteMode::trash);
+        gateway.filters = keep;
+        RunEnd end;
+        int offset = 0;
+        for (const RootGroup& group : groups) {
+            if (cancelled()) {
+                end.total.cancelled = true;
+                break;
+            }
+            const Cleanup::Execution e = Cleanup::execute(
+                group.root, group.candidates, gateway, kBatch, true, [&] { return !cancelled(); },
+                [self, offset, total](int done, int) {
+                    platform::onMain([self, done = offset + done, total] {
+                        if (!self) return;
+                        self->setDone(done);
+                        self->setTotal(total);
+                    });
+                });
+            if (std::holds_alternative<Cleanup::RunError>(e)) {
+                end.failed = true;
+                break;
+            }
+            const Cleanup::Outcome& outcome = std::get<Cleanup::Outcome>(e);
+            offset += int(group.candidates.size());
+            end.roots.append(
+                {group.root, outcome, ExportAccounts::fromDisk(group.root).join(", ")});
+            end.total.merge(outcome);
+            if (outcome.stoppedForContent) break;
+        }
+        for (const RunEnd::Root& r : std::as_const(end.roots)) {
+            const QStringList& moved = r.outcome.deletedIDs;
+            const QStringList ids = purgeable(r.root, QSet<QString>(moved.cbegin(), moved.cend()),
+                                              types, servers, otherOn);
+            if (!ids.isEmpty()) end.byRoot.insert(r.root, ids);
+        }
+        return end;
+    };
+    // Posted after every progress post of the same thread, so `done` never changes afterwards.
+    platform::offMain(nullptr, work, [self](const RunEnd& end) {
+        if (self)
+            self->endRun(end);
+        else
+            Awake::end();
+    });
+}
+
+void CleanupModel::endRun(const RunEnd& end) {
+    setOutcome(end.total);
+    if (end.failed) setError(AT(QStringLiteral("cl.err.run")));
+    if (!end.total.contentAlerts.isEmpty()) {
+        const Cleanup::ContentAlert& alert = end.total.contentAlerts.first();
+        setError(contentAlertText(alert));
+        if (!ErrorLog::note(QStringLiteral("DV-501"), alert.folder))
+            Log::i(QStringLiteral("Codul DV-501 nu a putut fi notat"));
+    }
+    setMovedByRoot(end.byRoot);
+    setStage(Stage::done);
+    setBusy(false);
+    Awake::end();
+    for (const RunEnd::Root& r : end.roots)
+        remember(QStringLiteral("cleanup"), QString::number(r.outcome.deleted),
+                 QString::number(r.outcome.failed), r.root, r.accounts);
+    if (end.total.cancelled) remember(QStringLiteral("canceled"), QStringLiteral("cleanup"));
+}
+
+void CleanupModel::stop() {
+    const std::lock_guard<std::mutex> hold(lock_);
+    cancelFlag_ = true;
+}
+
+int CleanupModel::movedCount() const {
+    qsizetype n = 0;
+    for (const QStringList& ids : movedByRoot())
+        n += ids.size();
+    return int(n);
+}
+
+QStringList CleanupModel::purgeable(const QString& root, const QSet<QString>& moved,
+                                    const AccountMap& types, const AccountMap& servers,
+                                    bool otherOn) {
+    QStringList ids;
+    if (moved.isEmpty()) return ids;
+    for (const Cleanup::LedgerRow& row : Cleanup::latest(Cleanup::readLedger(root)))
+        if (row.status == Cleanup::Status::deleted && moved.contains(row.meta.outlookID) &&
+            purgeAllowed(types, row.meta.account, servers, otherOn))
+            ids.append(row.meta.outlookID);
+    return ids;
+}
+
+QString CleanupModel::contentAlertText(const Cleanup::ContentAlert& alert) {
+    const QString subject = alert.subject.isEmpty()
+                                ? STR().value(QStringLiteral("cl.nosubject"), "(no subject)")
+                                : QStringLiteral("“") + alert.subject + QStringLiteral("”");
+    const QString folder = alert.folder.isEmpty()
+                               ? STR().value(QStringLiteral("cl.nofolder"), "(no folder)")
+                               : alert.folder;
+    // One pass: a subject that holds "{f}" stays as it is.
+    QStringList pieces = STR().value(QStringLiteral("cl.err.content"), "{s} {f}").split("{s}");
+    for (QString& piece : pieces)
+        piece.replace(QStringLiteral("{f}"), folder);
+    return pieces.join(subject);
+}

@@ -1,0 +1,211 @@
+#include "freespace/RestoreRun.h"
+
+#include "engine/Awake.h"
+#include "export/ExportAccounts.h"
+#include "foundation/History.h"
+#include "foundation/Log.h"
+#include "foundation/Texts.h"
+#include "freespace/CleanupModel.h"
+#include "freespace/EngineGateway.h"
+#include "freespace/RestoreReport.h"
+#include "platform/Clock.h"
+#include "platform/OffMain.h"
+
+#include <QPointer>
+#include <QSet>
+
+struct RestoreRun::PassEnd {
+    Cleanup::RestoreOutcome outcome;
+    int newFolders = 0;
+    int accountsGone = 0;
+    RestoreActivity::Flag flag;
+    QString accounts; // the export's account folders, for the history line
+};
+
+namespace {
+
+constexpr int kChunk = 25;
+
+int troubles(const Cleanup::RestoreOutcome& o) {
+    return int(o.problems.size() + o.notVerified.size());
+}
+
+void endActivity(const RestoreActivity::Flag& flag) {
+    RestoreActivity::end(flag);
+    Awake::end();
+}
+
+} // namespace
+
+RestoreRun& RestoreRun::shared() {
+    static RestoreRun* run = new RestoreRun; // lives as long as the program
+    return *run;
+}
+
+RestoreRun::RestoreRun(QObject* parent) : QObject(parent) {}
+
+RestoreRun::~RestoreRun() = default;
+
+void RestoreRun::setApp(App app) {
+    app_ = std::move(app);
+}
+
+bool RestoreRun::modelBusy() const {
+    return app_.busy && app_.busy();
+}
+
+QString RestoreRun::phaseName(const Cleanup::RestoreProgress& progress) {
+    return AT(progress.phase == Cleanup::RestoreProgress::Phase::importing
+                  ? QStringLiteral("ar.restore.phase.importing")
+                  : QStringLiteral("ar.restore.phase.moving"));
+}
+
+bool RestoreRun::start(const QString& root, const QList<Cleanup::LedgerRow>& rows, int noMeta,
+                       std::function<void()> afterwards) {
+    if (phase() != Phase::idle || modelBusy() || (rows.isEmpty() && noMeta <= 0)) return false;
+    root_ = root;
+    pending_ = rows;
+    grand_ = int(rows.size());
+    base_ = 0;
+    noMeta_ = noMeta;
+    acc_ = {};
+    newFolders_ = 0;
+    accountsGone_ = 0;
+    after_ = std::move(afterwards);
+    setStopped(false);
+    setLeftCount(0);
+    setHadProblems(false);
+    setResultText({});
+    if (app_.setRestoring) app_.setRestoring(true);
+    if (app_.present) app_.present();
+    if (rows.isEmpty())
+        finishPage();
+    else
+        begin();
+    return true;
+}
+
+void RestoreRun::stop() {
+    if (phase() != Phase::running) return;
+    setStopping(true);
+    flag_->set();
+}
+
+void RestoreRun::continueRun() {
+    if (phase() != Phase::finished || pending_.isEmpty() || modelBusy()) return;
+    begin();
+}
+
+void RestoreRun::close() {
+    if (phase() == Phase::running) return; // the pass's end would open it again
+    setPhase(Phase::idle);
+    setProgress(std::nullopt);
+    pending_.clear();
+    if (app_.setRestoring) app_.setRestoring(false);
+}
+
+void RestoreRun::begin() {
+    setPhase(Phase::running);
+    setStopping(false);
+    flag_ = std::make_shared<RestoreActivity::StopFlag>();
+    RestoreActivity::begin(flag_);
+    Awake::begin(QStringLiteral("Restaurare Dovane în curs"));
+
+    const QList<Cleanup::LedgerRow> rows = pending_;
+    const QString root = root_;
+    const int base = base_;
+    const int grand = grand_;
+    const Cleanup::RestoreOutcome acc = acc_;
+    Cleanup::RestoreProgress start;
+    start.done = base;
+    start.total = grand;
+    start.imported = acc.imported;
+    start.movedBack = acc.movedBack;
+    start.skipped = acc.skippedDuplicate;
+    start.problems = troubles(acc);
+    setProgress(start);
+
+    const QPointer<RestoreRun> self(this);
+    const RestoreActivity::Flag flag = flag_;
+    const auto report = [self, start](const Cleanup::RestoreProgress& r) {
+        Cleanup::RestoreProgress p = start;
+        p.done += r.done;
+        p.imported += r.imported;
+        p.movedBack += r.movedBack;
+        p.skipped += r.skipped;
+        p.problems += r.problems;
+        p.phase = r.phase;
+        platform::onMain([self, p] {
+            if (self) self->setProgress(p);
+        });
+    };
+    const auto work = [root, rows, report, flag] {
+        EngineGateway gateway(Cleanup::DeleteMode::trash);
+        PassEnd end;
+        end.outcome = Cleanup::restore(root, rows, gateway, gateway, kChunk, report,
+                                       [flag] { return !flag->isSet(); });
+        end.newFolders = gateway.newFolders;
+        end.accountsGone = gateway.accountsGone;
+        end.flag = flag;
+        end.accounts = ExportAccounts::fromDisk(root).join(", ");
+        return end;
+    };
+    // The end is posted after every progress post of the pass, so no progress follows it.
+    platform::offMain(nullptr, work, [self](const PassEnd& end) {
+        if (self)
+            self->endPass(end);
+        else
+            endActivity(end.flag);
+    });
+}
+
+void RestoreRun::endPass(const PassEnd& end) {
+    endActivity(end.flag);
+    const Cleanup::RestoreOutcome& o = end.outcome;
+    acc_.imported += o.imported;
+    acc_.movedBack += o.movedBack;
+    acc_.skippedDuplicate += o.skippedDuplicate;
+    acc_.problems += o.problems;
+    acc_.notVerified += o.notVerified;
+    newFolders_ += end.newFolders;
+    accountsGone_ += end.accountsGone;
+    const QSet<QString> remaining(o.remaining.cbegin(), o.remaining.cend());
+    QList<Cleanup::LedgerRow> left;
+    for (const Cleanup::LedgerRow& row : std::as_const(pending_))
+        if (remaining.contains(row.meta.path)) left.append(row);
+    pending_ = left;
+    base_ = grand_ - int(pending_.size());
+    setStopped(o.stopped);
+    setLeftCount(int(pending_.size()));
+    if (!History::append(QStringLiteral("restore"), QString::number(o.imported + o.movedBack),
+                         QString::number(troubles(o)), root_, end.accounts))
+        Log::i(QStringLiteral("Istoricul nu a putut fi scris: restore ") + root_);
+    finishPage();
+    if (after_) after_();
+}
+
+void RestoreRun::finishPage() {
+    QString text =
+        grand_ != 0 ? CleanupModel::restoreText(acc_, newFolders_, accountsGone_) : QString();
+    if (noMeta_ > 0) {
+        if (!text.isEmpty()) text += u' ';
+        text += AT(QStringLiteral("ar.restore.noMeta"), {{"n", QString::number(noMeta_)}});
+    }
+    setResultText(text);
+    if (grand_ > 0) {
+        RestoreReport::Entry entry;
+        entry.time = platform::clock().now();
+        entry.total = noMeta_ + grand_;
+        entry.restored = acc_.imported + acc_.movedBack;
+        entry.skipped = acc_.skippedDuplicate;
+        entry.folders = newFolders_;
+        entry.bad = troubles(acc_) + noMeta_;
+        entry.left = pending_.size();
+        if (!RestoreReport::save(root_, entry))
+            Log::i(QStringLiteral("Raportul restaurării nu a putut fi scris pentru ") + root_);
+    }
+    setHadProblems(!acc_.problems.isEmpty() || !acc_.notVerified.isEmpty() || accountsGone_ > 0 ||
+                   noMeta_ > 0);
+    setProgress(std::nullopt);
+    setPhase(Phase::finished);
+}

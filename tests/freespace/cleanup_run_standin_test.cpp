@@ -1,0 +1,227 @@
+// The free-space controller's removal run and purge over real exports, through the real stand-in
+// engine: root by root, a stop between roots, a run that cannot write its ledger, a content
+// alert, what may be purged, and the purge.
+#include "export/ExportAccounts.h"
+#include "foundation/ErrorLog.h"
+#include "foundation/History.h"
+#include "foundation/Texts.h"
+#include "freespace/CleanupModel.h"
+#include "freespace/WriterLock.h"
+#include "platform/AlertsDouble.h"
+#include "platform/KeepAwakeDouble.h"
+#include "tests/freespace/StandInExport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace fx = mailbox_fixture;
+using Stage = CleanupModel::Stage;
+
+namespace {
+
+const CleanupModel::AccountMap kGmail{{"Lucru", "imap.gmail.com"}};
+
+class RunStandIn : public StandInExport {
+protected:
+    void SetUp() override {
+        StandInExport::SetUp();
+        fx::account("work", "Lucru", "imap", "imap.gmail.com");
+        model.turnOn();
+    }
+
+    // `n` read messages of years ago in the folder `dir` ("" for the Inbox).
+    static void deliver(const QString& dir, const QString& prefix, int n) {
+        for (int i = 0; i < n; ++i)
+            fx::message("work", dir, QString("%1%2.M.h:2,S").arg(prefix).arg(i),
+                        fx::kSpring.addDays(i));
+    }
+
+    // An export of each folder list, each into a destination of its own.
+    QStringList exportEach(const QList<QStringList>& folders) {
+        learnIds();
+        QStringList roots;
+        for (const QStringList& f : folders)
+            roots.append(exportFolders(f, "Dest" + QString::number(roots.size())));
+        return roots;
+    }
+
+    // An export of the Inbox with `inbox` messages, then one of Projects with `projects`,
+    // reviewed in that order.
+    QStringList inboxThenProjects(int inbox, int projects) {
+        fx::folder("work", ".Projects");
+        deliver("", "a", inbox);
+        deliver(".Projects", "p", projects);
+        const QStringList roots = exportEach({{"work/Inbox"}, {"work/Projects"}});
+        review(roots);
+        return roots;
+    }
+
+    void review(const QStringList& roots, const QString& type = "imap") {
+        const Cleanup::MultiPlan mp =
+            Cleanup::planAll(roots, {false, false, 0}, QDateTime::currentDateTime(), true);
+        model.reviewPlanned(mp, {{"Lucru", type}}, kGmail);
+    }
+
+    // Confirms, and notes every progress step that came after the run's end.
+    bool started() {
+        alerts.script = {{1, {}}};
+        QSignalSpy answered(&model, &CleanupModel::runAnswered);
+        QObject::connect(&model, &CleanupModel::doneChanged, &model, [this] {
+            if (model.stage() == Stage::done) ++lateProgress;
+        });
+        model.confirmAndRun();
+        return answered.count() == 1 && answered[0][0].toBool() && model.stage() == Stage::running;
+    }
+    bool ended() {
+        return QTest::qWaitFor([&] { return model.stage() == Stage::done; }, 120000);
+    }
+    bool purged(const CleanupModel::RootIds& byRoot) {
+        model.purge(byRoot);
+        return model.busy() && QTest::qWaitFor([&] { return !model.busy(); }, 120000);
+    }
+
+    static QStringList history(const QString& type) {
+        QStringList out;
+        for (const HistoryEvent& e : History::read())
+            if (e.type == type) out.append(QStringList{e.a, e.b, e.c, e.d}.join(" | "));
+        return out;
+    }
+    static QString line(const QString& root, int a, int b) {
+        return QStringList{QString::number(a), QString::number(b), root,
+                           ExportAccounts::fromDisk(root).join(", ")}
+            .join(" | ");
+    }
+    static QStringList sorted(QStringList ids) {
+        ids.sort();
+        return ids;
+    }
+
+    platform::AlertsDouble alerts;
+    platform::KeepAwakeDouble awake;
+    CleanupModel model;
+    int lateProgress = 0;
+};
+
+TEST_F(RunStandIn, EachExportRootIsRunInTurnThenWhatMovedIsPurged) {
+    fx::folder("work", ".Projects");
+    deliver("", "a", 3);
+    deliver(".Projects", "p", 2);
+    const QStringList roots = exportEach({{"work/Projects"}, {"work/Inbox"}});
+    ASSERT_EQ(roots.size(), 2);
+    review({roots[1], roots[0]});
+    ASSERT_EQ(model.picked().chosen.size(), 5);
+
+    ASSERT_TRUE(started());
+    EXPECT_EQ(awake.held(), 1);
+    ASSERT_TRUE(ended());
+    ASSERT_TRUE(model.outcome().has_value());
+    EXPECT_EQ(model.outcome()->deleted, 5);
+    EXPECT_EQ(model.outcome()->failed, 0);
+    EXPECT_FALSE(model.outcome()->cancelled);
+    EXPECT_EQ(model.error(), std::nullopt);
+    EXPECT_EQ(model.done(), 5);
+    EXPECT_EQ(model.total(), 5);
+    EXPECT_FALSE(model.busy());
+    EXPECT_EQ(lateProgress, 0);
+    EXPECT_EQ(inDeletedItems(), 5);
+    // Root by root in the order of the chosen messages, each with its export's accounts.
+    EXPECT_FALSE(ExportAccounts::fromDisk(roots[0]).isEmpty());
+    EXPECT_EQ(history("cleanup"), (QStringList{line(roots[1], 3, 0), line(roots[0], 2, 0)}));
+    EXPECT_EQ(history("canceled"), QStringList());
+    ASSERT_EQ(model.movedByRoot().keys().size(), 2);
+    EXPECT_EQ(sorted(model.movedByRoot().value(roots[1])),
+              sorted(model.outcome()->deletedIDs.mid(0, 3)));
+    EXPECT_EQ(model.movedByRoot().value(roots[0]).size(), 2);
+    EXPECT_EQ(model.movedCount(), 5);
+    EXPECT_EQ(awake.held(), 0);
+
+    ASSERT_TRUE(purged(model.movedByRoot()));
+    EXPECT_EQ(model.message(), CleanupModel::purgeText(5, 0));
+    EXPECT_EQ(inDeletedItems(), 0);
+    EXPECT_EQ(statuses(roots[0]), QStringList(2, "purged"));
+    EXPECT_EQ(statuses(roots[1]), QStringList(3, "purged"));
+    const QStringList purges{QString("2 | 0 | %1 | ").arg(roots[0]),
+                             QString("3 | 0 | %1 | ").arg(roots[1])};
+    EXPECT_EQ(history("purge"), purges); // sorted by root
+    EXPECT_EQ(model.movedCount(), 5);    // kept; a second purge finds nothing still deleted
+    ASSERT_TRUE(purged(model.movedByRoot()));
+    EXPECT_EQ(model.message(), CleanupModel::purgeText(0, 0));
+    EXPECT_EQ(awake.reasons(), (QStringList{"Free up Dovane în curs", "Free up Dovane: eliberare",
+                                            "Free up Dovane: eliberare"}));
+    EXPECT_EQ(awake.held(), 0);
+}
+
+TEST_F(RunStandIn, MovedMessagesOfAccountsThatMayNotPurgeAreNotOffered) {
+    deliver("", "a", 2);
+    const QStringList roots = exportEach({{"work/Inbox"}});
+    review(roots, "exchange");
+    ASSERT_TRUE(started());
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(model.outcome()->deleted, 2);
+    EXPECT_EQ(model.movedByRoot(), CleanupModel::RootIds());
+    EXPECT_EQ(model.movedCount(), 0);
+}
+
+TEST_F(RunStandIn, AStopDuringTheFirstRootLeavesTheSecondUntouched) {
+    const QStringList roots = inboxThenProjects(3, 2);
+    faults("clean-delete\thang-after\t1\n"); // the first removal stops after one message
+    ASSERT_TRUE(started());
+    ASSERT_TRUE(QTest::qWaitFor([] { return inDeletedItems() == 1; }, 60000));
+    model.stop();
+    ASSERT_TRUE(killEngine()); // the removal under way ends
+    ASSERT_TRUE(ended());
+    EXPECT_TRUE(model.outcome()->cancelled);
+    EXPECT_EQ(model.outcome()->deleted, 1);
+    EXPECT_EQ(model.outcome()->failed, 2);
+    EXPECT_EQ(history("cleanup"), QStringList{line(roots[0], 1, 2)});
+    EXPECT_EQ(history("canceled"), QStringList{"cleanup |  |  | "});
+    EXPECT_EQ(Cleanup::ledgerSize(roots[1]), 0);
+    EXPECT_EQ(inDeletedItems(), 1);
+    EXPECT_EQ(model.movedByRoot().value(roots[0]).size(), 1);
+    EXPECT_EQ(awake.held(), 0);
+}
+
+TEST_F(RunStandIn, ALedgerThatCannotBeWrittenEndsTheRunAtThatRoot) {
+    const QStringList roots = inboxThenProjects(2, 2);
+    const Cleanup::WriterLock other(roots[1]); // another run writes the second export
+    ASSERT_TRUE(other.held());
+    ASSERT_TRUE(started());
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(model.error(), AT("cl.err.run"));
+    EXPECT_EQ(model.outcome()->deleted, 2); // the first root keeps its results
+    EXPECT_EQ(history("cleanup"), QStringList{line(roots[0], 2, 0)});
+    EXPECT_EQ(model.movedByRoot().keys(), QStringList{roots[0]});
+    EXPECT_EQ(statuses(roots[1]), QStringList());
+    EXPECT_EQ(inDeletedItems(), 2);
+    EXPECT_EQ(awake.held(), 0);
+}
+
+TEST_F(RunStandIn, AMessageChangedSinceItsExportStopsTheRunWithItsCode) {
+    deliver("", "a", 3);
+    const QStringList roots = exportEach({{"work/Inbox"}});
+    review(roots);
+    // Every message's body changes in the mail client after the export; headers stay.
+    for (int i = 0; i < 3; ++i)
+        testing_support::writeFile(fx::root() + QString("/work/cur/a%1.M.h:2,S").arg(i),
+                                   QString("From: a@example.org\r\nSubject: a%1.M.h:2,S\r\n\r\n"
+                                           "another body\r\n")
+                                       .arg(i)
+                                       .toUtf8());
+    ASSERT_TRUE(started());
+    ASSERT_TRUE(ended());
+    ASSERT_TRUE(model.outcome()->stoppedForContent);
+    ASSERT_FALSE(model.outcome()->contentAlerts.isEmpty());
+    const Cleanup::ContentAlert first = model.outcome()->contentAlerts.first();
+    EXPECT_TRUE(first.subject.startsWith("a")) << first.subject.toStdString();
+    EXPECT_EQ(first.folder, "Inbox");
+    EXPECT_EQ(model.error(), CleanupModel::contentAlertText(first));
+    EXPECT_TRUE(model.error()->contains("(“" + first.subject + "”, in Inbox)"));
+    const QList<ErrorLog::Entry> codes = ErrorLog::recent();
+    ASSERT_FALSE(codes.isEmpty());
+    EXPECT_EQ(codes.first().code, "DV-501");
+    EXPECT_EQ(codes.first().detail, "Inbox");
+    EXPECT_EQ(inDeletedItems(), 0);
+    EXPECT_EQ(awake.held(), 0);
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+// The free-space program at a terminal (dovane-freespace), over two real exports and the real
+// stand-in engine, killed again and again: removal, purge and restore are each cut short at
+// seeded moments, either the program together with its engine while the engine is in the middle
+// of a message, or the engine alone. After every kill the program reviews (which settles
+// interrupted runs) and the files and the mailbox must keep the invariants; afterwards it goes
+// on, and at the end every message is back in its folder once. A seed reproduces a sequence of
+// kills: DOVANE_CRASH_SEED=N.
+#include "foundation/History.h"
+#include "foundation/State.h"
+#include "freespace/CleanupCsv.h"
+#include "freespace/CleanupFields.h"
+#include "freespace/CleanupText.h"
+#include "freespace/EngineGateway.h"
+#include "tests/freespace/StandInExport.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <random>
+
+namespace fx = mailbox_fixture;
+using testing_support::baseDir;
+
+namespace {
+
+// Where a run is cut short: in its engine's `step`-th message of the first run of `mode`, either
+// by killing the program and the engine there, or by the engine dying there on its own.
+struct Kill {
+    QStringList command;
+    QString mode;
+    int step = 0;
+    bool program = true;
+    QString text() const {
+        return command.join(u' ') + " at " + mode + " step " + QString::number(step) +
+               (program ? " (program and engine)" : " (engine)");
+    }
+};
+
+bool alive(qint64 pid) {
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close > 0 && text.mid(close + 2, 1) != "Z";
+}
+
+class ProcessCrash : public StandInExport {
+protected:
+    void SetUp() override {
+        StandInExport::SetUp();
+        fx::account("work", "Lucru", "imap", "imap.gmail.com"); // its moved messages are purged
+        fx::account("home", "Acasa", "exchange");               // its stay in Deleted Items
+        ASSERT_TRUE(State::set("cleanupOn", "1"));
+        ASSERT_TRUE(State::set("cleanupExchange", "1"));
+    }
+
+    static void deliver(const QString& account, int n) {
+        for (int i = 0; i < n; ++i) {
+            const QString name = QString("%1%2.M.h:2,S").arg(account).arg(i);
+            const QString path = fx::folder(account, "") + "/cur/" + name;
+            testing_support::writeFile(path, QString("From: a@example.org\r\nSubject: %1 %2\r\n"
+                                                     "Message-ID: <%1.%2@example.org>\r\n\r\n"
+                                                     "body %2 of %1\r\n")
+                                                 .arg(account)
+                                                 .arg(i)
+                                                 .toUtf8());
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(
+                file.setFileTime(fx::kSpring.addSecs(3600 * i), QFileDevice::FileModificationTime));
+        }
+    }
+
+    // Runs the program with the faults given; a program that stops in a hung engine is killed
+    // there together with its engine. Gives the exit status, or -1 when it was killed.
+    int drive(const QStringList& arguments, const QString& faultLines = {}) {
+        const QString hung = fx::root() + "/standin-hung.txt";
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DOVANE_FAULTS", faultLines);
+        // Keep-awake finds no system bus: the program holds nothing on the real machine.
+        env.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + baseDir() + "/no-bus");
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(testing_support::buildDir() + "/bin/dovane-freespace", arguments);
+        if (!program.waitForStarted(30000)) return -2;
+        while (!program.waitForFinished(20)) {
+            if (!QFile::exists(hung)) continue;
+            const qint64 engine = testing_support::readFile(hung).trimmed().toLongLong();
+            ::kill(pid_t(program.processId()), SIGKILL);
+            program.waitForFinished(30000);
+            if (engine > 0) ::kill(pid_t(engine), SIGKILL);
+            for (int i = 0; i < 1500 && engine > 0 && alive(engine); ++i)
+                QThread::msleep(20);
+            QFile::remove(hung);
+            return -1;
+        }
+        output = QString::fromUtf8(program.readAllStandardOutput());
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+
+    // The value printed on the program's line `name`.
+    QString printed(const QString& name) const {
+        for (const QString& line : output.split(u'\n'))
+            if (line.startsWith(name + u' ')) return line.mid(name.size() + 1);
+        return {};
+    }
+
+    // The kills of one seed: removal, purge, then restore, each at an early step of an engine
+    // mode that the command always runs (so each killed run leaves work for the next ones). The
+    // first export's messages are purged and come back by import, the second's by moving back.
+    static QList<Kill> kills(quint32 seed, const QStringList& roots) {
+        std::mt19937 random(seed);
+        const auto pick = [&](const QStringList& from) {
+            return from[int(random() % quint32(from.size()))];
+        };
+        QList<Kill> out;
+        const auto add = [&](const QStringList& command, const QStringList& modes) {
+            out.append({command, pick(modes), int(random() % 4), random() % 3 != 0});
+        };
+        for (int i = 0; i < 12; ++i)
+            add({"run", "--yes"}, {"clean-check", "clean-delete"});
+        for (int i = 0; i < 6; ++i)
+            add({"purge"}, {"clean-purge"});
+        for (int i = 0; i < 12; ++i) {
+            if (random() % 3 == 0)
+                add({"restore", roots[1]}, {"clean-moveback"});
+            else
+                add({"restore", roots[0]}, {"clean-ident", "clean-restore", "clean-check"});
+        }
+        return out;
+    }
+
+    // Every message that left its folder has, before it left, a pending row and an intent.
+    static QStringList writtenAhead(const QStringList& roots, const crash::Mailbox& before,
+                                    const crash::Mailbox& now) {
+        QSet<QString> intents, pending;
+        for (const QString& root : roots) {
+            for (const QByteArray& line :
+                 testing_support::readFile(root + Cleanup::walFile).split('\n')) {
+                const QStringList f =
+                    Cleanup::csvParseLine(QString::fromUtf8(line)).value_or(QStringList());
+                if (f.value(0) == "intent" && f.size() == 4) intents.insert(Cleanup::nfc(f[2]));
+            }
+            for (const Cleanup::LedgerRow& row : Cleanup::readLedger(root))
+                if (row.status == Cleanup::Status::pending)
+                    pending.insert(Cleanup::nfc(row.meta.outlookID));
+        }
+        QStringList out;
+        for (const FakeMailClient::Message& m : before) {
+            const auto it = now.constFind(m.meta.outlookID);
+            if (it != now.constEnd() && !it->trashed) continue;
+            const QString id = Cleanup::nfc(m.meta.outlookID);
+            if (!intents.contains(id) || !pending.contains(id))
+                out.append("I6: " + id + " left its folder without a pending row and an intent");
+        }
+        return out;
+    }
+
+    // The invariants after a kill and a review; in the middle of a restore a message may be
+    // back before its row says so.
+    QStringList broken(const QStringList& roots, const crash::Mailbox& before, bool restoring) {
+        EngineGateway engine;
+        const crash::Mailbox now = standInMailbox();
+        QStringList out = crash::removedHaveIntactCopies(roots, before, now);
+        // Never twice in its folder, not even in the middle of a restore.
+        for (const QString& line : crash::mailboxRestored(before, now))
+            if (line.contains(" times, not 1") && !line.contains(" is there 0 times"))
+                out.append(line);
+        if (!restoring)
+            out += crash::ledgerMatchesMailbox(roots, now) + writtenAhead(roots, before, now);
+        out += crash::secondRecoveryChangesNothing(roots, engine, standInMailbox);
+        out += crash::filesWellFormed(roots);
+        return out;
+    }
+
+    QString output;
+};
+
+TEST_F(ProcessCrash, KilledAtSeededMomentsRemovalPurgeAndRestoreEndAsIfNeverKilled) {
+    const quint32 seed = qEnvironmentVariableIsSet("DOVANE_CRASH_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("DOVANE_CRASH_SEED"))
+                             : std::random_device{}();
+    SCOPED_TRACE("DOVANE_CRASH_SEED=" + std::to_string(seed));
+    deliver("work", 30);
+    deliver("home", 10);
+    learnIds();
+    const QStringList roots{exportFolders({"work/Inbox"}, "DestA"),
+                            exportFolders({"home/Inbox"}, "DestB")};
+    ASSERT_FALSE(roots.contains(QString()));
+    for (const QString& root : roots)
+        ASSERT_TRUE(History::append("export", "1", "0", root));
+    const crash::Mailbox before = standInMailbox();
+    ASSERT_EQ(before.size(), 40);
+
+    ASSERT_EQ(drive({"review"}), 0) << output.toStdString();
+    EXPECT_EQ(printed("exports"), "2");
+    EXPECT_EQ(printed("eligible"), "40");
+
+    // What the kills of a phase left undone is finished, uninterrupted, before the next phase.
+    const auto finish = [&](const QString& phase) {
+        if (phase == "run") {
+            drive({"run", "--yes"});
+            ASSERT_EQ(drive({"review"}), 0);
+            EXPECT_EQ(printed("eligible"), "0") << output.toStdString();
+        } else if (phase == "purge") {
+            ASSERT_EQ(drive({"purge"}), 0) << output.toStdString();
+        } else if (phase == "restore") {
+            for (const QString& root : roots)
+                ASSERT_EQ(drive({"restore", root}), 0) << output.toStdString();
+        }
+    };
+    QString phase;
+    int killed = 0; // the program killed with its engine, where its engine stopped
+    for (const Kill& kill : kills(seed, roots)) {
+        SCOPED_TRACE(kill.text().toStdString());
+        if (phase != kill.command[0]) finish(phase);
+        phase = kill.command[0];
+        const QString fault = kill.mode + (kill.program ? "\thang-after\t" : "\tcrash-after\t") +
+                              QString::number(kill.step) + "\n";
+        killed += drive(kill.command, fault) == -1;
+        ASSERT_EQ(drive({"review"}), 0) << output.toStdString();
+        const QStringList problems = broken(roots, before, phase == "restore");
+        ASSERT_EQ(problems, QStringList()) << problems.join("\n").toStdString();
+    }
+    finish(phase);
+    std::printf("program killed at %d of 30 moments\n", killed);
+    EXPECT_GE(killed, 8) << "the kills must reach the runs they aim at";
+    ASSERT_EQ(drive({"review"}), 0);
+    EXPECT_EQ(statuses(roots[0]), QStringList(30, "restored"));
+    EXPECT_EQ(statuses(roots[1]), QStringList(10, "restored"));
+    const crash::Mailbox after = standInMailbox();
+    EXPECT_EQ(crash::mailboxRestored(before, after), QStringList());
+    EXPECT_EQ(crash::removedHaveIntactCopies(roots, before, after), QStringList());
+    EXPECT_EQ(crash::ledgerMatchesMailbox(roots, after), QStringList());
+    EXPECT_EQ(crash::filesWellFormed(roots), QStringList());
+    EXPECT_FALSE(QFile::exists(fx::root() + "/standin-hung.txt"));
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "tools/freespace/Driver.h"
+
+#include "engine/Engine.h"
+#include "engine/UserTemp.h"
+#include "foundation/ExportLocations.h"
+#include "freespace/CleanupFiles.h"
+#include "freespace/EngineGateway.h"
+#include "freespace/MultiPlan.h"
+#include "freespace/Recovery.h"
+#include "freespace/RestoreRun.h"
+#include "platform/Clock.h"
+#include "tools/freespace/ConsoleAlerts.h"
+
+#include <QEventLoop>
+#include <QFile>
+
+#include <cstdio>
+
+namespace Driver {
+namespace {
+
+// Runs the event loop until `done` holds, checking it after every signal of `object`'s `signal`.
+template <class Object, class Signal, class Done>
+void waitFor(Object* object, Signal signal, Done done) {
+    QEventLoop loop;
+    QObject::connect(object, signal, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    if (!done()) loop.exec();
+}
+
+} // namespace
+
+void print(const QString& name, const QString& value) {
+    const QByteArray line = (name + u' ' + value + u'\n').toUtf8();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+}
+
+void print(const QString& name, qint64 value) {
+    print(name, QString::number(value));
+}
+
+Accounts fetchAccounts() {
+    Accounts out;
+    const QString path = UserTemp::makePrivateFile(QStringLiteral("dovane-acct-"), ".tsv");
+    if (path.isEmpty()) return out;
+    QFile file(path);
+    if (Engine::runSync({QStringLiteral("account-types"), path}).startsWith(u"OK") &&
+        file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QStringList fields = QString::fromUtf8(raw).split(u'\t');
+            if (raw.isEmpty() || fields.size() < 2) continue;
+            out.types.insert(fields[0], fields[1]);
+            if (fields.size() >= 3) out.servers.insert(fields[0], fields[2]);
+        }
+    }
+    file.remove();
+    return out;
+}
+
+QStringList roots() {
+    QStringList out;
+    for (const CleanupModel::ExportRef& e : CleanupModel::knownExports())
+        out.append(e.root);
+    return out;
+}
+
+int review(CleanupModel& cleanup) {
+    const Accounts accounts = fetchAccounts();
+    if (accounts.types.isEmpty()) {
+        print(QStringLiteral("error"), QStringLiteral("no accounts"));
+        return 1;
+    }
+    const QStringList known = roots();
+    EngineGateway gateway(Cleanup::DeleteMode::trash);
+    int settled = 0;
+    for (const QString& root : known)
+        if (Cleanup::needsRecovery(root)) settled += Cleanup::recover(root, gateway);
+    Cleanup::MultiPlan mp = Cleanup::planAll(known, {false, false, 0}, platform::clock().now(),
+                                             true, std::nullopt, true);
+    Cleanup::PresenceCache presence(7200);
+    mp.plan = Cleanup::dropMissing(
+                  Cleanup::restrictAccounts(
+                      mp.plan, CleanupModel::allowedAccounts(accounts.types, cleanup.exchangeOn())),
+                  gateway, presence)
+                  .plan;
+    cleanup.reviewPlanned(mp, accounts.types, accounts.servers);
+    print(QStringLiteral("exports"), known.size());
+    print(QStringLiteral("settled"), settled);
+    print(QStringLiteral("eligible"), cleanup.picked().chosen.size());
+    print(QStringLiteral("kept"), cleanup.picked().keptTotal());
+    print(QStringLiteral("excluded"), mp.plan.excluded.size());
+    return 0;
+}
+
+int run(CleanupModel& cleanup, bool yes) {
+    if (const int status = review(cleanup)) return status;
+    const ConsoleAlerts alerts(yes);
+    std::optional<bool> started;
+    QObject::connect(&cleanup, &CleanupModel::runAnswered, [&](bool s) { started = s; });
+    cleanup.confirmAndRun();
+    waitFor(&cleanup, &CleanupModel::runAnswered, [&] { return started.has_value(); });
+    if (!*started) {
+        print(QStringLiteral("started"), 0);
+        if (cleanup.error()) print(QStringLiteral("error"), *cleanup.error());
+        return 1;
+    }
+    waitFor(&cleanup, &CleanupModel::stageChanged,
+            [&] { return cleanup.stage() == CleanupModel::Stage::done; });
+    const Cleanup::Outcome outcome = cleanup.outcome().value_or(Cleanup::Outcome{});
+    print(QStringLiteral("deleted"), outcome.deleted);
+    print(QStringLiteral("failed"), outcome.failed);
+    print(QStringLiteral("skipped"), outcome.skipped.size());
+    print(QStringLiteral("cancelled"), outcome.cancelled ? 1 : 0);
+    print(QStringLiteral("movable"), cleanup.movedCount());
+    if (!cleanup.error()) return 0;
+    print(QStringLiteral("error"), *cleanup.error());
+    return 2;
+}
+
+int purge(CleanupModel& cleanup) {
+    const Accounts accounts = fetchAccounts();
+    CleanupModel::RootIds byRoot;
+    for (const QString& root : roots()) {
+        QSet<QString> moved;
+        for (const Cleanup::LedgerRow& row : Cleanup::latest(Cleanup::readLedger(root)))
+            if (row.status == Cleanup::Status::deleted) moved.insert(row.meta.outlookID);
+        const QStringList ids = CleanupModel::purgeable(root, moved, accounts.types,
+                                                        accounts.servers, cleanup.purgeOtherOn());
+        if (!ids.isEmpty()) byRoot.insert(root, ids);
+    }
+    cleanup.purge(byRoot);
+    waitFor(&cleanup, &CleanupModel::busyChanged, [&] { return !cleanup.busy(); });
+    if (cleanup.error()) {
+        print(QStringLiteral("error"), *cleanup.error());
+        return 1;
+    }
+    print(QStringLiteral("asked"), [&] {
+        qsizetype n = 0;
+        for (const QStringList& ids : std::as_const(byRoot))
+            n += ids.size();
+        return n;
+    }());
+    print(QStringLiteral("message"), cleanup.message().value_or(QString()));
+    return 0;
+}
+
+int restore(const QString& folder) {
+    const QString root = ExportLocations::normalize(folder);
+    QList<Cleanup::LedgerRow> rows;
+    for (const Cleanup::LedgerRow& row : Cleanup::latest(Cleanup::readLedger(root)))
+        if (Cleanup::countsAsRemoved(row.status)) rows.append(row);
+    RestoreRun& restore = RestoreRun::shared();
+    print(QStringLiteral("rows"), rows.size());
+    if (rows.isEmpty()) return 0;
+    if (!restore.start(root, rows)) return 1;
+    waitFor(&restore, &RestoreRun::phaseChanged,
+            [&] { return restore.phase() == RestoreRun::Phase::finished; });
+    print(QStringLiteral("left"), restore.leftCount());
+    print(QStringLiteral("problems"), restore.hadProblems() ? 1 : 0);
+    print(QStringLiteral("result"), restore.resultText());
+    restore.close();
+    return restore.hadProblems() ? 2 : 0;
+}
+
+} // namespace Driver

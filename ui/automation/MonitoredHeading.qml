@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic as C
+import Dovane.Ui
+
+// Above the monitored folders: their number, Remove label (outside the standard mode, it opens
+// the label management sheet) and + Add label (to the scan tab).
+RowLayout {
+    id: heading
+
+    property AutomationState automation
+
+    Text {
+        objectName: "monitoredTitle"
+        text: heading.automation.monitoredTitle
+        font: Typo.sized(13, Font.DemiBold)
+        color: Theme.mute
+    }
+    Item {
+        Layout.fillWidth: true
+    }
+    RowLayout {
+        spacing: 8
+        OutlinePill {
+            objectName: "removeLabel"
+            visible: heading.automation.advanced
+            pillHeight: 30
+            text: Model.t("lbl.removeLabel")
+            C.ToolTip.visible: hoverFlag
+            C.ToolTip.text: Model.t("lbl.removeLabel.help")
+            C.ToolTip.delay: 600
+            onClicked: heading.automation.openSheet()
+        }
+        OutlinePill {
+            objectName: "addLabel"
+            pillHeight: 30
+            text: Model.t("lbl.addLabel")
+            C.ToolTip.visible: hoverFlag
+            C.ToolTip.text: Model.t("lbl.addLabel.help")
+            C.ToolTip.delay: 600
+            onClicked: heading.automation.addLabel()
+        }
+    }
+}

@@ -1,0 +1,153 @@
+import QtQuick
+import QtQuick.Layouts
+import Dovane.Ui
+
+// The end of an export: the verdict card with its warnings and counts, the copy note, where the
+// export is (or the temporary copy kept after a failure), and the way out.
+ContentColumn {
+    id: screen
+
+    objectName: "ExportDoneView"
+    topPadding: 12
+
+    ExportDoneState {
+        id: done
+        objectName: "done"
+        model: Model
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+
+        Card {
+            contentItem: ColumnLayout {
+                spacing: 8
+                ToneDisc {
+                    objectName: "disc"
+                    tone: done.tone
+                    symbol: done.symbol
+                }
+                Text {
+                    objectName: "verdict"
+                    Layout.fillWidth: true
+                    text: done.title
+                    font: Typo.sized(22, Font.Bold)
+                    color: Theme.fg
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    objectName: "early"
+                    visible: done.earlyLine !== ""
+                    Layout.fillWidth: true
+                    text: done.earlyLine
+                    font: Typo.body
+                    color: done.earlyIsError ? Theme.errText : Theme.warnText
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    objectName: "unaccounted"
+                    visible: done.unaccountedLine !== ""
+                    Layout.fillWidth: true
+                    text: done.unaccountedLine
+                    font: Typo.body
+                    color: Theme.warnText
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    objectName: "partialDl"
+                    visible: done.partialLine !== ""
+                    Layout.fillWidth: true
+                    text: done.partialLine
+                    font: Typo.body
+                    color: Theme.warnText
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    objectName: "count"
+                    visible: done.countLine !== ""
+                    Layout.fillWidth: true
+                    text: done.countLine
+                    font: Typo.body
+                    color: Theme.fg
+                }
+                Text {
+                    objectName: "problems"
+                    visible: done.problemsLine !== ""
+                    Layout.fillWidth: true
+                    text: done.problemsLine
+                    font: Typo.body
+                    color: Theme.warnText
+                    wrapMode: Text.Wrap
+                }
+                Repeater {
+                    model: done.bullets
+                    delegate: Text {
+                        required property string modelData
+                        objectName: "bullet"
+                        text: modelData
+                        font: Typo.callout
+                        color: Theme.fg
+                    }
+                }
+            }
+        }
+        Text {
+            objectName: "copyNote"
+            visible: done.copyNote
+            Layout.fillWidth: true
+            text: Model.t("exp.copyNotBackup")
+            font: Typo.callout
+            color: Theme.fg
+            wrapMode: Text.Wrap
+        }
+        TextEdit {
+            objectName: "dest"
+            visible: done.destLine !== ""
+            Layout.fillWidth: true
+            text: done.destLine
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            selectByMouse: true
+            font: Typo.callout
+            color: Theme.mute
+            wrapMode: TextEdit.Wrap
+        }
+        TextEdit {
+            objectName: "kept"
+            visible: done.keptLine !== ""
+            Layout.fillWidth: true
+            text: done.keptLine
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            selectByMouse: true
+            font: Typo.caption
+            color: Theme.mute
+            wrapMode: TextEdit.WrapAnywhere
+        }
+        OutlinePill {
+            objectName: "archive"
+            visible: done.archiveRow
+            // The archive window is not part of the program yet.
+            enabled: false
+            opacity: 0.45
+            pillHeight: 40
+            text: Model.t("ar.open")
+        }
+        Item { Layout.fillHeight: true }
+        NavBar {
+            objectName: "bar"
+            Layout.fillWidth: true
+            leftButton: done.showsFolder ? showButton : null
+            rightButton: NavBtn {
+                title: Model.t("nav.done")
+                kind: BigButton.Primary
+                action: () => done.done()
+            }
+        }
+        NavBtn {
+            id: showButton
+            title: Model.t("exp.show")
+            action: () => done.showFolder()
+        }
+    }
+}
