@@ -11,12 +11,13 @@
 #include <memory>
 
 // One screen component of Dovane.Ui in a real window, reading a real model on an empty support
-// folder as its singleton `Model`. The test binary imports the module's plugin.
-class ScreenScene : public HomeTest {
+// folder as its singleton `Model`. The test binary imports the module's plugin. `Base` is the
+// fixture under the scene (one with the stand-in's mailbox, for instance).
+template <class Base = HomeTest> class SceneOn : public Base {
 protected:
     // The model is made after the support folder was emptied, so it reads no earlier settings.
     void SetUp() override {
-        HomeTest::SetUp();
+        Base::SetUp();
         model = std::make_unique<Model>();
     }
     // Builds `qml` (a scene importing Dovane.Ui) `width` by `height`.
@@ -70,3 +71,5 @@ protected:
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
 };
+
+using ScreenScene = SceneOn<>;

@@ -19,9 +19,7 @@ Item {
 
     Component {
         id: proLayout
-        ScreenPlaceholder {
-            objectName: "ProReadyView"
-        }
+        ProReadyView {}
     }
 
     Component {
@@ -82,36 +80,11 @@ Item {
                 }
                 OptionsSwitch {}
             }
-            Rectangle {
-                objectName: "simBanner"
+            SimBanner {
                 visible: readyState.simText !== ""
                 Layout.topMargin: 8
                 Layout.fillWidth: true
-                implicitHeight: simRow.implicitHeight + 12
-                radius: 12
-                color: Theme.soft
-                RowLayout {
-                    id: simRow
-                    x: 16
-                    y: 6
-                    width: parent.width - 32
-                    spacing: 12
-                    Text {
-                        objectName: "simText"
-                        Layout.fillWidth: true
-                        text: readyState.simText
-                        wrapMode: Text.Wrap
-                        font: Typo.sized(14, Font.Normal)
-                        color: Theme.fg
-                    }
-                    TextLink {
-                        objectName: "dismissLink"
-                        text: Model.t("adv.dismiss")
-                        color: Theme.mute
-                        size: 14
-                        onClicked: Model.labeling.dismissSimResult()
-                    }
-                }
+                text: readyState.simText
             }
             Item {
                 Layout.fillWidth: true

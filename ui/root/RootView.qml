@@ -108,7 +108,7 @@ Item {
     Component { id: accountPick; AccountPickView {} }
     Component { id: scanProgress; ScanProgressView {} }
     Component { id: ready; ReadyView { objectName: "ReadyView" } }
-    Component { id: done; ScreenPlaceholder { objectName: "DoneView" } }
+    Component { id: done; DoneView {} }
     Component { id: exportPick; ExportView {} }
     Component { id: exportWhere; ExportWhereView {} }
     Component { id: exportDone; ExportDoneView {} }
