@@ -62,7 +62,9 @@ void QuickFolderPanel::choose(const Request& request, Done done) {
     if (!request.prompt.isEmpty()) dialog->setProperty("acceptLabel", request.prompt);
     auto* reply = new FolderReply(dialog, std::move(done));
     QObject::connect(dialog, SIGNAL(finished(QUrl)), reply, SLOT(finished(QUrl)));
-    QMetaObject::invokeMethod(dialog, "open");
+    // A QML type with no public C++ class: opened by name, and answered as cancelled when the
+    // call does not reach it.
+    if (!QMetaObject::invokeMethod(dialog, "open")) reply->finished(QUrl());
 }
 
 } // namespace platform

@@ -55,7 +55,7 @@ TEST(FolderPanelFallback, WithNoPortalQtsOwnDialogAsksAndAnswersOnce) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->parent()->property("title").toString(), "Choose the export folder");
 
-    QMetaObject::invokeMethod(dialog->parent(), "reject");
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog->parent(), "reject"));
     QDeadlineTimer limit(10000);
     while (!answer && !limit.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
