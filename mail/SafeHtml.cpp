@@ -389,7 +389,14 @@ size_t tag(Pass& p, size_t i, bool closing) {
 
 std::string safeHTML(std::string_view input) {
     std::string kept;
-    const std::string_view html = withoutControls(input, kept);
+    std::string_view html = withoutControls(input, kept);
+    // Repaired first, so the head window counts the bytes that are written: each invalid byte
+    // grows into a three-byte replacement character.
+    std::string repaired;
+    if (!Utf8::isValid(html)) {
+        repaired = Utf8::repair(html).text;
+        html = repaired;
+    }
     Pass p;
     p.in = html;
     p.out.reserve(html.size() + 256);

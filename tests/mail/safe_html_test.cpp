@@ -182,6 +182,9 @@ TEST(SafeHtml, NoTextCanSwitchTheEncoding) {
             esc + "$B\">" + esc + "(B\" src=x onerror=alert(1) x>",
         "<html lang=\"" + std::string(2000, 'x') + "\"><head><meta charset=iso-2022-jp>" + esc +
             "$B",
+        // Invalid bytes grow threefold when repaired: the window counts what is written.
+        "<html lang=\"" + std::string(400, '\xFF') + "\"><head>x",
+        "<head title=\"" + std::string(400, '\xFF') + "\">x",
     };
     for (const std::string& html : attacks) {
         const std::string out = safeHTML(html);
