@@ -5,12 +5,10 @@
 #include "platform/MountedVolumesDouble.h"
 #include "platform/OpenPanelDouble.h"
 #include "tests/model/ExportRunFixture.h"
-#include "tests/ui/WindowFinder.h"
-#include "ui/MainWindow.h"
+#include "tests/ui/JourneyWindow.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
-#include <QQmlApplicationEngine>
 
 namespace {
 
@@ -44,87 +42,62 @@ protected:
         panel_.answer = chosen_;
     }
 
-    QQuickItem* content() const { return window_->contentItem(); }
-    QQuickItem* item(const QString& name) const { return wf::first(content(), name); }
-    // The button (not a label inside it) that shows `text`.
-    QQuickItem* button(const QString& text) const {
-        for (QQuickItem* i : wf::showing(content(), text))
-            if (i->inherits("QQuickAbstractButton")) return i;
-        return nullptr;
-    }
-    void click(QQuickItem* target) {
-        ASSERT_NE(target, nullptr);
-        wf::click(*window_, target);
-        wf::settle(*window_);
-    }
-    bool reach(const std::function<bool()>& done) {
-        return QTest::qWaitFor([&] { return done(); }, 30000);
-    }
     // Opens a year picker and chooses `year` in its list.
-    void pickYear(const QString& picker, const QString& year) {
-        click(item(picker));
+    static void pickYear(const JourneyWindow& w, const QString& picker, const QString& year) {
+        w.click(w.item(picker));
         QQuickItem* entry = nullptr;
-        ASSERT_TRUE(reach([&] { return (entry = item("year-" + year)); }));
-        click(entry);
+        ASSERT_TRUE(w.reach([&] { return (entry = w.item("year-" + year)); }));
+        w.click(entry);
     }
 
     QString chosen_;
     platform::OpenPanelDouble panel_;
     platform::HomeFolderDouble home_{testing_support::baseDir() + "/home"};
     platform::MountedVolumesDouble mounts_{{}};
-    QQuickWindow* window_ = nullptr;
 };
 
 TEST_F(ExportJourney, OneFolderAndOneYearEndVerifiedWithEveryMessageByteForByte) {
     Model model;
-    QQmlApplicationEngine engine;
-    QStringList warnings;
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
-        for (const auto& e : list)
-            warnings << e.toString();
-    });
-    ASSERT_TRUE(Ui::loadMainWindow(engine, model, 720));
-    window_ = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
-    wf::settle(*window_);
+    JourneyWindow w(model);
+    ASSERT_TRUE(w.shown());
 
-    click(item("tab-export"));
-    click(button(model.t("exp.choose")));
+    w.click(w.item("tab-export"));
+    w.click(w.button(model.t("exp.choose")));
     // Nothing was scanned yet: the scan comes first, then the choice with its year counts.
-    ASSERT_TRUE(reach([&] { return model.step() == Step::exportPick; }))
+    ASSERT_TRUE(w.reach([&] { return model.step() == Step::exportPick; }))
         << model.errorText().value_or("").toStdString();
-    ASSERT_TRUE(reach([&] { return !model.exportRun()->yearsReading(); }));
-    wf::settle(*window_);
-    ASSERT_NE(item("ExportView"), nullptr);
+    ASSERT_TRUE(w.reach([&] { return !model.exportRun()->yearsReading(); }));
+    wf::settle(w.window());
+    ASSERT_NE(w.item("ExportView"), nullptr);
 
-    click(item("none"));
+    w.click(w.item("none"));
     QQuickItem* inbox = nullptr;
-    for (QQuickItem* row : wf::named(content(), "folderRow"))
+    for (QQuickItem* row : wf::named(w.content(), "folderRow"))
         if (wf::first(row, "folderTitle")->property("text").toString() == "Inbox") inbox = row;
     ASSERT_NE(inbox, nullptr);
-    click(wf::first(inbox, "check"));
-    pickYear("fromYear", "2024");
-    pickYear("toYear", "2024");
+    w.click(wf::first(inbox, "check"));
+    pickYear(w, "fromYear", "2024");
+    pickYear(w, "toYear", "2024");
     EXPECT_EQ(model.exportRun()->exportFrom(), 2024);
     EXPECT_EQ(model.exportRun()->exportTo(), 2024);
-    EXPECT_EQ(item("start")->property("text").toString(), "Export 2 messages");
+    EXPECT_EQ(w.item("start")->property("text").toString(), "Export 2 messages");
 
-    click(item("start"));
-    ASSERT_TRUE(reach([&] { return model.step() == Step::exportWhere; }))
+    w.click(w.item("start"));
+    ASSERT_TRUE(w.reach([&] { return model.step() == Step::exportWhere; }))
         << model.errorText().value_or("").toStdString();
-    wf::settle(*window_);
-    click(item("otherRow"));
+    wf::settle(w.window());
+    w.click(w.item("otherRow"));
     ASSERT_EQ(panel_.requests.size(), 1);
     ASSERT_TRUE(model.exportRun()->selectedDest());
     EXPECT_EQ(model.exportRun()->selectedDest()->path, chosen_);
-    EXPECT_TRUE(item("pathPreview")->property("text").toString().endsWith("/Dovane-Export_…"));
+    EXPECT_TRUE(w.item("pathPreview")->property("text").toString().endsWith("/Dovane-Export_…"));
 
-    click(item("start"));
-    ASSERT_TRUE(reach([&] { return model.step() == Step::exportDone; }))
+    w.click(w.item("start"));
+    ASSERT_TRUE(w.reach([&] { return model.step() == Step::exportDone; }))
         << model.errorText().value_or("").toStdString();
-    wf::settle(*window_);
-    EXPECT_EQ(item("verdict")->property("text").toString(), "Export finished");
-    EXPECT_EQ(item("count")->property("text").toString(), "2 messages · ✓ Verified twice");
+    wf::settle(w.window());
+    EXPECT_EQ(w.item("verdict")->property("text").toString(), "Export finished");
+    EXPECT_EQ(w.item("count")->property("text").toString(), "2 messages · ✓ Verified twice");
 
     const QString folder = model.exportRun()->exportResult().dest;
     ASSERT_TRUE(folder.startsWith(chosen_ + "/Dovane-Export_")) << folder.toStdString();
@@ -135,10 +108,10 @@ TEST_F(ExportJourney, OneFolderAndOneYearEndVerifiedWithEveryMessageByteForByte)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(digestsBelow(folder, ".eml"), expected);
 
-    click(button(model.t("nav.done")));
+    w.click(w.button(model.t("nav.done")));
     EXPECT_EQ(model.step(), Step::home);
-    window_->close();
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    w.close();
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 
 } // namespace
