@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QThread>
 
 namespace fx = mailbox_fixture;
@@ -86,6 +87,8 @@ protected:
         model.exportRun()->setCustomDest(dest_);
         model.exportRun()->setDests({dest_});
         model.exportRun()->setDestId(dest_.id);
+        // The space note of a chosen place waits for its volume's facts, read off the main thread.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model.exportRun()->destSpaceKnown(); }));
     }
     // Waits until the run has left the exporting step, or the hand-off has recorded it.
     static bool settle(Model& model) {
