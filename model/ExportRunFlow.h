@@ -105,8 +105,11 @@ public:
 
     // ---- Running an export, its guards and finishing it ----
     DOVANE_PROPERTY(ExportResult, exportResult, setExportResult, {})
+    DOVANE_PROPERTY(bool, starting, setStarting, false) // the destination is being tried
 public:
-    Q_INVOKABLE void runExport(); // starts a new export from the current choice
+    // Starts a new export from the current choice, once the destination passed its write test
+    // off the main thread.
+    Q_INVOKABLE void runExport();
     // Starts the engine for `run`; `resumed` for a paused export carried on.
     void launchExport(const PausedExport& run, const Dest& dest, bool resumed);
     // The completion of launchExport: reads the engine's answer for the run as launched.
@@ -150,6 +153,9 @@ public:
                        std::function<void(int staged)> action);
 
 private:
+    // The rest of runExport, for the place that passed its write test.
+    void launchChosen(const Dest& dest, const QList<ExportItem>& items, bool byCat);
+
     int yearsRun_ = 0;               // the number of the current year count
     int spaceRead_ = 0;              // the number of the latest read of destSpace
     QString lastDestId_;             // the setting "exportDestId"
