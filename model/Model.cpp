@@ -2,7 +2,9 @@
 
 #include "foundation/State.h"
 #include "freespace/RestoreActivity.h"
-#include "model/ModelBusy.h"
+#include "freespace/RestoreRun.h"
+
+#include <QPointer>
 
 Model::Model(QObject* parent)
     : QObject(parent), cleanup_(new CleanupModel(this)), health_(new HealthFlow(*this)),
@@ -14,7 +16,16 @@ Model::Model(QObject* parent)
     modeUnlocked_ = State::get(QStringLiteral("modeUnlocked")) == QLatin1String("1");
 
     deriveSignals();
-    linkRestore(*this);
+    linkRestore();
+}
+
+void Model::linkRestore() {
+    const QPointer<Model> self(this);
+    RestoreRun::shared().setApp({[self] { return self && self->busyBesidesRestore(); },
+                                 [self](bool on) {
+                                     if (self) self->setRestoring(on);
+                                 },
+                                 {}});
 }
 
 void Model::deriveSignals() {

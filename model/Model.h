@@ -152,6 +152,10 @@ public:
 public:
     // ---- Step machine, tabs and modes ----
     bool isBusy() const;
+    // A job of the model's own (a run step, or free space working), leaving out its mark of an
+    // open restore: a stopped restore may go on while only that mark is set, since it stays set
+    // until the restore is closed.
+    bool busyBesidesRestore() const;
     bool cleanupBlocks(); // true, with errorText set, while free space works
     bool workingCancelable() const;
     NavTab activeTab() const;
@@ -227,6 +231,9 @@ private:
     friend class Flow; // the flows run the model's one engine
 
     void deriveSignals();
+    // Lets the one restore controller ask whether the model is busy and mark it while a restore
+    // is open; the model created last is the one asked.
+    void linkRestore();
     void stepChanged(Step step);               // notifications of the new step
     void yearsStepChanged(Step old, Step now); // year counts follow the export choice
     void continueStartUp();

@@ -2,7 +2,6 @@
 
 #include "foundation/Notifier.h"
 #include "foundation/State.h"
-#include "model/ModelBusy.h"
 
 void Model::setStep(const Step& value) {
     const Step old = step_;
@@ -38,7 +37,19 @@ void Model::stepChanged(Step now) {
 }
 
 bool Model::isBusy() const {
-    return busyBesidesRestore(*this) || restoring();
+    return busyBesidesRestore() || restoring();
+}
+
+bool Model::busyBesidesRestore() const {
+    switch (step()) {
+    case Step::scanning:
+    case Step::applying:
+    case Step::exporting:
+    case Step::working:
+        return true;
+    default:
+        return cleanup_->working();
+    }
 }
 
 bool Model::cleanupBlocks() {

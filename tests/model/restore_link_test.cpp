@@ -3,7 +3,6 @@
 #include "freespace/CleanupModel.h"
 #include "freespace/RestoreRun.h"
 #include "model/Model.h"
-#include "model/ModelBusy.h"
 #include "platform/KeepAwakeDouble.h"
 #include "tests/support/TestHome.h"
 
@@ -43,14 +42,14 @@ TEST_F(RestoreLink, TheModelsOwnRestoreMarkDoesNotHoldBackAContinue) {
     ASSERT_TRUE(run.stopped());
     EXPECT_TRUE(model.restoring());
     EXPECT_TRUE(model.isBusy());
-    EXPECT_FALSE(busyBesidesRestore(model));
+    EXPECT_FALSE(model.busyBesidesRestore());
 
     run.continueRun();
     EXPECT_EQ(run.phase(), Phase::running);
     ASSERT_TRUE(finished(run));
 
     model.cleanup()->setBusy(true); // a free-space job of the model's own
-    EXPECT_TRUE(busyBesidesRestore(model));
+    EXPECT_TRUE(model.busyBesidesRestore());
     run.continueRun();
     EXPECT_EQ(run.phase(), Phase::finished);
     model.cleanup()->setBusy(false);
