@@ -112,6 +112,10 @@ private:
     // The unexpected-reply text for an answer with no "OK" line and no result line: an engine
     // that died without a word must not read as a run that labeled nothing.
     std::optional<QString> silentFailure(const QString& answer, bool anyResultLine);
+    void readNextPreview(); // the first folder waiting for its preview, if none is being read
+
+    QStringList previewQueue_;    // folders waiting for the engine to read their preview
+    bool previewReading_ = false; // a preview's engine run is under way
 
     ChoiceCache* choice_;
 };

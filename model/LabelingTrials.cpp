@@ -157,34 +157,48 @@ void LabelingFlow::loadPreview(const QString& id) {
     TextSet loading = previewLoading();
     loading.insert(id);
     setPreviewLoading(loading);
+    // The engine runs one at a time: a second reading meanwhile would be refused as busy.
+    previewQueue_.append(id);
+    if (!previewReading_) readNextPreview();
+}
+
+void LabelingFlow::readNextPreview() {
+    if (previewQueue_.isEmpty()) return;
+    const QString id = previewQueue_.takeFirst();
+    previewReading_ = true;
     const QString file =
         Paths::support() + QStringLiteral("preview-") + id + QStringLiteral(".tsv");
-    const auto failedNow = [id](LabelingFlow* self) {
-        TextSet failed = self->previewFailed();
-        failed.insert(id);
-        self->setPreviewFailed(failed);
-    };
-    const auto loaded = [id](LabelingFlow* self) {
+    // Ends this reading: the folder is no longer loading, and the next one in line starts.
+    const auto finished = [id](LabelingFlow* self, std::optional<QList<PreviewRow>> rows) {
         TextSet loading = self->previewLoading();
         loading.remove(id);
         self->setPreviewLoading(loading);
+        if (rows) {
+            Previews all = self->previews();
+            all.insert(id, *rows);
+            self->setPreviews(all);
+        } else {
+            TextSet failed = self->previewFailed();
+            failed.insert(id);
+            self->setPreviewFailed(failed);
+        }
+        self->previewReading_ = false;
+        self->readNextPreview();
     };
     OutlookWait::ensureRunning(
-        [self = QPointer<LabelingFlow>(this), id, file, failedNow, loaded](bool running) {
+        [self = QPointer<LabelingFlow>(this), id, file, finished](bool running) {
             if (!self) return;
             if (!running) {
-                loaded(self);
-                failedNow(self);
+                finished(self, std::nullopt);
                 return;
             }
             self->engine().run(
                 {QStringLiteral("preview"), file, id, QStringLiteral("6")},
-                [self, id, file, failedNow, loaded](const QString& answer) {
+                [self, file, finished](const QString& answer) {
                     if (!self) return;
-                    loaded(self);
                     if (!answer.startsWith(QLatin1String("OK"))) {
                         QFile::remove(file);
-                        failedNow(self);
+                        finished(self, std::nullopt);
                         return;
                     }
                     const QString text = Tables::readUtf8(file).value_or(QString());
@@ -195,9 +209,7 @@ void LabelingFlow::loadPreview(const QString& id) {
                                                    ? self->model_.t(QStringLiteral("cl.nosubject"))
                                                    : line.subject,
                                                line.sender, Fmt::when(line.time)));
-                    Previews all = self->previews();
-                    all.insert(id, rows);
-                    self->setPreviews(all);
+                    finished(self, rows);
                 });
         });
 }

@@ -209,6 +209,27 @@ TEST_F(TrialRuns, APreviewListsTheLatestMessagesNewestFirst) {
     EXPECT_FALSE(model.labeling()->previewLoading().contains(empty));
 }
 
+// Previews asked together are read one after the other: the engine runs one at a time and
+// would refuse the second as busy.
+TEST_F(TrialRuns, PreviewsAskedTogetherAreReadInTurn) {
+    Model model;
+    scan(model);
+    const QString inbox = idOf(model, "Inbox");
+    const QString projects = idOf(model, "Projects");
+    qputenv("DOVANE_FAULTS", "preview\tdelay\t300");
+    model.labeling()->loadPreview(inbox);
+    model.labeling()->loadPreview(projects);
+    EXPECT_TRUE(model.labeling()->previewLoading().contains(projects));
+    ASSERT_TRUE(waitFor([&] {
+        return model.labeling()->previews().contains(inbox) &&
+               model.labeling()->previews().contains(projects);
+    })) << model.labeling()->previewFailed().size();
+    EXPECT_TRUE(model.labeling()->previewFailed().isEmpty());
+    EXPECT_TRUE(model.labeling()->previewLoading().isEmpty());
+    EXPECT_EQ(model.labeling()->previews().value(projects).size(), 1);
+    qunsetenv("DOVANE_FAULTS");
+}
+
 TEST_F(TrialRuns, PreviewFileRules) {
     Model model;
     scan(model);
