@@ -52,6 +52,8 @@ void ExportRunFlow::goExportWhere() {
     if (!withId(list, destId())) setDestId({});
     setICloudAck(false);
     syncZipDefault();
+    // Free space changes between visits.
+    readDestSpace();
     model_.setStep(Step::exportWhere);
 }
 

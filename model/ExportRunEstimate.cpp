@@ -5,6 +5,7 @@
 #include "foundation/TableReading.h"
 #include "model/ExportRunFlow.h"
 #include "model/Model.h"
+#include "platform/OffMain.h"
 
 #include <QPointer>
 
@@ -82,14 +83,40 @@ void ExportRunFlow::estimateAnswered(const QString& answer) {
     goExportWhere();
 }
 
+void ExportRunFlow::readDestSpace() {
+    const int read = ++spaceRead_;
+    const auto dest = selectedDest();
+    if (!dest) {
+        setDestSpace(std::nullopt);
+        return;
+    }
+    platform::offMain(
+        this,
+        [path = dest->path] {
+            DestSpace facts{path, Exporter::sameVolume(Paths::staging(), path), std::nullopt};
+            if (!facts.sameVolume) facts.destFree = Exporter::availableBytes(path);
+            return facts;
+        },
+        [this, read](DestSpace facts) {
+            // Only the latest read counts: the choice may have moved on meanwhile.
+            if (read == spaceRead_) setDestSpace(facts);
+        });
+}
+
+bool ExportRunFlow::destSpaceKnown() const {
+    const auto dest = selectedDest();
+    return dest && destSpace() && destSpace()->path == dest->path;
+}
+
 std::optional<SpaceNote> ExportRunFlow::spaceNote() const {
     const auto dest = selectedDest();
     if (!dest) return std::nullopt;
     const auto& e = exportEstimate();
     if (!e) return SpaceNote{model_.t(QStringLiteral("exp.est.unknown")), SpaceLevel::info};
+    if (!destSpaceKnown()) return std::nullopt;
 
     const QString staging = Paths::staging();
-    const bool sameVolume = Exporter::sameVolume(staging, dest->path);
+    const bool sameVolume = destSpace()->sameVolume;
     const int copies = Exporter::localFactor(useZip(), sameVolume);
     const auto readFree = Exporter::availableBytes(staging);
     // Unknown free space passes every check.
@@ -106,7 +133,7 @@ std::optional<SpaceNote> ExportRunFlow::spaceNote() const {
                          SpaceLevel::block};
 
     QString suffix;
-    const auto destFree = sameVolume ? std::nullopt : Exporter::availableBytes(dest->path);
+    const auto destFree = destSpace()->destFree;
     if (destFree) {
         const TextArgs destArgs{{QStringLiteral("n"), fileSizeText(e->est)},
                                 {QStringLiteral("f"), fileSizeText(*destFree)}};
@@ -145,6 +172,7 @@ std::optional<SpaceNote> ExportRunFlow::spaceNote() const {
 }
 
 bool ExportRunFlow::spaceBlocks() const {
+    if (selectedDest() && exportEstimate() && !destSpaceKnown()) return true;
     const auto note = spaceNote();
     return note && note->level == SpaceLevel::block;
 }

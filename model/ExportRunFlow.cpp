@@ -3,6 +3,10 @@
 #include "engine/OutlookWatch.h"
 #include "engine/SleepWatch.h"
 
-ExportRunFlow::ExportRunFlow(Model& model) : Flow(model) {}
+ExportRunFlow::ExportRunFlow(Model& model) : Flow(model) {
+    // The chosen place changes with either.
+    connect(this, &ExportRunFlow::destIdChanged, this, &ExportRunFlow::readDestSpace);
+    connect(this, &ExportRunFlow::destsChanged, this, &ExportRunFlow::readDestSpace);
+}
 
 ExportRunFlow::~ExportRunFlow() = default;

@@ -69,11 +69,17 @@ public:
     // ---- Size estimate and space note ----
     DOVANE_PROPERTY(bool, estimating, setEstimating, false)
     DOVANE_PROPERTY(std::optional<ExportEstimate>, exportEstimate, setExportEstimate, std::nullopt)
+    DOVANE_PROPERTY(std::optional<DestSpace>, destSpace, setDestSpace, std::nullopt)
 public:
     Q_INVOKABLE void checkExportSpace();
     void estimateAnswered(const QString& answer);
-    std::optional<SpaceNote> spaceNote() const; // of the chosen destination; read anew each time
-    bool spaceBlocks() const;
+    // Reads the chosen destination's volume facts off the main thread into destSpace.
+    void readDestSpace();
+    bool destSpaceKnown() const; // destSpace is of the chosen destination
+    // Of the chosen destination; none while its volume is being read. The temporary copy's free
+    // space is read anew each time.
+    std::optional<SpaceNote> spaceNote() const;
+    bool spaceBlocks() const; // also while the note is not known yet
     // The text of a refused export, its code noted in the code log.
     QString failP(const QString& key, const QString& code, const TextArgs& args);
 
@@ -99,8 +105,11 @@ public:
 
     // ---- Running an export, its guards and finishing it ----
     DOVANE_PROPERTY(ExportResult, exportResult, setExportResult, {})
+    DOVANE_PROPERTY(bool, starting, setStarting, false) // the destination is being tried
 public:
-    Q_INVOKABLE void runExport(); // starts a new export from the current choice
+    // Starts a new export from the current choice, once the destination passed its write test
+    // off the main thread.
+    Q_INVOKABLE void runExport();
     // Starts the engine for `run`; `resumed` for a paused export carried on.
     void launchExport(const PausedExport& run, const Dest& dest, bool resumed);
     // The completion of launchExport: reads the engine's answer for the run as launched.
@@ -144,7 +153,11 @@ public:
                        std::function<void(int staged)> action);
 
 private:
+    // The rest of runExport, for the place that passed its write test.
+    void launchChosen(const Dest& dest, const QList<ExportItem>& items, bool byCat);
+
     int yearsRun_ = 0;               // the number of the current year count
+    int spaceRead_ = 0;              // the number of the latest read of destSpace
     QString lastDestId_;             // the setting "exportDestId"
     QStringList exportedFids_;       // the folders of the export under way
     QDateTime lastDiskCheck_;        // invalid: the distant past

@@ -57,24 +57,38 @@ void ExportRunFlow::runExport() {
     }
     std::optional<qint64> zipBytes;
     if (useZip() && exportEstimate()) zipBytes = exportEstimate()->est;
-    if (const auto problem = Exporter::destProblem(dest->path, zipBytes)) {
-        model_.setErrorText(model_.fail(*problem, ErrCode::exportFailure(*problem)));
-        return;
-    }
+    if (starting()) return;
+    setStarting(true);
+    // The write test reaches the destination, which can be a share that stopped answering.
+    platform::offMain(
+        this, [path = dest->path, zipBytes] { return Exporter::destProblem(path, zipBytes); },
+        [this, dest = *dest, items, byCat, step = model_.step()](std::optional<QString> problem) {
+            setStarting(false);
+            // The user went elsewhere or chose another place meanwhile.
+            const auto now = selectedDest();
+            if (model_.step() != step || !now || now->path != dest.path) return;
+            if (problem) {
+                model_.setErrorText(model_.fail(*problem, ErrCode::exportFailure(*problem)));
+                return;
+            }
+            launchChosen(dest, items, byCat);
+        });
+}
 
+void ExportRunFlow::launchChosen(const Dest& dest, const QList<ExportItem>& items, bool byCat) {
     const QString name = StagingName::unused(
         StagingName::base(platform::clock().now(), exportLabel()), Paths::staging());
     // A failed write shows in the engine's answer.
     writeExportList();
 
-    State::set(QStringLiteral("exportDestId"), dest->id);
-    State::set(QStringLiteral("exportDestPath"), dest->path);
-    State::set(QStringLiteral("exportDestTitle"), dest->title);
-    lastDestId_ = dest->id;
+    State::set(QStringLiteral("exportDestId"), dest.id);
+    State::set(QStringLiteral("exportDestPath"), dest.path);
+    State::set(QStringLiteral("exportDestTitle"), dest.title);
+    lastDestId_ = dest.id;
     // Recorded so the place can be named once its volume is gone; classifying may look at the
     // destination, which can be a slow share.
     platform::offMain(
-        nullptr, [path = dest->path] { (void)Destinations::kind(path, true); }, [] {});
+        nullptr, [path = dest.path] { (void)Destinations::kind(path, true); }, [] {});
 
     PausedExport run;
     run.name = name;
@@ -82,13 +96,13 @@ void ExportRunFlow::runExport() {
     run.byCat = byCat;
     run.year = exportFrom();
     run.yearTo = exportTo();
-    run.destId = dest->id;
-    run.destPath = dest->path;
+    run.destId = dest.id;
+    run.destPath = dest.path;
     run.zip = useZip();
     for (const ExportItem& item : items)
         run.exportedFids.append(item.fid);
     run.accounts = selectedAccounts();
-    launchExport(run, *dest, false);
+    launchExport(run, dest, false);
 }
 
 void ExportRunFlow::launchExport(const PausedExport& run, const Dest& dest, bool resumed) {

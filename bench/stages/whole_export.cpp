@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
     });
     clock.start();
     model.exportRun()->runExport();
+    while (model.exportRun()->starting())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     if (model.step() != Step::exporting) {
         say(QStringLiteral("failed ") + model.errorText().value_or(QString()));
         return 1;

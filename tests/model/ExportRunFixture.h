@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QThread>
 
 namespace fx = mailbox_fixture;
@@ -86,6 +87,16 @@ protected:
         model.exportRun()->setCustomDest(dest_);
         model.exportRun()->setDests({dest_});
         model.exportRun()->setDestId(dest_.id);
+        // The space note of a chosen place waits for its volume's facts, read off the main thread.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model.exportRun()->destSpaceKnown(); }));
+    }
+    // Starts the export of the current choice, as a user can once the place's space is known,
+    // and waits for its destination's write test.
+    static void start(Model& model) {
+        ExportRunFlow& run = *model.exportRun();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !run.selectedDest() || run.destSpaceKnown(); }));
+        run.runExport();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !run.starting(); }));
     }
     // Waits until the run has left the exporting step, or the hand-off has recorded it.
     static bool settle(Model& model) {

@@ -145,6 +145,8 @@ int main(int argc, char** argv) {
         choose(model, args);
         stopAt(args);
         model.exportRun()->runExport();
+        while (model.exportRun()->starting())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         say(QStringLiteral("started ") + PausedExport::load().value_or(PausedExport()).stagingRoot);
         every20ms(&model, doneOrFailed);
         return app.exec();
@@ -152,6 +154,8 @@ int main(int argc, char** argv) {
     if (mode == QLatin1String("start")) {
         chooseFolders(model, {QStringLiteral("Inbox")});
         model.exportRun()->runExport();
+        while (model.exportRun()->starting())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (model.step() != Step::exporting) {
             say(QStringLiteral("failed ") + model.errorText().value_or(QString()));
             return 1;

@@ -31,7 +31,7 @@ TEST_F(ExportRunBudget, NineHundredUsedStartsAndNineHundredOneRefuses) {
         Model model;
         choose(model);
         model.setStep(Step::exportWhere);
-        model.exportRun()->runExport();
+        start(model);
         ASSERT_EQ(model.step() == Step::exporting, c.starts) << c.used;
         if (c.starts) {
             // The run ends through finishing; every keep-awake is ended by then.
@@ -56,7 +56,7 @@ TEST_F(ExportRunBudget, AClientRefusingSavesPausesTheRunAndUsesUpItsLaunch) {
     faults("export\trefuse-saves-after\t1\n"); // one saved, then three refusals in a row
     Model model;
     choose(model);
-    model.exportRun()->runExport();
+    start(model);
     ASSERT_TRUE(settle(model));
     EXPECT_EQ(model.step(), Step::exportPaused);
     ASSERT_TRUE(model.exportRun()->paused().has_value());

@@ -7,7 +7,7 @@
 TEST_F(ExportRun, StartsTheEngineAndHandsTheAnswerToFinishing) {
     Model model;
     choose(model);
-    model.exportRun()->runExport();
+    start(model);
     ASSERT_EQ(model.step(), Step::exporting);
     EXPECT_EQ(power.listeners(), 1); // the run's sleep watcher
     const auto running = PausedExport::load();
@@ -48,7 +48,7 @@ TEST_F(ExportRun, ASpaceNoteThatBlocksStartsNothing) {
     estimate.sure = true;
     model.exportRun()->setExportEstimate(estimate);
     ASSERT_TRUE(model.exportRun()->spaceBlocks());
-    model.exportRun()->runExport();
+    start(model);
     // Refused without a word: the space note on the screen already says why.
     EXPECT_EQ(model.step(), Step::exportWhere);
     EXPECT_EQ(model.errorText(), QString("kept"));
@@ -62,7 +62,7 @@ TEST_F(ExportRun, FreeSpaceOfOneBillionBytesStartsAndOneLessRefuses) {
     Model model;
     choose(model);
     model.setStep(Step::exportWhere);
-    model.exportRun()->runExport();
+    start(model);
     EXPECT_EQ(model.step(), Step::exportWhere);
     ASSERT_TRUE(model.errorText().has_value());
     EXPECT_TRUE(model.errorText()->contains("DV-305")) << model.errorText()->toStdString();
@@ -70,9 +70,38 @@ TEST_F(ExportRun, FreeSpaceOfOneBillionBytesStartsAndOneLessRefuses) {
     EXPECT_EQ(awake.reasons().size(), 0);
 
     stagingFree(1'000'000'000);
-    model.exportRun()->runExport();
+    start(model);
     EXPECT_EQ(model.step(), Step::exporting);
     EXPECT_FALSE(model.errorText().has_value());
+    ASSERT_TRUE(settle(model));
+}
+
+// The place's write test runs off the main thread: until it answers nothing starts, a second
+// start is not a second run, and a start whose place was changed meanwhile is dropped.
+TEST_F(ExportRun, AStartWaitsForTheWriteTestAndIsDroppedWhenThePlaceChanged) {
+    Model model;
+    choose(model);
+    model.setStep(Step::exportWhere);
+    model.exportRun()->runExport();
+    EXPECT_TRUE(model.exportRun()->starting());
+    EXPECT_EQ(model.step(), Step::exportWhere);
+    model.exportRun()->runExport();
+    Dest other = dest_;
+    other.id = "other";
+    other.path = testing_support::baseDir() + "/Other/";
+    ASSERT_TRUE(QDir().mkpath(other.path));
+    volumes.mount(other.path, {kPlenty, QStringLiteral("ext4")});
+    model.exportRun()->setDests({dest_, other});
+    model.exportRun()->setDestId(other.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.exportRun()->starting(); }));
+    EXPECT_EQ(model.step(), Step::exportWhere);
+    EXPECT_FALSE(PausedExport::load().has_value());
+
+    start(model);
+    EXPECT_EQ(model.step(), Step::exporting);
+    const auto record = PausedExport::load();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->destPath, other.path);
     ASSERT_TRUE(settle(model));
 }
 
@@ -85,7 +114,7 @@ TEST_F(ExportRun, DestinationProblemsRefuseTheStart) {
     testing_support::writeFile(unwritable.path, "x");
     model.exportRun()->setCustomDest(unwritable);
     model.exportRun()->setDests({unwritable});
-    model.exportRun()->runExport();
+    start(model);
     ASSERT_TRUE(model.errorText().has_value());
     EXPECT_TRUE(model.errorText()->contains("DV-314"));
 
@@ -94,7 +123,7 @@ TEST_F(ExportRun, DestinationProblemsRefuseTheStart) {
     model.exportRun()->setDests({dest_});
     model.exportRun()->setUseZip(true);
     model.exportRun()->setExportEstimate(ExportEstimate{0, 5'000'000'000, 3, true});
-    model.exportRun()->runExport();
+    start(model);
     ASSERT_TRUE(model.errorText().has_value());
     EXPECT_TRUE(model.errorText()->contains("DV-315"));
     EXPECT_EQ(model.step(), Step::exportWhere);
@@ -105,7 +134,7 @@ TEST_F(ExportRun, AStagingNameOfTheSameMinuteGetsANumber) {
     QDir().mkpath(Paths::staging() + "Dovane-Export_2026-12-16_0705");
     Model model;
     choose(model);
-    model.exportRun()->runExport();
+    start(model);
     EXPECT_EQ(recordedRoot(), Paths::staging() + "Dovane-Export_2026-12-16_0705_2/");
     ASSERT_TRUE(settle(model));
 }
@@ -114,7 +143,7 @@ TEST_F(ExportRun, CancelDiscardsANewRunAndPausesAResumedOne) {
     faults("export\tdelay\t20000\n");
     Model model;
     choose(model);
-    model.exportRun()->runExport();
+    start(model);
     engineStarted();
     const QString root = recordedRoot();
     stageOne(root);
@@ -157,7 +186,7 @@ TEST_F(ExportRun, DiskGuardKeepsGoingAtTheReserveAndStopsOneByteBelow) {
     stagingFree(2'000'000'000);
     Model model;
     choose(model);
-    model.exportRun()->runExport();
+    start(model);
     engineStarted();
     stageOne(recordedRoot());
     timers.advance(500);
@@ -186,7 +215,7 @@ TEST_F(ExportRun, ClientQuittingStopsTheEngineAndPausesTheRun) {
     faults("export\tdelay\t20000\n");
     Model model;
     choose(model);
-    model.exportRun()->runExport();
+    start(model);
     engineStarted();
     stageOne(recordedRoot());
     clientFacts(false);
@@ -202,7 +231,7 @@ TEST_F(ExportRun, ClientQuittingWithNothingStagedDiscardsAndTells) {
     faults("export\tdelay\t20000\n");
     Model model;
     choose(model);
-    model.exportRun()->runExport();
+    start(model);
     engineStarted();
     const QString root = recordedRoot();
     clientFacts(false);
@@ -217,7 +246,7 @@ TEST_F(ExportRun, SleepFreezesOnceAndWakeThawsAfterFiveSeconds) {
     faults("export\tdelay\t1500\n");
     Model model;
     choose(model);
-    model.exportRun()->runExport();
+    start(model);
     engineStarted();
     power.sleep();
     EXPECT_TRUE(engineStopped(true));
@@ -256,7 +285,7 @@ TEST_F(ExportRun, EngineAnswersThatAreNotOkEndTheRunByWhatWasStaged) {
         QFile::remove(Paths::runLock());
         Model model;
         choose(model);
-        model.exportRun()->runExport();
+        start(model);
         const QString root = recordedRoot();
         if (c.stage) stageOne(root);
         ASSERT_TRUE(settle(model)) << c.answer;
@@ -288,7 +317,7 @@ TEST_F(ExportRun, ByLabelListsTheAccountsThenTheChosenLabels) {
     CatItem other{"Altele", false, false};
     CatItem trips{"Călătorii", false, true};
     model.exportRun()->setCatItems({taxes, other, trips});
-    model.exportRun()->runExport();
+    start(model);
     ASSERT_EQ(model.step(), Step::exporting);
     EXPECT_EQ(QString::fromUtf8(testing_support::readFile(Paths::spec())),
               "A\tLucru\nC\tTaxe 2025\nC\tCălătorii\n");

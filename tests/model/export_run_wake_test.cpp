@@ -13,7 +13,7 @@ TEST_F(ExportRun, WakeWithLowDiskOrTheClientGoneEndsTheRun) {
         stagingFree(kPlenty);
         Model model;
         choose(model);
-        model.exportRun()->runExport();
+        start(model);
         engineStarted();
         stageOne(recordedRoot());
         ASSERT_EQ(model.step(), Step::exporting) << c.reason;

@@ -27,7 +27,7 @@ protected:
     void crashedRun(Model& model) {
         faults("export\tcrash-after\t1\nexport\ttorn-registry\t1\n");
         choose(model);
-        model.exportRun()->runExport();
+        start(model);
         ASSERT_TRUE(settle(model));
         qunsetenv("DOVANE_FAULTS");
         ASSERT_EQ(model.step(), Step::exportPaused);
@@ -99,7 +99,7 @@ TEST_F(PausedResume, ACopyPauseResumesWithoutTheEngine) {
     faults("export\tdelay\t1000\n");
     Model model;
     choose(model);
-    model.exportRun()->runExport();
+    start(model);
     engineStarted();
     // The destination turns into a file while the engine saves: the copy cannot start.
     QDir(dest_.path).removeRecursively();

@@ -8,6 +8,7 @@
 #include "tests/support/TestHome.h"
 
 #include <QDir>
+#include <QTest>
 
 using testing_support::baseDir;
 
@@ -27,10 +28,11 @@ protected:
         ASSERT_TRUE(QDir().mkpath(other()) && QDir().mkpath(local()));
     }
 
-    // Chooses a folder of its own as the destination.
+    // Chooses a folder of its own as the destination and waits for its volume's facts.
     void choose(Model& model, const QString& folder) {
         panel_.answer = folder;
         model.exportRun()->chooseCustomDest();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.exportRun()->destSpaceKnown(); }));
     }
     static ExportEstimate estimate(qint64 lo, qint64 est, bool sure) { return {lo, est, 12, sure}; }
 
@@ -207,4 +209,35 @@ TEST_F(SpaceNoteTest, ByLabelOrNothingSelectedNeedsNoEstimate) {
     model.exportRun()->checkExportSpace();
     EXPECT_EQ(model.step(), Step::exportWhere);
     EXPECT_FALSE(model.exportRun()->estimating());
+}
+
+// The destination's volume is asked off the main thread, once per choice or visit: a share that
+// stopped answering holds no window. Until its answer the note is not known and nothing starts.
+TEST_F(SpaceNoteTest, TheDestinationIsAskedOffTheMainThreadAndBlocksUntilKnown) {
+    space_.mount(baseDir(), {100 * GB});
+    space_.mount(other(), {50 * GB});
+    Model model;
+    model.exportRun()->goExportWhere();
+    model.exportRun()->setExportEstimate(estimate(1, 600 * MB, true));
+    panel_.answer = other();
+    model.exportRun()->chooseCustomDest();
+    EXPECT_EQ(model.exportRun()->spaceNote(), std::nullopt);
+    EXPECT_TRUE(model.exportRun()->spaceBlocks());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.exportRun()->destSpaceKnown(); }));
+    const qsizetype asked = space_.asked().count(other());
+    EXPECT_GE(asked, 1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(model.exportRun()->spaceNote()->level, SpaceLevel::info);
+    EXPECT_FALSE(model.exportRun()->spaceBlocks());
+    EXPECT_EQ(space_.asked().count(other()), asked);
+
+    // A new visit reads the volume again: its free space may have changed.
+    space_.mount(other(), {300 * MB});
+    model.exportRun()->goExportWhere();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto note = model.exportRun()->spaceNote();
+        return note && note->level == SpaceLevel::warn;
+    }));
+    EXPECT_TRUE(model.exportRun()->spaceNote()->text.startsWith("Free space (300 MB)"));
 }

@@ -92,6 +92,8 @@ TEST_F(ExportJourney, OneFolderAndOneYearEndVerifiedWithEveryMessageByteForByte)
     EXPECT_EQ(model.exportRun()->selectedDest()->path, chosen_);
     EXPECT_TRUE(w.item("pathPreview")->property("text").toString().endsWith("/Dovane-Export_…"));
 
+    // Start waits for the place's free space, read off the main thread.
+    ASSERT_TRUE(w.reach([&] { return w.item("start")->isEnabled(); }));
     w.click(w.item("start"));
     ASSERT_TRUE(w.reach([&] { return model.step() == Step::exportDone; }))
         << model.errorText().value_or("").toStdString();

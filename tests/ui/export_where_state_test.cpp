@@ -12,6 +12,7 @@
 #include "ui/exportrun/ExportWhereState.h"
 
 #include <QDir>
+#include <QTest>
 
 namespace {
 
@@ -174,6 +175,8 @@ TEST_F(ExportWhereStateTest, TheSpaceNoteLevelFollowsTheEstimateAndThePacking) {
     enter();
     state_.chooseOther();
     EXPECT_TRUE(state_.note().startsWith("I have no estimate of the export size."));
+    // The place's volume is read off the main thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model_->exportRun()->destSpaceKnown(); }));
     EXPECT_EQ(state_.noteLevel(), ExportWhereState::Info);
 
     struct Case {

@@ -4,11 +4,7 @@
 #include "engine/UserTemp.h"
 #include "foundation/ExportLocations.h"
 #include "freespace/CleanupFiles.h"
-#include "freespace/EngineGateway.h"
-#include "freespace/MultiPlan.h"
-#include "freespace/Recovery.h"
 #include "freespace/RestoreRun.h"
-#include "platform/Clock.h"
 #include "tools/freespace/ConsoleAlerts.h"
 
 #include <QEventLoop>
@@ -67,30 +63,19 @@ QStringList roots() {
 }
 
 int review(CleanupModel& cleanup) {
-    const Accounts accounts = fetchAccounts();
-    if (accounts.types.isEmpty()) {
-        print(QStringLiteral("error"), QStringLiteral("no accounts"));
+    // The window's own review: settling interrupted runs, planning, the mail client's presence.
+    bool reviewed = false;
+    cleanup.review({}, [&] { reviewed = true; });
+    waitFor(&cleanup, &CleanupModel::busyChanged, [&] { return reviewed || !cleanup.busy(); });
+    if (!reviewed) {
+        print(QStringLiteral("error"), cleanup.error().value_or(QStringLiteral("no review")));
         return 1;
     }
-    const QStringList known = roots();
-    EngineGateway gateway(Cleanup::DeleteMode::trash);
-    int settled = 0;
-    for (const QString& root : known)
-        if (Cleanup::needsRecovery(root)) settled += Cleanup::recover(root, gateway);
-    Cleanup::MultiPlan mp = Cleanup::planAll(known, {false, false, 0}, platform::clock().now(),
-                                             true, std::nullopt, true);
-    Cleanup::PresenceCache presence(7200);
-    mp.plan = Cleanup::dropMissing(
-                  Cleanup::restrictAccounts(
-                      mp.plan, CleanupModel::allowedAccounts(accounts.types, cleanup.exchangeOn())),
-                  gateway, presence)
-                  .plan;
-    cleanup.reviewPlanned(mp, accounts.types, accounts.servers);
-    print(QStringLiteral("exports"), known.size());
-    print(QStringLiteral("settled"), settled);
+    if (cleanup.message()) print(QStringLiteral("message"), *cleanup.message());
+    print(QStringLiteral("exports"), roots().size());
     print(QStringLiteral("eligible"), cleanup.picked().chosen.size());
     print(QStringLiteral("kept"), cleanup.picked().keptTotal());
-    print(QStringLiteral("excluded"), mp.plan.excluded.size());
+    print(QStringLiteral("excluded"), cleanup.plan() ? cleanup.plan()->excluded.size() : 0);
     return 0;
 }
 

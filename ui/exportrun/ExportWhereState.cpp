@@ -55,6 +55,8 @@ QList<QMetaObject::Connection> ExportWhereState::follow(Model& model) {
         connect(run, &ExportRunFlow::useZipChanged, this, again),
         connect(run, &ExportRunFlow::iCloudAckChanged, this, again),
         connect(run, &ExportRunFlow::exportEstimateChanged, this, again),
+        connect(run, &ExportRunFlow::destSpaceChanged, this, again),
+        connect(run, &ExportRunFlow::startingChanged, this, again),
         connect(&model, &Model::errorTextChanged, this, again),
         // The last place is read anew each time the step is entered.
         connect(&model, qOverload<>(&Model::stepChanged), this, again),
@@ -104,7 +106,8 @@ void ExportWhereState::reread() {
                  : note->level == SpaceLevel::block ? Block
                  : note->level == SpaceLevel::warn  ? Warn
                                                     : Info;
-    canStart_ = selected && noteLevel_ != Block && !(warning && warning->second && !ack_);
+    canStart_ =
+        selected && !run.starting() && !run.spaceBlocks() && !(warning && warning->second && !ack_);
     errorText_ = m->errorText().value_or(QString());
     emit stateChanged();
 }
