@@ -11,44 +11,43 @@ namespace {
 
 const QString kStampPattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-// The 11 metadata columns starting at `at`; the caller made sure they are there. `shared`
-// makes the texts that repeat across messages, `own` those of one message.
-template <class Fields, class Shared, class Own, class Categories>
-Meta metaAt(const Fields& f, qsizetype at, const Shared& shared, const Own& own,
-            const Categories& categories) {
-    Meta m;
-    m.path = own(f[at]);
-    m.outlookID = own(f[at + 1]);
-    m.messageID = own(f[at + 2]);
-    m.account = shared(f[at + 3]);
-    m.folder = shared(f[at + 4]);
-    m.folderID = shared(f[at + 5]);
+// Sets `m` from the 11 metadata columns starting at `at`; the caller made sure they are there.
+// `text(slot, field, repeats)` sets one text; `repeats` marks the texts that recur across
+// messages (account, folder), as against those of one message.
+template <class Fields, class Text, class Categories>
+void fillMeta(const Fields& f, qsizetype at, Meta& m, const Text& text,
+              const Categories& categories) {
+    text(m.path, f[at], false);
+    text(m.outlookID, f[at + 1], false);
+    text(m.messageID, f[at + 2], false);
+    text(m.account, f[at + 3], true);
+    text(m.folder, f[at + 4], true);
+    text(m.folderID, f[at + 5], true);
     m.categories = categories(f[at + 6]);
     m.isRead = f[at + 7] != QLatin1String("0");
     m.flag = Tables::readDigits(f[at + 8]).value_or(0);
-    m.received = own(f[at + 9]);
-    m.subject = own(f[at + 10]);
-    return m;
+    text(m.received, f[at + 9], false);
+    text(m.subject, f[at + 10], false);
 }
 
-template <class Fields, class Shared, class Own, class Categories>
-std::optional<LedgerRow> ledgerAt(const Fields& f, const Shared& shared, const Own& own,
-                                  const Categories& categories) {
-    if (f.size() < 16) return std::nullopt;
+// Sets `row` from a ledger line's fields; false, `row` untouched, when they are no complete row.
+template <class Fields, class Text, class Categories>
+bool fillLedgerRow(const Fields& f, LedgerRow& row, const Text& text,
+                   const Categories& categories) {
+    if (f.size() < 16) return false;
     const std::optional<Status> status = statusFrom(f[2]);
-    if (!status) return std::nullopt;
-    LedgerRow row;
-    row.batch = shared(f[0]);
-    row.time = shared(f[1]);
+    if (!status) return false;
+    text(row.batch, f[0], true);
+    text(row.time, f[1], true);
     row.status = *status;
-    row.meta = metaAt(f, 3, shared, own, categories);
-    row.sha = own(f[14]);
+    fillMeta(f, 3, row.meta, text, categories);
+    text(row.sha, f[14], false);
     row.bytes = Tables::readDigits(f[15]).value_or(0);
-    return row;
+    return true;
 }
 
-QString same(const QString& text) {
-    return text;
+void assign(QString& slot, const QString& text, bool) {
+    slot = text;
 }
 
 } // namespace
@@ -103,7 +102,9 @@ QStringList metaFields(const Meta& m) {
 
 std::optional<Meta> metaFrom(const QStringList& f) {
     if (f.size() < 11) return std::nullopt;
-    return metaAt(f, 0, same, same, categoriesFrom);
+    Meta m;
+    fillMeta(f, 0, m, assign, categoriesFrom);
+    return m;
 }
 
 QStringList ledgerFields(const LedgerRow& row) {
@@ -114,20 +115,42 @@ QStringList ledgerFields(const LedgerRow& row) {
 }
 
 std::optional<LedgerRow> ledgerFrom(const QStringList& f) {
-    return ledgerAt(f, same, same, categoriesFrom);
+    LedgerRow row;
+    if (!fillLedgerRow(f, row, assign, categoriesFrom)) return std::nullopt;
+    return row;
 }
 
 std::optional<Meta> FieldReader::meta(const CsvRecord& f) {
     if (f.size() < 11) return std::nullopt;
     // One line per message here: its own texts never repeat.
-    return metaAt(
-        f, 0, [&](QStringView t) { return repeated(t); },
-        [](QStringView t) { return t.toString(); }, [&](QStringView t) { return categories(t); });
+    Meta m;
+    fillMeta(
+        f, 0, m,
+        [&](QString& slot, QStringView t, bool repeats) {
+            slot = repeats ? repeated(t) : t.toString();
+        },
+        [&](QStringView t) { return categories(t); });
+    return m;
 }
 
 std::optional<LedgerRow> FieldReader::ledgerRow(const CsvRecord& f) {
-    return ledgerAt(
-        f, [&](QStringView t) { return repeated(t); }, [&](QStringView t) { return recent(t); },
+    LedgerRow row;
+    const bool complete = fillLedgerRow(
+        f, row,
+        [&](QString& slot, QStringView t, bool repeats) {
+            slot = repeats ? repeated(t) : recent(t);
+        },
+        [&](QStringView t) { return categories(t); });
+    if (!complete) return std::nullopt;
+    return row;
+}
+
+bool FieldReader::ledgerRowOver(const CsvRecord& f, LedgerRow& row) {
+    return fillLedgerRow(
+        f, row,
+        [&](QString& slot, QStringView t, bool repeats) {
+            if (slot != t) slot = repeats ? repeated(t) : t.toString();
+        },
         [&](QStringView t) { return categories(t); });
 }
 

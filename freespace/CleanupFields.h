@@ -44,6 +44,10 @@ class FieldReader {
 public:
     std::optional<Meta> meta(const CsvRecord& fields);
     std::optional<LedgerRow> ledgerRow(const CsvRecord& fields);
+    // The row of a line written over `row`, which holds an earlier row of the same message or
+    // none: its texts that the line repeats stay shared. False, `row` untouched, when the line
+    // is no complete row.
+    bool ledgerRowOver(const CsvRecord& fields, LedgerRow& row);
 
 private:
     // Keys view the characters of their own values.

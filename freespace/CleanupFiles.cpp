@@ -18,6 +18,13 @@ namespace {
 // MANIFEST.csv is parsed whole, so it must fit in memory.
 constexpr int64_t kMaxManifestBytes = 512ll * 1024 * 1024;
 
+// The column of DELETED.csv that holds the mail-client id.
+constexpr qsizetype kLedgerIdColumn = 4;
+
+// Room made ahead for at most this many rows: a flood of damaged lines must not reserve memory
+// of its own; a longer ledger grows its containers as it is read.
+constexpr qsizetype kMaxRowsAhead = 1 << 22;
+
 } // namespace
 
 std::optional<QList<ManifestRow>> readManifest(const QString& root) {
@@ -55,7 +62,7 @@ QList<LedgerRow> readLedger(const QString& root, qint64 from) {
     QList<LedgerRow> rows;
     // Room for about every row at once (a row with its digest and path takes some 200 bytes):
     // growing a long list step by step would copy it again and again.
-    rows.reserve(qsizetype(std::clamp<qint64>((ledgerSize(root) - from) / 200, 0, 1 << 22)));
+    rows.reserve(qsizetype(std::clamp<qint64>((ledgerSize(root) - from) / 200, 0, kMaxRowsAhead)));
     FieldReader reader;
     // The header is no row (its status column says "status"), so every line is tried.
     const bool read = forEachRecord(
@@ -96,6 +103,35 @@ QHash<QString, LedgerRow> latest(QList<LedgerRow>&& rows) {
     return lastRows(rows, [&](qsizetype i) { return std::move(rows[i]); });
 }
 
+QHash<QString, LedgerRow> readLatest(const QString& root, qint64 from) {
+    // Room for a message per line from the start: grown step by step, the map would move its
+    // large rows again and again into ever new memory.
+    QHash<QString, LedgerRow> last;
+    last.reserve(std::min(countLines(root + ledgerFile, from), kMaxRowsAhead));
+    FieldReader reader;
+    const bool read = forEachRecord(
+        root + ledgerFile,
+        [&](const CsvRecord& fields) {
+            // A message's later row is written over its earlier one, keeping the texts they
+            // share; its id is looked up in place, without a copy.
+            if (fields.size() > kLedgerIdColumn) {
+                const QStringView id = fields[kLedgerIdColumn];
+                const auto known = last.find(nfc(QString::fromRawData(id.data(), id.size())));
+                if (known != last.end()) {
+                    reader.ledgerRowOver(fields, *known);
+                    return;
+                }
+            }
+            LedgerRow row;
+            if (reader.ledgerRowOver(fields, row)) {
+                QString key = nfc(row.meta.outlookID);
+                last.emplace(std::move(key), std::move(row));
+            }
+        },
+        from);
+    return read ? last : QHash<QString, LedgerRow>();
+}
+
 bool countsAsRemoved(Status status) {
     return status == Status::pending || status == Status::deleted || status == Status::purged ||
            status == Status::emptied;
@@ -103,7 +139,7 @@ bool countsAsRemoved(Status status) {
 
 int removedFromMailClient(const QString& root) {
     int n = 0;
-    for (const LedgerRow& row : latest(readLedger(root)))
+    for (const LedgerRow& row : readLatest(root))
         if (row.status == Status::deleted || row.status == Status::purged ||
             row.status == Status::emptied)
             ++n;

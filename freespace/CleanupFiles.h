@@ -34,6 +34,10 @@ qint64 ledgerSize(const QString& root);
 QHash<QString, LedgerRow> latest(const QList<LedgerRow>& rows);
 QHash<QString, LedgerRow> latest(QList<LedgerRow>&& rows);
 
+// latest(readLedger(root, from)), read without holding every row: a long ledger costs memory for
+// its messages, not for its rows.
+QHash<QString, LedgerRow> readLatest(const QString& root, qint64 from = 0);
+
 // True when the latest state keeps the message out of its folder: pending, deleted, purged or
 // emptied.
 bool countsAsRemoved(Status status);

@@ -43,6 +43,16 @@ bool forEachRecord(const QString& path, const std::function<void(const QStringLi
         path, [&](const CsvRecord& fields) { record(fields.toList()); }, from);
 }
 
+qsizetype countLines(const QString& path, qint64 from) {
+    RegularFile::LineReader reader(QFile::encodeName(path).toStdString(), kMaxLineBytes,
+                                   kMaxFileBytes);
+    if (from > 0 && !reader.skip(from)) return 0;
+    qsizetype n = 0;
+    for (std::string_view line; reader.next(line);)
+        ++n;
+    return n;
+}
+
 bool appendRecords(const QString& path, const QByteArray& header,
                    const QList<QStringList>& records) {
     QByteArray lines;

@@ -21,6 +21,9 @@ bool forEachRecord(const QString& path, const std::function<void(const CsvRecord
 bool forEachRecord(const QString& path, const std::function<void(const QStringList&)>& record,
                    qint64 from = 0);
 
+// The number of lines from byte `from` on; 0 when the file cannot be read.
+qsizetype countLines(const QString& path, qint64 from = 0);
+
 // Appends one line per record by the durable append (`header` for a new or empty file). A
 // record with a line feed in a field is refused with all the others (false, nothing written).
 bool appendRecords(const QString& path, const QByteArray& header,

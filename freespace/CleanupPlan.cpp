@@ -85,7 +85,7 @@ Plan plan(const QString& root, const Filters& filters, const QDateTime& now, boo
     for (const ManifestRow& row : *manifest)
         if (const QString key = nfc(row.path); !rows.contains(key)) rows.insert(key, &row);
     const QHash<QString, Meta> metas = readMeta(root);
-    const QHash<QString, LedgerRow> last = latest(readLedger(root));
+    const QHash<QString, LedgerRow> last = readLatest(root);
     std::optional<QSet<QString>> allowed;
     if (allowedAccounts) {
         allowed.emplace();

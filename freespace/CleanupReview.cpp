@@ -24,7 +24,7 @@ struct Reviewed {
 };
 
 int pendingRows(const QString& root) {
-    const QHash<QString, Cleanup::LedgerRow> last = Cleanup::latest(Cleanup::readLedger(root));
+    const QHash<QString, Cleanup::LedgerRow> last = Cleanup::readLatest(root);
     return int(std::count_if(last.cbegin(), last.cend(), [](const Cleanup::LedgerRow& row) {
         return row.status == Cleanup::Status::pending;
     }));

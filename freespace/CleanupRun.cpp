@@ -243,7 +243,7 @@ QStringList CleanupModel::purgeable(const QString& root, const QSet<QString>& mo
                                     bool otherOn) {
     QStringList ids;
     if (moved.isEmpty()) return ids;
-    for (const Cleanup::LedgerRow& row : Cleanup::latest(Cleanup::readLedger(root)))
+    for (const Cleanup::LedgerRow& row : Cleanup::readLatest(root))
         if (row.status == Cleanup::Status::deleted && moved.contains(row.meta.outlookID) &&
             purgeAllowed(types, row.meta.account, servers, otherOn))
             ids.append(row.meta.outlookID);

@@ -52,7 +52,7 @@ MultiPlan planAll(const QStringList& givenRoots, const Filters& filters, const Q
         for (const Meta& meta : metas[r])
             if (!meta.outlookID.isEmpty() && !owner.contains(nfc(meta.outlookID)))
                 owner.insert(nfc(meta.outlookID), r);
-        const QHash<QString, LedgerRow> last = latest(readLedger(out.roots[r]));
+        const QHash<QString, LedgerRow> last = readLatest(out.roots[r]);
         for (const auto& [id, row] : last.asKeyValueRange()) {
             const auto kept = newest.constFind(id);
             if (kept == newest.constEnd() || row.time > kept->time) newest.insert(id, row);

@@ -22,7 +22,7 @@ QList<LedgerRow> selection(const QString& root, const QSet<QString>& ids) {
     for (const QString& id : ids)
         wanted.insert(nfc(id));
     QList<LedgerRow> rows;
-    for (LedgerRow& row : latest(readLedger(root)))
+    for (LedgerRow& row : readLatest(root))
         if (row.status == Status::deleted && wanted.contains(nfc(row.meta.outlookID)))
             rows.append(std::move(row));
     std::stable_sort(rows.begin(), rows.end(), [](const LedgerRow& a, const LedgerRow& b) {

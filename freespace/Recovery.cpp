@@ -35,7 +35,7 @@ bool settle(const QString& root, LedgerRow row, bool present) {
 } // namespace
 
 bool needsRecovery(const QString& root) {
-    return !WAL::unfinished(root).isEmpty() || anyPending(latest(readLedger(root)));
+    return !WAL::unfinished(root).isEmpty() || anyPending(readLatest(root));
 }
 
 int recover(const QString& root, OutlookGateway& gateway) {
@@ -47,7 +47,7 @@ int recover(const QString& root, OutlookGateway& gateway) {
 
 int recover(const WriterLock&, const QString& root, OutlookGateway& gateway) {
     int settled = 0;
-    const QHash<QString, LedgerRow> last = latest(readLedger(root));
+    const QHash<QString, LedgerRow> last = readLatest(root);
     for (const WAL::Open& open : WAL::unfinished(root)) {
         for (const WAL::Undecided& u : open.undecided) {
             const auto row = last.constFind(nfc(u.outlookID));
@@ -69,7 +69,7 @@ int recover(const WriterLock&, const QString& root, OutlookGateway& gateway) {
     // Pending rows without an open batch (the run died before or while logging ahead), and
     // those that got no answer above. In id order, so two recoveries write alike.
     QList<LedgerRow> pending;
-    for (LedgerRow& row : latest(readLedger(root)))
+    for (LedgerRow& row : readLatest(root))
         if (row.status == Status::pending) pending.append(std::move(row));
     std::sort(pending.begin(), pending.end(), [](const LedgerRow& a, const LedgerRow& b) {
         return codePointLess(a.meta.outlookID, b.meta.outlookID);

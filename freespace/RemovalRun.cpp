@@ -89,7 +89,7 @@ std::optional<RunError> writeAhead(const QString& root, const QString& batch,
         pending.append(rowOf(batch, Status::pending, c));
     const qint64 before = ledgerSize(root);
     if (!appendLedger(root, pending)) return RunError{RunError::ledger, QStringLiteral("ledger")};
-    const QHash<QString, LedgerRow> appended = latest(readLedger(root, before));
+    const QHash<QString, LedgerRow> appended = readLatest(root, before);
     for (const Candidate& c : members) {
         const auto row = appended.constFind(nfc(c.meta.outlookID));
         if (row == appended.constEnd() || row->batch != batch)

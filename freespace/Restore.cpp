@@ -110,7 +110,7 @@ public:
 private:
     // The rows handed over may be older than the ledger: its latest row is the state.
     void takeLedgerStates() {
-        const QHash<QString, LedgerRow> last = latest(readLedger(root_));
+        const QHash<QString, LedgerRow> last = readLatest(root_);
         for (LedgerRow& row : rows_) {
             if (row.meta.outlookID.isEmpty()) continue;
             const auto it = last.constFind(nfc(row.meta.outlookID));

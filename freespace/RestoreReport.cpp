@@ -92,7 +92,7 @@ std::optional<Entry> latest(const QString& root) {
 std::optional<Entry> fromLedger(const QString& root) {
     qint64 restored = 0;
     std::optional<QDateTime> newest;
-    for (const Cleanup::LedgerRow& row : Cleanup::latest(Cleanup::readLedger(root))) {
+    for (const Cleanup::LedgerRow& row : Cleanup::readLatest(root)) {
         if (row.status != Cleanup::Status::restored) continue;
         ++restored;
         if (const auto time = Cleanup::parseStamp(row.time); time && (!newest || *time > *newest))

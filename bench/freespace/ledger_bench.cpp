@@ -70,7 +70,7 @@ struct Ledger {
     }
 };
 
-void BM_ReadLedgerAndLatest(benchmark::State& state) {
+template <class Latest> void measure(benchmark::State& state, const Latest& latest) {
     static Ledger ledger;
     if (ledger.root.isEmpty()) {
         state.SkipWithError("the ledger could not be written");
@@ -78,13 +78,24 @@ void BM_ReadLedgerAndLatest(benchmark::State& state) {
     }
     qsizetype messages = 0;
     for (auto _ : state) {
-        messages = Cleanup::latest(Cleanup::readLedger(ledger.root)).size();
+        messages = latest(ledger.root).size();
         benchmark::DoNotOptimize(messages);
     }
     state.counters["rows"] = double(rowCount());
     state.counters["messages"] = double(messages);
 }
-BENCHMARK(BM_ReadLedgerAndLatest)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What the free-space side does: the latest rows straight from the file.
+void BM_ReadLatest(benchmark::State& state) {
+    measure(state, [](const QString& root) { return Cleanup::readLatest(root); });
+}
+BENCHMARK(BM_ReadLatest)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Every row first, then the latest of them.
+void BM_ReadLedgerThenLatest(benchmark::State& state) {
+    measure(state, [](const QString& root) { return Cleanup::latest(Cleanup::readLedger(root)); });
+}
+BENCHMARK(BM_ReadLedgerThenLatest)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

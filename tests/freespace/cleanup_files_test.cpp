@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
 #include <sys/stat.h>
 
@@ -164,6 +165,69 @@ TEST_F(CleanupLedgerFile, LatestFollowsCanonicalEquivalence) {
     ASSERT_EQ(last.size(), 1);
     EXPECT_EQ(last.begin()->status, Cleanup::Status::restored);
     EXPECT_EQ(a.meta, (Cleanup::Meta{.outlookID = QString(QChar(0x00E9))}));
+}
+
+// Each key with the exact texts of its row: equal maps hold the same rows text for text.
+QMap<QString, QStringList> exactly(const QHash<QString, Cleanup::LedgerRow>& rows) {
+    QMap<QString, QStringList> out;
+    for (auto at = rows.cbegin(); at != rows.cend(); ++at)
+        out.insert(at.key(), Cleanup::ledgerFields(at.value()));
+    return out;
+}
+
+TEST_F(CleanupLedgerFile, ReadingTheLatestRowsStraightFromTheFileAsLatestOfEveryRow) {
+    const QString root = baseDir() + "/export/";
+    // Every field of message 1 changes in its later row, and damaged lines for it follow.
+    QStringList changed = ledgerFields("deleted", "1", "12");
+    for (int i : {0, 1, 3, 5, 6, 7, 8, 12, 13, 14})
+        changed[i] += QStringLiteral(" ș");
+    changed[9] = R"(["Blue","Roșu"])";
+    changed[10] = "1";
+    changed[11] = "0";
+    QByteArray notUtf8 = line(ledgerFields("restored", "1"));
+    notUtf8.replace("Subject", "Sub\xffject");
+    const QString decomposed = "e" + QString(QChar(0x0301)), precomposed(QChar(0x00E9));
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"a later row over every field, then damage",
+         line(Cleanup::ledgerHeader()) + line(ledgerFields("pending", "1")) + line(changed) +
+             line(ledgerFields("deleted", "1").mid(0, 15)) + line(ledgerFields("Deleted", "1")) +
+             notUtf8 + line(ledgerFields("pending", "2"))},
+        {"canonically equivalent ids, then empty ones",
+         line(ledgerFields("deleted", decomposed)) + line(ledgerFields("restored", precomposed)) +
+             line(ledgerFields("failed", "")) + "\n" + line(ledgerFields("purged", ""))},
+        {"a torn last row", line(ledgerFields("deleted", "3")) +
+                                line(ledgerFields("restored", "3", "123")).chopped(3)},
+        {"a header only", line(Cleanup::ledgerHeader())},
+        {"nothing", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(root + "DELETED.csv", c.text);
+        EXPECT_EQ(exactly(Cleanup::readLatest(root)),
+                  exactly(Cleanup::latest(Cleanup::readLedger(root))));
+        // From the start of each line on, as after a given ledger size.
+        for (qsizetype from = 0; (from = c.text.indexOf('\n', from) + 1) > 0;)
+            EXPECT_EQ(exactly(Cleanup::readLatest(root, from)),
+                      exactly(Cleanup::latest(Cleanup::readLedger(root, from))))
+                << from;
+    }
+
+    writeFile(root + "DELETED.csv", cases[0].text);
+    const QHash<QString, Cleanup::LedgerRow> first = Cleanup::readLatest(root);
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_EQ(Cleanup::ledgerFields(first.value("1")), changed);
+    writeFile(root + "DELETED.csv", cases[1].text);
+    const QHash<QString, Cleanup::LedgerRow> second = Cleanup::readLatest(root);
+    EXPECT_EQ(second.value(precomposed).status, Cleanup::Status::restored);
+    EXPECT_EQ(second.value("").status, Cleanup::Status::purged);
+    EXPECT_EQ(second.size(), 2);
+    writeFile(root + "DELETED.csv", cases[2].text);
+    EXPECT_EQ(Cleanup::readLatest(root).value("3").status, Cleanup::Status::restored);
+    EXPECT_EQ(Cleanup::readLatest(root).value("3").bytes, 12);
+    EXPECT_TRUE(Cleanup::readLatest(baseDir() + "/none/").isEmpty());
 }
 
 class ManifestFile : public HomeTest {

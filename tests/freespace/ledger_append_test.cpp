@@ -217,6 +217,7 @@ TEST_F(LedgerAppend, TruncationSweep) {
         ASSERT_LE(read.size(), complete + 2);
         EXPECT_EQ(read.mid(0, complete), rows.mid(0, complete));
         EXPECT_EQ(read.back(), next);
+        EXPECT_EQ(Cleanup::readLatest(root), Cleanup::latest(read));
         if (read.size() == complete + 2) {
             // Only a cut inside the last field leaves enough fields: all but that one whole.
             const QStringList cut = Cleanup::ledgerFields(read[complete]);

@@ -109,7 +109,7 @@ int purge(CleanupModel& cleanup) {
     CleanupModel::RootIds byRoot;
     for (const QString& root : roots()) {
         QSet<QString> moved;
-        for (const Cleanup::LedgerRow& row : Cleanup::latest(Cleanup::readLedger(root)))
+        for (const Cleanup::LedgerRow& row : Cleanup::readLatest(root))
             if (row.status == Cleanup::Status::deleted) moved.insert(row.meta.outlookID);
         const QStringList ids = CleanupModel::purgeable(root, moved, accounts.types,
                                                         accounts.servers, cleanup.purgeOtherOn());
@@ -134,7 +134,7 @@ int purge(CleanupModel& cleanup) {
 int restore(const QString& folder) {
     const QString root = ExportLocations::normalize(folder);
     QList<Cleanup::LedgerRow> rows;
-    for (const Cleanup::LedgerRow& row : Cleanup::latest(Cleanup::readLedger(root)))
+    for (const Cleanup::LedgerRow& row : Cleanup::readLatest(root))
         if (Cleanup::countsAsRemoved(row.status)) rows.append(row);
     RestoreRun& restore = RestoreRun::shared();
     print(QStringLiteral("rows"), rows.size());
