@@ -5,6 +5,7 @@
 #include "freespace/CleanupFiles.h"
 #include "freespace/CleanupText.h"
 #include "freespace/ExportFile.h"
+#include "freespace/ExportRecords.h"
 
 #include <QFile>
 #include <QHash>

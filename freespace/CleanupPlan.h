@@ -72,20 +72,6 @@ Plan plan(const QString& root, const Filters& filters, const QDateTime& now, boo
           const std::optional<QSet<QString>>& allowedAccounts = std::nullopt,
           bool trustUntouched = false, const Progress& progress = {});
 
-// What planning an export reads besides its manifest: the metadata by path and the ledger's
-// last row of each message, read once when more than one plan needs them.
-struct ExportRecords {
-    QHash<QString, Meta> metas;
-    QHash<QString, LedgerRow> last;
-};
-ExportRecords readRecords(const QString& root);
-
-// plan() with the export's records already read.
-Plan plan(const QString& root, const ExportRecords& records, const Filters& filters,
-          const QDateTime& now, bool rehash,
-          const std::optional<QSet<QString>>& allowedAccounts = std::nullopt,
-          bool trustUntouched = false, const Progress& progress = {});
-
 // The file test of one exported copy; none when the copy is fine. A path that is not a plain
 // relative ".eml" path staying inside the root is treated as a missing file.
 std::optional<Reason> fileProblem(const QString& root, const ManifestRow& row, bool rehash,

@@ -3,6 +3,7 @@
 #include "freespace/CleanupFields.h"
 #include "freespace/CleanupFiles.h"
 #include "freespace/CleanupText.h"
+#include "freespace/ExportRecords.h"
 #include "platform/Clock.h"
 
 #include <QFile>

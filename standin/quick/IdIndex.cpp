@@ -97,6 +97,7 @@ bool write(const std::string& path, const Stamp& table, int64_t next, std::vecto
     out += records;
     out += strings;
 
+    QuickFiles::removeTemporaries(path);
     return QuickFiles::writeAtomic(path, out, 0644);
 }
 

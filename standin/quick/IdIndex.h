@@ -41,7 +41,9 @@ struct Message {
 };
 
 // Writes the index of a table whose stamp is `table` (atomically, not synchronised: it is a
-// cache, made again when missing). False when it could not be written.
+// cache, made again when missing), first removing what a writer killed midway left beside it;
+// the caller holds the table's lock, so no other writer is at work. False when it could not
+// be written.
 bool write(const std::string& path, const Stamp& table, int64_t next, std::vector<Folder> folders,
            std::vector<Message> messages);
 

@@ -34,6 +34,11 @@ bool isDir(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool isFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool isMaildir(const std::string& dir) {
     return isDir(dir + "/cur") && isDir(dir + "/new");
 }
@@ -145,7 +150,7 @@ std::optional<std::string> supportFolder() {
     const std::string support = *base + "/Library/Application Support/Dovane/";
     struct stat st {};
     if (::lstat((support + "staging.noindex").c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        (st.st_mode & 0777) != 0700 || !exists(support + "staging.noindex/CACHEDIR.TAG"))
+        (st.st_mode & 0777) != 0700 || !isFile(support + "staging.noindex/CACHEDIR.TAG"))
         return std::nullopt;
     return support;
 }
@@ -240,11 +245,6 @@ std::optional<std::set<std::string>> accountDirs(const std::string& root) {
     ::closedir(listing);
     if (!plain) return std::nullopt;
     return dirs;
-}
-
-bool isFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Whether the folder holds a file of this Maildir unique name under the flags messages most

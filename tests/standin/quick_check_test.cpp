@@ -183,8 +183,12 @@ TEST_F(QuickCheckTest, AnswersAloneOnlyFromAnIndexOfTheTableAsItIs) {
     EXPECT_EQ(ask(alone, allIds()), Answer{});
     EXPECT_EQ(ask(engine(), {id("later")}).output, "OK\n");
     EXPECT_EQ(ask(alone, allIds()), Answer{});
+    // What an engine killed while it wrote the index left goes when the index is made again.
+    const QString leftover = fx::root() + "/ids-index.bin.tmp-0123456789abcdef";
+    writeFile(leftover, "half");
     saveTable();
     EXPECT_EQ(ask(engine(), {id("later")}).output, "OK\n");
+    EXPECT_FALSE(QFile::exists(leftover));
     EXPECT_EQ(ask(alone, allIds() + QStringList{id("later")}),
               (Answer{"OK\n", words + id("later").toUtf8() + "\tok\n"}));
 
