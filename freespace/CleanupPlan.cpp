@@ -5,6 +5,7 @@
 #include "freespace/CleanupFiles.h"
 #include "freespace/CleanupText.h"
 #include "freespace/ExportFile.h"
+#include "freespace/ExportRecords.h"
 
 #include <QFile>
 #include <QHash>
@@ -76,6 +77,17 @@ std::optional<Reason> fileProblem(const QString& root, const ManifestRow& row, b
 Plan plan(const QString& root, const Filters& filters, const QDateTime& now, bool rehash,
           const std::optional<QSet<QString>>& allowedAccounts, bool trustUntouched,
           const Progress& progress) {
+    return plan(root, readRecords(root), filters, now, rehash, allowedAccounts, trustUntouched,
+                progress);
+}
+
+ExportRecords readRecords(const QString& root) {
+    return {readMeta(root), readLatest(root)};
+}
+
+Plan plan(const QString& root, const ExportRecords& records, const Filters& filters,
+          const QDateTime& now, bool rehash, const std::optional<QSet<QString>>& allowedAccounts,
+          bool trustUntouched, const Progress& progress) {
     const std::optional<qint64> untouchedNs =
         trustUntouched ? untouchedLimit(root) : std::optional<qint64>();
     const std::optional<QList<ManifestRow>> manifest = readManifest(root);
@@ -84,8 +96,8 @@ Plan plan(const QString& root, const Filters& filters, const QDateTime& now, boo
     rows.reserve(manifest->size());
     for (const ManifestRow& row : *manifest)
         if (const QString key = nfc(row.path); !rows.contains(key)) rows.insert(key, &row);
-    const QHash<QString, Meta> metas = readMeta(root);
-    const QHash<QString, LedgerRow> last = readLatest(root);
+    const QHash<QString, Meta>& metas = records.metas;
+    const QHash<QString, LedgerRow>& last = records.last;
     std::optional<QSet<QString>> allowed;
     if (allowedAccounts) {
         allowed.emplace();
@@ -97,6 +109,7 @@ Plan plan(const QString& root, const Filters& filters, const QDateTime& now, boo
     Plan out;
     QSet<QString> chosen; // mail-client ids already eligible here
     const qsizetype total = manifest->size();
+    out.eligible.reserve(total); // most rows of a large export are eligible: never copied again
     for (qsizetype i = 0; i < total; ++i) {
         if (progress && i % 25 == 0) progress(i, total);
         const QString& path = (*manifest)[i].path;

@@ -3,6 +3,7 @@
 #include "freespace/CleanupFields.h"
 #include "freespace/CleanupFiles.h"
 #include "freespace/CleanupText.h"
+#include "freespace/ExportRecords.h"
 #include "platform/Clock.h"
 
 #include <QFile>
@@ -35,29 +36,28 @@ MultiPlan planAll(const QStringList& givenRoots, const Filters& filters, const Q
                   bool rehash, const std::optional<QSet<QString>>& allowedAccounts,
                   bool trustUntouched, const Progress& progress) {
     MultiPlan out;
-    QList<QHash<QString, Meta>> metas; // per planned root
+    QList<ExportRecords> records; // per planned root, read once for ownership and the plan
     for (const QString& root : withoutRepeats(givenRoots)) {
         if (!exists(root + metaFile)) {
             out.legacyRoots.append(root);
             continue;
         }
         out.roots.append(root);
-        metas.append(readMeta(root));
+        records.append(readRecords(root));
     }
 
     QHash<QString, qsizetype> owner; // mail-client id -> index of the first root listing it
     QHash<QString, LedgerRow> newest;
     qsizetype total = 0;
     for (qsizetype r = 0; r < out.roots.size(); ++r) {
-        for (const Meta& meta : metas[r])
+        for (const Meta& meta : records[r].metas)
             if (!meta.outlookID.isEmpty() && !owner.contains(nfc(meta.outlookID)))
                 owner.insert(nfc(meta.outlookID), r);
-        const QHash<QString, LedgerRow> last = readLatest(out.roots[r]);
-        for (const auto& [id, row] : last.asKeyValueRange()) {
+        for (const auto& [id, row] : records[r].last.asKeyValueRange()) {
             const auto kept = newest.constFind(id);
             if (kept == newest.constEnd() || row.time > kept->time) newest.insert(id, row);
         }
-        total += metas[r].size();
+        total += records[r].metas.size();
     }
     total = std::max<qsizetype>(total, 1);
 
@@ -69,9 +69,11 @@ MultiPlan planAll(const QStringList& givenRoots, const Filters& filters, const Q
             scaled = [&](qsizetype done, qsizetype) {
                 progress(std::min(offset + done, total), total);
             };
-        Plan own = plan(root, filters, now, rehash, allowedAccounts, trustUntouched, scaled);
-        offset += metas[r].size();
+        Plan own =
+            plan(root, records[r], filters, now, rehash, allowedAccounts, trustUntouched, scaled);
+        offset += records[r].metas.size();
         const auto owns = [&](const QString& id) { return owner.value(nfc(id), -1) == r; };
+        out.plan.eligible.reserve(out.plan.eligible.size() + own.eligible.size());
         for (Candidate& c : own.eligible) {
             if (!owns(c.meta.outlookID)) continue; // another export's copy counts
             const auto last = newest.constFind(nfc(c.meta.outlookID));
@@ -83,8 +85,8 @@ MultiPlan planAll(const QStringList& givenRoots, const Filters& filters, const Q
             out.plan.eligible.append(std::move(c));
         }
         for (const Exclusion& x : own.excluded) {
-            const auto meta = metas[r].constFind(nfc(x.path));
-            if (meta != metas[r].constEnd() &&
+            const auto meta = records[r].metas.constFind(nfc(x.path));
+            if (meta != records[r].metas.constEnd() &&
                 (meta->outlookID.isEmpty() || !owns(meta->outlookID)))
                 continue;
             out.plan.excluded.append(x);
@@ -96,6 +98,7 @@ MultiPlan planAll(const QStringList& givenRoots, const Filters& filters, const Q
 Plan excludeGone(const Plan& plan, const PresenceCache& cache) {
     Plan out;
     out.excluded = plan.excluded;
+    out.eligible.reserve(plan.eligible.size());
     for (const Candidate& c : plan.eligible) {
         if (cache.isGone(c.meta.outlookID))
             out.excluded.append({c.meta.path, Reason::notInOutlook});

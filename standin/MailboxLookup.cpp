@@ -6,12 +6,14 @@
 #include "foundation/Tables.h"
 #include "standin/Mailbox.h"
 #include "standin/Maildir.h"
+#include "standin/quick/IdIndex.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
 
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -63,8 +65,49 @@ struct Table {
     QHash<qint64, QList<MessageRow>> messages; // the asked ids' rows
 };
 
-// Read line by line: a table of a large mailbox is never held whole.
-std::optional<Table> readTable(const QString& path, const QSet<qint64>& asked) {
+// Every row of the table as the index holds it.
+struct AllRows {
+    QHash<qint64, IdIndex::Folder> folders;
+    QHash<qint64, IdIndex::Message> messages;
+};
+
+// A name that reads back as the same bytes, so a path made from its text is the one on disk.
+bool sameBytes(QByteArrayView bytes, const QString& text) {
+    return text.toUtf8() == bytes;
+}
+
+IdIndex::Folder indexFolder(qint64 id, int rows, QByteArrayView account, QByteArrayView dir) {
+    const QString dirName = QString::fromUtf8(dir);
+    const QString accountDir = QString::fromUtf8(account);
+    const bool usable = sameBytes(account, accountDir) && sameBytes(dir, dirName) &&
+                        (dirName.isEmpty() ||
+                         (!Maildir::folderPath(dirName).isEmpty() && Tables::isClean(dirName)));
+    return {id,
+            uint32_t(rows),
+            usable,
+            Maildir::folderPath(dirName) == QStringList{Mailbox::kDeleted},
+            account.toByteArray().toStdString(),
+            dir.toByteArray().toStdString()};
+}
+
+void noteMessage(AllRows& all, qint64 id, qint64 folder, QByteArrayView base) {
+    IdIndex::Message& m = all.messages[id];
+    m.id = id;
+    if (folder < 0) {
+        m.damaged = true;
+        return;
+    }
+    if (id <= 0 || folder <= 0 || base.isEmpty()) return;
+    if (m.rows++ > 0) return;
+    const QString text = QString::fromUtf8(base);
+    m.folder = folder;
+    m.base = base.toByteArray().toStdString();
+    m.cleanBase = sameBytes(base, text) && Tables::isClean(text);
+}
+
+// Read line by line: a table of a large mailbox is never held whole (but for the index, when
+// `all` asks for it).
+std::optional<Table> readTable(const QString& path, const QSet<qint64>& asked, AllRows* all) {
     const auto lines = Files::lines(path);
     Table table;
     QByteArrayView f[4];
@@ -74,8 +117,10 @@ std::optional<Table> readTable(const QString& path, const QSet<qint64>& asked) {
             const qsizetype tab = line.indexOf('\t', 2);
             const qint64 id = plainNumber(line.sliced(2, (tab < 0 ? line.size() : tab) - 2));
             if (id < 0) return std::nullopt;
-            if (!asked.contains(id) || !split(line, f, 4)) continue;
+            if ((!all && !asked.contains(id)) || !split(line, f, 4)) continue;
             const qint64 folder = plainNumber(f[2]);
+            if (all) noteMessage(*all, id, folder, f[3]);
+            if (!asked.contains(id)) continue;
             if (folder < 0) return std::nullopt;
             if (id > 0 && folder > 0 && !f[3].isEmpty())
                 table.messages[id].append({folder, QString::fromUtf8(f[3])});
@@ -86,6 +131,7 @@ std::optional<Table> readTable(const QString& path, const QSet<qint64>& asked) {
             if (id == 0) continue;
             FolderRow& row = table.folders[id];
             row = {QString::fromUtf8(f[2]), QString::fromUtf8(f[3]), row.rows + 1};
+            if (all) all->folders.insert(id, indexFolder(id, row.rows, f[2], f[3]));
         } else if (line.startsWith("next\t") && split(line, f, 2)) {
             table.next = std::max(table.next, plainNumber(f[1]));
         }
@@ -134,8 +180,23 @@ std::optional<QHash<QString, Place>> places(const QString& root, const QStringLi
         asked.insert(id.toLongLong());
     std::optional<Table> table;
     {
-        const FileLock lock(top + QStringLiteral("/ids.tsv"));
-        table = readTable(top + QStringLiteral("/ids.tsv"), asked);
+        const QString tablePath = top + QStringLiteral("/ids.tsv");
+        const FileLock lock(tablePath);
+        const std::string tableFile = QFile::encodeName(tablePath).toStdString();
+        const std::string indexFile =
+            QFile::encodeName(top + u'/' + QLatin1String(IdIndex::kFileName)).toStdString();
+        const auto stamp = IdIndex::stampOf(tableFile);
+        // The index is made again once it no longer names the table, when the table has been
+        // still for a while: a change within one step of the file clock leaves its times alone.
+        const bool remake = stamp && std::time(nullptr) - stamp->modifiedSec >= 2 &&
+                            !IdIndex::Reader(indexFile, *stamp).usable();
+        AllRows all;
+        table = readTable(tablePath, asked, remake ? &all : nullptr);
+        // A cache: when it cannot be written, questions keep reading the table.
+        if (table && remake && IdIndex::stampOf(tableFile) == stamp)
+            IdIndex::write(indexFile, *stamp, table->next,
+                           {all.folders.cbegin(), all.folders.cend()},
+                           {all.messages.cbegin(), all.messages.cend()});
     }
     if (!table) return std::nullopt;
 

@@ -71,6 +71,31 @@ inline QHash<QString, QString> folderIds() {
     return ids;
 }
 
+// One account with a message in its Inbox, one in new/, one in a folder and one in Deleted
+// Items, for the tests that ask where messages lie.
+inline void placedMessages(const QDateTime& received) {
+    account(QStringLiteral("work"), QStringLiteral("Work"), QStringLiteral("imap"));
+    message(QStringLiteral("work"), {}, QStringLiteral("inbox.M1:2,S"), received);
+    message(QStringLiteral("work"), {}, QStringLiteral("fresh.M2"), received,
+            QStringLiteral("new"));
+    message(QStringLiteral("work"), QStringLiteral(".Projects"), QStringLiteral("project.M3:2,FS"),
+            received);
+    message(QStringLiteral("work"), QStringLiteral(".Deleted Items"),
+            QStringLiteral("trashed.M4:2,S"), received);
+}
+
+// Every message's id by the first part of its file name, once the mailbox has handed them out
+// and saved them; empty when it could not save.
+inline QHash<QString, QString> messageIds() {
+    Mailbox box(root());
+    if (!box.save()) return {};
+    QHash<QString, QString> ids;
+    for (const Mailbox::Folder& f : box.folders())
+        for (const QString& id : box.messagesIn(f.id))
+            ids[box.message(id)->base.section(u'.', 0, 0)] = id;
+    return ids;
+}
+
 // Every message's categories, by file base name.
 inline QMap<QString, QStringList> labels() {
     QMap<QString, QStringList> out;

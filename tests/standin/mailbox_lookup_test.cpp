@@ -23,16 +23,9 @@ protected:
     void SetUp() override {
         HomeTest::SetUp();
         qputenv("DOVANE_MAILBOX", fx::root().toUtf8());
-        fx::account("work", "Work", "imap");
-        fx::message("work", "", "inbox.M1:2,S", kReceived);
-        fx::message("work", "", "fresh.M2", kReceived, "new");
-        fx::message("work", ".Projects", "project.M3:2,FS", kReceived);
-        fx::message("work", ".Deleted Items", "trashed.M4:2,S", kReceived);
-        Mailbox box(fx::root());
-        ASSERT_TRUE(box.save());
-        for (const Mailbox::Folder& f : box.folders())
-            for (const QString& id : box.messagesIn(f.id))
-                ids_[box.message(id)->base.section('.', 0, 0)] = id;
+        fx::placedMessages(kReceived);
+        ids_ = fx::messageIds();
+        ASSERT_FALSE(ids_.isEmpty());
     }
 
     QString id(const char* name) const { return ids_.value(name); }

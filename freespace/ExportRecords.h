@@ -1,0 +1,23 @@
+#pragma once
+#include "freespace/CleanupPlan.h"
+
+#include <QHash>
+#include <QString>
+
+// What planning an export reads besides its manifest, read once when planning across exports
+// needs it for ownership and for each export's plan.
+namespace Cleanup {
+
+// The metadata by path and the ledger's last row of each message.
+struct ExportRecords {
+    QHash<QString, Meta> metas;
+    QHash<QString, LedgerRow> last;
+};
+ExportRecords readRecords(const QString& root);
+
+// plan() with the export's records already read.
+Plan plan(const QString& root, const ExportRecords& records, const Filters& filters,
+          const QDateTime& now, bool rehash, const std::optional<QSet<QString>>& allowedAccounts,
+          bool trustUntouched, const Progress& progress);
+
+} // namespace Cleanup

@@ -1,0 +1,77 @@
+#include "standin/quick/QuickFiles.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace QuickFiles {
+
+bool writeAtomic(const std::string& path, std::string_view data, unsigned mode) {
+    uint64_t random = 0;
+    if (::getrandom(&random, sizeof random, 0) != sizeof random) return false;
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random));
+    const std::string temp = path + ".tmp-" + suffix;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, mode) == 0;
+    for (size_t done = 0; ok && done < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        done += ok ? size_t(n) : 0;
+    }
+    ok = ::close(fd) == 0 && ok;
+    // rename() replaces the name itself: a link put there meanwhile is replaced, never followed.
+    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+void removeTemporaries(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string prefix = path.substr(slash + 1) + ".tmp-";
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    while (const dirent* entry = ::readdir(listing))
+        if (std::string_view(entry->d_name).starts_with(prefix))
+            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    ::closedir(listing);
+}
+
+bool isCleanText(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') return false;
+            ++i;
+            continue;
+        }
+        // Shortest forms only, no surrogates, nothing past U+10FFFF.
+        const int length = c >= 0xC2 && c <= 0xDF   ? 2
+                           : c >= 0xE0 && c <= 0xEF ? 3
+                           : c >= 0xF0 && c <= 0xF4 ? 4
+                                                    : 0;
+        if (length == 0 || i + size_t(length) > text.size()) return false;
+        uint32_t code = c & (0xFF >> (length + 1));
+        for (int k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + size_t(k)]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF ||
+            code == 0x85 || code == 0x2028 || code == 0x2029)
+            return false;
+        i += size_t(length);
+    }
+    return true;
+}
+
+} // namespace QuickFiles

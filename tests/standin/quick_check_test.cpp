@@ -1,0 +1,202 @@
+// The engine's front answers existence questions from the id index without the whole engine,
+// with the very bytes the whole engine gives, and leaves every other run, and every question
+// the index cannot answer for the table as it is now, to the whole engine.
+#include "platform/ChildProcess.h"
+#include "standin/Mailbox.h"
+#include "tests/standin/MailboxFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+
+namespace fx = mailbox_fixture;
+using testing_support::baseDir;
+using testing_support::buildDir;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+namespace {
+
+const QDateTime kReceived(QDate(2024, 6, 1), QTime(8, 30));
+
+struct Answer {
+    QByteArray output, out;
+    bool operator==(const Answer&) const = default;
+};
+
+void PrintTo(const Answer& a, std::ostream* os) {
+    *os << "stdout \"" << a.output.toStdString() << "\" out \"" << a.out.toStdString() << '"';
+}
+
+class QuickCheckTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        qputenv("DOVANE_MAILBOX", fx::root().toUtf8());
+        fx::placedMessages(kReceived);
+        fx::message("work", ".Projects", "odd.M5:2,DT", kReceived);
+        saveTable();
+        // The whole engine makes the index while it answers, once the table has been still.
+        ASSERT_EQ(ask(engine(), {id("inbox")}).output, "OK\n");
+    }
+
+    // The mailbox saved, its id table left as if written an hour ago.
+    void saveTable(bool settled = true) {
+        ids_ = fx::messageIds();
+        ASSERT_FALSE(ids_.isEmpty());
+        const timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        if (settled) {
+            ASSERT_EQ(::utimes(QFile::encodeName(table()).constData(), hourAgo), 0);
+        }
+    }
+
+    static QString table() { return fx::root() + "/ids.tsv"; }
+    static QString engine() { return buildDir() + "/libexec/dovane/osascript-engine"; }
+    static QString front() { return buildDir() + "/libexec/dovane/osascript"; }
+    QString id(const char* name) const { return ids_.value(name); }
+
+    // One run of `program` asking whether the messages exist: its output and out.tsv.
+    Answer ask(const QString& program, const QStringList& asked) {
+        const QString spec = baseDir() + "/x/spec.tsv", out = baseDir() + "/x/out.tsv";
+        QFile::remove(out);
+        QStringList rows;
+        for (const QString& i : asked)
+            rows.append(i + "\t\t\t");
+        writeFile(spec, (rows.join('\n') + '\n').toUtf8());
+        platform::ChildProcess child(
+            {program,
+             {buildDir() + "/share/dovane/engine.applescript", "clean-check", spec, out},
+             std::nullopt});
+        EXPECT_TRUE(child.start());
+        Answer a{child.readAllOutput(), {}};
+        child.wait();
+        if (QFile::exists(out)) {
+            a.out = readFile(out);
+            struct stat st {};
+            EXPECT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+        }
+        return a;
+    }
+
+    QStringList allIds() const {
+        return {id("inbox"), id("fresh"), id("project"), id("trashed"), id("odd")};
+    }
+
+    QString file(const char* dir, const char* name) const {
+        return fx::root() + "/work/" + dir + name;
+    }
+
+    QHash<QString, QString> ids_;
+};
+
+TEST_F(QuickCheckTest, AnswersAsTheWholeEngineWhateverHappenedToTheMailbox) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<QStringList()> asked;
+    };
+    const auto everything = [&] {
+        return allIds() + QStringList{"1", "00" + id("inbox"), "12a", ""};
+    };
+    const std::vector<Case> cases{
+        {"as saved", [] {}, everything},
+        {"an id not handed out yet", [] {},
+         [&] {
+             return QStringList{id("inbox"), "999999"};
+         }},
+        {"a file removed by hand",
+         [&] { QFile::remove(file(".Projects/cur/", "project.M3:2,FS")); }, everything},
+        {"moved into Deleted Items by hand",
+         [&] {
+             QFile::rename(file("cur/", "inbox.M1:2,S"),
+                           file(".Deleted Items/cur/", "inbox.M1:2,S"));
+         },
+         everything},
+        {"moved out of Deleted Items by hand",
+         [&] {
+             QFile::rename(file(".Deleted Items/cur/", "trashed.M4:2,S"),
+                           file(".Projects/new/", "trashed.M4"));
+         },
+         everything},
+        {"flags changed",
+         [&] { QFile::rename(file("cur/", "inbox.M1:2,S"), file("cur/", "inbox.M1:2,FRST")); },
+         everything},
+        {"a damaged index", [&] { writeFile(fx::root() + "/ids-index.bin", QByteArray(200, 'x')); },
+         everything},
+        {"the table rewritten",
+         [&] {
+             fx::message("work", "", "later.M6:2,S", kReceived);
+             saveTable();
+         },
+         [&] { return allIds() + QStringList{id("later")}; }},
+        {"the table changed by hand",
+         [&] { writeFile(table(), readFile(table()) + "M\t" + id("inbox").toUtf8() + "\t1\tx\n"); },
+         everything},
+        {"two accounts of one name", [&] { fx::account("other", "Work", "imap"); }, everything},
+        {"the mail client closed",
+         [&] { writeFile(fx::root() + "/mail-client.tsv", "running\t0\n"); }, everything},
+        {"an injected answer",
+         [&] { writeFile(fx::root() + "/standin-faults.tsv", "clean-check\tanswer\tERR\\tx\n"); },
+         everything},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.change();
+        const QStringList asked = c.asked();
+        const Answer quick = ask(front(), asked);
+        EXPECT_EQ(quick, ask(engine(), asked));
+        EXPECT_FALSE(quick.output.isEmpty());
+    }
+}
+
+TEST_F(QuickCheckTest, AnswersAloneOnlyFromAnIndexOfTheTableAsItIs) {
+    // An installed tree with the front alone: what it answers, it answered without the engine.
+    QTemporaryDir prefix;
+    const QString alone = prefix.path() + "/osascript";
+    ASSERT_TRUE(QFile::copy(front(), alone));
+    const QByteArray words =
+        (QStringList{id("inbox") + "\tok", id("fresh") + "\tok", id("project") + "\tok",
+                     id("trashed") + "\tmissing", id("odd") + "\tok"}
+             .join('\n') +
+         '\n')
+            .toUtf8();
+    EXPECT_EQ(ask(alone, allIds()), (Answer{"OK\n", words}));
+    // Other modes are the engine's.
+    platform::ChildProcess other(
+        {alone,
+         {buildDir() + "/share/dovane/engine.applescript", "accounts", baseDir() + "/a"},
+         std::nullopt});
+    ASSERT_TRUE(other.start());
+    EXPECT_EQ(other.readAllOutput(), "");
+    other.wait();
+
+    // A table written just now: its index is made only once it has been still for a while.
+    fx::message("work", "", "later.M6:2,S", kReceived);
+    saveTable(false);
+    EXPECT_EQ(ask(alone, allIds()), Answer{});
+    EXPECT_EQ(ask(engine(), {id("later")}).output, "OK\n");
+    EXPECT_EQ(ask(alone, allIds()), Answer{});
+    // What an engine killed while it wrote the index left goes when the index is made again.
+    const QString leftover = fx::root() + "/ids-index.bin.tmp-0123456789abcdef";
+    writeFile(leftover, "half");
+    saveTable();
+    EXPECT_EQ(ask(engine(), {id("later")}).output, "OK\n");
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_EQ(ask(alone, allIds() + QStringList{id("later")}),
+              (Answer{"OK\n", words + id("later").toUtf8() + "\tok\n"}));
+
+    // A damaged index, or a file the index cannot place, is the engine's too.
+    QFile::remove(file("cur/", "inbox.M1:2,S"));
+    EXPECT_EQ(ask(alone, {id("inbox")}), Answer{});
+    writeFile(fx::root() + "/ids-index.bin", readFile(fx::root() + "/ids-index.bin").chopped(1));
+    EXPECT_EQ(ask(alone, {id("fresh")}), Answer{});
+}
+
+} // namespace
