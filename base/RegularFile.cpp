@@ -94,7 +94,31 @@ bool LineReader::skip(int64_t offset) {
     if (status_ != Contents::Status::ok || ::lseek(fd_, off_t(offset), SEEK_SET) < 0) return false;
     buffer_.clear();
     start_ = 0;
+    base_ = offset;
     return true;
+}
+
+bool LineReader::lineAt(int64_t offset, std::string_view& line) {
+    constexpr size_t kStep = 4096;
+    if (status_ != Contents::Status::ok || offset < 0) return false;
+    lineAt_.clear();
+    while (lineAt_.size() <= maxLine_) {
+        const size_t had = lineAt_.size();
+        lineAt_.resize(had + kStep);
+        ssize_t n;
+        do {
+            n = ::pread(fd_, lineAt_.data() + had, kStep, off_t(offset + int64_t(had)));
+        } while (n < 0 && errno == EINTR);
+        lineAt_.resize(had + size_t(std::max<ssize_t>(n, 0)));
+        const size_t end = lineAt_.find('\n', had);
+        if (end != std::string::npos || n <= 0) {
+            const size_t size = end != std::string::npos ? end : lineAt_.size();
+            if (n < 0 || size > maxLine_ || (n == 0 && size == 0)) return false;
+            line = std::string_view(lineAt_).substr(0, size);
+            return true;
+        }
+    }
+    return false;
 }
 
 // Appends up to one chunk to the buffer; false at the end of the file or on an error.
@@ -103,6 +127,7 @@ bool LineReader::fill() {
     if (eof_ || fd_ < 0) return false;
     if (start_ > 0) {
         buffer_.erase(0, start_);
+        base_ += int64_t(start_);
         start_ = 0;
     }
     const size_t had = buffer_.size();
@@ -135,12 +160,14 @@ bool LineReader::next(std::string_view& line) {
                 continue;
             }
             line = std::string_view(buffer_).substr(from, end - from);
+            lineOffset_ = base_ + int64_t(from);
             return true;
         }
         scanned = buffer_.size() - start_;
         if (scanned > maxLine_) {
             if (!skipping) ++overlong_;
             skipping = true;
+            base_ += int64_t(buffer_.size());
             buffer_.clear();
             start_ = 0;
             scanned = 0;
@@ -152,7 +179,10 @@ bool LineReader::next(std::string_view& line) {
         if (rest > 0 || skipping) torn_ = true;
         if (rest > maxLine_ && !skipping) ++overlong_;
         const bool give = rest > 0 && rest <= maxLine_ && !skipping;
-        if (give) line = std::string_view(buffer_).substr(start_);
+        if (give) {
+            line = std::string_view(buffer_).substr(start_);
+            lineOffset_ = base_ + int64_t(start_);
+        }
         start_ = buffer_.size(); // kept until the next call, which finds nothing more
         return give;
     }

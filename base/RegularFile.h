@@ -57,6 +57,11 @@ public:
     // after a read error.
     bool next(std::string_view& line);
 
+    // Where the line next() gave last starts in the file.
+    int64_t lineOffset() const { return lineOffset_; }
+    // The line starting at byte `offset` (as lineOffset() told), read on its own, without moving
+    // the reader; valid until the next call. False when no line within the cap is there.
+    bool lineAt(int64_t offset, std::string_view& line);
     // The last line had no final "\n" (known once next() gave false, or gave that line).
     bool torn() const { return torn_; }
     // The file's size when it was opened.
@@ -74,6 +79,9 @@ private:
     int64_t read_ = 0; // bytes read from the file
     std::string buffer_;
     size_t start_ = 0; // first unread byte of buffer_
+    int64_t base_ = 0; // where buffer_ starts in the file
+    int64_t lineOffset_ = 0;
+    std::string lineAt_;
     bool eof_ = false;
     bool torn_ = false;
     int64_t overlong_ = 0;

@@ -2,10 +2,10 @@
 
 #include "export/ExportManifest.h"
 #include "export/FileOps.h"
-#include "export/Parallel.h"
 #include "foundation/Files.h"
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
+#include "platform/Parallel.h"
 #include "platform/TreeWalk.h"
 
 #include <QDir>

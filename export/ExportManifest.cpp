@@ -1,7 +1,7 @@
 #include "export/ExportManifest.h"
 
 #include "export/AtomicWrite.h"
-#include "export/Parallel.h"
+#include "platform/Parallel.h"
 
 #include <algorithm>
 #include <atomic>

@@ -20,23 +20,55 @@
 namespace Cleanup {
 namespace {
 
-// Calls `visit` with each line of a stored file, streamed.
-void forEachLine(const QString& path, const std::function<void(const QString&)>& visit) {
+// Calls `visit` with each line of a stored file, streamed, and where it starts.
+void forEachLine(const QString& path,
+                 const std::function<void(const QString&, qint64 offset)>& visit) {
     const auto reader = Files::lines(path);
     for (std::string_view line; reader->next(line);)
-        if (!line.empty()) visit(QString::fromUtf8(Files::bytesOf(line)));
+        if (!line.empty()) visit(QString::fromUtf8(Files::bytesOf(line)), reader->lineOffset());
+}
+
+QStringList fieldsOf(const QString& line) {
+    return line.split(QLatin1Char('\t'));
+}
+
+bool usable(const QStringList& f) {
+    return f.size() >= 10 && !f[1].isEmpty();
+}
+
+Meta meta(const QStringList& f, const Exporter::Row& row) {
+    Meta m;
+    m.path = row.path;
+    m.outlookID = f[1];
+    m.messageID = row.messageID;
+    m.account = f[2];
+    m.folderID = f[3];
+    m.folder = f[4];
+    m.isRead = f[5] != QLatin1String("0");
+    m.flag = Tables::readDigits(f[6]).value_or(0);
+    if (!f[7].isEmpty()) m.categories = f[7].split(QChar(0x1F));
+    m.received = f[8];
+    m.subject = f[9];
+    return m;
 }
 
 struct Entry {
     QString dir; // relative to the staging root, ends with "/"
     QString id;
-    QStringList f;
     std::optional<QString> fin;
+    qint64 offset = 0; // where its line starts
+};
+
+// A record found: the row it describes and where its metadata line starts.
+struct Found {
+    const Exporter::Row* row;
+    qint64 offset;
 };
 
 // Joins engine metadata lines with the manifest rows. Only what can name a staged file is kept,
 // so memory follows the export, not the size of the engine's files; folders are kept relative to
-// the staging root and keys are made at their exact size, as there is one per message.
+// the staging root and keys are made at their exact size, as there is one per message. A record
+// is kept as where its line starts: its fields are read again when it is written.
 class Join {
 public:
     Join(const QString& stagingRoot, const QList<Exporter::Row>& rows)
@@ -48,7 +80,7 @@ public:
         readRenames();
     }
 
-    QList<Meta> metas() {
+    std::vector<Found> found() {
         const QString file = stagingRoot_ + engineMetaFile;
         forEachEntry(file, [&](const Entry& e) {
             if (!e.fin || byPath_.contains(collisionName(e)) || byPath_.contains(numericName(e)) ||
@@ -62,15 +94,14 @@ public:
             else if (*first != e.id)
                 shared_.insert(name);
         });
-        QList<Meta> out;
-        out.reserve(byPath_.size());
+        std::vector<Found> out;
         QSet<const Exporter::Row*> used;
         forEachEntry(file, [&](const Entry& e) {
             const QString path = pathOf(e);
             const Exporter::Row* row = path.isEmpty() ? nullptr : byPath_.value(path);
             if (!row || used.contains(row)) return;
             used.insert(row);
-            out.append(meta(e, *row));
+            out.push_back({row, e.offset});
         });
         return out;
     }
@@ -79,24 +110,24 @@ private:
     // Folder path + id -> final name; the names file wins over the done file, later lines win.
     void readRenames() {
         for (const QString& file : {Reconcile::doneNamesFile, Reconcile::namesFile})
-            forEachLine(stagingRoot_ + file, [&](const QString& line) {
-                const QStringList f = line.split(QLatin1Char('\t'));
+            forEachLine(stagingRoot_ + file, [&](const QString& line, qint64) {
+                const QStringList f = fieldsOf(line);
                 if (f.size() != 3) return;
                 const std::optional<QString> dir = relative(nfc(f[0]));
                 if (!dir) return;
-                const Entry e{*dir, nfc(f[1]), {}, nfc(f[2])};
+                const Entry e{*dir, nfc(f[1]), nfc(f[2])};
                 if (byPath_.contains(e.dir % *e.fin) || byPath_.contains(collisionName(e)))
                     finals_.insert(e.dir % e.id, *e.fin);
             });
     }
 
     void forEachEntry(const QString& file, const std::function<void(const Entry&)>& visit) {
-        forEachLine(file, [&](const QString& line) {
-            const QStringList f = line.split(QLatin1Char('\t'));
-            if (f.size() < 10 || f[1].isEmpty()) return;
+        forEachLine(file, [&](const QString& line, qint64 offset) {
+            const QStringList f = fieldsOf(line);
+            if (!usable(f)) return;
             const std::optional<QString> dir = relative(nfc(f[0]));
             if (!dir) return;
-            Entry e{*dir, nfc(f[1]), f, std::nullopt};
+            Entry e{*dir, nfc(f[1]), std::nullopt, offset};
             const auto found = finals_.constFind(e.dir % e.id);
             if (found != finals_.constEnd()) e.fin = *found;
             visit(e);
@@ -123,22 +154,6 @@ private:
         return {};
     }
 
-    static Meta meta(const Entry& e, const Exporter::Row& row) {
-        Meta m;
-        m.path = row.path;
-        m.outlookID = e.f[1];
-        m.messageID = row.messageID;
-        m.account = e.f[2];
-        m.folderID = e.f[3];
-        m.folder = e.f[4];
-        m.isRead = e.f[5] != QLatin1String("0");
-        m.flag = Tables::readDigits(e.f[6]).value_or(0);
-        if (!e.f[7].isEmpty()) m.categories = e.f[7].split(QChar(0x1F));
-        m.received = e.f[8];
-        m.subject = e.f[9];
-        return m;
-    }
-
     const QString stagingRoot_;
     const QString root_;
     QHash<QString, const Exporter::Row*> byPath_;
@@ -150,25 +165,31 @@ private:
 
 } // namespace
 
-QList<Meta> buildMeta(const QString& stagingRoot, const QList<Exporter::Row>& rows) {
-    if (Files::lines(stagingRoot + engineMetaFile)->status() != RegularFile::Contents::Status::ok)
-        return {};
-    return Join(stagingRoot, rows).metas();
-}
-
-bool writeMeta(const QString& root, QList<Meta> metas) {
-    // Sorted through their keys and written line by line: the records are never copied, nor
-    // is the whole text held.
-    std::vector<std::pair<QString, qsizetype>> order;
-    order.reserve(size_t(metas.size()));
-    for (qsizetype i = 0; i < metas.size(); ++i)
-        order.emplace_back(nfc(metas[i].path), i);
+bool writeMeta(const QString& stagingRoot, const QList<Exporter::Row>& rows) {
+    const QString lines = stagingRoot + engineMetaFile;
+    if (Files::lines(lines)->status() != RegularFile::Contents::Status::ok) return false;
+    std::vector<Found> found = Join(stagingRoot, rows).found();
+    if (found.empty()) return false;
+    // Sorted by path and written line by line, each record read again from its line: memory
+    // holds no record, nor the whole text.
+    std::vector<std::pair<QString, const Found*>> order;
+    order.reserve(found.size());
+    for (const Found& f : found)
+        order.emplace_back(nfc(f.row->path), &f);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return codePointLess(a.first, b.first); });
-    AtomicWrite file(root + metaFile);
+    const auto reader = Files::lines(lines);
+    AtomicWrite file(stagingRoot + metaFile);
     bool ok = file.write(csvLine(metaHeader()) + QLatin1Char('\n'));
-    for (auto it = order.begin(); ok && it != order.end(); ++it)
-        ok = file.write(csvLine(metaFields(std::as_const(metas)[it->second])) + QLatin1Char('\n'));
+    for (auto it = order.begin(); ok && it != order.end(); ++it) {
+        std::string_view line;
+        const QStringList f = reader->lineAt(it->second->offset, line)
+                                  ? fieldsOf(QString::fromUtf8(Files::bytesOf(line)))
+                                  : QStringList();
+        // Changed since it was joined: the export is not what it was checked as.
+        ok = usable(f) &&
+             file.write(csvLine(metaFields(meta(f, *it->second->row))) + QLatin1Char('\n'));
+    }
     return ok && file.commit();
 }
 

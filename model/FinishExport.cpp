@@ -207,8 +207,7 @@ ExportResult run(const Args& a, const Hooks& hooks) {
     if (!ExportManifest::writeManifest(a.stagingRoot + ExportManifest::manifestFile, check.rows))
         return fail(QStringLiteral("exp.failed"));
     reached(Point::manifest);
-    const QList<Cleanup::Meta> metas = Cleanup::buildMeta(a.stagingRoot, check.rows);
-    const bool metaWritten = !metas.isEmpty() && Cleanup::writeMeta(a.stagingRoot, metas);
+    const bool metaWritten = Cleanup::writeMeta(a.stagingRoot, check.rows);
     const QString readme = ExportManifest::readmeText(
         History::stamp(), r.files, r.bytes, Reconcile::dropExported(a.stagingRoot, check.rows));
     if (!Reconcile::writeAtomic(a.stagingRoot + ExportManifest::readmeFile, readme))

@@ -1,5 +1,7 @@
 #include "platform/TreeWalk.h"
 
+#include "platform/Parallel.h"
+
 #include <QFile>
 #include <QStringBuilder>
 
@@ -8,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <vector>
 
 namespace TreeWalk {
 namespace {
@@ -70,23 +74,40 @@ void walkOpen(int fd, const QString& prefix, int depth, int maxDepth,
     });
 }
 
-// Keeps the first failure's errno.
-void noteFailure(bool failed, int& error) {
-    if (failed && error == 0) error = errno;
+// Keeps the first failure's errno; called from several threads at once.
+void noteFailure(bool failed, std::atomic<int>& error) {
+    if (!failed) return;
+    int none = 0;
+    error.compare_exchange_strong(none, errno);
 }
 
-// Empties the folder open at `fd` (taken over) without following links.
-void emptyFolder(int fd, int depth, int& error) {
+// Empties the folder open at `fd` (taken over) without following links. Its files go several
+// at a time: where the file system hands freed blocks back to the medium one file at a time,
+// each removal waits on the medium, and the waits overlap.
+void emptyFolder(int fd, int depth, std::atomic<int>& error) {
+    std::vector<QByteArray> files;
+    std::vector<QByteArray> folders;
+    const int kept = ::dup(fd); // the listing closes `fd`; the removals need the folder still
+    if (kept < 0) {
+        noteFailure(true, error);
+        ::close(fd);
+        return;
+    }
     forEachEntry(fd, [&](int parent, const dirent* entry) {
-        if (kindOf(parent, entry) != Kind::folder || depth >= kMaxDepth) {
-            noteFailure(::unlinkat(parent, entry->d_name, 0) != 0, error);
-            return;
-        }
-        const int child = openChild(parent, entry->d_name);
+        const bool folder = kindOf(parent, entry) == Kind::folder && depth < kMaxDepth;
+        (folder ? folders : files).emplace_back(entry->d_name);
+    });
+    forEachIndex(qsizetype(files.size()), [&](qsizetype i) {
+        noteFailure(::unlinkat(kept, files[size_t(i)].constData(), 0) != 0, error);
+        return true;
+    });
+    for (const QByteArray& name : folders) {
+        const int child = openChild(kept, name.constData());
         noteFailure(child < 0, error);
         if (child >= 0) emptyFolder(child, depth + 1, error);
-        noteFailure(::unlinkat(parent, entry->d_name, AT_REMOVEDIR) != 0, error);
-    });
+        noteFailure(::unlinkat(kept, name.constData(), AT_REMOVEDIR) != 0, error);
+    }
+    ::close(kept);
 }
 
 int openRoot(const QString& root) {
@@ -120,7 +141,7 @@ bool removeTree(const QString& path, int* error) {
     while (clean.size() > 1 && clean.endsWith(u'/'))
         clean.chop(1);
     const QByteArray name = QFile::encodeName(clean);
-    int first = 0;
+    std::atomic<int> first = 0;
     struct stat st {};
     if (::lstat(name.constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
@@ -136,7 +157,7 @@ bool removeTree(const QString& path, int* error) {
         noteFailure(true, first);
     }
     if (::lstat(name.constData(), &st) != 0 && errno == ENOENT) return true;
-    if (error) *error = first ? first : EEXIST;
+    if (error) *error = first ? first.load() : EEXIST;
     return false;
 }
 

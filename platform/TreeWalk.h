@@ -23,9 +23,9 @@ bool list(const QString& root, const std::function<void(const QString&, Kind)>& 
 // The names directly inside `root`, unsorted; none when it cannot be opened as a folder.
 std::optional<QStringList> children(const QString& root);
 
-// Removes `path` and, when it is a folder, everything below it. Links are removed, never
-// followed. True when nothing is left at `path`; else `error`, when given, gets the errno of
-// the first removal that failed.
+// Removes `path` and, when it is a folder, everything below it, the files of a folder several
+// at a time. Links are removed, never followed. True when nothing is left at `path`; else `error`,
+// when given, gets the errno of the first removal that failed.
 bool removeTree(const QString& path, int* error = nullptr);
 
 } // namespace TreeWalk

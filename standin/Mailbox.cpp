@@ -221,6 +221,21 @@ qsizetype Mailbox::countIn(const QString& folderId) const {
     return keys == byFolder_.constEnd() ? 0 : qsizetype(keys->size());
 }
 
+void Mailbox::forEachIn(const QString& folderId,
+                        const std::function<bool(const Message&)>& visit) const {
+    const auto keys = byFolder_.constFind(folderId);
+    if (keys == byFolder_.constEnd()) return;
+    auto at = messages_.end();
+    for (const qint64 key : *keys) {
+        if (at != messages_.end() && ++at != messages_.end() && at->first == key) {
+            if (!visit(at->second)) return;
+            continue;
+        }
+        at = messages_.find(key);
+        if (at != messages_.end() && !visit(at->second)) return;
+    }
+}
+
 QString Mailbox::folderDir(const Folder& f) const {
     QString dir = root_ + u'/' + accounts_[f.account].dir;
     if (!f.dirName.isEmpty()) dir += u'/' + f.dirName;

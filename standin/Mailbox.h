@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,6 +75,9 @@ public:
     // Ids of the folder's messages, oldest id first.
     QStringList messagesIn(const QString& folderId) const;
     qsizetype countIn(const QString& folderId) const;
+    // Calls `visit` with each of the folder's messages, oldest id first, while it answers true.
+    // Messages of a folder mostly have neighbouring ids, so this mostly steps to the next one.
+    void forEachIn(const QString& folderId, const std::function<bool(const Message&)>& visit) const;
     QString filePath(const QString& id) const;
     QString folderDir(const Folder& f) const;
 

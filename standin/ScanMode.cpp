@@ -20,15 +20,18 @@ QString number(qint64 n) {
 }
 
 // The category every message of the folder carries (the first such one), else "".
-QString commonCategory(const Mailbox& box, const QStringList& ids) {
-    if (ids.isEmpty()) return {};
-    for (const QString& category : box.message(ids.front())->facts.categories) {
-        const bool everywhere = std::all_of(ids.begin(), ids.end(), [&](const QString& id) {
-            return box.message(id)->facts.categories.contains(category);
-        });
-        if (everywhere) return category;
-    }
-    return {};
+QString commonCategory(const Mailbox& box, const QString& folderId) {
+    QStringList common;
+    bool first = true;
+    box.forEachIn(folderId, [&](const Mailbox::Message& m) {
+        if (first)
+            common = m.facts.categories;
+        else
+            common.removeIf([&](const QString& c) { return !m.facts.categories.contains(c); });
+        first = false;
+        return !common.isEmpty();
+    });
+    return common.isEmpty() ? QString() : common.front();
 }
 
 struct Scan {
@@ -38,32 +41,33 @@ struct Scan {
     qint64 found = 0;
 
     void folder(const QString& acc, const Mailbox::Folder& f) {
-        const QStringList ids = box.messagesIn(f.id);
         const QString label = acc + QStringLiteral(" · ") + f.pathText();
         QMap<int, qint64> perYear;
         qint64 undated = 0;
-        for (const QString& id : ids) {
+        qint64 count = 0;
+        box.forEachIn(f.id, [&](const Mailbox::Message& m) {
             faultStep();
             progress.step(label);
-            const Mailbox::Message& m = *box.message(id);
+            ++count;
             if (m.facts.received > 0)
                 ++perYear[localYear(m.facts.received)];
             else
                 ++undated;
-        }
+            return true;
+        });
         ++found;
         const int rank = f.roleRank();
         tree +=
             Tables::row({"T", acc, f.id, f.parentId.isEmpty() ? QStringLiteral("0") : f.parentId,
-                         f.name(), number(ids.size()), number(rank)});
+                         f.name(), number(count), number(rank)});
         if (rank == 2) { // the sent folder: its years, and what has none
             for (auto [year, n] : perYear.asKeyValueRange())
                 years += Tables::row({"S", acc, f.id, f.name(), number(year), number(n)});
             if (undated > 0) years += Tables::row({"U", acc, f.id, f.name(), number(undated)});
             return;
         }
-        folders += Tables::row({"F", acc, f.id, f.pathText(), commonCategory(box, ids),
-                                number(ids.size()), number(rank)});
+        folders += Tables::row(
+            {"F", acc, f.id, f.pathText(), commonCategory(box, f.id), number(count), number(rank)});
         // Years are reported where labeling by year is offered.
         if (rank <= 2)
             for (auto [year, n] : perYear.asKeyValueRange())

@@ -122,7 +122,7 @@ void BM_EngineMetadataWhileFinishing(benchmark::State& state) {
                "2024-05-02 10:15\tA subject line of a usual length\n";
     });
     measure(state, made ? root : QString(),
-            [&] { state.counters["records"] = double(Cleanup::buildMeta(root, rows).size()); });
+            [&] { state.counters["written"] = Cleanup::writeMeta(root, rows) ? 1 : 0; });
 }
 BENCHMARK(BM_EngineMetadataWhileFinishing)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -19,6 +19,7 @@ Needs notmuch and rsync (apt-get install notmuch rsync) and a build with the ben
 import argparse
 import csv
 import os
+from concurrent.futures import ThreadPoolExecutor
 import shutil
 import statistics
 import subprocess
@@ -63,8 +64,27 @@ def warm(root):
                     pass
 
 
+def remove(path):
+    """Removes a tree, many files at a time: where the file system hands each freed file's
+    blocks back to the medium, one removal after another takes minutes at 100,000 files."""
+    if os.path.islink(path) or not os.path.isdir(path):
+        if os.path.lexists(path):
+            os.unlink(path)
+        return
+    files, folders = [], []
+    for folder, subfolders, names in os.walk(path):
+        folders.append(folder)
+        files += [os.path.join(folder, name) for name in names]
+        files += [os.path.join(folder, name) for name in subfolders
+                  if os.path.islink(os.path.join(folder, name))]
+    with ThreadPoolExecutor(16) as pool:
+        list(pool.map(os.unlink, files, chunksize=256))
+    for folder in reversed(folders):
+        os.rmdir(folder)
+
+
 def fresh(path):
-    shutil.rmtree(path, ignore_errors=True)
+    remove(path)
     os.makedirs(os.path.dirname(path), exist_ok=True)
 
 
@@ -94,7 +114,7 @@ class Size:
             subprocess.run([sys.executable, os.path.join(SOURCE, "tools/demo/make_demo_mailbox.py"),
                             self.pristine, "--messages", str(self.n)], check=True,
                            stdout=subprocess.DEVNULL)
-        shutil.rmtree(self.work, ignore_errors=True)
+        remove(self.work)
         os.makedirs(self.support)
         subprocess.run(["cp", "-a", self.pristine, self.mailbox], check=True)
         accounts = os.path.join(self.support, "accounts.txt")
@@ -153,8 +173,8 @@ class Size:
                                              self.env)[0])
             fresh(peer)
             self.note("export", "cp -a", run(["cp", "-a", self.mailbox, peer])[0])
-        shutil.rmtree(staging, ignore_errors=True)
-        shutil.rmtree(peer, ignore_errors=True)
+        remove(staging)
+        remove(peer)
 
     def finish(self):
         program = os.path.join(self.args.build, "bench/stages/bench_whole_export")
@@ -198,7 +218,7 @@ class Size:
         drop_cached(copy)
         self.note("check2", "sha256sum -c (cold)",
                   run(["sha256sum", "-c", "--quiet", sums], cwd=copy)[0])
-        shutil.rmtree(copy, ignore_errors=True)
+        remove(copy)
 
     def rescan(self):
         for _ in range(self.args.runs):
@@ -267,7 +287,7 @@ def main():
             print(f"{n}: {stage}", flush=True)
             getattr(size, stage)()
         sizes.append(size)
-        shutil.rmtree(size.work, ignore_errors=True)
+        remove(size.work)
         # Each size's figures as soon as they are known; the growth with the last.
         print(f"load average after {n}: {os.getloadavg()[0]:.1f}", flush=True)
         report(sizes)

@@ -19,8 +19,13 @@ Read readAll(const QString& path, qsizetype maxLine, qint64 from = 0) {
     if (from > 0) {
         EXPECT_TRUE(reader.skip(from));
     }
-    for (std::string_view line; reader.next(line);)
+    for (std::string_view line; reader.next(line);) {
         out.lines.append(QByteArray(line.data(), qsizetype(line.size())));
+        // Each line again on its own from where the reader said it starts.
+        std::string_view again;
+        EXPECT_TRUE(reader.lineAt(reader.lineOffset(), again));
+        EXPECT_EQ(again, line);
+    }
     out.torn = reader.torn();
     out.overlong = reader.overlong();
     return out;
@@ -74,4 +79,30 @@ TEST_F(LineReaderTest, LinesAcrossManyBuffersComeWholeAndFromAnOffset) {
     ASSERT_FALSE(rest.lines.isEmpty());
     EXPECT_EQ(rest.lines.first(), want[want.size() - rest.lines.size()]);
     EXPECT_EQ(rest.lines.last(), want.last());
+}
+
+TEST_F(LineReaderTest, OverlongLinesAcrossBuffersKeepTheOthersPlaces) {
+    const QString path = testing_support::baseDir() + "/long.txt";
+    QByteArray content;
+    QList<QByteArray> want;
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 500 == 7) {
+            content += QByteArray(200000, 'o') + '\n'; // dropped: far over the cap
+            continue;
+        }
+        const QByteArray line = QByteArray::number(i) + QByteArray(i % 300, 'y');
+        want.append(line);
+        content += line + '\n';
+    }
+    content += "last";
+    want.append("last");
+    writeFile(path, content);
+    const Read got = readAll(path, 1000);
+    EXPECT_EQ(got.lines, want);
+    EXPECT_EQ(got.overlong, 6);
+    RegularFile::LineReader reader(path.toStdString(), 1000);
+    std::string_view line;
+    EXPECT_FALSE(reader.lineAt(content.indexOf('o'), line)) << "over the cap";
+    EXPECT_FALSE(reader.lineAt(content.size(), line)) << "past the end";
+    EXPECT_FALSE(reader.lineAt(-1, line));
 }

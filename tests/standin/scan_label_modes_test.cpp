@@ -106,6 +106,37 @@ TEST_F(ScanLabelModesTest, ScanWritesTheRowsTheLoaderAndThePlanRead) {
     EXPECT_EQ(readFile(Paths::scan()), "");
 }
 
+TEST_F(ScanLabelModesTest, AFoldersCategoryIsTheFirstOfItsOldestMessageThatAllCarry) {
+    const struct {
+        QStringList first, second;
+        QString common;
+    } cases[] = {
+        {{"Red", "Blue"}, {"Blue", "Red"}, "Red"},
+        {{"Red", "Blue"}, {"Green", "Blue"}, "Blue"},
+        {{"Red"}, {}, ""},
+        {{}, {"Red"}, ""},
+    };
+    for (const auto& c : cases) {
+        {
+            Mailbox box(fx::root());
+            for (const Mailbox::Folder& f : box.folders())
+                for (const QString& id : box.messagesIn(f.id)) {
+                    const QStringList categories = box.message(id)->facts.categories;
+                    for (const QString& category : categories)
+                        box.removeCategory(id, category);
+                }
+            ASSERT_TRUE(box.save());
+        }
+        fx::setLabels({{"1.M1.h", c.first}, {"2.M2.h", c.second}});
+        ASSERT_EQ(Engine::runSync({"scan", Paths::progress(), Paths::scan(), "Lucru"}), "OK\n");
+        const ScanFile::Loaded loaded =
+            ScanFile::load(ScanFile::ordered(ScanFile::read(Paths::scan())), {}, {}, "Sent");
+        ASSERT_FALSE(loaded.folderItems.isEmpty());
+        EXPECT_EQ(loaded.folderItems[0].path, "Inbox");
+        EXPECT_EQ(loaded.folderItems[0].cat, c.common) << c.first.join(',').toStdString();
+    }
+}
+
 TEST_F(ScanLabelModesTest, ApplyLabelsThePendingRowsAndAnswersWhatTheResultReaderReads) {
     Config::write({rule("Y", "work/Inbox", "Clients"), rule("F", "work/Projects", "Projects"),
                    rule("D", "work/Gone", "Gone"), rule("D", "local/Inbox", "Home", false)});
