@@ -1,6 +1,7 @@
 // Without the desktop's file-chooser service, "Add folder" still asks: Qt's own folder dialog
 // opens over the window, and its answer comes back once.
 #include "platform/OpenPanel.h"
+#include "tests/ui/WindowFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,12 @@ TEST(FolderPanelFallback, WithNoPortalQtsOwnDialogAsksAndAnswersOnce) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->parent()->property("title").toString(), "Choose the export folder");
 
-    ASSERT_TRUE(QMetaObject::invokeMethod(dialog->parent(), "reject"));
+    // The user cancels it with its own button.
+    QQuickItem* cancel = nullptr;
+    for (QQuickItem* item : window_finder::showing(dialog, "Cancel"))
+        if (item->inherits("QQuickAbstractButton")) cancel = item;
+    ASSERT_NE(cancel, nullptr);
+    window_finder::click(owner, cancel);
     QDeadlineTimer limit(10000);
     while (!answer && !limit.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
