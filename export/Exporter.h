@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <cstddef>
 #include <optional>
 
 // The file helpers and constants every step of an export leans on. No state; every operation
@@ -21,6 +22,8 @@ constexpr int finishedEarly = -9000;
 // Bytes kept free on the staging volume, and on a destination volume other than it.
 constexpr qint64 reserveBytes = 2'000'000'000;
 constexpr qint64 destReserveBytes = 256'000'000;
+// Bytes read at a time where a step hashes a file.
+constexpr size_t hashChunkBytes = 1048576;
 
 // False only when DOVANE_EXPORT is exactly "save" (the mail client's own save method). Read
 // once per process.

@@ -16,7 +16,6 @@ namespace Exporter {
 namespace {
 
 constexpr size_t kCopyChunk = 4194304;
-constexpr size_t kHashChunk = 1048576;
 
 [[noreturn]] void fail(int error, const char* what) {
     throw std::system_error(error, std::generic_category(), what);
@@ -83,7 +82,7 @@ namespace {
 
 // The digest of an open file, read to its end; the descriptor is closed.
 std::optional<QString> digestOf(int fd) {
-    thread_local std::vector<char> buffer(kHashChunk);
+    thread_local std::vector<char> buffer(hashChunkBytes);
     Sha256::Stream digest;
     ssize_t n;
     while ((n = readSome(fd, buffer.data(), buffer.size())) > 0)

@@ -17,7 +17,6 @@ namespace {
 constexpr qint64 kHeadBytes = 65536;
 constexpr qint64 kTailBytes = 16384;
 constexpr qint64 kBase64Bytes = 2048;
-constexpr qint64 kHashChunk = 1048576;
 
 // What the verdict needs of a file: its size, its first bytes and its last bytes.
 struct Sample {
@@ -179,7 +178,7 @@ std::pair<Inspection, QString> inspectAndHash(const QString& path) {
     Sample s;
     const int fd = openMessage(path, &s.size);
     if (fd < 0) return {invalid(s.size, QStringLiteral("empty")), QString()};
-    thread_local std::vector<char> buffer(kHashChunk);
+    thread_local std::vector<char> buffer(hashChunkBytes);
     Sha256::Stream digest;
     qint64 offset = 0;
     bool readFailed = false;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Rows = CleanExchange::Rows;
+using AnswerRows = CleanExchange::Rows;
 
 const QString checkMode = QStringLiteral("clean-check");
 
@@ -26,7 +26,7 @@ bool sendable(std::initializer_list<QString> values) {
 }
 
 // The keys whose first field is `word`.
-QSet<QString> keysWith(const Rows& rows, const QString& word) {
+QSet<QString> keysWith(const AnswerRows& rows, const QString& word) {
     QSet<QString> keys;
     for (auto it = rows.begin(); it != rows.end(); ++it)
         if (it->value(0) == word) keys.insert(it.key());

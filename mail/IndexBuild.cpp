@@ -38,7 +38,7 @@ bool isFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool exists(const std::string& path) {
+bool entryExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
@@ -209,7 +209,7 @@ bool Pass::storeFile(const std::string& rel, const std::string& full, const stru
 }
 
 void Pass::missingFile(const std::string& full, const Entry* old) {
-    if (exists(placeholderOf(full))) {
+    if (entryExists(placeholderOf(full))) {
         if (old)
             ++result_.skipped;
         else

@@ -18,8 +18,6 @@ namespace {
 // What an export writes besides the message itself, per message: its lines in the side files.
 constexpr qint64 kSideBytes = 512;
 
-const QString kOther = QStringLiteral("ERR\tother");
-
 // The lines of one counted folder: "Y" per year, "U" for undated messages, "D" once complete.
 QString countLines(const Mailbox& box, const QString& fid) {
     QMap<int, qint64> byYear;
@@ -45,13 +43,13 @@ QString countLines(const Mailbox& box, const QString& fid) {
 } // namespace
 
 QString yearsMode(const QStringList& arguments) {
-    if (arguments.size() < 3 || arguments[1].isEmpty()) return kOther;
+    if (arguments.size() < 3 || arguments[1].isEmpty()) return kExportOther;
     const auto spec = Tables::readUtf8(arguments[2]);
-    if (!spec) return kOther + QStringLiteral("\tyears-spec");
+    if (!spec) return kExportOther + QStringLiteral("\tyears-spec");
     if (const auto refusal = clientRefusal(mailboxRoot())) return *refusal;
     Mailbox box(mailboxRoot());
     // Ids handed out now are kept, so a later run (a resume above all) sees the same ones.
-    if (!box.save()) return kOther + QStringLiteral("\tmailbox");
+    if (!box.save()) return kExportOther + QStringLiteral("\tmailbox");
 
     QList<QStringList> folders;
     for (const QString& line : spec->split(u'\n'))
@@ -60,29 +58,29 @@ QString yearsMode(const QStringList& arguments) {
     // Started empty and rewritten whole after each folder, so the program's merge only ever
     // reads complete lines, and never lines of an earlier run.
     QString text;
-    if (!Files::writeAtomic(arguments[1], {})) return kOther + QStringLiteral("\twrite");
+    if (!Files::writeAtomic(arguments[1], {})) return kExportOther + QStringLiteral("\twrite");
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const QString& fid = folders[i][0];
         progress.report(i, folders.size(), folders[i].value(2));
         if (!box.folder(fid)) continue; // gone since the scan: its count stays unknown
         text += countLines(box, fid);
         if (!Files::writeAtomic(arguments[1], text.toUtf8()))
-            return kOther + QStringLiteral("\twrite");
+            return kExportOther + QStringLiteral("\twrite");
     }
     progress.report(folders.size(), folders.size(), {}, true);
     return QStringLiteral("OK");
 }
 
 QString estimateMode(const QStringList& arguments) {
-    if (arguments.size() < 3) return kOther;
+    if (arguments.size() < 3) return kExportOther;
     const auto range = ExportScope::YearRange::parse(arguments[1]);
-    if (!range) return kOther + QStringLiteral("\trange");
+    if (!range) return kExportOther + QStringLiteral("\trange");
     const auto list = ExportScope::readList(arguments[2]);
-    if (!list) return kOther + QStringLiteral("\texport.tsv");
+    if (!list) return kExportOther + QStringLiteral("\texport.tsv");
     if (const auto refusal = clientRefusal(mailboxRoot())) return *refusal;
     Mailbox box(mailboxRoot());
     // Ids handed out now are kept, so a later run (a resume above all) sees the same ones.
-    if (!box.save()) return kOther + QStringLiteral("\tmailbox");
+    if (!box.save()) return kExportOther + QStringLiteral("\tmailbox");
 
     const QList<ExportScope::Item> items = list->folders.isEmpty()
                                                ? ExportScope::byCategory(box, *list, *range)

@@ -3,6 +3,10 @@
 #include <QStringList>
 
 // The modes of the export choice and run. Arguments are those after the mode word.
+
+// What they answer when they cannot go on; a detail may follow after a TAB.
+inline const QString kExportOther = QStringLiteral("ERR\tother");
+
 // "years": progress file, years.tsv, years-spec.tsv.
 QString yearsMode(const QStringList& arguments);
 // "estimate": progress file, year range, export.tsv.

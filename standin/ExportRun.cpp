@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kOther = QStringLiteral("ERR\tother");
 // Enough of a message to hold its header block.
 constexpr qsizetype kHeadBytes = 256 * 1024;
 // Refused saves in a row after which the engine stops asking.
@@ -205,24 +204,24 @@ private:
 };
 
 QString runExport(const QStringList& arguments, bool byCategory) {
-    if (arguments.size() < 5) return kOther;
+    if (arguments.size() < 5) return kExportOther;
     const QString& root = arguments[1];
     const auto range = ExportScope::YearRange::parse(arguments[2]);
-    if (!range) return kOther + QStringLiteral("\trange");
+    if (!range) return kExportOther + QStringLiteral("\trange");
     if (!root.startsWith(u'/') || !root.endsWith(u'/') || !Tables::isClean(root))
-        return kOther + QStringLiteral("\tstaging");
+        return kExportOther + QStringLiteral("\tstaging");
     const auto list = ExportScope::readList(arguments[3]);
-    if (!list) return kOther + QStringLiteral("\texport.tsv");
+    if (!list) return kExportOther + QStringLiteral("\texport.tsv");
     const qint64 budget = std::max<qint64>(Tables::readInt(arguments[4]), 0);
     if (const auto refusal = clientRefusal(mailboxRoot())) return *refusal;
 
     Mailbox box(mailboxRoot());
     // Ids handed out now are kept, so a later run (a resume above all) sees the same ones.
-    if (!box.save()) return kOther + QStringLiteral("\tmailbox");
+    if (!box.save()) return kExportOther + QStringLiteral("\tmailbox");
     const QList<ExportScope::Item> items = byCategory ? ExportScope::byCategory(box, *list, *range)
                                                       : ExportScope::byFolder(box, *list, *range);
     auto staging = Staging::open(root, byCategory);
-    if (!staging) return kOther + QStringLiteral("\tstaging");
+    if (!staging) return kExportOther + QStringLiteral("\tstaging");
     ProgressFile progress(arguments[0]);
     const bool saveMethod = qEnvironmentVariable("DOVANE_EXPORT") == u"save";
     return Run(box, *staging, saveMethod, budget).over(items, progress);
