@@ -12,7 +12,11 @@
 
 #include <algorithm>
 
-using namespace CleanRequest;
+using CleanRequest::field;
+using CleanRequest::inTrash;
+using CleanRequest::isMessageId;
+using CleanRequest::matches;
+using CleanRequest::serve;
 
 namespace {
 

@@ -4,7 +4,11 @@
 #include "standin/Faults.h"
 #include "standin/MailboxRoot.h"
 
-using namespace CleanRequest;
+using CleanRequest::field;
+using CleanRequest::inTrash;
+using CleanRequest::isMessageId;
+using CleanRequest::matches;
+using CleanRequest::serve;
 
 namespace {
 

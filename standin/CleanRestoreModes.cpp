@@ -16,7 +16,11 @@
 
 #include <optional>
 
-using namespace CleanRequest;
+using CleanRequest::field;
+using CleanRequest::inTrash;
+using CleanRequest::isMessageId;
+using CleanRequest::matches;
+using CleanRequest::serve;
 
 namespace {
 

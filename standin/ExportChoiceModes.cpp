@@ -104,4 +104,3 @@ QString estimateMode(const QStringList& arguments) {
         .arg(items.size())
         .arg(sure ? 1 : 0);
 }
-
