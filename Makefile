@@ -5,7 +5,7 @@ PREFIX    ?= /usr/local
 JOBS      ?= $(shell nproc)
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps configure build run test mail-sanitized install clean
+.PHONY: all deps configure build run test sanitized-build mail-sanitized install clean
 
 all: build
 
@@ -25,18 +25,23 @@ run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target dovane dovane_standin_engine dovane-mailtool
 	./tools/run-demo.sh $(BUILD)
 
-test: build mail-sanitized
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+# The two trees are built side by side (each fills the other's idle cores), then both suites
+# run side by side.
+test: deps
+	$(MAKE) --no-print-directory -j2 build sanitized-build
+	./tools/run-tests.sh $(BUILD) $(FUZZ_BUILD) $(JOBS)
 
 # mail/ built by clang with AddressSanitizer and UndefinedBehaviorSanitizer: its tests, the
 # fuzz regressions, and each fuzz target for 30 seconds; with them the readers of engine counts
 # in the TAB tables and answers (tests labelled "sanitized").
-mail-sanitized: deps
+mail-sanitized: sanitized-build
+	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure \
+	  -L 'mail|fuzz|sanitized' -j $(JOBS) --timeout 600
+
+sanitized-build: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILDTYPE) \
 	  -DDOVANE_SANITIZE=ON -DDOVANE_FUZZ=ON -DDOVANE_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) --target mail_checks sanitized_checks -j $(JOBS)
-	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure \
-	  -L 'mail|fuzz|sanitized' -j $(JOBS) --timeout 600
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
