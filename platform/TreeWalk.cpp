@@ -65,7 +65,8 @@ void walkOpen(int fd, const QString& prefix, int depth, int maxDepth,
               const std::function<void(const QString&, Kind)>& visit) {
     forEachEntry(fd, [&](int parent, const dirent* entry) {
         // Built at its exact size: a walk of a large export holds every path it lists.
-        const QString rel = prefix % QFile::decodeName(entry->d_name);
+        const QString rel = prefix.isEmpty() ? QFile::decodeName(entry->d_name)
+                                             : QString(prefix % QFile::decodeName(entry->d_name));
         const Kind kind = kindOf(parent, entry);
         visit(rel, kind);
         if (kind != Kind::folder || depth >= maxDepth) return;

@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSet>
 
 #include <algorithm>
 
@@ -15,15 +13,6 @@ namespace {
 
 const QString kIds = QStringLiteral("/ids.tsv");
 const QString kFacts = QStringLiteral("/messages.tsv");
-
-// Names that would break a table row or the "|" list of accounts are not taken in.
-bool usableName(const QString& name) {
-    return !name.isEmpty() && Tables::isClean(name) && !name.contains(u'|');
-}
-
-QString folderKey(const QString& accountDir, const QString& dirName) {
-    return accountDir + u'\n' + dirName;
-}
 
 } // namespace
 
@@ -35,11 +24,24 @@ int Mailbox::Folder::roleRank() const {
     return ranks.value(path.front(), 9);
 }
 
+QString Mailbox::Message::fileName() const {
+    // As on disk: the flags in the order the name has them.
+    return info ? base + QStringLiteral(":2,") + flags : base;
+}
 bool Mailbox::Message::read() const {
-    return Maildir::hasFlag(fileName, u'S');
+    return info && flags.contains(u'S');
 }
 bool Mailbox::Message::flagged() const {
-    return Maildir::hasFlag(fileName, u'F');
+    return info && flags.contains(u'F');
+}
+
+QString Mailbox::sharedFlags(QStringView flags) {
+    for (const QString& text : std::as_const(flagTexts_))
+        if (text == flags) return text;
+    // Odd names could make many: past a few, each keeps its own.
+    if (flagTexts_.size() >= 64) return flags.toString();
+    flagTexts_.append(flags.toString());
+    return flagTexts_.back();
 }
 
 Mailbox::Mailbox(const QString& root)
@@ -48,132 +50,9 @@ Mailbox::Mailbox(const QString& root)
     next_ = ids.next;
     loadAccounts();
     loadFolders(ids);
-    loadMessages(ids, MailboxTables::readFacts(Files::read(root_ + kFacts).value_or("")));
+    loadMessages(ids, Files::read(root_ + kFacts).value_or(""));
     // Ids handed out now, or rows for folders and messages that are gone.
     idsChanged_ = idsChanged_ || next_ != ids.next;
-}
-
-QList<Mailbox::Account> Mailbox::listAccounts(const QString& root) {
-    QList<Account> accounts;
-    const QDir dir(root);
-    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString path = root + u'/' + entry;
-        if (!usableName(entry) || !Maildir::isMaildir(path)) continue;
-        Account account{entry, entry, QStringLiteral("imap"), {}};
-        QString line = QString::fromUtf8(Files::read(path + u'/' + accountFileName()).value_or(""))
-                           .section(u'\n', 0, 0);
-        if (line.endsWith(u'\r')) line.chop(1);
-        const QStringList f = line.split(u'\t');
-        if (f.size() >= 2) {
-            account.name = f[0];
-            account.type = f[1];
-            account.server = f.value(2);
-        }
-        const bool taken = std::any_of(accounts.begin(), accounts.end(),
-                                       [&](const Account& a) { return a.name == account.name; });
-        if (!usableName(account.name) || taken) continue;
-        accounts.append(account);
-    }
-    return accounts;
-}
-
-bool Mailbox::isFolderDir(const QString& accountPath, const QString& dirName) {
-    return dirName.isEmpty() ||
-           (!Maildir::folderPath(dirName).isEmpty() && Tables::isClean(dirName) &&
-            Maildir::isMaildir(accountPath + u'/' + dirName));
-}
-
-void Mailbox::loadAccounts() {
-    accounts_ = listAccounts(root_);
-    // Every account has the two folders the mail client always shows.
-    for (const Account& account : accounts_)
-        for (const QString& special : {kSent, kDeleted})
-            Maildir::create(root_ + u'/' + account.dir + QStringLiteral("/.") + special);
-}
-
-void Mailbox::loadFolders(const MailboxTables::Ids& ids) {
-    QHash<QString, qint64> known;
-    for (const MailboxTables::FolderRow& row : ids.folders)
-        known.insert(folderKey(row.accountDir, row.dirName), row.id);
-    qsizetype matched = 0;
-
-    for (int a = 0; a < accounts_.size(); ++a) {
-        const QString accountPath = root_ + u'/' + accounts_[a].dir;
-        QList<Folder> found{{{}, a, QString(), {Maildir::kInbox}, {}}};
-        for (const QString& entry :
-             QDir(accountPath)
-                 .entryList({QStringLiteral(".*")},
-                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            if (!isFolderDir(accountPath, entry)) continue;
-            found.append({{}, a, entry, Maildir::folderPath(entry), {}});
-        }
-        std::sort(found.begin(), found.end(), [](const Folder& x, const Folder& y) {
-            const bool xInbox = x.path.front() == Maildir::kInbox;
-            const bool yInbox = y.path.front() == Maildir::kInbox;
-            if (xInbox != yInbox) return xInbox;
-            return x.path < y.path;
-        });
-        QHash<QString, QString> byPath;
-        for (Folder& f : found) {
-            const qint64 id = known.value(folderKey(accounts_[a].dir, f.dirName));
-            f.id = id ? QString::number(id) : newId();
-            matched += id ? 1 : 0;
-            f.parentId = byPath.value(f.path.mid(0, f.path.size() - 1).join(u'/'));
-            byPath.insert(f.pathText(), f.id);
-            folderIndex_.insert(f.id, folders_.size());
-            folders_.append(f);
-        }
-    }
-    if (matched != ids.folders.size()) idsChanged_ = true;
-}
-
-void Mailbox::loadMessages(const MailboxTables::Ids& ids, const MailboxTables::FactsTable& table) {
-    QHash<QString, const MailboxTables::MessageRow*> known;
-    known.reserve(ids.messages.size());
-    for (const MailboxTables::MessageRow& row : ids.messages)
-        known.insert(row.base, &row);
-    QSet<QString> seen;
-    qsizetype matchedIds = 0, matchedFacts = 0;
-    for (const Folder& f : folders_) {
-        std::set<qint64>& inFolder = byFolder_[f.id];
-        const qint64 folderNumber = f.id.toLongLong();
-        for (const QString& subdir : {QStringLiteral("cur"), QStringLiteral("new")}) {
-            const QString dir = folderDir(f) + u'/' + subdir;
-            for (const QString& name : Maildir::messageFiles(dir)) {
-                const QString base = Maildir::split(name).base;
-                if (base.isEmpty() || !Tables::isClean(base) || seen.contains(base)) continue;
-                seen.insert(base);
-                Message m{{}, f.id, base, name, subdir, {}};
-                const MailboxTables::MessageRow* row = known.value(base);
-                const qint64 id = row ? row->id : 0;
-                m.id = id ? QString::number(id) : newId();
-                if (row) {
-                    ++matchedIds;
-                    if (row->folderId != folderNumber) idsChanged_ = true;
-                }
-                const auto facts = id ? table.facts.constFind(id) : table.facts.constEnd();
-                if (facts != table.facts.constEnd()) {
-                    m.facts = *facts;
-                    ++matchedFacts;
-                } else {
-                    // Received is fixed at first sight: the delivery time Maildir keeps.
-                    m.facts.received =
-                        QFileInfo(dir + u'/' + name).lastModified().toSecsSinceEpoch();
-                    factsRewrite_ = true;
-                }
-                const int flagStatus = m.facts.flagStatus;
-                if (m.flagged() && m.facts.flagStatus == 0) m.facts.flagStatus = 1;
-                if (!m.flagged() && m.facts.flagStatus == 1) m.facts.flagStatus = 0;
-                if (m.facts.flagStatus != flagStatus) factsRewrite_ = true;
-                const qint64 key = m.id.toLongLong();
-                inFolder.insert(key);
-                messages_.emplace(key, std::move(m));
-            }
-        }
-    }
-    if (matchedIds != ids.messages.size()) idsChanged_ = true;
-    // Rows of messages that are gone, rows replaced by appended ones, or a cut last line.
-    if (matchedFacts != table.rows || table.cut) factsRewrite_ = true;
 }
 
 QString Mailbox::newId() {
@@ -201,39 +80,50 @@ QList<const Mailbox::Folder*> Mailbox::subtree(const QString& id) const {
     return out;
 }
 
+qsizetype Mailbox::slotOf(qint64 key) const {
+    const auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
+    if (at == keys_.end() || *at != key) return -1;
+    const qsizetype slot = at - keys_.begin();
+    return folderOf_[size_t(slot)] < 0 ? -1 : slot;
+}
+
 const Mailbox::Message* Mailbox::message(const QString& id) const {
-    const auto it = messages_.find(id.toLongLong());
-    return it == messages_.end() ? nullptr : &it->second;
+    const qsizetype slot = slotOf(id.toLongLong());
+    return slot < 0 ? nullptr : &messages_[size_t(slot)];
+}
+
+const std::vector<qsizetype>& Mailbox::slotsIn(const QString& folderId) const {
+    static const std::vector<qsizetype> none;
+    const auto at = folderIndex_.constFind(folderId);
+    if (at == folderIndex_.constEnd()) return none;
+    const int index = int(*at);
+    std::vector<qsizetype>& inFolder = byFolder_[size_t(index)];
+    if (untidy_[size_t(index)]) {
+        std::sort(inFolder.begin(), inFolder.end());
+        inFolder.erase(std::unique(inFolder.begin(), inFolder.end()), inFolder.end());
+        std::erase_if(inFolder, [&](qsizetype s) { return folderOf_[size_t(s)] != index; });
+        untidy_[size_t(index)] = 0;
+    }
+    return inFolder;
 }
 
 QStringList Mailbox::messagesIn(const QString& folderId) const {
     QStringList out;
-    const auto keys = byFolder_.constFind(folderId);
-    if (keys == byFolder_.constEnd()) return out;
-    out.reserve(qsizetype(keys->size()));
-    for (qint64 key : *keys)
-        out.append(QString::number(key));
+    const std::vector<qsizetype>& inFolder = slotsIn(folderId);
+    out.reserve(qsizetype(inFolder.size()));
+    for (const qsizetype slot : inFolder)
+        out.append(messages_[size_t(slot)].id);
     return out;
 }
 
 qsizetype Mailbox::countIn(const QString& folderId) const {
-    const auto keys = byFolder_.constFind(folderId);
-    return keys == byFolder_.constEnd() ? 0 : qsizetype(keys->size());
+    return qsizetype(slotsIn(folderId).size());
 }
 
 void Mailbox::forEachIn(const QString& folderId,
                         const std::function<bool(const Message&)>& visit) const {
-    const auto keys = byFolder_.constFind(folderId);
-    if (keys == byFolder_.constEnd()) return;
-    auto at = messages_.end();
-    for (const qint64 key : *keys) {
-        if (at != messages_.end() && ++at != messages_.end() && at->first == key) {
-            if (!visit(at->second)) return;
-            continue;
-        }
-        at = messages_.find(key);
-        if (at != messages_.end() && !visit(at->second)) return;
-    }
+    for (const qsizetype slot : slotsIn(folderId))
+        if (!visit(messages_[size_t(slot)])) return;
 }
 
 QString Mailbox::folderDir(const Folder& f) const {
@@ -244,8 +134,12 @@ QString Mailbox::folderDir(const Folder& f) const {
 
 QString Mailbox::filePath(const QString& id) const {
     const Message* m = message(id);
-    if (!m) return {};
-    return folderDir(*folder(m->folderId)) + u'/' + m->subdir + u'/' + m->fileName;
+    return m ? pathOf(*m) : QString();
+}
+
+QString Mailbox::pathOf(const Message& m) const {
+    return folderDir(*folder(m.folderId)) +
+           (m.inNew ? QStringLiteral("/new/") : QStringLiteral("/cur/")) + m.fileName();
 }
 
 bool Mailbox::addCategory(const QString& id, const QString& category) {
@@ -268,14 +162,20 @@ bool Mailbox::renameFile(Message& m, const QString& folderId, const QString& fil
     const QString target = folderDir(*folder(folderId)) + QStringLiteral("/cur/") + fileName;
     if (!Files::renameNoReplace(filePath(m.id), target)) return false;
     if (m.folderId != folderId) {
-        const qint64 key = m.id.toLongLong();
-        byFolder_[m.folderId].erase(key);
-        byFolder_[folderId].insert(key);
+        const size_t slot = size_t(&m - messages_.data());
+        const int from = folderOf_[slot];
+        const int to = int(folderIndex_.value(folderId));
+        std::vector<qsizetype>& into = byFolder_[size_t(to)];
+        if (!into.empty() && into.back() > qsizetype(slot)) untidy_[size_t(to)] = 1;
+        into.push_back(qsizetype(slot));
+        untidy_[size_t(from)] = 1; // its list still names the slot
+        folderOf_[slot] = to;
         idsChanged_ = true;
     }
     m.folderId = folderId;
-    m.fileName = fileName;
-    m.subdir = QStringLiteral("cur");
+    m.flags = sharedFlags(Maildir::split(fileName).flags);
+    m.info = true;
+    m.inNew = false;
     return true;
 }
 
@@ -290,9 +190,8 @@ void Mailbox::touch(const Message& m) {
 bool Mailbox::setFlag(const QString& id, QChar flag, bool on) {
     Message* m = find(id);
     if (!m) return false;
-    const QString name =
-        Maildir::join(m->base, Maildir::withFlag(Maildir::split(m->fileName).flags, flag, on));
-    return name == m->fileName || renameFile(*m, m->folderId, name);
+    const QString name = Maildir::join(m->base, Maildir::withFlag(m->flags, flag, on));
+    return name == m->fileName() || renameFile(*m, m->folderId, name);
 }
 
 bool Mailbox::setRead(const QString& id, bool read) {
@@ -315,8 +214,7 @@ bool Mailbox::move(const QString& id, const QString& folderId) {
     const bool fromTrash = folder(m->folderId)->path == QStringList{kDeleted};
     const bool toTrash = target->path == QStringList{kDeleted};
     const QString from = m->folderId;
-    if (!renameFile(*m, folderId, Maildir::join(m->base, Maildir::split(m->fileName).flags)))
-        return false;
+    if (!renameFile(*m, folderId, Maildir::join(m->base, m->flags))) return false;
     if (toTrash && !fromTrash) m->facts.origin = from;
     if (fromTrash && !toTrash) m->facts.origin.clear();
     touch(*m);
@@ -324,11 +222,12 @@ bool Mailbox::move(const QString& id, const QString& folderId) {
 }
 
 bool Mailbox::remove(const QString& id) {
-    const auto it = messages_.find(id.toLongLong());
-    if (it == messages_.end() || !QFile::remove(filePath(id))) return false;
-    byFolder_[it->second.folderId].erase(it->first);
-    unsavedFacts_.erase(it->first);
-    messages_.erase(it);
+    const qsizetype slot = slotOf(id.toLongLong());
+    if (slot < 0 || !QFile::remove(pathOf(messages_[size_t(slot)]))) return false;
+    untidy_[size_t(folderOf_[size_t(slot)])] = 1;
+    folderOf_[size_t(slot)] = -1;
+    messages_[size_t(slot)] = {};
+    unsavedFacts_.erase(keys_[size_t(slot)]);
     idsChanged_ = factsRewrite_ = true;
     return true;
 }
@@ -338,8 +237,11 @@ MailboxTables::Ids Mailbox::idTable() const {
     ids.next = next_;
     for (const Folder& f : folders_)
         ids.folders.append({f.id.toLongLong(), accounts_[f.account].dir, f.dirName});
-    for (const auto& [key, m] : messages_)
-        ids.messages.append({key, m.folderId.toLongLong(), m.base});
+    ids.messages.reserve(qsizetype(keys_.size()));
+    for (size_t slot = 0; slot < keys_.size(); ++slot)
+        if (folderOf_[slot] >= 0)
+            ids.messages.append(
+                {keys_[slot], messages_[slot].folderId.toLongLong(), messages_[slot].base});
     return ids;
 }
 
@@ -351,8 +253,9 @@ bool Mailbox::save() {
     }
     if (!factsRewrite_ && !factsAppended_ && unsavedFacts_.empty()) return true;
     QByteArray facts;
-    for (const auto& [key, m] : messages_)
-        facts += MailboxTables::factsRow(key, m.facts);
+    for (size_t slot = 0; slot < keys_.size(); ++slot)
+        if (folderOf_[slot] >= 0)
+            facts += MailboxTables::factsRow(keys_[slot], messages_[slot].facts);
     if (!Files::writeAtomic(root_ + kFacts, facts)) return false;
     factsRewrite_ = factsAppended_ = false;
     unsavedFacts_.clear();
@@ -364,7 +267,7 @@ bool Mailbox::appendChanges() {
     if (unsavedFacts_.empty()) return true;
     QByteArray rows;
     for (qint64 key : unsavedFacts_)
-        rows += MailboxTables::factsRow(key, messages_.at(key).facts);
+        rows += MailboxTables::factsRow(key, messages_[size_t(slotOf(key))].facts);
     if (!Files::append(root_ + kFacts, rows)) {
         // Part of the rows may be there; only a whole rewrite says for sure what holds.
         factsRewrite_ = true;

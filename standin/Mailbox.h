@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/FileLock.h"
+#include "standin/LargeArray.h"
 #include "standin/MailboxTables.h"
 
 #include <QHash>
@@ -8,10 +9,10 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 // The mail client's mailbox as the stand-in engine sees it: one Maildir++ tree per account
 // under the mailbox root, the id table and the per-message facts beside them. Opening it learns
@@ -40,10 +41,14 @@ public:
     struct Message {
         QString id;
         QString folderId;
-        QString base;     // Maildir unique name
-        QString fileName; // current file name, flags included
-        QString subdir;   // "cur" or "new"
+        QString base; // Maildir unique name
+        // The flag letters after ":2," in the file name, the same text shared by every message
+        // with those flags; `info` false when the name has no ":2," part.
+        QString flags;
+        bool info = false;
+        bool inNew = false; // in the Maildir's "new", else its "cur"
         MailboxTables::Facts facts;
+        QString fileName() const; // current file name, flags included
         bool read() const;
         bool flagged() const;
     };
@@ -101,12 +106,20 @@ public:
 private:
     void loadAccounts();
     void loadFolders(const MailboxTables::Ids& ids);
-    void loadMessages(const MailboxTables::Ids& ids, const MailboxTables::FactsTable& facts);
+    void loadMessages(const MailboxTables::Ids& ids, const QByteArray& factsText);
+    void loadFacts(const QByteArray& factsText, const std::vector<char>& known);
     QString newId();
+    // The slot of a message still in the mailbox, or -1.
+    qsizetype slotOf(qint64 key) const;
     Message* find(const QString& id);
     void touch(const Message& m);
     bool setFlag(const QString& id, QChar flag, bool on);
     bool renameFile(Message& m, const QString& folderId, const QString& fileName);
+    QString pathOf(const Message& m) const;
+    // The flags text equal to `flags` that messages share (a mailbox has few distinct ones).
+    QString sharedFlags(QStringView flags);
+    // The folder's slots, in id order.
+    const std::vector<qsizetype>& slotsIn(const QString& folderId) const;
     MailboxTables::Ids idTable() const;
 
     QString root_;
@@ -115,8 +128,17 @@ private:
     QList<Account> accounts_;
     QList<Folder> folders_;
     QHash<QString, qsizetype> folderIndex_;
-    std::map<qint64, Message> messages_;
-    QHash<QString, std::set<qint64>> byFolder_; // message keys by folder id
+    QList<QString> flagTexts_;
+    // Messages in slots by ascending id, held in three arrays of one size: a lookup is a binary
+    // search and a large mailbox costs a few allocations, not several per message. A removed
+    // message keeps its slot with folder -1, so a removal never shifts the others.
+    std::vector<qint64> keys_;
+    std::vector<Message, LargeArrayAllocator<Message>> messages_;
+    std::vector<int> folderOf_; // index into folders_, -1 once removed
+    // Each folder's slots (by folder index). A move appends to the target's list and marks both
+    // lists untidy; the next question about a folder sorts its list and drops slots that left.
+    mutable std::vector<std::vector<qsizetype>> byFolder_;
+    mutable std::vector<char> untidy_;
 
     bool idsChanged_ = false;       // ids.tsv no longer says what the mailbox holds
     bool factsRewrite_ = false;     // messages.tsv must be written whole before it is appended to

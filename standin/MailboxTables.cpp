@@ -53,6 +53,8 @@ template <class Row> bool forEachRow(const QByteArray& bytes, Row row) {
 
 Ids parseIds(const QByteArray& bytes) {
     Ids ids;
+    // One row a line: the list never grows by copying itself.
+    ids.messages.reserve(bytes.count('\n'));
     qint64 highest = 0;
     forEachRow(bytes, [&](const Fields& f) {
         if (f.size() == 2 && f[0] == "next") {
@@ -79,9 +81,8 @@ QByteArray serialize(const Ids& ids) {
     return out.toUtf8();
 }
 
-FactsTable readFacts(const QByteArray& bytes) {
-    FactsTable table;
-    table.cut = forEachRow(bytes, [&](const Fields& f) {
+bool forEachFacts(const QByteArray& bytes, const std::function<void(qint64, Facts&&)>& row) {
+    return forEachRow(bytes, [&](const Fields& f) {
         if (f.size() < 4 || !readId(f[0])) return;
         Facts facts;
         facts.received = f[1].toLongLong();
@@ -89,7 +90,14 @@ FactsTable readFacts(const QByteArray& bytes) {
         facts.origin = readId(f[3]) ? text(f[3]) : QString();
         for (qsizetype i = 4; i < f.size(); ++i)
             if (!f[i].empty()) facts.categories.append(text(f[i]));
-        table.facts.insert(readId(f[0]), facts);
+        row(readId(f[0]), std::move(facts));
+    });
+}
+
+FactsTable readFacts(const QByteArray& bytes) {
+    FactsTable table;
+    table.cut = forEachFacts(bytes, [&](qint64 id, Facts&& facts) {
+        table.facts.insert(id, std::move(facts));
         ++table.rows;
     });
     return table;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The stand-in's own tables beside the Maildir trees. The id table is rewritten whole and
 // atomically; the facts table too, except that changed rows may be appended to it between two
 // rewrites, a later row of an id replacing an earlier one.
@@ -48,6 +50,10 @@ struct FactsTable {
     bool cut = false;           // the text ends inside a line
 };
 FactsTable readFacts(const QByteArray& text);
+// Calls `row` with the id and facts of every row read, in the order of the text, so a caller
+// keeps them where it wants without a table in between. Answers whether the text ends inside a
+// line (then not read).
+bool forEachFacts(const QByteArray& text, const std::function<void(qint64, Facts&&)>& row);
 QHash<qint64, Facts> parseFacts(const QByteArray& text);
 // One row, with its line feed.
 QByteArray factsRow(qint64 id, const Facts& facts);

@@ -14,6 +14,11 @@ const QString kInfo = QStringLiteral(":2,");
 
 } // namespace
 
+QStringView baseOf(QStringView fileName) {
+    const qsizetype at = fileName.indexOf(kInfo);
+    return at < 0 ? fileName : fileName.left(at);
+}
+
 FileName split(const QString& fileName) {
     const qsizetype at = fileName.indexOf(kInfo);
     if (at < 0) return {fileName, {}};

@@ -11,6 +11,8 @@ struct FileName {
     QString flags;
 };
 FileName split(const QString& fileName);
+// The unique base of a file name, viewed in place.
+QStringView baseOf(QStringView fileName);
 // The file name for a base and flags, flags sorted as Maildir wants them.
 QString join(const QString& base, const QString& flags);
 QString withFlag(const QString& flags, QChar flag, bool on);

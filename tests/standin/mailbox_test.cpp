@@ -232,6 +232,60 @@ TEST_F(MailboxTest, FolderListsFollowMovesAndRemovals) {
     EXPECT_EQ(again.message(second), nullptr);
 }
 
+TEST_F(MailboxTest, MessagesArrivingAheadOfKnownOnesKeepTheirFactsAndFolderOrder) {
+    QString first, second, third;
+    {
+        Mailbox box(fx::root());
+        first = idOf(box, "1.M1.host");
+        second = idOf(box, "2.M2.host");
+        third = idOf(box, "3.M3.host");
+        ASSERT_TRUE(box.addCategory(second, "Kept"));
+        ASSERT_TRUE(box.save());
+    }
+    // Walked before the known ones, yet given a higher id.
+    fx::message("work", "", "0.M0.host:2,F", kMarch.addYears(-1));
+    QString arrived, inbox, projects;
+    {
+        Mailbox box(fx::root());
+        arrived = idOf(box, "0.M0.host");
+        ASSERT_GT(arrived.toLongLong(), third.toLongLong());
+        EXPECT_EQ(box.message(arrived)->facts.received, kMarch.addYears(-1).toSecsSinceEpoch());
+        EXPECT_EQ(box.message(arrived)->facts.flagStatus, 1);
+        EXPECT_EQ(box.message(second)->facts.categories, QStringList{"Kept"});
+        EXPECT_EQ(box.message(first)->facts.received, kMarch.toSecsSinceEpoch());
+
+        inbox = named(box, "Lucru", {"Inbox"})->id;
+        projects = named(box, "Lucru", {"Projects"})->id;
+        // Each step: a move, then both folders' messages in id order.
+        const struct {
+            QString id, to;
+            QStringList inbox, projects;
+        } steps[] = {
+            {{}, {}, {first, second, arrived}, {third}},
+            {first, projects, {second, arrived}, {first, third}},
+            {arrived, projects, {second}, {first, third, arrived}},
+            {first, inbox, {first, second}, {third, arrived}},
+            {first, projects, {second}, {first, third, arrived}},
+            {first, inbox, {first, second}, {third, arrived}},
+        };
+        for (const auto& step : steps) {
+            if (!step.id.isEmpty()) {
+                ASSERT_TRUE(box.move(step.id, step.to));
+            }
+            EXPECT_EQ(box.messagesIn(inbox), step.inbox) << step.id.toStdString();
+            EXPECT_EQ(box.messagesIn(projects), step.projects) << step.id.toStdString();
+            EXPECT_EQ(box.countIn(projects), step.projects.size());
+            EXPECT_EQ(box.message(step.id.isEmpty() ? first : step.id)->folderId,
+                      step.id.isEmpty() ? inbox : step.to);
+        }
+        ASSERT_TRUE(box.save());
+    }
+    const Mailbox again(fx::root());
+    EXPECT_EQ(again.messagesIn(inbox), (QStringList{first, second}));
+    EXPECT_EQ(again.messagesIn(projects), (QStringList{third, arrived}));
+    EXPECT_EQ(again.message(second)->facts.categories, QStringList{"Kept"});
+}
+
 TEST_F(MailboxTest, TrashKeepsTheOriginFolder) {
     Mailbox box(fx::root());
     const QString id = idOf(box, "1.M1.host");
