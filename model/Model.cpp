@@ -3,6 +3,7 @@
 #include "foundation/State.h"
 #include "freespace/RestoreActivity.h"
 #include "freespace/RestoreRun.h"
+#include "platform/OffMain.h"
 
 #include <QPointer>
 
@@ -43,7 +44,19 @@ void Model::deriveSignals() {
         connect(automation_, input, this, &Model::workingChanged);
 }
 
-Model::~Model() = default;
+namespace {
+
+// As long as quitting waits for the work off the main thread once its engines were cancelled.
+constexpr std::chrono::milliseconds kEndWait{5000};
+
+} // namespace
+
+// Work the model started off the main thread ends first: it may still use the platform (or the
+// doubles standing in for it) that its owner destroys right after the model.
+Model::~Model() {
+    cancelAll();
+    platform::waitForWorkers(kEndWait);
+}
 
 void Model::setShowYearOptions(const bool& value) {
     observable::assign(this, showYearOptions_, value, &Model::showYearOptionsChanged);

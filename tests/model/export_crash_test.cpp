@@ -78,7 +78,17 @@ protected:
                                  "DOVANE_EXPORT", "DOVANE_NOTIFY_LOG"})
             env.remove(name);
         if (!faults.isEmpty()) env.insert("DOVANE_FAULTS", QString::fromUtf8(faults));
+        // The C library's fatal messages (a corrupted heap) go to the program's standard error,
+        // not to a terminal, so a failure shows them.
+        env.insert("LIBC_FATAL_STDERR_", "1");
         return env;
+    }
+    // The end of what the program wrote to its standard error, for failure messages.
+    static std::string errorsOf(QProcess& p) {
+        constexpr qsizetype kShown = 4000;
+        const QByteArray errors = p.readAllStandardError();
+        return errors.isEmpty() ? std::string()
+                                : "\nstandard error:\n" + errors.right(kShown).toStdString();
     }
     static bool until(const std::function<bool()>& done, int ms = 60000) {
         QDeadlineTimer deadline(ms);
@@ -150,14 +160,16 @@ TEST_F(ExportCrash, AKilledProgramRecoversResumesAndFinishesEveryMessageOnce) {
         ::kill(pid_t(*engine), SIGKILL);
         ::waitpid(pid_t(*engine), nullptr, 0);
     }
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(ended) << errorsOf(second);
     EXPECT_EQ(reaped, pid_t(*engine));
     const QStringList said =
         QString::fromUtf8(second.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(said.size(), 2) << said.join(" | ").toStdString();
+    const std::string errors = errorsOf(second);
+    ASSERT_EQ(said.size(), 2) << said.join(" | ").toStdString() << errors;
     EXPECT_EQ(said[0], QString("paused interrupted %1").arg(kBeforeKill));
     ASSERT_TRUE(said[1].startsWith("done ")) << said[1].toStdString();
-    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit) << errors;
+    EXPECT_EQ(second.exitCode(), 0) << errors;
     const QString done = said[1].section(' ', 1, -2);
     EXPECT_EQ(said[1].section(' ', -1), QString::number(kMessages));
 
@@ -197,10 +209,9 @@ protected:
         // invalid.
         testing_support::writeFile(fx::message("work", "", "d1.M.h:2,", first),
                                    "X-Junk: 1\r\n\r\nno known header\r\n");
-        testing_support::writeFile(
-            fx::message("work", ".Projects", "d2.M.h:2,", first),
-            QByteArray("From: a@example.org\r\nSubject: nul\r\n\r\nbody", 44) +
-                QByteArray(3, '\0'));
+        testing_support::writeFile(fx::message("work", ".Projects", "d2.M.h:2,", first),
+                                   QByteArray("From: a@example.org\r\nSubject: nul\r\n\r\nbody") +
+                                       QByteArray(3, '\0'));
         Mailbox box(fx::root());
         int n = 0;
         for (const Mailbox::Folder& f : box.folders())
@@ -222,6 +233,7 @@ protected:
         QStringList lines;
         QProcess::ExitStatus status = QProcess::NormalExit;
         int code = 0;
+        std::string errors; // the end of its standard error
     };
 
     // Runs the program to its end; `meanwhile` acts once it said "started".
@@ -244,6 +256,7 @@ protected:
         out.lines += QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         out.status = p.exitStatus();
         out.code = p.exitCode();
+        out.errors = errorsOf(p);
         return out;
     }
 
@@ -263,7 +276,8 @@ protected:
             PausedExport::load() == std::nullopt)
             again = program(QStringList{"finish"} + choice);
         EXPECT_EQ(again.code, 0) << what << ": " << again.lines.join(" | ").toStdString()
-                                 << (again.status == QProcess::CrashExit ? " (crashed)" : "");
+                                 << (again.status == QProcess::CrashExit ? " (crashed)" : "")
+                                 << again.errors;
         const QString last = again.lines.value(again.lines.size() - 1);
         const QString root =
             last.startsWith("done ") ? last.section(' ', 1, -2) : State::get("lastExportRoot");
@@ -276,7 +290,7 @@ protected:
     static export_outcome::Outcome uninterrupted(const QStringList& choice) {
         reset();
         const Said run = program(QStringList{"finish"} + choice);
-        EXPECT_EQ(run.code, 0) << run.lines.join(" | ").toStdString();
+        EXPECT_EQ(run.code, 0) << run.lines.join(" | ").toStdString() << run.errors;
         const QString root = run.lines.value(run.lines.size() - 1).section(' ', 1, -2);
         return export_outcome::of(root, dest());
     }
