@@ -46,6 +46,9 @@ public:
     // The ids still held; none when the mail client could not answer for every id.
     // Default: exists for each, never none.
     virtual std::optional<QSet<QString>> existsBatch(const QStringList& outlookIDs);
+    // How many existsBatch calls may run at once, each on a thread of its own. Default: one,
+    // on the caller's thread.
+    virtual int existsAtOnce() const { return 1; }
 };
 
 struct ImportItem {

@@ -5,13 +5,18 @@
 #include "foundation/Tables.h"
 #include "freespace/Restore.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <thread>
 
 namespace {
 
 using AnswerRows = CleanExchange::Rows;
 
 const QString checkMode = QStringLiteral("clean-check");
+
+// More engines at once than this gained nothing measurable on eight cores.
+constexpr unsigned kExistsAtOnce = 4;
 
 QString flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
@@ -61,6 +66,10 @@ std::optional<QSet<QString>> EngineGateway::existsBatch(const QStringList& outlo
         if (it->front() != QLatin1String("missing")) present.insert(id);
     }
     return present;
+}
+
+int EngineGateway::existsAtOnce() const {
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, kExistsAtOnce));
 }
 
 bool EngineGateway::exists(const QString& outlookID) {

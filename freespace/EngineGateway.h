@@ -24,6 +24,10 @@ public:
     QHash<QString, Cleanup::ContentCheck>
     contentCheck(const QList<Cleanup::ContentItem>& items) override;
     std::optional<QSet<QString>> existsBatch(const QStringList& outlookIDs) override;
+    // Existence questions only read the mailbox, and each is its own engine run in its own
+    // exchange folder, so existsBatch may be called from several threads at once: a few at
+    // once hide the start of one engine behind the others.
+    int existsAtOnce() const override;
 
     std::optional<QSet<QString>> presentIdentities(const QList<Cleanup::LedgerRow>& rows) override;
     QHash<QString, QString> importMessages(const QList<Cleanup::ImportItem>& items) override;

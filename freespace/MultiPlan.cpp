@@ -5,10 +5,13 @@
 #include "freespace/CleanupText.h"
 #include "freespace/ExportRecords.h"
 #include "platform/Clock.h"
+#include "platform/Parallel.h"
 
 #include <QFile>
 
 #include <sys/stat.h>
+
+#include <vector>
 
 namespace Cleanup {
 namespace {
@@ -119,23 +122,26 @@ Presence dropMissing(const Plan& plan, OutlookGateway& gateway, PresenceCache& c
         if (cache.needsCheck(c.meta.outlookID, now)) ids.append(c.meta.outlookID);
     const qsizetype n = ids.size();
     if (progress) progress(0, n);
-    bool complete = true;
-    for (qsizetype done = 0; done < n;) {
-        if (shouldContinue && !shouldContinue()) {
-            complete = false;
-            break;
-        }
-        const QStringList slice = ids.mid(done, std::min(batch, n - done));
-        const std::optional<QSet<QString>> still = gateway.existsBatch(slice);
-        if (!still) {
-            complete = false;
-            break;
-        }
-        cache.record(*still, slice, platform::clock().now());
-        done += slice.size();
-        if (progress) progress(done, n);
-        if (batchDone) batchDone();
-    }
+    QList<QStringList> questions;
+    for (qsizetype done = 0; done < n; done += batch)
+        questions.append(ids.mid(done, std::min(batch, n - done)));
+    std::vector<std::optional<QSet<QString>>> answers(size_t(questions.size()));
+    qsizetype done = 0;
+    // The answers are recorded in question order, so the cache learns what a run of one
+    // question at a time would have, up to the first question left without an answer.
+    const bool complete = inOrder(
+        questions.size(), gateway.existsAtOnce(),
+        [&](qsizetype q) { answers[size_t(q)] = gateway.existsBatch(questions[q]); },
+        [&](qsizetype q) {
+            const std::optional<QSet<QString>> still = std::move(answers[size_t(q)]);
+            if (!still) return false;
+            cache.record(*still, questions[q], platform::clock().now());
+            done += questions[q].size();
+            if (progress) progress(done, n);
+            if (batchDone) batchDone();
+            return true;
+        },
+        shouldContinue);
     return {excludeGone(plan, cache), complete};
 }
 

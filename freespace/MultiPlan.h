@@ -36,9 +36,11 @@ struct Presence {
     bool complete = false; // every id the cache could not answer was asked and answered
 };
 
-// Asks the mail client, `batch` ids at a time, about the eligible candidates the cache cannot
-// answer, records each answer, and excludes what is gone. Stops before the next question when
-// `shouldContinue` says so or when an answer is missing (complete false); what was learned stays.
+// Asks the mail client, `batch` ids at a time and as many questions at once as the gateway
+// takes, about the eligible candidates the cache cannot answer, records the answers in question
+// order, and excludes what is gone. Asks no further question once `shouldContinue` says so, and
+// records nothing from the first question left without an answer on (complete false in both
+// cases); what was learned before stays. No question is still being asked when it returns.
 Presence dropMissing(const Plan& plan, OutlookGateway& gateway, PresenceCache& cache,
                      qsizetype batch = 40, const Progress& progress = {},
                      const std::function<void()>& batchDone = {},

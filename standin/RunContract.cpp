@@ -7,11 +7,18 @@
 #include "foundation/Tables.h"
 #include "platform/ProcessTable.h"
 #include "platform/SignalSender.h"
+#include "standin/quick/QuickFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
+#include <cerrno>
 #include <csignal>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,17 +26,50 @@ QString ownPid() {
     return QString::number(QCoreApplication::applicationPid());
 }
 
-// An engine other than this one that still runs under the pid run.lock names.
-bool heldByLiveEngine() {
+// The mode of an engine other than this one that still runs under the pid run.lock names.
+std::optional<QString> liveHolder() {
     const auto text = Tables::readUtf8(Paths::runLock());
-    if (!text) return false;
-    const qint64 pid = Tables::readInt(text->trimmed().section(u'\t', 0, 0).trimmed());
+    if (!text) return std::nullopt;
+    const QStringList fields = text->trimmed().split(u'\t');
+    const qint64 pid = Tables::readInt(fields.value(0).trimmed());
     if (pid <= 1 || pid == QCoreApplication::applicationPid() || !platform::processExists(pid))
-        return false;
+        return std::nullopt;
     const auto command =
         platform::processTable().ps({QStringLiteral("-o"), QStringLiteral("command="),
                                      QStringLiteral("-p"), QString::number(pid)});
-    return command && command->contains("osascript");
+    if (!command || !command->contains("osascript")) return std::nullopt;
+    return fields.value(1);
+}
+
+QByteArray checksLockPath() {
+    return QFile::encodeName(QFileInfo(Paths::runLock()).path() + u'/' +
+                             QLatin1String(QuickFiles::kChecksLock));
+}
+
+int openChecksLock() {
+    return ::open(checksLockPath().constData(),
+                  O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+}
+
+// The shared flock of a clean-check run, held until the run ends; -1 when it cannot be had.
+int shareChecks() {
+    const int fd = openChecksLock();
+    if (fd < 0) return -1;
+    while (::flock(fd, LOCK_SH) != 0)
+        if (errno != EINTR) {
+            ::close(fd);
+            return -1;
+        }
+    return fd;
+}
+
+// Whether a clean-check run still holds its share: an exclusive flock cannot be had then.
+bool checksAtWork() {
+    const int fd = openChecksLock();
+    if (fd < 0) return false;
+    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd); // gives up the exclusive flock, if it was had
+    return busy;
 }
 
 QByteArray lockLine(const QString& mode) {
@@ -50,16 +90,27 @@ void RunContract::setUpSignals(bool ignoreSigterm) {
 bool RunContract::acquire(const QString& mode) {
     Paths::ensure();
     FileLock lock(Paths::runLock());
-    if (heldByLiveEngine()) return false;
+    const std::optional<QString> holder = liveHolder();
+    if (mode == QLatin1String(QuickFiles::kSharedMode)) {
+        if (holder && *holder != QLatin1String(QuickFiles::kSharedMode)) return false;
+        checksFd_ = shareChecks();
+        if (checksFd_ < 0) return false;
+        if (holder) return true; // beside another check: its run.lock stands for both
+    } else if (holder || checksAtWork()) {
+        return false;
+    }
     // It names a running engine: once the machine stopped, there is none to name.
     held_ = Files::writeAtomic(Paths::runLock(), lockLine(mode), Files::Lasting::whileRunning);
     return true;
 }
 
 void RunContract::release() {
-    if (!held_) return;
-    held_ = false;
-    FileLock lock(Paths::runLock());
-    const auto text = Tables::readUtf8(Paths::runLock());
-    if (text && text->startsWith(ownPid() + u'\t')) QFile::remove(Paths::runLock());
+    if (held_) {
+        held_ = false;
+        FileLock lock(Paths::runLock());
+        const auto text = Tables::readUtf8(Paths::runLock());
+        if (text && text->startsWith(ownPid() + u'\t')) QFile::remove(Paths::runLock());
+    }
+    if (checksFd_ >= 0) ::close(checksFd_);
+    checksFd_ = -1;
 }

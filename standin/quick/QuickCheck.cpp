@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -171,25 +172,36 @@ std::optional<std::vector<std::string>> existenceRows(const char* spec) {
     return ids;
 }
 
-// run.lock, written as the engine writes it before a mode runs.
+// run.lock, written as the engine writes it before a mode runs; or, beside another existence
+// question that holds it, left to that one. Either way the shared flock the engine's
+// clean-check runs hold is held until this run ends, so no run of another mode starts meanwhile.
 class RunLock {
 public:
+    RunLock() = default;
+    RunLock(const RunLock&) = delete;
+    RunLock& operator=(const RunLock&) = delete;
+    ~RunLock() {
+        if (checks_ >= 0) ::close(checks_);
+    }
+
     bool take(const std::string& path) {
         const char* parentValue = std::getenv("DOVANE_PARENT");
         const std::string parent = parentValue ? parentValue : "";
         if (!printable(parent)) return false;
         const size_t bar = parent.find('|');
-        const std::string line = std::to_string(::getpid()) + "\tclean-check\t" +
-                                 parent.substr(0, bar) + "\t" +
+        const std::string line = std::to_string(::getpid()) + "\t" + QuickFiles::kSharedMode +
+                                 "\t" + parent.substr(0, bar) + "\t" +
                                  (bar == std::string::npos ? "" : parent.substr(bar + 1)) + "\n";
         const Lock lock(path);
-        // Another engine's lock, live or stale, is the whole engine's to judge.
-        if (!lock.held() || exists(path)) return false;
+        if (!lock.held() || !shareChecks(path.substr(0, path.rfind('/') + 1))) return false;
+        // Another engine's lock, unless a live check's, is the whole engine's to judge.
+        if (exists(path)) return heldByLiveCheck(path);
         path_ = path;
         return QuickFiles::writeAtomic(path, line, 0666 & ~currentUmask());
     }
 
     void release() {
+        if (path_.empty()) return;
         const Lock lock(path_);
         const auto text = RegularFile::read(path_, 4096);
         if (text.status == Status::ok &&
@@ -204,7 +216,28 @@ private:
         return mask;
     }
 
+    bool shareChecks(const std::string& support) {
+        checks_ = ::open((support + QuickFiles::kChecksLock).c_str(),
+                         O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (checks_ < 0) return false;
+        while (::flock(checks_, LOCK_SH) != 0)
+            if (errno != EINTR) return false;
+        return true;
+    }
+
+    // A run.lock naming a live process other than this one, as an existence question's does.
+    static bool heldByLiveCheck(const std::string& path) {
+        const auto text = RegularFile::read(path, 4096);
+        if (text.status != Status::ok) return false;
+        const auto fields = split(trimmed(text.bytes), '\t');
+        if (fields.size() < 2 || fields[1] != QuickFiles::kSharedMode) return false;
+        const int64_t pid = messageNumber(fields[0]);
+        return pid > 1 && pid != ::getpid() && pid <= INT32_MAX &&
+               (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    }
+
     std::string path_;
+    int checks_ = -1;
 };
 
 // The directories of the root that are accounts, or none when a name is not plain enough to be

@@ -7,11 +7,13 @@
 #include "tests/support/TestHome.h"
 
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 
 #include <unistd.h>
 
@@ -23,6 +25,17 @@ Finished runStandin(const QStringList& arguments) {
 }
 
 class StandinContract : public HomeTest {};
+
+// Whether the process holds an flock, as the system's lock table lists it.
+bool holdsFlock(qint64 pid) {
+    QFile table(QStringLiteral("/proc/locks"));
+    if (!table.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.value(1) == "FLOCK" && fields.value(4).toLongLong() == pid) return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -63,6 +76,43 @@ TEST_F(StandinContract, ALiveEngineMakesTheNextOneBusy) {
     // The lock now names a dead engine: no longer busy, and the next run cleans up after itself.
     EXPECT_EQ(Engine::runSync({QStringLiteral("second")}), QStringLiteral("ERR\tother\n"));
     EXPECT_FALSE(QFile::exists(Paths::runLock()));
+}
+
+TEST_F(StandinContract, ChecksRunBesideOneAnotherAndKeepOtherModesOut) {
+    // An engine of `mode` that stays in its run until it is killed.
+    const auto lingering = [](const char* mode) {
+        platform::ProcessSpec spec = Engine::makeProcess({QString::fromLatin1(mode)});
+        spec.environment = QProcessEnvironment::systemEnvironment().toStringList() +
+                           QStringList{QStringLiteral("DOVANE_FAULTS=*\tdelay\t60000")};
+        auto child = std::make_unique<platform::ChildProcess>(spec);
+        EXPECT_TRUE(child->start());
+        return child;
+    };
+    const auto end = [](platform::ChildProcess& child) {
+        child.signal(SIGKILL);
+        child.readAllOutput();
+        child.wait();
+    };
+    const QByteArray busy = "ERR\tbusy\n";
+
+    const auto first = lingering("clean-check");
+    ASSERT_EQ(waitForRunLock(), first->pid());
+    const auto second = lingering("clean-check");
+    ASSERT_TRUE(waitUntil([&] { return holdsFlock(second->pid()); }));
+    EXPECT_EQ(runLockFields().value(0).toLongLong(), first->pid()); // the first one's lock stands
+    EXPECT_NE(Engine::runSync({QStringLiteral("clean-check")}), busy);
+    EXPECT_EQ(Engine::runSync({QStringLiteral("other")}), busy);
+    // The lock names a dead engine now, but a check is still at work.
+    end(*first);
+    EXPECT_EQ(Engine::runSync({QStringLiteral("other")}), busy);
+    end(*second);
+    EXPECT_EQ(Engine::runSync({QStringLiteral("other")}), QStringLiteral("ERR\tother\n"));
+    EXPECT_FALSE(QFile::exists(Paths::runLock()));
+
+    const auto writer = lingering("other");
+    ASSERT_EQ(waitForRunLock(), writer->pid());
+    EXPECT_EQ(Engine::runSync({QStringLiteral("clean-check")}), busy);
+    end(*writer);
 }
 
 TEST_F(StandinContract, ALockOfAnotherProgramIsNotBusy) {

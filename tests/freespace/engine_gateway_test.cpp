@@ -1,4 +1,5 @@
 #include "freespace/EngineGateway.h"
+#include "freespace/MultiPlan.h"
 #include "freespace/Restore.h"
 #include "standin/Mailbox.h"
 #include "tests/freespace/StandInMailbox.h"
@@ -10,7 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include <sys/time.h>
 
 namespace fx = mailbox_fixture;
 using testing_support::baseDir;
@@ -105,6 +112,61 @@ TEST_F(EngineGatewayTest, ExistenceIsDecidedForAllOrNone) {
         EXPECT_EQ(gateway.existsBatch({id("a")}), std::nullopt);
         EXPECT_EQ(gateway.identityMatchesBatch({meta("a")}), QSet<QString>());
     }
+}
+
+TEST_F(EngineGatewayTest, QuestionsAtOnceAreEachAnswered) {
+    const QStringList held{id("a"), id("b"), id("c"), id("d")};
+    const QSet<QString> present(held.begin(), held.end());
+    const auto settle = [] {
+        const timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(fx::root() + "/ids.tsv").constData(), hourAgo), 0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases{
+        {"a table just written", [] {}},
+        {"an index to be made", settle},
+        {"an index of the table as it is", [] {}},
+        {"engines that linger",
+         [] { writeFile(fx::root() + "/standin-faults.tsv", "clean-check\tdelay\t200\n"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> askers;
+        for (int t = 0; t < 6; ++t)
+            askers.emplace_back([&, t] {
+                for (int round = 0; round < 3; ++round) {
+                    // An id not handed out yet sends the question the long way.
+                    const QStringList asked = (t + round) % 2 ? held : held + QStringList{"999999"};
+                    if (gateway.existsBatch(asked) != present) ++wrong;
+                }
+            });
+        for (std::thread& t : askers)
+            t.join();
+        EXPECT_EQ(wrong, 0);
+        EXPECT_FALSE(QFile::exists(Paths::runLock()));
+    }
+
+    QFile::remove(fx::root() + "/standin-faults.tsv");
+
+    // The planning side asks a few at once, one id a question here, and hears every answer.
+    Cleanup::Plan plan;
+    for (const char* base : {"a", "b", "c", "d"})
+        plan.eligible.append({meta(base), 10, "aa"});
+    Cleanup::Meta gone = meta("a");
+    gone.outlookID = "999999";
+    gone.path = "Work/gone.eml";
+    plan.eligible.append({gone, 10, "aa"});
+    Cleanup::PresenceCache cache(7200);
+    const Cleanup::Presence presence = Cleanup::dropMissing(plan, gateway, cache, 1);
+    EXPECT_TRUE(presence.complete);
+    EXPECT_EQ(presence.plan.eligible.size(), 4);
+    EXPECT_EQ(presence.plan.excluded,
+              (QList<Cleanup::Exclusion>{{"Work/gone.eml", Cleanup::Reason::notInOutlook}}));
 }
 
 TEST_F(EngineGatewayTest, IdentityHonoursTheKeepFilters) {

@@ -1,15 +1,21 @@
 // The engine's front answers existence questions from the id index without the whole engine,
 // with the very bytes the whole engine gives, and leaves every other run, and every question
-// the index cannot answer for the table as it is now, to the whole engine.
+// the index cannot answer for the table as it is now, to the whole engine. Questions asked at
+// once are answered side by side, by the front or the whole engine.
+#include "foundation/Paths.h"
 #include "platform/ChildProcess.h"
 #include "standin/Mailbox.h"
+#include "tests/engine/EngineFixtures.h"
 #include "tests/standin/MailboxFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -58,21 +64,27 @@ protected:
     static QString table() { return fx::root() + "/ids.tsv"; }
     static QString engine() { return buildDir() + "/libexec/dovane/osascript-engine"; }
     static QString front() { return buildDir() + "/libexec/dovane/osascript"; }
+    static QString script() { return buildDir() + "/share/dovane/engine.applescript"; }
     QString id(const char* name) const { return ids_.value(name); }
 
-    // One run of `program` asking whether the messages exist: its output and out.tsv.
-    Answer ask(const QString& program, const QStringList& asked) {
-        const QString spec = baseDir() + "/x/spec.tsv", out = baseDir() + "/x/out.tsv";
+    // A run of `program` asking whether the messages exist, with its files in `dir`, started.
+    static std::unique_ptr<platform::ChildProcess>
+    start(const QString& program, const QStringList& asked, const QString& dir) {
+        const QString spec = dir + "/spec.tsv", out = dir + "/out.tsv";
         QFile::remove(out);
         QStringList rows;
         for (const QString& i : asked)
             rows.append(i + "\t\t\t");
         writeFile(spec, (rows.join('\n') + '\n').toUtf8());
-        platform::ChildProcess child(
-            {program,
-             {buildDir() + "/share/dovane/engine.applescript", "clean-check", spec, out},
-             std::nullopt});
-        EXPECT_TRUE(child.start());
+        auto child = std::make_unique<platform::ChildProcess>(
+            platform::ProcessSpec{program, {script(), "clean-check", spec, out}, std::nullopt});
+        EXPECT_TRUE(child->start());
+        return child;
+    }
+
+    // The output and out.tsv of a run started in `dir`, once it ended.
+    static Answer answerOf(platform::ChildProcess& child, const QString& dir) {
+        const QString out = dir + "/out.tsv";
         Answer a{child.readAllOutput(), {}};
         child.wait();
         if (QFile::exists(out)) {
@@ -82,6 +94,12 @@ protected:
             EXPECT_EQ(st.st_mode & 0777, 0600u);
         }
         return a;
+    }
+
+    // One run of `program` asking whether the messages exist: its output and out.tsv.
+    static Answer ask(const QString& program, const QStringList& asked) {
+        const QString dir = baseDir() + "/x";
+        return answerOf(*start(program, asked, dir), dir);
     }
 
     QStringList allIds() const {
@@ -169,10 +187,7 @@ TEST_F(QuickCheckTest, AnswersAloneOnlyFromAnIndexOfTheTableAsItIs) {
             .toUtf8();
     EXPECT_EQ(ask(alone, allIds()), (Answer{"OK\n", words}));
     // Other modes are the engine's.
-    platform::ChildProcess other(
-        {alone,
-         {buildDir() + "/share/dovane/engine.applescript", "accounts", baseDir() + "/a"},
-         std::nullopt});
+    platform::ChildProcess other({alone, {script(), "accounts", baseDir() + "/a"}, std::nullopt});
     ASSERT_TRUE(other.start());
     EXPECT_EQ(other.readAllOutput(), "");
     other.wait();
@@ -197,6 +212,66 @@ TEST_F(QuickCheckTest, AnswersAloneOnlyFromAnIndexOfTheTableAsItIs) {
     EXPECT_EQ(ask(alone, {id("inbox")}), Answer{});
     writeFile(fx::root() + "/ids-index.bin", readFile(fx::root() + "/ids-index.bin").chopped(1));
     EXPECT_EQ(ask(alone, {id("fresh")}), Answer{});
+}
+
+TEST_F(QuickCheckTest, QuestionsAtOnceAreAnsweredSideBySide) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases{
+        {"from the index", [] {}},
+        {"an index to be made", [] { QFile::remove(fx::root() + "/ids-index.bin"); }},
+        {"engines that linger",
+         [] { writeFile(fx::root() + "/standin-faults.tsv", "clean-check\tdelay\t300\n"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const QStringList asked = allIds() + QStringList{"12a"};
+        const Answer expected = ask(engine(), asked);
+        ASSERT_EQ(expected.output, "OK\n");
+        c.change();
+        std::vector<std::unique_ptr<platform::ChildProcess>> runs;
+        for (int i = 0; i < 8; ++i)
+            runs.push_back(start(front(), asked, baseDir() + "/q" + QString::number(i)));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(answerOf(*runs[size_t(i)], baseDir() + "/q" + QString::number(i)), expected)
+                << i;
+        EXPECT_FALSE(QFile::exists(Paths::runLock()));
+        EXPECT_EQ(QDir(fx::root()).entryList({"ids-index.bin.tmp-*"}, QDir::Files), QStringList());
+        QFile::remove(fx::root() + "/standin-faults.tsv");
+        // Whatever the engines at once made of the index, it answers alone.
+        QTemporaryDir prefix;
+        ASSERT_TRUE(QFile::copy(front(), prefix.path() + "/osascript"));
+        EXPECT_EQ(ask(prefix.path() + "/osascript", allIds()), ask(engine(), allIds()));
+    }
+}
+
+TEST_F(QuickCheckTest, AnswersBesideAnotherCheckButNotBesideOtherModes) {
+    QTemporaryDir prefix;
+    const QString alone = prefix.path() + "/osascript";
+    ASSERT_TRUE(QFile::copy(front(), alone));
+    const Answer inbox{"OK\n", id("inbox").toUtf8() + "\tok\n"};
+    for (const auto& [mode, expected] :
+         {std::pair{"clean-check", inbox}, std::pair{"accounts", Answer{}}}) {
+        SCOPED_TRACE(mode);
+        // An engine that holds run.lock for a long while.
+        QStringList environment = QProcessEnvironment::systemEnvironment().toStringList();
+        environment.append(QString("DOVANE_FAULTS=") + mode + "\tdelay\t60000");
+        platform::ChildProcess holder(
+            {engine(),
+             {script(), mode, baseDir() + "/h/spec.tsv", baseDir() + "/h/out.tsv"},
+             environment});
+        ASSERT_TRUE(holder.start());
+        ASSERT_EQ(waitForRunLock(), holder.pid());
+        EXPECT_EQ(ask(alone, {id("inbox")}), expected);
+        EXPECT_EQ(runLockFields().value(0).toLongLong(), holder.pid()); // left as it was
+        holder.signal(SIGKILL);
+        holder.readAllOutput();
+        holder.wait();
+        QFile::remove(Paths::runLock());
+    }
 }
 
 } // namespace
