@@ -16,6 +16,8 @@ struct SyncRegistry {
     std::mutex lock;
     std::vector<std::shared_ptr<platform::ChildProcess>> procs;
     bool frozen = false;
+    unsigned stops = 0; // cancels and halts so far
+    int lastStop = 0;   // the signal of the latest
 };
 
 SyncRegistry& registry() {
@@ -33,6 +35,10 @@ void signalAll(bool frozen, int signal) {
     SyncRegistry& r = registry();
     std::lock_guard guard(r.lock);
     r.frozen = frozen;
+    if (signal == SIGTERM || signal == SIGKILL) {
+        ++r.stops;
+        r.lastStop = signal;
+    }
     for (const auto& proc : r.procs)
         if (proc->running()) proc->signal(signal);
 }
@@ -42,13 +48,22 @@ void signalAll(bool frozen, int signal) {
 QString Engine::runSync(const QStringList& arguments) {
     auto process = std::make_shared<platform::ChildProcess>(makeProcess(arguments));
     SyncRegistry& r = registry();
+    // Engines start outside the lock, so that several threads can start theirs at once; a
+    // freeze, cancel or halt that fell between the start and the registration is applied here.
+    unsigned stopsBefore;
     {
-        // Launch and registration are one step: no freeze can fall between them.
         std::lock_guard guard(r.lock);
-        QString error;
-        if (!process->start(&error)) return EngineAnswer::launchFailure(error);
+        stopsBefore = r.stops;
+    }
+    QString error;
+    if (!process->start(&error)) return EngineAnswer::launchFailure(error);
+    {
+        std::lock_guard guard(r.lock);
         r.procs.push_back(process);
-        if (r.frozen) process->signal(SIGSTOP);
+        if (r.stops != stopsBefore)
+            process->signal(r.lastStop);
+        else if (r.frozen)
+            process->signal(SIGSTOP);
         if (r.procs.size() == 1) announce();
     }
     const QByteArray output = process->readAllOutput();
