@@ -25,11 +25,14 @@ run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target dovane dovane_standin_engine dovane-mailtool
 	./tools/run-demo.sh $(BUILD)
 
-# The two trees are built side by side (each fills the other's idle cores), then both suites
-# run side by side.
+# The two trees are built side by side (each fills the other's idle cores); the suites run one
+# after the other (side by side they took longer: the fuzz runs and the sanitized tests slow
+# every timed wait of the main suite).
 test: deps
 	$(MAKE) --no-print-directory -j2 build sanitized-build
-	./tools/run-tests.sh $(BUILD) $(FUZZ_BUILD) $(JOBS)
+	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure \
+	  -L 'mail|fuzz|sanitized' -j $(JOBS) --timeout 600
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # mail/ built by clang with AddressSanitizer and UndefinedBehaviorSanitizer: its tests, the
 # fuzz regressions, and each fuzz target for 30 seconds; with them the readers of engine counts
