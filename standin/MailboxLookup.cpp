@@ -7,6 +7,7 @@
 #include "standin/Mailbox.h"
 #include "standin/Maildir.h"
 #include "standin/quick/IdIndex.h"
+#include "standin/quick/QuickFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,13 +24,7 @@ namespace {
 // A field of plain decimal digits, as the engine writes ids: its value, else -1 (a form the
 // table's own reader may still take, so only the whole look can tell).
 qint64 plainNumber(QByteArrayView field) {
-    if (field.isEmpty() || field.size() > 18) return -1;
-    qint64 n = 0;
-    for (const char c : field) {
-        if (c < '0' || c > '9') return -1;
-        n = n * 10 + (c - '0');
-    }
-    return n;
+    return QuickFiles::plainNumber(std::string_view(field.data(), size_t(field.size())));
 }
 
 // The TAB-separated fields of a line when there are exactly `count` of them, none longer than

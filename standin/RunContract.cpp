@@ -13,11 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <csignal>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -41,35 +38,10 @@ std::optional<QString> liveHolder() {
     return fields.value(1);
 }
 
-QByteArray checksLockPath() {
+std::string checksLockPath() {
     return QFile::encodeName(QFileInfo(Paths::runLock()).path() + u'/' +
-                             QLatin1String(QuickFiles::kChecksLock));
-}
-
-int openChecksLock() {
-    return ::open(checksLockPath().constData(),
-                  O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-}
-
-// The shared flock of a clean-check run, held until the run ends; -1 when it cannot be had.
-int shareChecks() {
-    const int fd = openChecksLock();
-    if (fd < 0) return -1;
-    while (::flock(fd, LOCK_SH) != 0)
-        if (errno != EINTR) {
-            ::close(fd);
-            return -1;
-        }
-    return fd;
-}
-
-// Whether a clean-check run still holds its share: an exclusive flock cannot be had then.
-bool checksAtWork() {
-    const int fd = openChecksLock();
-    if (fd < 0) return false;
-    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd); // gives up the exclusive flock, if it was had
-    return busy;
+                             QLatin1String(QuickFiles::kChecksLock))
+        .toStdString();
 }
 
 QByteArray lockLine(const QString& mode) {
@@ -93,10 +65,10 @@ bool RunContract::acquire(const QString& mode) {
     const std::optional<QString> holder = liveHolder();
     if (mode == QLatin1String(QuickFiles::kSharedMode)) {
         if (holder && *holder != QLatin1String(QuickFiles::kSharedMode)) return false;
-        checksFd_ = shareChecks();
+        checksFd_ = QuickFiles::shareChecks(checksLockPath());
         if (checksFd_ < 0) return false;
         if (holder) return true; // beside another check: its run.lock stands for both
-    } else if (holder || checksAtWork()) {
+    } else if (holder || QuickFiles::checksAtWork(checksLockPath())) {
         return false;
     }
     // It names a running engine: once the machine stopped, there is none to name.

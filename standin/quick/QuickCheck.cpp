@@ -67,17 +67,6 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// 1 to 18 decimal digits: its value, else -1.
-int64_t messageNumber(std::string_view id) {
-    if (id.empty() || id.size() > 18) return -1;
-    int64_t n = 0;
-    for (const char c : id) {
-        if (c < '0' || c > '9') return -1;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
 // An exclusive flock on "<file>.lock", as every writer of the file takes it.
 class Lock {
 public:
@@ -217,12 +206,8 @@ private:
     }
 
     bool shareChecks(const std::string& support) {
-        checks_ = ::open((support + QuickFiles::kChecksLock).c_str(),
-                         O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-        if (checks_ < 0) return false;
-        while (::flock(checks_, LOCK_SH) != 0)
-            if (errno != EINTR) return false;
-        return true;
+        checks_ = QuickFiles::shareChecks(support + QuickFiles::kChecksLock);
+        return checks_ >= 0;
     }
 
     // A run.lock naming a live process other than this one, as an existence question's does.
@@ -231,7 +216,7 @@ private:
         if (text.status != Status::ok) return false;
         const auto fields = split(trimmed(text.bytes), '\t');
         if (fields.size() < 2 || fields[1] != QuickFiles::kSharedMode) return false;
-        const int64_t pid = messageNumber(fields[0]);
+        const int64_t pid = QuickFiles::plainNumber(fields[0]);
         return pid > 1 && pid != ::getpid() && pid <= INT32_MAX &&
                (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
     }
@@ -353,7 +338,7 @@ std::optional<std::string> existenceAnswer(const std::string& root,
                                            const std::vector<std::string>& ids) {
     std::set<int64_t> asked;
     for (const std::string& id : ids)
-        if (const int64_t n = messageNumber(id); n >= 0) asked.insert(n);
+        if (const int64_t n = QuickFiles::plainNumber(id); n >= 0) asked.insert(n);
     const auto where = places(root, asked);
     if (!where) return std::nullopt;
     std::map<std::string, std::set<std::string>> sought;
@@ -364,7 +349,7 @@ std::optional<std::string> existenceAnswer(const std::string& root,
         found[dir] = present(dir, bases);
     std::string out;
     for (const std::string& id : ids) {
-        const int64_t n = messageNumber(id);
+        const int64_t n = QuickFiles::plainNumber(id);
         const auto at = n < 0 ? where->end() : where->find(n);
         const char* word = n < 0 ? "unknown" : "missing";
         if (at != where->end()) {

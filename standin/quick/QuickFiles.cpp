@@ -5,11 +5,39 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace QuickFiles {
+namespace {
+
+int openChecksLock(const std::string& checksLock) {
+    return ::open(checksLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+}
+
+} // namespace
+
+int shareChecks(const std::string& checksLock) {
+    const int fd = openChecksLock(checksLock);
+    if (fd < 0) return -1;
+    while (::flock(fd, LOCK_SH) != 0)
+        if (errno != EINTR) {
+            ::close(fd);
+            return -1;
+        }
+    return fd;
+}
+
+bool checksAtWork(const std::string& checksLock) {
+    const int fd = openChecksLock(checksLock);
+    if (fd < 0) return false;
+    // An exclusive flock cannot be had while a share is held.
+    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd); // gives up the exclusive flock, if it was had
+    return busy;
+}
 
 bool writeAtomic(const std::string& path, std::string_view data, unsigned mode) {
     uint64_t random = 0;
@@ -72,6 +100,16 @@ bool isCleanText(std::string_view text) {
         i += size_t(length);
     }
     return true;
+}
+
+int64_t plainNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 18) return -1;
+    int64_t n = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 } // namespace QuickFiles

@@ -1,5 +1,7 @@
 #pragma once
-// The few file rules the engine's quick front shares with the id index, in plain C++.
+// The few file rules the engine's quick front shares with the id index and the whole engine, in
+// plain C++.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,12 @@ namespace QuickFiles {
 inline constexpr const char* kSharedMode = "clean-check";
 inline constexpr const char* kChecksLock = "run.lock.checks";
 
+// Opens `checksLock` (the kChecksLock file) and takes its shared flock for a run of the shared
+// mode: the descriptor, which holds it until closed; -1 when it cannot be had.
+int shareChecks(const std::string& checksLock);
+// Whether a run of the shared mode still holds its share of `checksLock`.
+bool checksAtWork(const std::string& checksLock);
+
 // Writes `data` to a new temporary file beside `path` with `mode`, then renames it over `path`
 // (not synchronised: what it writes lasts only while it is used, or is made again).
 bool writeAtomic(const std::string& path, std::string_view data, unsigned mode);
@@ -20,5 +28,8 @@ void removeTemporaries(const std::string& path);
 
 // Valid UTF-8 without TAB, line breaks or the other characters that end a table row.
 bool isCleanText(std::string_view text);
+
+// 1 to 18 plain decimal digits, as the engine writes ids and pids: their value, else -1.
+int64_t plainNumber(std::string_view digits);
 
 } // namespace QuickFiles
