@@ -5,6 +5,10 @@ PREFIX    ?= /usr/local
 JOBS      ?= $(shell nproc)
 FUZZ_BUILD ?= build-fuzz
 
+# The tests of the sanitized tree (see mail-sanitized).
+SANITIZED_CHECKS = cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure \
+  -L 'mail|fuzz|sanitized' -j $(JOBS) --timeout 600
+
 .PHONY: all deps configure build run test sanitized-build mail-sanitized install clean
 
 all: build
@@ -30,16 +34,14 @@ run: configure
 # every timed wait of the main suite).
 test: deps
 	$(MAKE) --no-print-directory -j2 build sanitized-build
-	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure \
-	  -L 'mail|fuzz|sanitized' -j $(JOBS) --timeout 600
+	$(SANITIZED_CHECKS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # mail/ built by clang with AddressSanitizer and UndefinedBehaviorSanitizer: its tests, the
 # fuzz regressions, and each fuzz target for 30 seconds; with them the readers of engine counts
 # in the TAB tables and answers (tests labelled "sanitized").
 mail-sanitized: sanitized-build
-	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure \
-	  -L 'mail|fuzz|sanitized' -j $(JOBS) --timeout 600
+	$(SANITIZED_CHECKS)
 
 sanitized-build: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILDTYPE) \

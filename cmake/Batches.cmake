@@ -63,3 +63,13 @@ function(dovane_batch target)
   set_source_files_properties(${batches} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
   target_sources(${target} PRIVATE ${batches})
 endfunction()
+
+# dovane_batch_qml(TARGET): the code the QML compiler wrote for the target's QML files, 16 at a
+# time. Each such file includes the QML engine's private headers, which cost far more than its
+# own code.
+function(dovane_batch_qml target)
+  get_target_property(listed ${target} SOURCES)
+  list(FILTER listed INCLUDE REGEX "/\\.rcc/qmlcache/${target}_.*_(qml|js|mjs)\\.cpp$")
+  string(MAKE_C_IDENTIFIER ${target} name)
+  dovane_batch(${target} NAME ${name}_qml SIZE 16 SOURCES ${listed})
+endfunction()
