@@ -106,8 +106,11 @@ void ExportWhereState::reread() {
                  : note->level == SpaceLevel::block ? Block
                  : note->level == SpaceLevel::warn  ? Warn
                                                     : Info;
+    // No note while the destination's volume is being read: spaceBlocks() then says whether
+    // Start waits for it.
+    const bool spaceBlocks = note ? note->level == SpaceLevel::block : run.spaceBlocks();
     canStart_ =
-        selected && !run.starting() && !run.spaceBlocks() && !(warning && warning->second && !ack_);
+        selected && !run.starting() && !spaceBlocks && !(warning && warning->second && !ack_);
     errorText_ = m->errorText().value_or(QString());
     emit stateChanged();
 }
