@@ -8,6 +8,7 @@
 #include "platform/SignalSender.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -69,7 +70,7 @@ TEST(ProcLife, FactsOfALiveAndADeadProcess) {
     EXPECT_EQ(*start, ProcLife::norm(*start));
     const auto command = ProcLife::command(ownPid());
     ASSERT_TRUE(command.has_value());
-    EXPECT_TRUE(command->contains(QStringLiteral("engine_proc_life_test")))
+    EXPECT_TRUE(command->contains(QFileInfo(QCoreApplication::applicationFilePath()).fileName()))
         << command->toStdString();
     EXPECT_TRUE(ProcLife::alive(ownPid()));
 

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-using Kind = AddedExports::Result::Kind;
+using AddedKind = AddedExports::Result::Kind;
 using testing_support::baseDir;
 using testing_support::readFile;
 using testing_support::writeFile;
@@ -40,24 +40,24 @@ TEST_F(AddedExportsTest, AddingRegistersOnceAndRefusesWhatIsNoExport) {
     const QString root = exportFolder("Mine");
     const QString bare = baseDir() + "/x/Bare";
     QDir().mkpath(bare);
-    EXPECT_EQ(AddedExports::add(bare, {}), (AddedExports::Result{Kind::notExport, {}}));
+    EXPECT_EQ(AddedExports::add(bare, {}), (AddedExports::Result{AddedKind::notExport, {}}));
     EXPECT_FALSE(QFile::exists(Paths::addedExports()));
 
     const QString withoutSlash = root.chopped(1);
-    EXPECT_EQ(AddedExports::add(withoutSlash, {}), (AddedExports::Result{Kind::added, root}));
+    EXPECT_EQ(AddedExports::add(withoutSlash, {}), (AddedExports::Result{AddedKind::added, root}));
     EXPECT_EQ(addedRows(), QStringList{root + "\t2026-03-14 09:30"});
-    EXPECT_EQ(AddedExports::add(root, {}).kind, Kind::already);
+    EXPECT_EQ(AddedExports::add(root, {}).kind, AddedKind::already);
     EXPECT_EQ(addedRows().size(), 1);
 
     const QString known = exportFolder("Known");
-    EXPECT_EQ(AddedExports::add(known, {known.chopped(1)}).kind, Kind::already);
+    EXPECT_EQ(AddedExports::add(known, {known.chopped(1)}).kind, AddedKind::already);
     EXPECT_EQ(addedRows().size(), 1);
 }
 
 TEST_F(AddedExportsTest, PathsThatWouldSplitTheTableAreRefused) {
     for (const QString name : {QString("tab\there"), QString("line\nbreak")}) {
         const QString root = exportFolder(name);
-        EXPECT_EQ(AddedExports::add(root, {}).kind, Kind::notExport);
+        EXPECT_EQ(AddedExports::add(root, {}).kind, AddedKind::notExport);
     }
     EXPECT_FALSE(QFile::exists(Paths::addedExports()));
 }
@@ -66,7 +66,7 @@ TEST_F(AddedExportsTest, AddingAForgottenFolderRemembersItAgain) {
     const QString root = exportFolder("Back");
     ExportLocations::record("forget", root);
     ASSERT_TRUE(ExportLocations::isForgotten(root));
-    EXPECT_EQ(AddedExports::add(root, {}).kind, Kind::added);
+    EXPECT_EQ(AddedExports::add(root, {}).kind, AddedKind::added);
     EXPECT_FALSE(ExportLocations::isForgotten(root));
     EXPECT_EQ(AddedExports::roots(), QStringList{root});
 }
@@ -136,7 +136,7 @@ TEST_F(AddedExportsTest, AnAdditionThatCannotBeWrittenIsNotReportedAdded) {
         QFile::remove(Paths::addedExports());
         QDir(Paths::addedExports()).removeRecursively();
         ASSERT_TRUE(c.make()) << c.name;
-        EXPECT_EQ(AddedExports::add(root, {}), (AddedExports::Result{Kind::notRecorded, {}}))
+        EXPECT_EQ(AddedExports::add(root, {}), (AddedExports::Result{AddedKind::notRecorded, {}}))
             << c.name;
         EXPECT_EQ(readFile(target), "") << c.name;
     }

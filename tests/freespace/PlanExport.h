@@ -6,6 +6,7 @@
 #include "freespace/CleanupCsv.h"
 #include "freespace/CleanupFields.h"
 #include "freespace/CleanupFiles.h"
+#include "freespace/CleanupPlan.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -18,6 +19,17 @@ public:
     explicit PlanExport(QString root) : root_(std::move(root)) { QDir().mkpath(root_); }
 
     const QString& root() const { return root_; }
+
+    // The moment the planning tests take as now.
+    static QDateTime now() { return {QDate(2026, 3, 14), QTime(9, 30), Qt::LocalTime}; }
+
+    // A plan of `count` eligible messages, numbered from `first`.
+    static Cleanup::Plan eligible(int count, int first = 1) {
+        Cleanup::Plan p;
+        for (int i = 0; i < count; ++i)
+            p.eligible.append({meta(QString::number(first + i)), 10, "aa"});
+        return p;
+    }
 
     // A read, unflagged message received long ago, in Work's Inbox.
     static Cleanup::Meta meta(const QString& id, const QString& name = {}) {

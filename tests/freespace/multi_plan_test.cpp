@@ -12,15 +12,13 @@ using testing_support::baseDir;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 14), QTime(9, 30), Qt::LocalTime);
-
 class PlanAll : public HomeTest {
 protected:
     PlanExport a{baseDir() + "/A/"};
     PlanExport b{baseDir() + "/B/"};
 
     Cleanup::MultiPlan planAll(const QStringList& roots, const Cleanup::Progress& progress = {}) {
-        return Cleanup::planAll(roots, {}, kNow, true, std::nullopt, false, progress);
+        return Cleanup::planAll(roots, {}, PlanExport::now(), true, std::nullopt, false, progress);
     }
 };
 
@@ -109,16 +107,9 @@ TEST_F(PlanAll, ProgressRunsOverTheMetadataOfAllExports) {
                         {0, 40}, {25, 40}, {30, 40}, {30, 40}, {40, 40}}));
 }
 
-Cleanup::Plan eligible(int count, int first = 1) {
-    Cleanup::Plan p;
-    for (int i = 0; i < count; ++i)
-        p.eligible.append({PlanExport::meta(QString::number(first + i)), 10, "aa"});
-    return p;
-}
-
 class Presence : public ::testing::Test {
 protected:
-    FakeClock clock{kNow};
+    FakeClock clock{PlanExport::now()};
     FakeMailClient client;
     Cleanup::PresenceCache cache{7200};
 
@@ -135,7 +126,7 @@ TEST_F(Presence, AskedInBatchesAndGoneOnesExcluded) {
     QList<std::pair<qsizetype, qsizetype>> seen;
     int done = 0;
     const Cleanup::Presence r = Cleanup::dropMissing(
-        eligible(100), client, cache, 40,
+        PlanExport::eligible(100), client, cache, 40,
         [&](qsizetype d, qsizetype t) {
             seen.append({d, t});
         },
@@ -154,10 +145,10 @@ TEST_F(Presence, AskedInBatchesAndGoneOnesExcluded) {
                                          {PlanExport::meta("77").path, Reason::notInOutlook}}));
 
     // Within the ttl nothing is asked again, and the gone stay excluded.
-    const Cleanup::Presence again =
-        Cleanup::dropMissing(eligible(100), client, cache, 40, [&](qsizetype d, qsizetype t) {
-            seen.append({d, t});
-        });
+    const Cleanup::Presence again = Cleanup::dropMissing(PlanExport::eligible(100), client, cache,
+                                                         40, [&](qsizetype d, qsizetype t) {
+                                                             seen.append({d, t});
+                                                         });
     EXPECT_TRUE(again.complete);
     EXPECT_EQ(client.existsQuestions.size(), 3);
     EXPECT_EQ(seen.back(), (std::pair<qsizetype, qsizetype>{0, 0}));
@@ -171,44 +162,45 @@ TEST_F(Presence, AnUnansweredBatchStopsButKeepsWhatWasLearned) {
     client.unansweredExistsQuestions = {2};
     int done = 0;
     const Cleanup::Presence r =
-        Cleanup::dropMissing(eligible(100), client, cache, 40, {}, [&] { ++done; });
+        Cleanup::dropMissing(PlanExport::eligible(100), client, cache, 40, {}, [&] { ++done; });
     EXPECT_FALSE(r.complete);
     EXPECT_EQ(client.existsQuestions.size(), 2);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(r.plan.excluded,
               (QList<Cleanup::Exclusion>{{PlanExport::meta("3").path, Reason::notInOutlook}}));
-    EXPECT_FALSE(cache.needsCheck("1", kNow));
-    EXPECT_TRUE(cache.needsCheck("41", kNow));
+    EXPECT_FALSE(cache.needsCheck("1", PlanExport::now()));
+    EXPECT_TRUE(cache.needsCheck("41", PlanExport::now()));
 
     int asked = 0;
-    const Cleanup::Presence stopped =
-        Cleanup::dropMissing(eligible(100), client, cache, 40, {}, {}, [&] { return asked++ < 1; });
+    const Cleanup::Presence stopped = Cleanup::dropMissing(PlanExport::eligible(100), client, cache,
+                                                           40, {}, {}, [&] { return asked++ < 1; });
     EXPECT_FALSE(stopped.complete);
     EXPECT_EQ(client.existsQuestions.size(), 3); // one more batch, then the stop
 }
 
 TEST_F(Presence, CacheTtlBoundaries) {
-    cache.record({"1"}, {"1", "2"}, kNow);
-    EXPECT_FALSE(cache.needsCheck("1", kNow.addSecs(7199)));
-    EXPECT_TRUE(cache.needsCheck("1", kNow.addSecs(7200)));
-    EXPECT_FALSE(cache.needsCheck("1", kNow.addSecs(-60))); // recorded in the future: fresh
-    EXPECT_FALSE(cache.needsCheck("2", kNow.addYears(3)));  // gone stays gone
-    EXPECT_TRUE(cache.needsCheck("3", kNow));
+    cache.record({"1"}, {"1", "2"}, PlanExport::now());
+    EXPECT_FALSE(cache.needsCheck("1", PlanExport::now().addSecs(7199)));
+    EXPECT_TRUE(cache.needsCheck("1", PlanExport::now().addSecs(7200)));
+    EXPECT_FALSE(
+        cache.needsCheck("1", PlanExport::now().addSecs(-60))); // recorded in the future: fresh
+    EXPECT_FALSE(cache.needsCheck("2", PlanExport::now().addYears(3))); // gone stays gone
+    EXPECT_TRUE(cache.needsCheck("3", PlanExport::now()));
     // An empty answer makes a present id gone; a later present answer brings it back.
-    cache.record({}, {"1"}, kNow);
+    cache.record({}, {"1"}, PlanExport::now());
     EXPECT_TRUE(cache.isGone("1"));
-    cache.record({"1", "9"}, {"1"}, kNow);
+    cache.record({"1", "9"}, {"1"}, PlanExport::now());
     EXPECT_FALSE(cache.isGone("1"));
-    EXPECT_TRUE(cache.needsCheck("9", kNow)); // answered but never asked: ignored
+    EXPECT_TRUE(cache.needsCheck("9", PlanExport::now())); // answered but never asked: ignored
     cache.reset();
     for (const char* id : {"1", "2"})
-        EXPECT_TRUE(cache.needsCheck(id, kNow));
+        EXPECT_TRUE(cache.needsCheck(id, PlanExport::now()));
     EXPECT_EQ(Cleanup::PresenceCache().ttl(), 600);
 }
 
 TEST_F(Presence, ExcludeGoneMovesOnlyTheGone) {
-    cache.record({"1", "3"}, {"1", "2", "3"}, kNow);
-    Cleanup::Plan p = eligible(3);
+    cache.record({"1", "3"}, {"1", "2", "3"}, PlanExport::now());
+    Cleanup::Plan p = PlanExport::eligible(3);
     p.excluded = {{"x.eml", Reason::unread}};
     const Cleanup::Plan out = Cleanup::excludeGone(p, cache);
     EXPECT_EQ(out.eligible.size(), 2);

@@ -20,15 +20,7 @@ using Cleanup::Reason;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 14), QTime(9, 30), Qt::LocalTime);
 constexpr auto kPatience = std::chrono::seconds(10);
-
-Cleanup::Plan eligible(int count) {
-    Cleanup::Plan p;
-    for (int i = 1; i <= count; ++i)
-        p.eligible.append({PlanExport::meta(QString::number(i)), 10, "aa"});
-    return p;
-}
 
 // A mail client that answers `width` questions at once, each on the thread that asks it. With
 // `laterFirst`, the first question of each pair waits until the second has been answered, so
@@ -94,7 +86,7 @@ struct Seen {
 
 class PresenceInFlight : public ::testing::Test {
 protected:
-    FakeClock clock{kNow};
+    FakeClock clock{PlanExport::now()};
 
     // The messages 1..n held, but for `gone` (some in Deleted Items).
     static void hold(FakeMailClient& client, int n, const QList<int>& gone) {
@@ -110,7 +102,7 @@ protected:
                                  int n, Seen& seen,
                                  const std::function<bool()>& shouldContinue = {}) {
         return Cleanup::dropMissing(
-            eligible(n), gateway, cache, 40,
+            PlanExport::eligible(n), gateway, cache, 40,
             [&](qsizetype d, qsizetype t) {
                 seen.progress.append({d, t});
             },
@@ -136,7 +128,7 @@ protected:
     static QList<bool> needsCheck(const Cleanup::PresenceCache& cache, int n) {
         QList<bool> out;
         for (int i = 1; i <= n; ++i)
-            out.append(cache.needsCheck(QString::number(i), kNow));
+            out.append(cache.needsCheck(QString::number(i), PlanExport::now()));
         return out;
     }
 };
@@ -212,7 +204,8 @@ TEST_F(PresenceInFlight, AStopAsksNothingNewAndRecordsWhatWasAsked) {
         EXPECT_EQ(seen.batchesDone, allowed);
         EXPECT_EQ(seen.progress.back(), (std::pair<qsizetype, qsizetype>{40 * allowed, 400}));
         for (int i = 1; i <= 400; ++i)
-            EXPECT_EQ(cache.needsCheck(QString::number(i), kNow), i > 40 * allowed) << i;
+            EXPECT_EQ(cache.needsCheck(QString::number(i), PlanExport::now()), i > 40 * allowed)
+                << i;
         QList<Cleanup::Exclusion> gone;
         for (const int g : {7, 45, 130})
             if (g <= 40 * allowed)

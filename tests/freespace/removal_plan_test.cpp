@@ -11,15 +11,13 @@ using testing_support::writeFile;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 14), QTime(9, 30), Qt::LocalTime);
-
 class RemovalPlan : public HomeTest {
 protected:
     PlanExport ex{baseDir() + "/Dovane-Export_2026-03-01_1000/"};
 
     Cleanup::Plan planned(bool rehash = true, std::optional<QSet<QString>> allowed = {},
                           Cleanup::Filters filters = {}) {
-        return Cleanup::plan(ex.root(), filters, kNow, rehash, allowed);
+        return Cleanup::plan(ex.root(), filters, PlanExport::now(), rehash, allowed);
     }
     // The file rewritten with other bytes of the same size.
     void alter(const Cleanup::Meta& m) {
@@ -175,18 +173,20 @@ TEST_F(RemovalPlan, AccountsAllowed) {
 TEST_F(RemovalPlan, NoManifestNoPlanAndProgressEvery25) {
     QList<std::pair<qsizetype, qsizetype>> seen;
     const auto record = [&](qsizetype done, qsizetype total) { seen.append({done, total}); };
-    EXPECT_EQ(Cleanup::plan(ex.root(), {}, kNow, true, {}, false, record), Cleanup::Plan());
+    EXPECT_EQ(Cleanup::plan(ex.root(), {}, PlanExport::now(), true, {}, false, record),
+              Cleanup::Plan());
     EXPECT_TRUE(seen.isEmpty());
 
     ex.write();
-    Cleanup::plan(ex.root(), {}, kNow, true, {}, false, record);
+    Cleanup::plan(ex.root(), {}, PlanExport::now(), true, {}, false, record);
     EXPECT_EQ(seen, (QList<std::pair<qsizetype, qsizetype>>{{0, 0}}));
 
     for (int i = 0; i < 51; ++i)
         ex.add(PlanExport::meta(QString::number(100 + i)));
     ex.write();
     seen.clear();
-    const Cleanup::Plan p = Cleanup::plan(ex.root(), {}, kNow, false, {}, false, record);
+    const Cleanup::Plan p =
+        Cleanup::plan(ex.root(), {}, PlanExport::now(), false, {}, false, record);
     EXPECT_EQ(p.eligible.size(), 51);
     EXPECT_EQ(seen,
               (QList<std::pair<qsizetype, qsizetype>>{{0, 51}, {25, 51}, {50, 51}, {51, 51}}));
@@ -204,10 +204,11 @@ TEST_F(RemovalPlan, TrustUntouchedBoundary) {
     ASSERT_TRUE(PlanExport::setTime(ex.root() + "MANIFEST.csv", manifestTime));
     ASSERT_TRUE(PlanExport::setTime(ex.root() + early.path, manifestTime + 1.9));
     ASSERT_TRUE(PlanExport::setTime(ex.root() + late.path, manifestTime + 2.1));
-    const Cleanup::Plan trusted = Cleanup::plan(ex.root(), {}, kNow, true, {}, true);
+    const Cleanup::Plan trusted = Cleanup::plan(ex.root(), {}, PlanExport::now(), true, {}, true);
     EXPECT_EQ(eligibleIds(trusted), QStringList{"1"});
     EXPECT_EQ(trusted.excluded, (QList<Cleanup::Exclusion>{{late.path, Reason::hashChanged}}));
-    EXPECT_TRUE(Cleanup::plan(ex.root(), {}, kNow, true, {}, false).eligible.isEmpty());
+    EXPECT_TRUE(
+        Cleanup::plan(ex.root(), {}, PlanExport::now(), true, {}, false).eligible.isEmpty());
 }
 
 // Paths from the manifest that could lead out of the export are never used: missing files.
@@ -268,25 +269,25 @@ TEST(KeepRule, Boundaries) {
     Cleanup::Meta m = PlanExport::meta("1");
     const Cleanup::Filters thirty;
     m.received = "2026-02-12 09:30:00"; // exactly 30 days before
-    EXPECT_EQ(Cleanup::keepReason(m, thirty, kNow), std::nullopt);
+    EXPECT_EQ(Cleanup::keepReason(m, thirty, PlanExport::now()), std::nullopt);
     m.received = "2026-02-12 09:30:01";
-    EXPECT_EQ(Cleanup::keepReason(m, thirty, kNow), Reason::tooRecent);
+    EXPECT_EQ(Cleanup::keepReason(m, thirty, PlanExport::now()), Reason::tooRecent);
     m.received = "2027-01-01 00:00:00"; // in the future
-    EXPECT_EQ(Cleanup::keepReason(m, thirty, kNow), Reason::tooRecent);
+    EXPECT_EQ(Cleanup::keepReason(m, thirty, PlanExport::now()), Reason::tooRecent);
     for (const qint64 days : {0, -5})
-        EXPECT_EQ(Cleanup::keepReason(m, {true, true, days}, kNow), std::nullopt);
+        EXPECT_EQ(Cleanup::keepReason(m, {true, true, days}, PlanExport::now()), std::nullopt);
     for (const char* unreadable :
          {"", "2026-03-13", "2026-03-13 10:00", "13.03.2026 10:00:00", "2026-02-30 10:00:00"}) {
         m.received = unreadable;
-        EXPECT_EQ(Cleanup::keepReason(m, thirty, kNow), std::nullopt) << unreadable;
+        EXPECT_EQ(Cleanup::keepReason(m, thirty, PlanExport::now()), std::nullopt) << unreadable;
     }
     m.isRead = false;
     m.flag = 1;
-    EXPECT_EQ(Cleanup::keepReason(m, thirty, kNow), Reason::unread);
-    EXPECT_EQ(Cleanup::keepReason(m, {false, true, 30}, kNow), Reason::flagged);
+    EXPECT_EQ(Cleanup::keepReason(m, thirty, PlanExport::now()), Reason::unread);
+    EXPECT_EQ(Cleanup::keepReason(m, {false, true, 30}, PlanExport::now()), Reason::flagged);
     m.flag = 2;
-    EXPECT_EQ(Cleanup::keepReason(m, {false, true, 30}, kNow), std::nullopt);
-    EXPECT_EQ(Cleanup::keepReason(m, {false, false, 0}, kNow), std::nullopt);
+    EXPECT_EQ(Cleanup::keepReason(m, {false, true, 30}, PlanExport::now()), std::nullopt);
+    EXPECT_EQ(Cleanup::keepReason(m, {false, false, 0}, PlanExport::now()), std::nullopt);
 }
 
 TEST(KeepRule, ApplyKeepAndRestrictAccountsKeepTheOrder) {
@@ -297,7 +298,7 @@ TEST(KeepRule, ApplyKeepAndRestrictAccountsKeepTheOrder) {
     p.eligible[1].meta.isRead = false;
     p.eligible[3].meta.flag = 1;
     p.eligible[2].meta.account = "Other";
-    const Cleanup::Plan kept = Cleanup::applyKeep(p, {}, kNow);
+    const Cleanup::Plan kept = Cleanup::applyKeep(p, {}, PlanExport::now());
     ASSERT_EQ(kept.eligible.size(), 2);
     EXPECT_EQ(kept.eligible[0].meta.outlookID, "1");
     EXPECT_EQ(kept.eligible[1].meta.outlookID, "3");

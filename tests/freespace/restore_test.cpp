@@ -16,7 +16,7 @@ using Cleanup::Reason;
 using Cleanup::RestoreOutcome;
 using Cleanup::RestoreProgress;
 using Cleanup::Status;
-using Phase = Cleanup::RestoreProgress::Phase;
+using ProgressPhase = Cleanup::RestoreProgress::Phase;
 using testing_support::baseDir;
 
 namespace {
@@ -215,8 +215,8 @@ TEST_F(RestoreTest, MoveBackWords) {
     EXPECT_EQ(stateOf(metas[1]), Status::deleted);
     EXPECT_EQ(stateOf(metas[2]), Status::deleted);
     ASSERT_EQ(reports.size(), 3);
-    EXPECT_EQ(reports[1], (RestoreProgress{4, 7, 0, 2, 0, 0, Phase::moving}));
-    EXPECT_EQ(reports[2], (RestoreProgress{7, 7, 3, 2, 0, 2, Phase::importing}));
+    EXPECT_EQ(reports[1], (RestoreProgress{4, 7, 0, 2, 0, 0, ProgressPhase::moving}));
+    EXPECT_EQ(reports[2], (RestoreProgress{7, 7, 3, 2, 0, 2, ProgressPhase::importing}));
     EXPECT_TRUE(out.remaining.isEmpty());
 }
 

@@ -8,13 +8,13 @@ using namespace MailParse;
 
 namespace {
 
-struct Case {
+struct HeaderCase {
     std::string input;
     std::string expected;
 };
 
 TEST(DecodeHeader, EncodedWordsAndTheTextAroundThem) {
-    const Case cases[] = {
+    const HeaderCase cases[] = {
         {"  plain subject \r\n", "plain subject"},
         {"caf\xE9", "caf\xC3\xA9"}, // not UTF-8: ISO-8859-1
         {"=?utf-8?B?yJhh?=", "\xC8\x98"

@@ -7,13 +7,13 @@ using namespace MailParse;
 
 namespace {
 
-struct Case {
+struct HtmlTextCase {
     std::string input;
     std::string expected;
 };
 
 TEST(HtmlToText, BlocksBreaksAndWhitespace) {
-    const Case cases[] = {
+    const HtmlTextCase cases[] = {
         {"one<br>two", "one\ntwo"},
         {"one<br><br>two", "one\n\ntwo"},
         {"one<br/><br><br><BR>two", "one\n\ntwo"}, // never more than one empty line
@@ -50,7 +50,7 @@ TEST(HtmlToText, BlocksBreaksAndWhitespace) {
 }
 
 TEST(DecodeEntities, NamedAndNumericReferences) {
-    const Case cases[] = {
+    const HtmlTextCase cases[] = {
         {"no references", "no references"},
         {"&amp;&lt;&gt;&quot;&apos;", "&<>\"'"},
         {"&amp;lt;", "&lt;"},       // decodes once

@@ -10,14 +10,14 @@ const std::string kPolicy(cspMeta);
 const std::string kMetas = kPolicy + std::string(charsetMeta); // what the head starts with
 const std::string kHead = "<head>" + kMetas + "</head>";
 
-struct Case {
+struct SafeHtmlCase {
     std::string input;
     std::string expected;
 };
 
 TEST(SafeHtml, PolicyPlacement) {
     EXPECT_EQ(cspMeta.size(), 114u);
-    const Case cases[] = {
+    const SafeHtmlCase cases[] = {
         {"", kHead},
         {"<!doctype html><html><head><title>t</title></head><body>x</body></html>",
          "<!DOCTYPE html><html><head>" + kMetas + "<title>t</title></head><body>x</body></html>"},
@@ -49,7 +49,7 @@ TEST(SafeHtml, PolicyPlacement) {
 }
 
 TEST(SafeHtml, ElementsAndText) {
-    const Case cases[] = {
+    const SafeHtmlCase cases[] = {
         {"a<script>alert(1)</script>b", "ab"},
         {"a<SCRIPT src=x>alert(1)</ScRiPt >b", "ab"},
         {"a<iframe src=x>inner</iframe>b<object>o</object>c", "abc"},
@@ -85,7 +85,7 @@ TEST(SafeHtml, ElementsAndText) {
 }
 
 TEST(SafeHtml, AttributeRules) {
-    const Case cases[] = {
+    const SafeHtmlCase cases[] = {
         {"<img src=x onerror=alert(1)>", "<img src=\"x\">"},
         {"<img src=x OnLoad=\"y\">", "<img src=\"x\">"},
         {"<a href=\"javascript:alert(1)\">x</a>", "<a>x</a>"},
@@ -110,7 +110,7 @@ TEST(SafeHtml, AttributeRules) {
 
 // What the plain rules let through and browsers would still act on.
 TEST(SafeHtml, BrowserTricksAreClosed) {
-    const Case cases[] = {
+    const SafeHtmlCase cases[] = {
         {"<a href=\"&#106avascript:x\">x</a>", "<a>x</a>"}, // reference without ";"
         {"<a href=\"&#x6A&#x61vascript:x\">x</a>", "<a>x</a>"},
         {"<a href=\"javascript&colon;x\">x</a>", "<a>x</a>"}, // HTML5 names
@@ -139,7 +139,7 @@ TEST(SafeHtml, BrowserTricksAreClosed) {
 }
 
 TEST(SafeHtml, StyleEndsWhereAParserEndsIt) {
-    const Case cases[] = {
+    const SafeHtmlCase cases[] = {
         {"<style>a</stylex>b</style>c", "<style>a\\3c /stylex>b</style>c"},
         {"<style>a</style-x>b</style >c", "<style>a\\3c /style-x>b</style>c"},
         {"<style>a</style:x>b</style/x>c", "<style>a\\3c /style:x>b</style>c"},
@@ -153,7 +153,7 @@ TEST(SafeHtml, StyleEndsWhereAParserEndsIt) {
 }
 
 TEST(SafeHtml, CharsetDeclarationsAndControlBytesAreRemoved) {
-    const Case cases[] = {
+    const SafeHtmlCase cases[] = {
         {"<meta charset=utf-8>", ""},
         {"<META CharSet=\"iso-2022-jp\">x", "x"},
         {"<meta/charset=iso-2022-jp>", ""},

@@ -21,13 +21,13 @@ std::string qp(std::string_view in) {
     return out;
 }
 
-struct Case {
+struct TransferCase {
     const char* input;
     std::string expected;
 };
 
 TEST(Base64, DecodesAndCountsAlike) {
-    const Case cases[] = {
+    const TransferCase cases[] = {
         {"TWFu", "Man"},
         {"T\r\nW Fu\n", "Man"}, // breaks and spaces between characters
         {"TWE=TWFu", "MaMan"},  // blocks back to back, each ending in "="
@@ -55,7 +55,7 @@ TEST(Base64, RespectsTheRangeAndEmptyRanges) {
 }
 
 TEST(QuotedPrintable, Decodes) {
-    const Case cases[] = {
+    const TransferCase cases[] = {
         {"a=\nb", "ab"}, // soft break
         {"a=\r\nb", "ab"},
         {"a=  \t\r\nb", "ab"}, // "=" then spaces then the break

@@ -11,14 +11,14 @@ struct KindCase {
     QString kind;
 };
 
-class DestKind : public ::testing::TestWithParam<KindCase> {};
+class DestKindNaming : public ::testing::TestWithParam<KindCase> {};
 
-TEST_P(DestKind, NamesOnlyTheKind) {
+TEST_P(DestKindNaming, NamesOnlyTheKind) {
     EXPECT_EQ(DiagnosisReport::destKind(GetParam().path), GetParam().kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, DestKind,
+    Table, DestKindNaming,
     ::testing::Values(KindCase{"", "local"}, KindCase{"/Users/ana/Documents/x", "local"},
                       KindCase{"/Volumes/Backup/Dovane", "volum extern sau de rețea"},
                       KindCase{"/x/Mobile Documents/com~apple~CloudDocs/ICLOUD", "iCloud Drive"},

@@ -18,8 +18,6 @@ using testing_support::writeFile;
 
 namespace {
 
-const QString kName = QStringLiteral("Dovane-Export_2026-12-16_0700");
-
 class FinalizeExportTest : public ExportFixture {
 protected:
     PausedExport record;
@@ -34,7 +32,7 @@ protected:
         listFolders({"work/Inbox"});
         const QStringList f = fields(runExport());
         ASSERT_EQ(f.value(0), "OK");
-        record.name = kName;
+        record.name = ExportFixture::name();
         record.stagingRoot = root();
         record.destPath = testing_support::baseDir() + "/Dest";
         record.n = f.value(1).toInt();
@@ -67,7 +65,7 @@ TEST_F(FinalizeExportTest, EndsInTheDoneStepWithEverythingRecorded) {
     EXPECT_EQ(model.phaseText(), model.t("exp.ph.verify2"));
     EXPECT_EQ(model.progress(), std::optional<double>(0.0));
     const ExportResult r = model.exportRun()->exportResult();
-    const QString final = dest.path + "/" + kName + "/";
+    const QString final = dest.path + "/" + ExportFixture::name() + "/";
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.files, 2);
     EXPECT_EQ(r.dest, final);

@@ -25,8 +25,6 @@ using testing_support::writeFile;
 namespace {
 
 using mailbox_fixture::kSpring;
-const QString kName = QStringLiteral("Dovane-Export_2026-12-16_0700");
-
 class FinishExportTest : public ExportFixture {
 protected:
     QString dest;
@@ -57,7 +55,7 @@ protected:
     FinishExport::Args args(int saved) {
         FinishExport::Args a;
         a.stagingRoot = root();
-        a.name = kName;
+        a.name = ExportFixture::name();
         a.expected = saved;
         a.scopeTotal = saved;
         a.dest.path = dest;
@@ -88,7 +86,7 @@ TEST_F(FinishExportTest, EndsAtTheDestinationWithItsSummaryFiles) {
     EXPECT_TRUE(r.ok);
     EXPECT_FALSE(r.partial);
     EXPECT_EQ(r.files, 3);
-    EXPECT_EQ(r.dest, dest + "/" + kName + "/");
+    EXPECT_EQ(r.dest, dest + "/" + ExportFixture::name() + "/");
     EXPECT_EQ(r.keptPath, "");
     EXPECT_EQ(phases, (QStringList{"exp.ph.verify1", "exp.ph.copy", "exp.ph.verify2"}));
     EXPECT_FALSE(QFileInfo::exists(root()));
@@ -162,19 +160,19 @@ TEST_F(FinishExportTest, ZippedExportHoldsTheFolderAsItsTopEntry) {
     a.zip = true;
     const ExportResult r = finish(a);
     EXPECT_EQ(r.errorKey, "");
-    EXPECT_EQ(r.dest, dest + "/" + kName + ".zip");
+    EXPECT_EQ(r.dest, dest + "/" + ExportFixture::name() + ".zip");
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(phases,
               (QStringList{"exp.ph.verify1", "exp.ph.zip", "exp.ph.copy", "exp.ph.verify2"}));
-    EXPECT_FALSE(QFileInfo::exists(Paths::staging() + kName + ".zip"));
-    EXPECT_FALSE(QFileInfo::exists(Paths::staging() + kName + ".zip.part"));
+    EXPECT_FALSE(QFileInfo::exists(Paths::staging() + ExportFixture::name() + ".zip"));
+    EXPECT_FALSE(QFileInfo::exists(Paths::staging() + ExportFixture::name() + ".zip.part"));
     EXPECT_FALSE(QFileInfo::exists(root()));
     const QString listing =
         QString::fromUtf8(platform::runForOutput({"/usr/bin/unzip", {"-Z1", r.dest}, std::nullopt},
                                                  std::chrono::seconds(60))
                               .value_or(QByteArray()));
-    EXPECT_TRUE(listing.contains(kName + "/MANIFEST.csv\n"));
-    EXPECT_TRUE(listing.contains(kName + "/README.txt\n"));
+    EXPECT_TRUE(listing.contains(ExportFixture::name() + "/MANIFEST.csv\n"));
+    EXPECT_TRUE(listing.contains(ExportFixture::name() + "/README.txt\n"));
 }
 
 TEST_F(FinishExportTest, TooLittleStagingRoomToZipKeepsTheStagedCopy) {
@@ -186,7 +184,7 @@ TEST_F(FinishExportTest, TooLittleStagingRoomToZipKeepsTheStagedCopy) {
     EXPECT_EQ(r.keptPath, root());
     EXPECT_EQ(r.dest, "");
     EXPECT_TRUE(QFileInfo::exists(root() + "MANIFEST.csv"));
-    EXPECT_FALSE(QFileInfo::exists(Paths::staging() + kName + ".zip"));
+    EXPECT_FALSE(QFileInfo::exists(Paths::staging() + ExportFixture::name() + ".zip"));
     EXPECT_FALSE(phases.contains("exp.ph.zip"));
 }
 
@@ -236,9 +234,9 @@ TEST_F(FinishExportTest, TheZipHoldsWhatTheFolderExportHolds) {
     stage(); // the same mailbox again, as a folder export
     const ExportResult folder = finish(args(saved));
     ASSERT_EQ(folder.errorKey, "");
-    QStringList expected{kName + "/"};
+    QStringList expected{ExportFixture::name() + "/"};
     for (const QString& rel : tree(folder.dest))
-        expected.append(kName + "/" + rel);
+        expected.append(ExportFixture::name() + "/" + rel);
     expected.sort();
     EXPECT_EQ(entries, expected);
 }
@@ -272,10 +270,10 @@ TEST_F(FinishExportTest, AStopAfterTheRenameEndsWithTheOneExportAlreadyJudged) {
         EXPECT_EQ(r, first);
         EXPECT_FALSE(QFileInfo::exists(root()));
         EXPECT_EQ(
-            tree(dest + "/"), QStringList{kName + "/"} + [&] {
+            tree(dest + "/"), QStringList{ExportFixture::name() + "/"} + [&] {
                 QStringList inside;
                 for (const QString& rel : exported)
-                    inside.append(kName + "/" + rel);
+                    inside.append(ExportFixture::name() + "/" + rel);
                 return inside;
             }());
     }
@@ -347,7 +345,8 @@ TEST_F(FinishExportTest, AContinuedFinishingRemovesTheStagedCopyOnlyOnceTheExpor
 
 TEST_F(FinishExportTest, AStopBeforeTheRenameKeepsTheChosenNameAndTheCopy) {
     const int saved = stage();
-    QDir().mkpath(dest + "/" + kName); // the first attempt has to take the name "_2"
+    QDir().mkpath(dest + "/" +
+                  ExportFixture::name()); // the first attempt has to take the name "_2"
     std::optional<FinishState> chosen;
     // The state is noted, then the program stops before the rename.
     const ExportResult first = finish(args(saved), {}, [&](const FinishState& f) {
@@ -356,16 +355,17 @@ TEST_F(FinishExportTest, AStopBeforeTheRenameKeepsTheChosenNameAndTheCopy) {
     });
     EXPECT_EQ(first.errorKey, "exp.failed");
     ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(chosen->dest, dest + "/" + kName + "_2/");
+    EXPECT_EQ(chosen->dest, dest + "/" + ExportFixture::name() + "_2/");
     EXPECT_TRUE(QFileInfo::exists(root()));
 
-    QDir().rmdir(dest + "/" + kName); // the plain name came free meanwhile
+    QDir().rmdir(dest + "/" + ExportFixture::name()); // the plain name came free meanwhile
     FinishExport::Args again = args(saved);
     again.finish = chosen;
     const ExportResult r = finish(again);
     EXPECT_EQ(r.errorKey, "");
     EXPECT_EQ(r.dest, chosen->dest);
-    EXPECT_EQ(tree(dest + "/").filter(QRegularExpression("^[^/]+/$")), QStringList{kName + "_2/"});
+    EXPECT_EQ(tree(dest + "/").filter(QRegularExpression("^[^/]+/$")),
+              QStringList{ExportFixture::name() + "_2/"});
     EXPECT_TRUE(
         readFile(Paths::appLog()).contains("copiere la destinație: refolosite=3 copiate=3"));
 }

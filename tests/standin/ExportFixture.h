@@ -60,7 +60,9 @@ public:
         return runExport();
     }
 
-    static QString root() { return Paths::staging() + "Dovane-Export_2026-12-16_0700/"; }
+    // The name the engine gives the staged export of these tests.
+    static QString name() { return QStringLiteral("Dovane-Export_2026-12-16_0700"); }
+    static QString root() { return Paths::staging() + name() + "/"; }
 
     static QString runExport(const QString& mode = "export", const QString& range = "0:0",
                              const QString& saves = "1000") {

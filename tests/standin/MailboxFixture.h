@@ -16,6 +16,8 @@ namespace mailbox_fixture {
 
 // The date the fixtures' messages are sent on, give or take whole years.
 inline const QDateTime kSpring{QDate(2023, 4, 10), QTime(9, 0)};
+// When the messages of the mode tests arrived.
+inline const QDateTime kReceived{QDate(2024, 6, 1), QTime(8, 30)};
 
 inline QString root() {
     return testing_support::baseDir() + QStringLiteral("/Mailbox");

@@ -14,18 +14,16 @@ using testing_support::writeFile;
 
 namespace {
 
-const QDateTime kReceived(QDate(2024, 6, 1), QTime(8, 30));
-
 class CleanModesTest : public HomeTest {
 protected:
     void SetUp() override {
         HomeTest::SetUp();
         qputenv("DOVANE_MAILBOX", fx::root().toUtf8());
         fx::account("work", "Work", "imap");
-        fx::message("work", "", "read.M1:2,S", kReceived);
-        fx::message("work", "", "unread.M2:2,", kReceived);
-        fx::message("work", "", "flagged.M3:2,FS", kReceived);
-        fx::message("work", ".Deleted Items", "trashed.M4:2,S", kReceived);
+        fx::message("work", "", "read.M1:2,S", fx::kReceived);
+        fx::message("work", "", "unread.M2:2,", fx::kReceived);
+        fx::message("work", "", "flagged.M3:2,FS", fx::kReceived);
+        fx::message("work", ".Deleted Items", "trashed.M4:2,S", fx::kReceived);
         Mailbox box(fx::root());
         ASSERT_TRUE(box.save());
         for (const Mailbox::Folder& f : box.folders()) {
@@ -129,7 +127,7 @@ TEST_F(CleanModesTest, PresenceByMessageIdOrByReceivedTimeAndSubject) {
               "Message-ID: <m5@x>\r\nSubject: read.M1:2,S\r\n\r\nbody\r\n");
     QFile withId(fx::root() + "/work/cur/withid.M5:2,S");
     withId.open(QIODevice::ReadWrite);
-    withId.setFileTime(kReceived, QFileDevice::FileModificationTime);
+    withId.setFileTime(fx::kReceived, QFileDevice::FileModificationTime);
     withId.close();
     const QString inbox = folders_["Inbox"] + "\tInbox\tWork\t";
     const QString when = "2024-06-01 08:30:00";

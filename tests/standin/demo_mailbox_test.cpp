@@ -12,8 +12,7 @@ TEST(DemoMailbox, LocationNamesTheFinalMailbox) {
     const QString root = baseDir() + "/demo-mailbox";
     QDir(root).removeRecursively();
     QProcess generator;
-    generator.start("python3", {testing_support::sourceDir() +
-                                    "/tools/demo/make_demo_mailbox.py",
+    generator.start("python3", {testing_support::sourceDir() + "/tools/demo/make_demo_mailbox.py",
                                 root, "--messages", "40"});
     ASSERT_TRUE(generator.waitForFinished(60000));
     ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();

@@ -16,14 +16,12 @@ using testing_support::writeFile;
 
 namespace {
 
-const QDateTime kReceived(QDate(2024, 6, 1), QTime(8, 30));
-
 class MailboxLookupTest : public HomeTest {
 protected:
     void SetUp() override {
         HomeTest::SetUp();
         qputenv("DOVANE_MAILBOX", fx::root().toUtf8());
-        fx::placedMessages(kReceived);
+        fx::placedMessages(fx::kReceived);
         ids_ = fx::messageIds();
         ASSERT_FALSE(ids_.isEmpty());
     }
@@ -110,7 +108,7 @@ TEST_F(MailboxLookupTest, ExistenceWordsAreTheOpenedMailboxsWhateverHappenedByHa
                               file(".Projects/new/", "trashed.M4")));
     ASSERT_TRUE(QFile::remove(file("new/", "fresh.M2")));
     // A new message the table does not know yet.
-    fx::message("work", ".Projects", "later.M5:2,S", kReceived);
+    fx::message("work", ".Projects", "later.M5:2,S", fx::kReceived);
     const QStringList after = check(ids);
     EXPECT_EQ(after, opened(ids));
     EXPECT_EQ(after,

@@ -28,8 +28,6 @@ using testing_support::writeFile;
 
 namespace {
 
-const QDateTime kReceived(QDate(2024, 6, 1), QTime(8, 30));
-
 struct Answer {
     QByteArray output, out;
     bool operator==(const Answer&) const = default;
@@ -44,8 +42,8 @@ protected:
     void SetUp() override {
         HomeTest::SetUp();
         qputenv("DOVANE_MAILBOX", fx::root().toUtf8());
-        fx::placedMessages(kReceived);
-        fx::message("work", ".Projects", "odd.M5:2,DT", kReceived);
+        fx::placedMessages(fx::kReceived);
+        fx::message("work", ".Projects", "odd.M5:2,DT", fx::kReceived);
         saveTable();
         // The whole engine makes the index while it answers, once the table has been still.
         ASSERT_EQ(ask(engine(), {id("inbox")}).output, "OK\n");
@@ -149,7 +147,7 @@ TEST_F(QuickCheckTest, AnswersAsTheWholeEngineWhateverHappenedToTheMailbox) {
          everything},
         {"the table rewritten",
          [&] {
-             fx::message("work", "", "later.M6:2,S", kReceived);
+             fx::message("work", "", "later.M6:2,S", fx::kReceived);
              saveTable();
          },
          [&] { return allIds() + QStringList{id("later")}; }},
@@ -193,7 +191,7 @@ TEST_F(QuickCheckTest, AnswersAloneOnlyFromAnIndexOfTheTableAsItIs) {
     other.wait();
 
     // A table written just now: its index is made only once it has been still for a while.
-    fx::message("work", "", "later.M6:2,S", kReceived);
+    fx::message("work", "", "later.M6:2,S", fx::kReceived);
     saveTable(false);
     EXPECT_EQ(ask(alone, allIds()), Answer{});
     EXPECT_EQ(ask(engine(), {id("later")}).output, "OK\n");

@@ -15,8 +15,6 @@ using testing_support::writeFile;
 
 namespace {
 
-const QDateTime kReceived(QDate(2024, 6, 1), QTime(8, 30));
-
 // A message with one attachment of `decoded` bytes (base64 in the file).
 QByteArray withAttachment(const QByteArray& decoded) {
     return "Subject: files\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\n"
@@ -34,8 +32,8 @@ protected:
         qputenv("DOVANE_MAILBOX", fx::root().toUtf8());
         fx::account("work", "Work", "imap");
         fx::account("home", "Home", "imap");
-        plain_ = fx::message("work", "", "1.a:2,S", kReceived);
-        fx::message("home", "", "9.z:2,S", kReceived);
+        plain_ = fx::message("work", "", "1.a:2,S", fx::kReceived);
+        fx::message("home", "", "9.z:2,S", fx::kReceived);
         attached_ = fx::folder("work", ".Projects") + "/cur/2.b:2,S";
         writeFile(attached_, withAttachment(QByteArray(3000, 'x')));
         Mailbox box(fx::root());

@@ -12,9 +12,6 @@
 
 #include <QDeadlineTimer>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
 
 namespace {
 

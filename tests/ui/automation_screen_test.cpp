@@ -4,9 +4,6 @@
 #include "tests/ui/AutomationScene.h"
 
 #include <QColor>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
 
 namespace fx = mailbox_fixture;
 

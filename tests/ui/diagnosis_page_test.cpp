@@ -3,10 +3,6 @@
 #include "platform/PasteboardDouble.h"
 #include "tests/ui/ScreenScene.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
-
 namespace {
 
 class Page : public ScreenScene {

@@ -14,10 +14,6 @@
 #include "tests/ui/WindowFinder.h"
 #include "ui/exportrun/ExportChoiceState.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
-
 namespace {
 
 namespace fx = mailbox_fixture;

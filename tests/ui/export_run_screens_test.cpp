@@ -7,9 +7,6 @@
 #include "tests/ui/WindowFinder.h"
 
 #include <QDir>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
 
 namespace {
 

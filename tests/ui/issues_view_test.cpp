@@ -9,9 +9,6 @@
 #include "ui/start/AttentionRows.h"
 
 #include <QAbstractItemModelTester>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
 
 namespace {
 

@@ -5,10 +5,6 @@
 #include "foundation/History.h"
 #include "tests/ui/AutomationScene.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
-
 namespace fx = mailbox_fixture;
 
 namespace {

@@ -4,10 +4,6 @@
 #include "ui/labeling/ProPanelState.h"
 #include "ui/labeling/ProReadyState.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
-
 namespace fx = mailbox_fixture;
 
 namespace {

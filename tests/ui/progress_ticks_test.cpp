@@ -16,9 +16,6 @@
 
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
 
 namespace {
 

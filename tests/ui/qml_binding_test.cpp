@@ -4,9 +4,6 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
 
 TEST_F(HomeTest, AQmlLabelFollowsAModelProperty) {
     Model model;

@@ -13,9 +13,6 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
 
 namespace {
 

@@ -1,10 +1,6 @@
 #include "tests/ui/ScreenScene.h"
 #include "ui/start/StartLines.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
-
 namespace {
 
 ConfigRow rowOf(const QString& account) {

@@ -2,10 +2,6 @@
 #include "platform/WebLinksDouble.h"
 #include "tests/ui/ScreenScene.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
-
 namespace {
 
 class Strip : public ScreenScene {
