@@ -5,10 +5,6 @@ PREFIX    ?= /usr/local
 JOBS      ?= $(shell nproc)
 FUZZ_BUILD ?= build-fuzz
 
-# The tests of the sanitized tree (see mail-sanitized).
-SANITIZED_CHECKS = cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure \
-  -L 'mail|fuzz|sanitized' -j $(JOBS) --timeout 600
-
 .PHONY: all deps configure build run test sanitized-build mail-sanitized install clean
 
 all: build
@@ -29,19 +25,19 @@ run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target dovane dovane_standin_engine dovane-mailtool
 	./tools/run-demo.sh $(BUILD)
 
-# The two trees are built side by side (each fills the other's idle cores); the suites run one
-# after the other (side by side they took longer: the fuzz runs and the sanitized tests slow
-# every timed wait of the main suite).
+# The sanitized tree is built and checked while the main tree builds (each fills the other's idle
+# cores); the main suite runs last, alone (beside the fuzz runs and the sanitized tests every
+# timed wait of it slows down).
 test: deps
-	$(MAKE) --no-print-directory -j2 build sanitized-build
-	$(SANITIZED_CHECKS)
+	$(MAKE) --no-print-directory -j2 build mail-sanitized
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # mail/ built by clang with AddressSanitizer and UndefinedBehaviorSanitizer: its tests, the
 # fuzz regressions, and each fuzz target for 30 seconds; with them the readers of engine counts
 # in the TAB tables and answers (tests labelled "sanitized").
 mail-sanitized: sanitized-build
-	$(SANITIZED_CHECKS)
+	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure \
+	  -L 'mail|fuzz|sanitized' -j $(JOBS) --timeout 600
 
 sanitized-build: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILDTYPE) \

@@ -12,6 +12,7 @@
 #include "freespace/EngineGateway.h"
 #include "freespace/MultiPlan.h"
 #include "platform/Install.h"
+#include "tests/support/BuildTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +46,7 @@ struct Setup {
         root = base + "/Dovane-Export_2026-01-01_1200/";
         qputenv("DOVANE_HOME", QFile::encodeName(base + "/home"));
         qputenv("DOVANE_MAILBOX", QFile::encodeName(mailbox));
-        platform::setInstallPrefix(QStringLiteral(DOVANE_BUILD_TREE));
+        platform::setInstallPrefix(QString::fromUtf8(testing_support::buildTree()));
         QDir().mkpath(base + "/home");
         if (!QFile::exists(root + "DELETED.csv") && !make()) error = "the export could not be made";
     }

@@ -11,6 +11,7 @@
 #include "freespace/RemovalRun.h"
 #include "platform/FileOps.h"
 #include "platform/Install.h"
+#include "tests/support/BuildTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,7 +105,7 @@ void BM_RemovalThroughTheStandIn(benchmark::State& state) {
     const int n = messageCount();
     QTemporaryDir temporary;
     const QString base = qEnvironmentVariable("DOVANE_REMOVAL_BENCH_DIR", temporary.path());
-    platform::setInstallPrefix(QStringLiteral(DOVANE_BUILD_TREE));
+    platform::setInstallPrefix(QString::fromUtf8(testing_support::buildTree()));
     double seconds = 0, syncSeconds = 0, engineSeconds = 0;
     int deleted = 0, syncs = 0, runs = 0;
     QString kept; // the first message the run kept, with its reason

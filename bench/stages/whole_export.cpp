@@ -12,6 +12,7 @@
 #include "platform/NotificationsDouble.h"
 #include "platform/PowerEventsDouble.h"
 #include "platform/ServiceManagerDouble.h"
+#include "tests/support/BuildTree.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString destination = QDir(app.arguments()[1]).absolutePath();
-    platform::setInstallPrefix(QStringLiteral(DOVANE_BUILD_TREE));
+    platform::setInstallPrefix(QString::fromUtf8(testing_support::buildTree()));
     platform::HomeFolderDouble home(QDir::cleanPath(qEnvironmentVariable("DOVANE_HOME")) +
                                     QStringLiteral("/realhome"));
     platform::ServiceManagerDouble services;

@@ -1,5 +1,6 @@
-// The command table of dovane-mailtool. A source file adds a command with one line:
-//   static const bool added = mailtool::add({"name", "ARGS", "what it does", &run});
+// The command table of dovane-mailtool. A source file adds a command with one line, under a name
+// of its own (the tool's files are compiled together):
+//   static const bool fooCommandsAdded = mailtool::add({"name", "ARGS", "what it does", &run});
 #pragma once
 
 #include <cstdint>

@@ -31,7 +31,7 @@ int safeHtmlCommand(const Args&) {
     return 0;
 }
 
-const bool added =
+const bool decodeCommandsAdded =
     mailtool::add(
         {"decode-header", "< VALUE", "decodes a header value (RFC 2047)", &decodeHeaderCommand}) &&
     mailtool::add({"decode-text", "[--charset NAME] < BYTES", "converts body bytes to UTF-8 text",

@@ -193,7 +193,7 @@ int statsCommand(const Args& args) {
     return 0;
 }
 
-const bool added =
+const bool indexCommandsAdded =
     mailtool::add(
         {"index-path", "ROOT", "the index file of an export folder", &indexPathCommand}) &&
     mailtool::add(

@@ -133,7 +133,7 @@ int saveNameCommand(const Args&) {
     return 0;
 }
 
-const bool added =
+const bool parseCommandsAdded =
     mailtool::add({"parse", "FILE [--max-bytes N] | --json FILE...", "parses message files",
                    &parseCommand}) &&
     mailtool::add({"attachment", "FILE N -o OUT [--force]",
