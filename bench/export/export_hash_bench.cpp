@@ -4,10 +4,10 @@
 //   DOVANE_EXPORT_BENCH_N   messages (default 20000)
 //   DOVANE_EXPORT_BENCH_DIR where the export is generated once and reused
 //                           (default /tmp/dovane-export-bench)
+#include "base/Sha256.h"
 #include "export/ExportCheck.h"
 #include "export/ExportManifest.h"
 #include "export/Exporter.h"
-#include "base/Sha256.h"
 
 #include <QDir>
 #include <QFile>

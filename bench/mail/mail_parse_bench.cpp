@@ -1,6 +1,7 @@
 // Parse throughput (MB/s) of the generated corpus, split into text-heavy and
 // attachment-heavy messages. MAIL_CORPUS_DIR overrides the corpus folder.
 #include "mail/MailParse.h"
+#include "tests/support/BuildTree.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,8 @@ const Corpus& corpus() {
     static const Corpus c = [] {
         Corpus c;
         const char* env = std::getenv("MAIL_CORPUS_DIR");
-        std::filesystem::path dir = env ? env : MAIL_BENCH_CORPUS;
+        std::filesystem::path dir =
+            env ? env : std::string(testing_support::buildTree()) + "/bench/mail/corpus";
         for (const auto& entry : std::filesystem::directory_iterator(dir)) {
             if (entry.path().extension() != ".eml") continue;
             std::string data = readFile(entry.path());

@@ -4,6 +4,8 @@
 //                          (default /tmp/dovane-scan-bench); the mailbox is generated once.
 // FirstScan forgets the engine's id tables before each run, so every message is seen for the
 // first time, as on the first scan of a mailbox; Rescan scans a mailbox it knows.
+#include "bench/BenchPaths.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -31,8 +33,8 @@ QString run(const QStringList& arguments) {
     env.insert(QStringLiteral("DOVANE_MAILBOX"), mailbox());
     env.remove(QStringLiteral("DOVANE_FAULTS"));
     engine.setProcessEnvironment(env);
-    engine.start(QStringLiteral(SCAN_BENCH_ENGINE),
-                 QStringList{QStringLiteral(SCAN_BENCH_SCRIPT)} + arguments);
+    engine.start(bench_paths::inBuild("libexec/dovane/osascript"),
+                 QStringList{bench_paths::inBuild("share/dovane/engine.applescript")} + arguments);
     engine.waitForFinished(-1);
     return QString::fromUtf8(engine.readAllStandardOutput());
 }
@@ -42,8 +44,9 @@ const QString& accounts() {
     static const QString joined = [] {
         if (!QDir(mailbox()).exists()) {
             QDir().mkpath(workDir());
-            QProcess::execute(QStringLiteral("python3"),
-                              {QStringLiteral(SCAN_BENCH_GENERATOR), mailbox()});
+            QProcess::execute(
+                QStringLiteral("python3"),
+                {bench_paths::inSource("tools/demo/make_demo_mailbox.py"), mailbox()});
         }
         QDir().mkpath(support());
         const QString file = support() + QStringLiteral("accounts.txt");

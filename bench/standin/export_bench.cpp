@@ -2,6 +2,7 @@
 // staging folder, as the program starts it: one engine process per run, wall time.
 //   DOVANE_EXPORT_BENCH_DIR  where the base folder and the mailbox live
 //                            (default: a new temporary folder, removed at the end)
+#include "bench/BenchPaths.h"
 #include "standin/Mailbox.h"
 
 #include <benchmark/benchmark.h>
@@ -30,8 +31,9 @@ const Setup& setup() {
         out.mailbox = out.base + QStringLiteral("/Mailbox");
         out.list = out.base + QStringLiteral("/export.tsv");
         if (!QDir(out.mailbox).exists() &&
-            QProcess::execute(QStringLiteral("python3"),
-                              {QStringLiteral(DOVANE_DEMO_TOOL), out.mailbox}) != 0) {
+            QProcess::execute(
+                QStringLiteral("python3"),
+                {bench_paths::inSource("tools/demo/make_demo_mailbox.py"), out.mailbox}) != 0) {
             out.error = QStringLiteral("the demo mailbox could not be made");
             return out;
         }
@@ -68,10 +70,10 @@ void BM_ExportDemoMailbox(benchmark::State& state) {
         QProcess engine;
         engine.setProcessEnvironment(env);
         state.ResumeTiming();
-        engine.start(QStringLiteral(DOVANE_ENGINE),
-                     {QStringLiteral(DOVANE_ENGINE_SCRIPT), QStringLiteral("export"),
-                      s.base + QStringLiteral("/progress.txt"), root, QStringLiteral("0:0"), s.list,
-                      QStringLiteral("1000")});
+        engine.start(bench_paths::inBuild("libexec/dovane/osascript"),
+                     {bench_paths::inBuild("share/dovane/engine.applescript"),
+                      QStringLiteral("export"), s.base + QStringLiteral("/progress.txt"), root,
+                      QStringLiteral("0:0"), s.list, QStringLiteral("1000")});
         engine.waitForFinished(-1);
         state.PauseTiming();
         const QString answer = QString::fromUtf8(engine.readAllStandardOutput());
