@@ -24,6 +24,22 @@ foreach(linker mold lld)
   endif()
 endforeach()
 
+# Every function and datum in a section of its own, so that a program linked by dovane_lean_link
+# keeps only the code it calls, and only the libraries that code needs.
+add_compile_options(-ffunction-sections -fdata-sections)
+
+# dovane_lean_link(TARGET): links TARGET without unused code and without the shared libraries
+# only unused code would need (a program started very often then maps fewer libraries). lld
+# drops such libraries after collecting the unused sections; mold keeps them, so lld links it
+# when present, else the libraries are only dropped where no linked object calls them.
+check_linker_flag(CXX "-fuse-ld=lld;LINKER:--gc-sections;LINKER:--as-needed" DOVANE_LEAN_LINK)
+function(dovane_lean_link target)
+  if(DOVANE_LEAN_LINK)
+    target_link_options(${target} PRIVATE -fuse-ld=lld LINKER:--gc-sections)
+  endif()
+  target_link_options(${target} PRIVATE LINKER:--as-needed)
+endfunction()
+
 # Debug information in .dwo files beside the objects: links stay small, backtraces and gdb
 # still find it.
 include(CheckCXXCompilerFlag)

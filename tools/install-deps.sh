@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the program and the tests need, skipping those present.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ make pkg-config git procps python3 zip unzip ccache mold
+  cmake ninja-build g++ make pkg-config git procps python3 zip unzip ccache mold lld
   qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-window
   qml6-module-qtquick-layouts qml6-module-qtquick-templates qml6-module-qtqml-workerscript
