@@ -6,9 +6,14 @@
 
 namespace bench_paths {
 
+// The build tree (the install prefix of its engine and programs).
+inline QString buildTree() {
+    return QString::fromUtf8(testing_support::buildTree());
+}
+
 // A path under the build tree or the checkout, given relative to it.
 inline QString inBuild(const char* relative) {
-    return QString::fromUtf8(testing_support::buildTree()) + u'/' + QLatin1String(relative);
+    return buildTree() + u'/' + QLatin1String(relative);
 }
 inline QString inSource(const char* relative) {
     return QString::fromUtf8(testing_support::sourceTree()) + u'/' + QLatin1String(relative);

@@ -8,11 +8,11 @@
 //   DOVANE_PLAN_BENCH_QUESTIONS  at most this many questions (default: every one)
 //   DOVANE_PLAN_BENCH_DIR        where the mailbox and the export are made once and kept
 //                                (default: a new temporary folder, removed at the end)
+#include "bench/BenchPaths.h"
 #include "bench/freespace/BenchExport.h"
 #include "freespace/EngineGateway.h"
 #include "freespace/MultiPlan.h"
 #include "platform/Install.h"
-#include "tests/support/BuildTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +46,7 @@ struct Setup {
         root = base + "/Dovane-Export_2026-01-01_1200/";
         qputenv("DOVANE_HOME", QFile::encodeName(base + "/home"));
         qputenv("DOVANE_MAILBOX", QFile::encodeName(mailbox));
-        platform::setInstallPrefix(QString::fromUtf8(testing_support::buildTree()));
+        platform::setInstallPrefix(bench_paths::buildTree());
         QDir().mkpath(base + "/home");
         if (!QFile::exists(root + "DELETED.csv") && !make()) error = "the export could not be made";
     }

@@ -6,12 +6,12 @@
 //   DOVANE_REMOVAL_BENCH_DIR  where the mailbox and the export are made (default: a new
 //                             temporary folder); they are made again for every run, since a
 //                             run empties the mailbox
+#include "bench/BenchPaths.h"
 #include "bench/freespace/BenchExport.h"
 #include "freespace/EngineGateway.h"
 #include "freespace/RemovalRun.h"
 #include "platform/FileOps.h"
 #include "platform/Install.h"
-#include "tests/support/BuildTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,7 +105,7 @@ void BM_RemovalThroughTheStandIn(benchmark::State& state) {
     const int n = messageCount();
     QTemporaryDir temporary;
     const QString base = qEnvironmentVariable("DOVANE_REMOVAL_BENCH_DIR", temporary.path());
-    platform::setInstallPrefix(QString::fromUtf8(testing_support::buildTree()));
+    platform::setInstallPrefix(bench_paths::buildTree());
     double seconds = 0, syncSeconds = 0, engineSeconds = 0;
     int deleted = 0, syncs = 0, runs = 0;
     QString kept; // the first message the run kept, with its reason

@@ -3,6 +3,7 @@
 // destination, check 2 and the removal of staging. Run with DOVANE_HOME and DOVANE_MAILBOX set
 // and the destination folder as the argument. Prints one line per stage, "stage SECONDS",
 // then "files N" and "peak-kb N" (this process; the engine is a child of its own).
+#include "bench/BenchPaths.h"
 #include "foundation/Paths.h"
 #include "model/Model.h"
 #include "platform/AccessibilityDouble.h"
@@ -12,7 +13,6 @@
 #include "platform/NotificationsDouble.h"
 #include "platform/PowerEventsDouble.h"
 #include "platform/ServiceManagerDouble.h"
-#include "tests/support/BuildTree.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString destination = QDir(app.arguments()[1]).absolutePath();
-    platform::setInstallPrefix(QString::fromUtf8(testing_support::buildTree()));
+    platform::setInstallPrefix(bench_paths::buildTree());
     platform::HomeFolderDouble home(QDir::cleanPath(qEnvironmentVariable("DOVANE_HOME")) +
                                     QStringLiteral("/realhome"));
     platform::ServiceManagerDouble services;

@@ -11,11 +11,8 @@
 
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
 
 namespace fx = mailbox_fixture;
 

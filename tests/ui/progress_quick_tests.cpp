@@ -15,12 +15,9 @@
 
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
 
 // What the tests set on the model beyond what the screens may do, and what they read back.
 class ProgressProbe : public QObject {

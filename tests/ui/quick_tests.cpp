@@ -7,11 +7,8 @@
 
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
 
 // What the QML tests set up and check on the model beyond what screens may do.
 class ModelProbe : public QObject {
