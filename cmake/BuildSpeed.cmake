@@ -5,8 +5,14 @@
 # are hashed relative to it and the working folder is left out, so a clean checkout elsewhere
 # (what CI builds) reuses what another one compiled.
 find_program(DOVANE_CCACHE ccache)
+# The settings go in through env, which starts in a tenth of the time `cmake -E env` takes, once
+# per compile.
+find_program(DOVANE_ENV env)
+if(NOT DOVANE_ENV)
+  set(DOVANE_ENV ${CMAKE_COMMAND} -E env)
+endif()
 if(DOVANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(dovane_launcher ${CMAKE_COMMAND} -E env
+  set(dovane_launcher ${DOVANE_ENV}
       CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=8G
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${DOVANE_CCACHE})
@@ -14,12 +20,14 @@ if(DOVANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${dovane_launcher})
 endif()
 
-# mold, else lld, else the compiler's default linker.
+# mold, else lld, else the compiler's default linker. Each link runs on one thread: the build
+# runs many links at once, and a threaded one took two to three times the processor time for the
+# same wall time.
 include(CheckLinkerFlag)
 foreach(linker mold lld)
   check_linker_flag(CXX -fuse-ld=${linker} DOVANE_LINKER_${linker})
   if(DOVANE_LINKER_${linker})
-    add_link_options(-fuse-ld=${linker})
+    add_link_options(-fuse-ld=${linker} LINKER:--threads=1)
     break()
   endif()
 endforeach()
