@@ -5,7 +5,8 @@ PREFIX    ?= /usr/local
 JOBS      ?= $(shell nproc)
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps configure build run test sanitized-build mail-sanitized install clean
+.PHONY: all deps configure build run test sanitized sanitized-configure sanitized-mail-build \
+        sanitized-mail-checks sanitized-table-checks install clean
 
 all: build
 
@@ -29,20 +30,31 @@ run: configure
 # cores); the main suite runs last, alone (beside the fuzz runs and the sanitized tests every
 # timed wait of it slows down).
 test: deps
-	$(MAKE) --no-print-directory -j2 build mail-sanitized
+	$(MAKE) --no-print-directory -j2 build sanitized
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# mail/ built by clang with AddressSanitizer and UndefinedBehaviorSanitizer: its tests, the
-# fuzz regressions, and each fuzz target for 30 seconds; with them the readers of engine counts
-# in the TAB tables and answers (tests labelled "sanitized").
-mail-sanitized: sanitized-build
-	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure \
-	  -L 'mail|fuzz|sanitized' -j $(JOBS) --timeout 600
+# mail/ built by clang with AddressSanitizer and UndefinedBehaviorSanitizer: its tests, the fuzz
+# regressions, and each fuzz target for 30 seconds; with them the readers of engine counts in the
+# TAB tables and answers (tests labelled "sanitized"). The mail checks start as soon as mail/ is
+# built, while the readers' programs build.
+sanitized: sanitized-mail-build
+	$(MAKE) --no-print-directory -j2 sanitized-mail-checks sanitized-table-checks
 
-sanitized-build: deps
+sanitized-configure: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILDTYPE) \
 	  -DDOVANE_SANITIZE=ON -DDOVANE_FUZZ=ON -DDOVANE_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) --target mail_checks sanitized_checks -j $(JOBS)
+
+sanitized-mail-build: sanitized-configure
+	cmake --build $(FUZZ_BUILD) --target mail_checks -j $(JOBS)
+
+sanitized-mail-checks:
+	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L 'mail|fuzz' \
+	  -j $(JOBS) --timeout 600
+
+sanitized-table-checks:
+	cmake --build $(FUZZ_BUILD) --target sanitized_checks -j $(JOBS)
+	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L sanitized \
+	  -LE 'mail|fuzz' -j $(JOBS) --timeout 600
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

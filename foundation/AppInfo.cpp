@@ -2,8 +2,10 @@
 
 namespace AppInfo {
 
+extern const char buildNumber[]; // written at configure time, in the build tree
+
 QString build() {
-    const QString value = QStringLiteral(DOVANE_BUILD);
+    const QString value = QString::fromLatin1(buildNumber);
     return value.isEmpty() ? QStringLiteral("?") : value;
 }
 
