@@ -4,6 +4,8 @@ BUILDTYPE ?= RelWithDebInfo
 PREFIX    ?= /usr/local
 JOBS      ?= $(shell nproc)
 FUZZ_BUILD ?= build-fuzz
+SANITIZED_JOBS ?= $(JOBS)
+TEST_JOBS ?= $(JOBS)
 
 .PHONY: all deps configure build run test sanitized sanitized-configure sanitized-mail-build \
         sanitized-mail-checks sanitized-table-checks install clean
@@ -31,7 +33,7 @@ run: configure
 # timed wait of it slows down).
 test: deps
 	$(MAKE) --no-print-directory -j2 build sanitized
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS) --timeout 600
 
 # mail/ built by clang with AddressSanitizer and UndefinedBehaviorSanitizer: its tests, the fuzz
 # regressions, and each fuzz target for 30 seconds; with them the readers of engine counts in the
@@ -45,16 +47,16 @@ sanitized-configure: deps
 	  -DDOVANE_SANITIZE=ON -DDOVANE_FUZZ=ON -DDOVANE_BENCH=OFF
 
 sanitized-mail-build: sanitized-configure
-	cmake --build $(FUZZ_BUILD) --target mail_checks -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) --target mail_checks -j $(SANITIZED_JOBS)
 
 sanitized-mail-checks:
 	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L 'mail|fuzz' \
-	  -j $(JOBS) --timeout 600
+	  -j $(SANITIZED_JOBS) --timeout 600
 
 sanitized-table-checks:
-	cmake --build $(FUZZ_BUILD) --target sanitized_checks -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) --target sanitized_checks -j $(SANITIZED_JOBS)
 	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L sanitized \
-	  -LE 'mail|fuzz' -j $(JOBS) --timeout 600
+	  -LE 'mail|fuzz' -j $(SANITIZED_JOBS) --timeout 600
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
