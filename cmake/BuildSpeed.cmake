@@ -73,3 +73,38 @@ if(DOVANE_SETARCH)
                  "${DOVANE_SETARCH} ${CMAKE_HOST_SYSTEM_PROCESSOR} -R")
   endif()
 endif()
+
+# dovane_project_moc(): every target's moc searches only the include folders the project and Qt
+# name, through a small wrapper; parsing the standard library's headers took three quarters of
+# moc's time. Called once every target exists.
+function(dovane_project_moc)
+  if(NOT TARGET Qt6::moc)
+    return()
+  endif()
+  get_target_property(moc Qt6::moc IMPORTED_LOCATION)
+  set(dropped "")
+  foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+    list(APPEND dropped "-I${dir}")
+  endforeach()
+  list(JOIN dropped "|" dropped_cases)
+  list(JOIN CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES " " dropped)
+  set(wrapper ${CMAKE_BINARY_DIR}/moc-project-includes.sh)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/moc-project-includes.sh.in ${wrapper} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  _dovane_project_moc_in(${PROJECT_SOURCE_DIR} ${wrapper})
+endfunction()
+
+function(_dovane_project_moc_in dir wrapper)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    _dovane_project_moc_in(${subdir} ${wrapper})
+  endforeach()
+endfunction()
