@@ -21,8 +21,8 @@ if(DOVANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
 endif()
 
 # mold, else lld, else the compiler's default linker. Each link runs on one thread: the build
-# runs many links at once, and a threaded one took two to three times the processor time for the
-# same wall time.
+# runs many links at once, and a threaded link took two to three times the processor time to
+# save a fraction of a second.
 include(CheckLinkerFlag)
 foreach(linker mold lld)
   check_linker_flag(CXX -fuse-ld=${linker} DOVANE_LINKER_${linker})
