@@ -7,8 +7,9 @@ FUZZ_BUILD ?= build-fuzz
 SANITIZED_JOBS ?= $(JOBS)
 TEST_JOBS ?= $(JOBS)
 
-.PHONY: all deps configure build run test sanitized sanitized-configure sanitized-mail-build \
-        sanitized-mail-checks sanitized-table-checks install clean
+.PHONY: all deps configure build run test main-checks background-sanitized sanitized \
+        sanitized-configure sanitized-mail-build sanitized-mail-checks sanitized-table-checks \
+        install clean
 
 all: build
 
@@ -28,12 +29,17 @@ run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target dovane dovane_standin_engine dovane-mailtool
 	./tools/run-demo.sh $(BUILD)
 
-# The sanitized tree is built and checked while the main tree builds (each fills the other's idle
-# cores); the main suite runs last, alone (beside the fuzz runs and the sanitized tests every
-# timed wait of it slows down).
+# The main tree is built and its suite run while the sanitized tree is built and checked at a
+# lower priority: the main side, the longer, keeps the processors it can use, and the sanitized
+# side fills the rest.
 test: deps
-	$(MAKE) --no-print-directory -j2 build sanitized
+	$(MAKE) --no-print-directory -j2 main-checks background-sanitized
+
+main-checks: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS) --timeout 600
+
+background-sanitized:
+	nice -n 10 $(MAKE) --no-print-directory sanitized
 
 # mail/ built by clang with AddressSanitizer and UndefinedBehaviorSanitizer: its tests, the fuzz
 # regressions, and each fuzz target for 30 seconds; with them the readers of engine counts in the
