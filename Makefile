@@ -7,6 +7,9 @@ FUZZ_BUILD ?= build-fuzz
 SANITIZED_JOBS ?= $(JOBS)
 TEST_JOBS ?= $(JOBS)
 
+# ctest as every suite here runs it: screens offscreen, failures shown, no test left hanging.
+CTEST = QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600
+
 .PHONY: all deps configure build run test main-checks background-sanitized sanitized \
         sanitized-configure sanitized-mail-build sanitized-mail-checks sanitized-table-checks \
         install clean
@@ -36,7 +39,7 @@ test: deps
 	$(MAKE) --no-print-directory -j2 main-checks background-sanitized
 
 main-checks: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS) --timeout 600
+	cd $(BUILD) && $(CTEST) -j $(TEST_JOBS)
 
 background-sanitized:
 	nice -n 10 $(MAKE) --no-print-directory sanitized
@@ -56,13 +59,11 @@ sanitized-mail-build: sanitized-configure
 	cmake --build $(FUZZ_BUILD) --target mail_checks -j $(SANITIZED_JOBS)
 
 sanitized-mail-checks:
-	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L 'mail|fuzz' \
-	  -j $(SANITIZED_JOBS) --timeout 600
+	cd $(FUZZ_BUILD) && $(CTEST) -j $(SANITIZED_JOBS) -L 'mail|fuzz'
 
 sanitized-table-checks:
 	cmake --build $(FUZZ_BUILD) --target sanitized_checks -j $(SANITIZED_JOBS)
-	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L sanitized \
-	  -LE 'mail|fuzz' -j $(SANITIZED_JOBS) --timeout 600
+	cd $(FUZZ_BUILD) && $(CTEST) -j $(SANITIZED_JOBS) -L sanitized -LE 'mail|fuzz'
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
