@@ -6,19 +6,15 @@
 #include "foundation/TableReading.h"
 #include "platform/ChildProcess.h"
 #include "platform/SignalSender.h"
+#include "tests/support/EventWait.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMutex>
 #include <QSet>
 #include <QStringList>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <optional>
-#include <thread>
 #include <utility>
 
 // Records every real signal (not the existence test) and passes it on, except those it is
@@ -109,17 +105,7 @@ inline Finished runToEnd(const platform::ProcessSpec& spec) {
     return f;
 }
 
-// Runs the event loop until `done` holds; false when it still does not after `ms`.
-inline bool waitUntil(const std::function<bool()>& done, int ms = 15000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using testing_support::waitUntil;
 
 // run.lock's fields, or empty when there is none.
 inline QStringList runLockFields() {

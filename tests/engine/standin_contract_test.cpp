@@ -6,6 +6,7 @@
 #include "tests/engine/EngineFixtures.h"
 #include "tests/support/TestHome.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>

@@ -13,6 +13,7 @@ import os
 import re
 import subprocess
 import sys
+from concurrent.futures import ThreadPoolExecutor
 
 import html5lib
 
@@ -93,15 +94,23 @@ def inputs(vectors, seed_dirs):
 
 def main():
     tool, vectors, seed_dirs = sys.argv[1], sys.argv[2], sys.argv[3:]
-    failures = checked = 0
-    for label, data in inputs(vectors, seed_dirs):
+
+    # The tool starts once per input: two runs at a time halve the test's time, more only add
+    # start-up cost on a busy machine. The checks read the outputs in order.
+    def cleaned(item):
+        label, data = item
         out = subprocess.run([tool, "safe-html"], input=data, capture_output=True, check=True)
-        problems = violations(out.stdout)
-        checked += 1
-        if problems:
-            failures += 1
-            print("%s: %s\n  input: %r\n  output: %r" % (label, "; ".join(problems), data[:300],
-                                                         out.stdout[:600]))
+        return label, data, out.stdout
+
+    failures = checked = 0
+    with ThreadPoolExecutor(max_workers=2) as pool:
+        for label, data, output in pool.map(cleaned, inputs(vectors, seed_dirs)):
+            problems = violations(output)
+            checked += 1
+            if problems:
+                failures += 1
+                print("%s: %s\n  input: %r\n  output: %r" % (label, "; ".join(problems),
+                                                             data[:300], output[:600]))
     print("%d inputs, %d with violations" % (checked, failures))
     return 1 if failures else 0
 

@@ -16,6 +16,7 @@
 #include "platform/VolumeFactsDouble.h"
 #include "standin/Mailbox.h"
 #include "tests/standin/MailboxFixture.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/FakeClock.h"
 
 #include <QCoreApplication>
@@ -102,7 +103,7 @@ protected:
     static bool settle(Model& model) {
         QDeadlineTimer deadline(30000);
         while (!deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            testing_support::runEventsFor(20);
             const auto record = PausedExport::load();
             const bool handedOff = record && record->phase == QLatin1String("finalizing");
             if (model.step() != Step::exporting || handedOff) return true;
@@ -120,14 +121,10 @@ protected:
     }
     // The engine has taken its lock: it runs, so signals reach it.
     static void engineStarted() {
-        QDeadlineTimer deadline(10000);
-        while (!QFileInfo::exists(Paths::runLock()) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        ASSERT_TRUE(QFileInfo::exists(Paths::runLock()));
+        ASSERT_TRUE(
+            testing_support::waitUntil([] { return QFileInfo::exists(Paths::runLock()); }, 10000));
         // The lock can come before the starting thread has recorded the child.
-        QDeadlineTimer settled(100);
-        while (!settled.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        testing_support::runEventsFor(100);
     }
     // Whether the running engine process (its pid from run.lock) is stopped by a signal, as the
     // system reports it, waiting up to a second for it to become `stopped`.
@@ -157,10 +154,7 @@ protected:
         }
     }
     static bool gone(const QString& path) {
-        QDeadlineTimer deadline(10000);
-        while (QFileInfo::exists(path) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return !QFileInfo::exists(path);
+        return testing_support::waitUntil([&] { return !QFileInfo::exists(path); }, 10000);
     }
 
     QList<ExportItem> items_;

@@ -7,11 +7,11 @@
 #include "platform/NotificationsDouble.h"
 #include "platform/OffMain.h"
 #include "platform/ServiceManagerDouble.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestHome.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
@@ -73,10 +73,7 @@ protected:
 
     // Lets queued results of background checks arrive; bounded so a lost one fails the test.
     static bool waitFor(const std::function<bool()>& done) {
-        QDeadlineTimer deadline(30000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
+        return testing_support::waitUntil(done);
     }
 
     // A whole status refresh, its background part (the agent, added folders) included.

@@ -6,11 +6,11 @@
 #include "model/TimersDouble.h"
 #include "platform/HomeFolderDouble.h"
 #include "platform/VolumeFactsDouble.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestHome.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -49,10 +49,7 @@ protected:
 
     // Lets the event loop deliver engine answers; bounded so a lost answer fails the test.
     static bool waitFor(const std::function<bool()>& done, int ms = 30000) {
-        QDeadlineTimer deadline(ms);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
+        return testing_support::waitUntil(done, ms);
     }
 
     FakeClock clock;

@@ -8,10 +8,10 @@
 #include "standin/Mailbox.h"
 #include "tests/model/MailboxItems.h"
 #include "tests/standin/MailboxFixture.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/FakeClock.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 
 namespace fx = mailbox_fixture;
@@ -65,10 +65,7 @@ protected:
     }
 
     static bool waitFor(const std::function<bool()>& done, int ms = 30000) {
-        QDeadlineTimer deadline(ms);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
+        return testing_support::waitUntil(done, ms);
     }
 
     QHash<QString, QStringList> files_;

@@ -23,6 +23,7 @@
 #include "platform/VolumeFactsDouble.h"
 #include "standin/Mailbox.h"
 #include "tests/support/BuildTree.h"
+#include "tests/support/EventWait.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -145,8 +146,7 @@ int main(int argc, char** argv) {
         choose(model, args);
         stopAt(args);
         model.exportRun()->runExport();
-        while (model.exportRun()->starting())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        testing_support::waitUntil([&] { return !model.exportRun()->starting(); }, -1);
         say(QStringLiteral("started ") + PausedExport::load().value_or(PausedExport()).stagingRoot);
         every20ms(&model, doneOrFailed);
         return app.exec();
@@ -154,8 +154,7 @@ int main(int argc, char** argv) {
     if (mode == QLatin1String("start")) {
         chooseFolders(model, {QStringLiteral("Inbox")});
         model.exportRun()->runExport();
-        while (model.exportRun()->starting())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        testing_support::waitUntil([&] { return !model.exportRun()->starting(); }, -1);
         if (model.step() != Step::exporting) {
             say(QStringLiteral("failed ") + model.errorText().value_or(QString()));
             return 1;

@@ -2,6 +2,7 @@
 #include "platform/MountedVolumesDouble.h"
 #include "platform/VolumesDouble.h"
 #include "tests/model/StatusFixture.h"
+#include "tests/support/EventWait.h"
 
 using Kind = ExportState::Kind;
 
@@ -18,11 +19,7 @@ protected:
         return int(volumes.asked().count(root));
     }
     // Gives results of checks the time to arrive, for checks whose result must not show.
-    static void settle() {
-        QDeadlineTimer deadline(500);
-        while (!deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    static void settle() { testing_support::runEventsFor(500); }
     bool settled() {
         return waitFor([&] { return model_.exports()->exportState().kind != Kind::unknown; });
     }

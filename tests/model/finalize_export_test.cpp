@@ -6,9 +6,9 @@
 #include "foundation/State.h"
 #include "model/Model.h"
 #include "tests/standin/ExportFixture.h"
+#include "tests/support/EventWait.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -43,10 +43,7 @@ protected:
     }
 
     static bool waitFor(Model& model, Step step) {
-        QDeadlineTimer deadline(30000);
-        while (model.step() != step && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return model.step() == step;
+        return testing_support::waitUntil([&] { return model.step() == step; });
     }
 };
 

@@ -3,11 +3,11 @@
 #include "model/OutlookWait.h"
 #include "platform/AppLauncherDouble.h"
 #include "platform/RunningAppsDouble.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestHome.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include <functional>
 #include <mutex>
@@ -59,9 +59,7 @@ protected:
             ++calls;
         });
         if (synchronous) *synchronous = answer.has_value();
-        QDeadlineTimer limit(20000);
-        while (!answer && !limit.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        testing_support::waitUntil([&] { return answer.has_value(); }, 20000);
         QCoreApplication::processEvents();
         EXPECT_EQ(calls, answer ? 1 : 0);
         return answer;

@@ -3,10 +3,10 @@
 #include "model/Model.h"
 #include "platform/AlertsDouble.h"
 #include "platform/WorkspaceDouble.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TestHome.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,10 +32,7 @@ protected:
     }
     static QString log() { return QString::fromUtf8(testing_support::readFile(Paths::appLog())); }
     static bool gone(const QString& path) {
-        QDeadlineTimer limit(10000);
-        while (QFileInfo::exists(path) && !limit.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return !QFileInfo::exists(path);
+        return testing_support::waitUntil([&] { return !QFileInfo::exists(path); }, 10000);
     }
 
     QList<Exporter::Orphan> offered;

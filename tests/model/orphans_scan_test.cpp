@@ -1,9 +1,9 @@
 #include "foundation/Paths.h"
 #include "model/Model.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TestHome.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 
 #include <chrono>
@@ -30,10 +30,7 @@ protected:
         model.health()->setAttention({{"marker", "", std::nullopt, {}, {}}});
         rebuilt = false;
         model.exports()->scanOrphans();
-        QDeadlineTimer limit(20000);
-        while (!rebuilt && !limit.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(rebuilt);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return rebuilt; }, 20000));
     }
 };
 

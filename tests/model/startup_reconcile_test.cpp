@@ -1,10 +1,10 @@
 #include "export/Reconcile.h"
 #include "foundation/Paths.h"
 #include "model/Model.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TestHome.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 
 using testing_support::readFile;
@@ -36,9 +36,8 @@ TEST_F(HomeTest, StartUpReportsTheStagingFolderWithoutTouchingIt) {
 
     Model model;
     model.exportRun()->recoverPausedExport();
-    QDeadlineTimer limit(20000);
-    while (!log().contains("reconciliere (raport la pornire)") && !limit.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    testing_support::waitUntil([] { return log().contains("reconciliere (raport la pornire)"); },
+                               20000);
 
     EXPECT_TRUE(log().contains("reconciliere (raport la pornire): chei=2 valide=1 reluate=1 "
                                "carantină=1 adoptate=0 străine=0 duplicate=0 conflicte=0 part=1 "

@@ -2,10 +2,10 @@
 #include "foundation/Paths.h"
 #include "foundation/State.h"
 #include "model/Model.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TestHome.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 
 #include <mutex>
@@ -63,9 +63,7 @@ protected:
         return QString::fromUtf8(testing_support::readFile(Paths::codes())).count(code);
     }
     static void waitFor(const std::function<bool()>& done) {
-        QDeadlineTimer limit(20000);
-        while (!done() && !limit.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        testing_support::waitUntil(done, 20000);
     }
 
     std::shared_ptr<FakeReconciler> reconciler_;

@@ -5,11 +5,11 @@
 #include "platform/AccessibilityDouble.h"
 #include "platform/NotificationsDouble.h"
 #include "platform/OffMain.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestHome.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -37,10 +37,7 @@ protected:
 
     // Lets the event loop deliver the engine's answer; bounded so a lost answer fails the test.
     static bool waitFor(const std::function<bool()>& done) {
-        QDeadlineTimer deadline(30000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return done();
+        return testing_support::waitUntil(done);
     }
 
     FakeClock clock;

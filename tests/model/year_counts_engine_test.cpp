@@ -8,9 +8,9 @@
 #include "standin/Mailbox.h"
 #include "tests/model/MailboxItems.h"
 #include "tests/standin/MailboxFixture.h"
+#include "tests/support/EventWait.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 namespace fx = mailbox_fixture;
 
@@ -43,9 +43,7 @@ protected:
         model.exportRun()->setExportItems(items_);
         model.exportRun()->setActiveExportAcc("Lucru");
         model.setStep(Step::exportPick);
-        QDeadlineTimer deadline(30000);
-        while (model.exportRun()->yearsReading() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        testing_support::waitUntil([&] { return !model.exportRun()->yearsReading(); });
         ASSERT_FALSE(model.exportRun()->yearsReading());
     }
 

@@ -1,6 +1,6 @@
 #pragma once
+#include "tests/support/EventWait.h"
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -10,13 +10,18 @@ namespace alert_windows {
 
 // The visible alert titled `title`, waited for up to 10 s; null when none shows.
 inline QQuickWindow* shown(const QString& title) {
-    QDeadlineTimer limit(10000);
-    while (!limit.hasExpired()) {
-        for (QWindow* w : QGuiApplication::topLevelWindows())
-            if (w->title() == title && w->isVisible()) return qobject_cast<QQuickWindow*>(w);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return nullptr;
+    QQuickWindow* window = nullptr;
+    testing_support::waitUntil(
+        [&] {
+            for (QWindow* w : QGuiApplication::topLevelWindows())
+                if (w->title() == title && w->isVisible()) {
+                    window = qobject_cast<QQuickWindow*>(w);
+                    return true;
+                }
+            return false;
+        },
+        10000);
+    return window;
 }
 
 // Items made by a Repeater are visual children only, so the search follows the item tree.

@@ -7,10 +7,10 @@
 #include "platform/OffMain.h"
 #include "platform/ServiceManagerDouble.h"
 #include "tests/standin/MailboxFixture.h"
+#include "tests/support/EventWait.h"
 #include "tests/ui/ScreenScene.h"
 #include "ui/progress/AccountPickState.h"
 
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 
 namespace {
@@ -122,10 +122,7 @@ protected:
         return find("right", find("navBar"))->property("item").value<QQuickItem*>();
     }
     static bool waitFor(const std::function<bool()>& done) {
-        QDeadlineTimer deadline(30000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
+        return testing_support::waitUntil(done);
     }
 
     platform::HomeFolderDouble home{testing_support::baseDir() + "/realhome"};

@@ -1,4 +1,5 @@
 #include "platform/Alerts.h"
+#include "tests/support/EventWait.h"
 #include "tests/ui/AlertWindows.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,7 @@ void collect(QtMsgType type, const QMessageLogContext&, const QString& text) {
 using alert_windows::item;
 
 std::optional<platform::AlertAnswer> waitAnswer(const std::optional<platform::AlertAnswer>& a) {
-    QDeadlineTimer limit(10000);
-    while (!a && !limit.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    testing_support::waitUntil([&] { return a.has_value(); }, 10000);
     return a;
 }
 
@@ -88,7 +87,7 @@ TEST_F(AlertWindowTest, ClosingTheWindowAnswersNoButtonOnce) {
     answer = waitAnswer(answer);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->button, -1);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    testing_support::runEventsFor(50);
     EXPECT_EQ(answers, 1);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }

@@ -1,12 +1,12 @@
 // Without the desktop's file-chooser service, "Add folder" still asks: Qt's own folder dialog
 // opens over the window, and its answer comes back once.
 #include "platform/OpenPanel.h"
+#include "tests/support/EventWait.h"
 #include "tests/ui/WindowFinder.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -20,22 +20,26 @@ namespace {
 // The dialog's popup item in `window`, found by its owner's type; null when none shows within
 // 10 s.
 QQuickItem* dialogIn(QQuickWindow& window) {
-    QDeadlineTimer limit(10000);
-    while (!limit.hasExpired()) {
-        QList<QQuickItem*> pending{window.contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem* item = pending.takeLast();
-            if (!item) continue;
-            // The dialog is a popup: its item's owner is the dialog itself.
-            const QObject* owner = item->parent();
-            if (owner && QString(owner->metaObject()->className()).contains("FolderDialog") &&
-                item->isVisible())
-                return item;
-            pending << item->childItems();
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return nullptr;
+    QQuickItem* dialog = nullptr;
+    testing_support::waitUntil(
+        [&] {
+            QList<QQuickItem*> pending{window.contentItem()};
+            while (!pending.isEmpty()) {
+                QQuickItem* item = pending.takeLast();
+                if (!item) continue;
+                // The dialog is a popup: its item's owner is the dialog itself.
+                const QObject* owner = item->parent();
+                if (owner && QString(owner->metaObject()->className()).contains("FolderDialog") &&
+                    item->isVisible()) {
+                    dialog = item;
+                    return true;
+                }
+                pending << item->childItems();
+            }
+            return false;
+        },
+        10000);
+    return dialog;
 }
 
 TEST(FolderPanelFallback, WithNoPortalQtsOwnDialogAsksAndAnswersOnce) {
@@ -62,12 +66,9 @@ TEST(FolderPanelFallback, WithNoPortalQtsOwnDialogAsksAndAnswersOnce) {
         if (item->inherits("QQuickAbstractButton")) cancel = item;
     ASSERT_NE(cancel, nullptr);
     window_finder::click(owner, cancel);
-    QDeadlineTimer limit(10000);
-    while (!answer && !limit.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(answer);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return answer.has_value(); }, 10000));
     EXPECT_EQ(*answer, std::nullopt);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    testing_support::runEventsFor(50);
     EXPECT_EQ(answers, 1);
 }
 

@@ -1,10 +1,10 @@
 // The screens' engine never reaches the network: a request fails at once and no connection is
 // ever made, while pictures from the program's own files still load.
 #include "model/Model.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TestHome.h"
 #include "ui/ModelSingleton.h"
 
-#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlComponent>
@@ -57,9 +57,8 @@ TEST_F(NetworkRefusal, AnImageFromOutsideFailsAndNoConnectionIsMade) {
     std::unique_ptr<QObject> image(component.create());
     ASSERT_TRUE(image) << component.errorString().toStdString();
     image->setProperty("source", local("remote.png"));
-    QDeadlineTimer deadline(5000);
-    while (image->property("status").toInt() != 3 /* Image.Error */ && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    testing_support::waitUntil(
+        [&] { return image->property("status").toInt() == 3 /* Image.Error */; }, 5000);
     EXPECT_EQ(image->property("status").toInt(), 3);
     EXPECT_FALSE(server.hasPendingConnections());
     EXPECT_FALSE(server.waitForNewConnection(200));

@@ -9,9 +9,9 @@
 #include "platform/OffMain.h"
 #include "platform/ServiceManagerDouble.h"
 #include "tests/standin/MailboxFixture.h"
+#include "tests/support/EventWait.h"
 #include "tests/ui/ScreenScene.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 
 namespace {
@@ -32,10 +32,7 @@ protected:
             qunsetenv(name);
     }
     static bool waitFor(const std::function<bool()>& done) {
-        QDeadlineTimer deadline(30000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
+        return testing_support::waitUntil(done);
     }
 
     platform::HomeFolderDouble home{testing_support::baseDir() + "/realhome"};
