@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 
@@ -125,8 +126,14 @@ int main(int argc, char** argv) {
     });
     clock.start();
     model.exportRun()->runExport();
-    while (model.exportRun()->starting())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (model.exportRun()->starting()) {
+        // The destination's trial ends on this thread, turning `starting` off; waiting for that
+        // in the event loop leaves the processors to the run being timed.
+        QEventLoop started;
+        QObject::connect(model.exportRun(), &ExportRunFlow::startingChanged, &started,
+                         &QEventLoop::quit);
+        started.exec();
+    }
     if (model.step() != Step::exporting) {
         say(QStringLiteral("failed ") + model.errorText().value_or(QString()));
         return 1;
