@@ -17,12 +17,15 @@ namespace {
 QMutex keptAsideMutex;
 QString keptAside;
 
-// The dictionary of state.plist. A file that exists but cannot be read, or has content that is
-// not a dictionary, sets `unparsable`: it may hold someone's data, so it must not be
-// overwritten blindly.
+// The dictionary of state.plist. A file that exists but cannot be read, is too large, or has
+// content that is not a dictionary, sets `unparsable`: it may hold someone's data, so it must not
+// be overwritten blindly.
 QVariantMap load(bool* unparsable = nullptr) {
     if (unparsable) *unparsable = false;
-    const Files::Contents file = Files::readStored(Paths::state());
+    // A file over the cap is refused unread, as a damaged one: start-up reads the settings
+    // many times, and a huge file would be read whole each time.
+    const Files::Contents file =
+        Files::readStored(Paths::state(), platform::PropertyList::maxBytes);
     if (file.status == Files::Contents::Status::unreadable) {
         if (unparsable) *unparsable = true;
         return {};

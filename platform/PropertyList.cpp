@@ -22,8 +22,6 @@ using Node = std::unique_ptr<void, NodeDeleter>;
 
 // Property-list dates count from 2001-01-01 UTC.
 constexpr qint64 kReferenceEpoch = 978307200;
-// A property list worth reading is small; this also keeps lengths inside libplist's 32 bits.
-constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
 // Deeper nesting is refused rather than followed down the stack.
 constexpr int kMaxDepth = 256;
 
@@ -196,7 +194,7 @@ Node fromVariant(const QVariant& value) {
 } // namespace
 
 std::optional<QVariant> parse(const QByteArray& data) {
-    if (data.isEmpty() || data.size() > kMaxBytes) return std::nullopt;
+    if (data.isEmpty() || data.size() > maxBytes) return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(data.constData(), uint32_t(data.size()), &root);
     Node node(root);
@@ -209,7 +207,7 @@ std::optional<QVariant> parse(const QByteArray& data) {
 
 std::optional<QVariantMap> readDictionary(const QString& path) {
     const RegularFile::Contents file = RegularFile::read(QFile::encodeName(path).toStdString(),
-                                                         kMaxBytes, RegularFile::Over::refuse);
+                                                         maxBytes, RegularFile::Over::refuse);
     if (file.status != RegularFile::Contents::Status::ok) return std::nullopt;
     const auto value = parse(QByteArray::fromStdString(file.bytes));
     if (!value || value->metaType().id() != QMetaType::QVariantMap) return std::nullopt;

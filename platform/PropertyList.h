@@ -13,7 +13,12 @@
 // dictionary QVariantMap.
 namespace platform::PropertyList {
 
-// XML or binary property-list bytes; nothing when they do not parse or nest too deeply.
+// The largest property list read; a larger one is refused unread. A property list worth reading
+// is small; this also keeps lengths inside libplist's 32 bits.
+constexpr qint64 maxBytes = 16 * 1024 * 1024;
+
+// XML or binary property-list bytes; nothing when they do not parse, nest too deeply or are
+// more than maxBytes.
 std::optional<QVariant> parse(const QByteArray& data);
 
 // The file as a dictionary; nothing when it is missing, unreadable or not a dictionary.

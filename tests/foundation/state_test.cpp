@@ -121,3 +121,31 @@ TEST_F(StateTest, EveryStoredValueSurvivesARewrite) {
           "<integer>18446744073709551615</integer>", "<integer>-1</integer>"})
         EXPECT_TRUE(text.contains(element)) << element;
 }
+
+TEST_F(StateTest, AFileOverTheSizeCapIsRefusedUnreadThenKeptAside) {
+    FakeClock clock(QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
+    // A valid property list, padded to a size: one key, a long text.
+    const auto plist = [](qsizetype size) {
+        const QByteArray head =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
+            "<dict><key>mode</key><string>pro</string><key>pad</key><string>";
+        const QByteArray tail = "</string></dict></plist>\n";
+        return head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+    };
+    constexpr qsizetype cap = 16 * 1024 * 1024;
+    writeFile(Paths::state(), plist(cap));
+    EXPECT_EQ(State::get("mode"), "pro") << "a file at the cap is read";
+
+    const QByteArray over = plist(cap + 1);
+    writeFile(Paths::state(), over);
+    EXPECT_EQ(State::get("mode"), "");
+    const QString log = QString::fromUtf8(readFile(Paths::appLog()));
+    EXPECT_EQ(log.count("fișier ignorat, nu este un fișier obișnuit sau nu se poate citi: "
+                        "state.plist"),
+              1);
+    EXPECT_TRUE(State::set("mode", "basic"));
+    EXPECT_EQ(readFile(State::lastKeptAside()), over);
+    EXPECT_TRUE(QString::fromUtf8(readFile(Paths::appLog()))
+                    .contains("state.plist nu se poate citi; păstrat ca state.plist.bad-"));
+    EXPECT_EQ(State::read(), (QVariantMap{{"mode", "basic"}}));
+}
