@@ -7,7 +7,12 @@
 #include "foundation/Tables.h"
 #include "platform/Clock.h"
 
+#include <QHash>
 #include <QLocale>
+
+#include <deque>
+#include <list>
+#include <map>
 
 HistoryEvent::HistoryEvent(QString ts, QString type, QString a, QString b, QString c, QString d)
     : id(QUuid::createUuid()), ts(std::move(ts)), type(std::move(type)), a(std::move(a)),
@@ -71,6 +76,78 @@ QList<HistoryEvent> read() {
     QList<HistoryEvent> events;
     forEach([&](const HistoryEvent& e) { events.append(e); });
     return events;
+}
+
+namespace {
+
+// An event with its place among the events of the file.
+struct Placed {
+    qint64 at;
+    HistoryEvent event;
+};
+
+// The newest event of each key, of the `cap` keys seen last: a key seen again moves to the end,
+// and past the cap the key seen longest ago goes.
+class NewestByKey {
+public:
+    explicit NewestByKey(qsizetype cap) : cap_(cap) {}
+
+    void put(const QString& key, const Placed& placed) {
+        const auto found = index_.constFind(key);
+        if (found != index_.constEnd()) order_.erase(*found);
+        order_.push_back({key, placed});
+        index_.insert(key, std::prev(order_.end()));
+        if (qsizetype(order_.size()) > cap_) {
+            index_.remove(order_.front().key);
+            order_.pop_front();
+        }
+    }
+    void clear() {
+        order_.clear();
+        index_.clear();
+    }
+    void into(std::map<qint64, HistoryEvent>& out) const {
+        for (const Keyed& k : order_)
+            out.insert_or_assign(k.placed.at, k.placed.event);
+    }
+
+private:
+    struct Keyed {
+        QString key;
+        Placed placed;
+    };
+    const qsizetype cap_;
+    std::list<Keyed> order_;
+    QHash<QString, std::list<Keyed>::iterator> index_;
+};
+
+} // namespace
+
+QList<HistoryEvent> essentials() {
+    NewestByKey exports(keptExportRoots), warnings(keptWarnings);
+    std::deque<Placed> recent;
+    qint64 at = 0;
+    forEach([&](const HistoryEvent& e) {
+        const Placed placed{at++, e};
+        if ((e.type == u"export" || e.type == u"exportBad") && !e.c.isEmpty())
+            exports.put(e.c, placed);
+        else if (e.type == u"apply" || e.type == u"auto")
+            warnings.clear();
+        else if (e.type == u"warn")
+            warnings.put(e.a + u'\t' + e.b, placed);
+        recent.push_back(placed);
+        if (qsizetype(recent.size()) > keptRecent) recent.pop_front();
+    });
+    std::map<qint64, HistoryEvent> kept;
+    exports.into(kept);
+    warnings.into(kept);
+    for (const Placed& p : recent)
+        kept.insert_or_assign(p.at, p.event);
+    QList<HistoryEvent> out;
+    out.reserve(qsizetype(kept.size()));
+    for (const auto& [place, event] : kept)
+        out.append(event);
+    return out;
 }
 
 } // namespace History

@@ -41,12 +41,25 @@ namespace History {
 bool append(const QString& type, const QString& a = {}, const QString& b = {},
             const QString& c = {}, const QString& account = {});
 
-// Every readable line, oldest first; export roots follow recorded moves.
+// Every readable line, oldest first; export roots follow recorded moves. It holds the whole
+// file: for small files and tests; the program reads through forEach() or essentials().
 QList<HistoryEvent> read();
 
 // The same events one at a time, oldest first, the file streamed line by line: memory follows
 // the longest line, not the file. Lines before byte `from` are left out.
 void forEach(const std::function<void(const HistoryEvent&)>& visit, qint64 from = 0);
+
+// Bounds of essentials().
+constexpr qsizetype keptExportRoots = 10000;
+constexpr qsizetype keptWarnings = 1000;
+constexpr qsizetype keptRecent = 14;
+
+// The events the status is built from, oldest first, the file streamed: for each export root
+// (as read) its newest "export" or "exportBad" event, of the keptExportRoots roots exported last;
+// the "warn" events since the last "apply" or "auto", the newest of each kind and value, of the
+// keptWarnings seen last; and the last keptRecent events. Memory follows these bounds, not the
+// file.
+QList<HistoryEvent> essentials();
 
 // Local time as "yyyy-MM-dd HH:mm".
 QString stamp();

@@ -25,7 +25,7 @@ QList<CleanupModel::ExportRef> CleanupModel::knownExports() {
     const ExportLocations::Table moves = ExportLocations::load();
     QSet<QString> taken;
     QList<ExportRef> list;
-    const QList<HistoryEvent> events = History::read();
+    const QList<HistoryEvent> events = History::essentials();
     for (auto it = events.crbegin(); it != events.crend(); ++it) {
         if ((it->type != u"export" && it->type != u"exportBad") || it->c.isEmpty()) continue;
         const QString root = ExportLocations::normalize(it->c);

@@ -51,7 +51,8 @@ void AutomationFlow::markNow() {
     model_.setStep(Step::working);
     model_.setProgress(std::nullopt);
     model_.setProgressLabel({});
-    const qsizetype before = History::read().size();
+    // Where the history ends before the run: whatever the engine records comes after it.
+    const qint64 before = QFileInfo(Paths::history()).size();
     OutlookWait::ensureRunning([self = QPointer<AutomationFlow>(this), before](bool running) {
         if (!self) return;
         if (!running) {
@@ -70,7 +71,9 @@ void AutomationFlow::markNow() {
             } else if (answer.startsWith(QLatin1String("OK"))) {
                 self->model_.setMessage(self->model_.t(QStringLiteral("mark.done")));
                 // The engine records a run only when it labeled something.
-                if (History::read().size() == before) {
+                bool recorded = false;
+                History::forEach([&](const HistoryEvent&) { recorded = true; }, before);
+                if (!recorded) {
                     QStringList accounts;
                     for (const QString& acc : enabledAccounts(Config::read()))
                         accounts.append(self->model_.accLabel(acc));

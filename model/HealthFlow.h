@@ -33,6 +33,7 @@ public:
     // ---- Status refresh and reload on change ----
     DOVANE_PROPERTY(LabelingStatus, status, setStatus, {})
     DOVANE_PROPERTY(QList<ConfigRow>, configRows, setConfigRows, {})
+    // The events of history.tsv the status is built from (History::essentials), oldest first.
     DOVANE_PROPERTY(QList<HistoryEvent>, events, setEvents, {})
 public:
     // Reads the settings, config.tsv and history.tsv at once; the launch agent's state and the

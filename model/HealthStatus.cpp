@@ -81,7 +81,7 @@ void HealthFlow::refreshStatus() {
         int(std::count_if(rows.begin(), rows.end(), [](const ConfigRow& r) { return r.pending; }));
     setStatus(info);
 
-    setEvents(History::read());
+    setEvents(History::essentials());
 
     ExportInfo last = lastExportFromSettings();
     if (last.at.isEmpty()) {

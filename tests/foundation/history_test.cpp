@@ -4,6 +4,7 @@
 #include "tests/support/TestHome.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 using testing_support::readFile;
 using testing_support::writeFile;
@@ -134,4 +135,52 @@ TEST_F(HistoryTest, EventsStreamFromAnOffsetAndALongLineIsSkippedAlone) {
     QStringList later;
     History::forEach([&](const HistoryEvent& e) { later.append(e.type + ":" + e.a); }, offset);
     EXPECT_EQ(later, QStringList{"export:7"});
+}
+
+TEST_F(HistoryTest, EssentialsKeepWhatTheStatusIsBuiltFromInFileOrder) {
+    QByteArray text;
+    const auto line = [&](const QByteArray& fields) {
+        text += "2026-01-01 10:00\t" + fields + '\n';
+    };
+    line("export\t1\tUSB\t/e/A/");
+    line("warn\tfolder-gone\tOld"); // before the last labeling run: gone
+    line("exportBad\t2\tUSB\t/e/B/\tWork");
+    line("export\t3\tUSB\t/e/A/"); // the newest of /e/A/
+    line("auto\t0");
+    line("warn\tgap\tInbox");
+    line("warn\tfolder-gone\tArchive");
+    line("warn\tgap\tInbox"); // the newest of its kind and value
+    line("export\t4\tUSB\t"); // no root: not an export of a folder
+    for (int i = 0; i < History::keptRecent; ++i)
+        line("scan\t" + QByteArray::number(i));
+    writeFile(Paths::history(), text);
+
+    QStringList kept;
+    for (const HistoryEvent& e : History::essentials())
+        kept.append(e.type + ':' + e.a + ':' + e.b);
+    QStringList expected{"exportBad:2:USB", "export:3:USB", "warn:folder-gone:Archive",
+                         "warn:gap:Inbox"};
+    for (int i = 0; i < History::keptRecent; ++i)
+        expected.append("scan:" + QString::number(i) + ':');
+    EXPECT_EQ(kept, expected);
+}
+
+TEST_F(HistoryTest, EssentialsKeepTheExportRootsAndWarningsSeenLast) {
+    QByteArray text;
+    for (int i = 0; i <= History::keptExportRoots; ++i)
+        text += "2026-01-01 10:00\texport\t1\tUSB\t/e/" + QByteArray::number(i) + "/\n";
+    text += "2026-01-01 10:00\texport\t9\tUSB\t/e/0/\n"; // seen again: among the last now
+    for (int i = 0; i <= History::keptWarnings; ++i)
+        text += "2026-01-01 10:00\twarn\tgap\t" + QByteArray::number(i) + '\n';
+    writeFile(Paths::history(), text);
+
+    QSet<QString> roots, warned;
+    for (const HistoryEvent& e : History::essentials())
+        (e.type == "export" ? roots : warned).insert(e.type == "export" ? e.c : e.b);
+    EXPECT_EQ(roots.size(), History::keptExportRoots);
+    EXPECT_TRUE(roots.contains("/e/0/"));
+    EXPECT_FALSE(roots.contains("/e/1/")) << "the root exported longest ago goes";
+    EXPECT_TRUE(roots.contains("/e/" + QString::number(History::keptExportRoots) + "/"));
+    EXPECT_EQ(warned.size(), History::keptWarnings);
+    EXPECT_FALSE(warned.contains("0"));
 }
