@@ -32,14 +32,6 @@ int removeParts(const QString& root) {
     return removed;
 }
 
-// Whether the file reads as UTF-8 text, checked line by line without holding it.
-bool readableText(const QString& path) {
-    const auto reader = Files::lines(path);
-    for (std::string_view line; reader->next(line);)
-        if (!Tables::strictUtf8(Files::bytesOf(line))) return false;
-    return reader->status() == RegularFile::Contents::Status::ok;
-}
-
 } // namespace
 
 int applyNames(const QString& stagingRoot) {
@@ -49,13 +41,15 @@ int applyNames(const QString& stagingRoot) {
         Log::i(QStringLiteral("staging: ") + QString::number(parts) +
                QStringLiteral(" fișiere .part rămase de la o scriere întreruptă, șterse"));
     const QString namesPath = root + Reconcile::namesFile;
-    if (!readableText(namesPath)) return 0;
     int count = 0;
     bool moveFailed = false;
     const auto names = Files::lines(namesPath);
     for (std::string_view bytes; names->next(bytes);) {
-        if (bytes.empty()) continue;
-        const auto line = NameLine::parse(QString::fromUtf8(Files::bytesOf(bytes)), root);
+        // A line that is not UTF-8, or was cut short at the end of the file, is skipped on its
+        // own: never applied as far as it decodes.
+        if (bytes.empty() || names->torn()) continue;
+        const std::optional<QString> text = Tables::strictUtf8(Files::bytesOf(bytes));
+        const auto line = text ? NameLine::parse(*text, root) : std::nullopt;
         if (!line) continue;
         const QString src = line->folder + line->key + QStringLiteral(".eml");
         QString dst = line->folder + line->name;
@@ -77,7 +71,7 @@ int applyNames(const QString& stagingRoot) {
     }
     if (moveFailed || names->status() != RegularFile::Contents::Status::ok) return count;
     const QString donePath = root + Reconcile::doneNamesFile;
-    if (Files::joinAtomic(donePath, {donePath, namesPath}))
+    if (Files::joinLinesAtomic(donePath, {donePath, namesPath}))
         ::unlink(QFile::encodeName(namesPath).constData());
     return count;
 }

@@ -29,18 +29,33 @@ QString folderOf(const QString& path) {
     return path.left(path.lastIndexOf(u'/') + 1);
 }
 
-// The renames the names files record, looked up three ways.
+// The renames the names files record, looked up three ways, each naming a file that is there.
+// A file is named by one line, or a few when saves of its message collided; past `cap` pairs of
+// a key and a file, further pairs are damage and are not kept, so memory follows the staged
+// files whatever the size of the names files.
 struct Renames {
-    QHash<QString, QString> byFolderKey;                      // folder + TAB + key -> file name
-    QHash<QString, QString> byPath;                           // folder + file name -> key
-    QHash<QString, QList<std::pair<QString, QString>>> byKey; // key -> (folder, file name)
+    QHash<QString, QString> byFolderKey; // folder + TAB + key -> file name
+    QHash<QString, QString> byPath;      // folder + file name -> key
+    QHash<QString, QStringList> byKey;   // key -> folder + file name, each once
+    QSet<QString> pairs;                 // key + TAB + folder + file name
+    qsizetype cap = 0;
 
     void add(const NameLine& line) {
+        const QString path = line.folder + line.name;
+        byPath.insert(path, line.key);
+        const QString pair = line.key + u'\t' + path;
+        if (!pairs.contains(pair)) {
+            if (pairs.size() >= cap) return;
+            pairs.insert(pair);
+            byKey[line.key].append(path);
+        }
         byFolderKey.insert(line.folder + u'\t' + line.key, line.name);
-        byPath.insert(line.folder + line.name, line.key);
-        byKey[line.key].append({line.folder, line.name});
     }
 };
+
+// Pairs of a key and a file kept per staged file, and beyond them.
+constexpr qsizetype kPairsPerFile = 4;
+constexpr qsizetype kSparePairs = 16;
 
 // Registry lines naming no file that are remembered to count their repeats once.
 constexpr int kRememberedLines = 100000;
@@ -104,13 +119,13 @@ private:
         }
     }
 
-    // Only renames of files that are here can decide anything, so only those are kept.
+    // Only renames whose final name is here can decide anything (every lookup ends at a file
+    // that is here), so only those are kept.
     void readNames() {
+        renames_.cap = kPairsPerFile * messages_.size() + kSparePairs;
         const auto add = [&](const QString& text) {
             const auto line = NameLine::parse(text, root_);
-            if (line && (messageSet_.contains(line->folder + line->name) ||
-                         messageSet_.contains(line->folder + line->key + QStringLiteral(".eml"))))
-                renames_.add(*line);
+            if (line && messageSet_.contains(line->folder + line->name)) renames_.add(*line);
         };
         report_.tornNames = completeLines(root_ + doneNamesFile, add);
         report_.tornNames += completeLines(root_ + namesFile, add);
@@ -125,8 +140,7 @@ private:
             if (renamed != renames_.byFolderKey.constEnd()) out.append(*folder + *renamed);
         } else {
             out += byName_.value(plain);
-            for (const auto& [dir, name] : renames_.byKey.value(key))
-                out.append(dir + name);
+            out += renames_.byKey.value(key);
         }
         return out;
     }

@@ -149,14 +149,16 @@ std::unique_ptr<RegularFile::LineReader> lines(const QString& path, size_t maxLi
 
 namespace {
 
-// Copies what is left of `from` to the end of `to`.
-bool pump(int from, int to) {
+// Copies what is left of `from` to the end of `to`; `last` gets the last byte copied (left as it
+// is when nothing was).
+bool pump(int from, int to, char* last = nullptr) {
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const ssize_t n = ::read(from, buffer.data(), size_t(buffer.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return n == 0;
         if (!writeAll(to, buffer.constData(), size_t(n))) return false;
+        if (last) *last = buffer.at(qsizetype(n) - 1);
     }
 }
 
@@ -171,7 +173,7 @@ int createNew(const QByteArray& path) {
 
 } // namespace
 
-bool joinAtomic(const QString& path, const QStringList& sources) {
+bool joinLinesAtomic(const QString& path, const QStringList& sources) {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temp = target + ".tmp";
     ::unlink(temp.constData());
@@ -181,7 +183,9 @@ bool joinAtomic(const QString& path, const QStringList& sources) {
     for (const QString& source : sources) {
         RegularFile::Contents::Status status = RegularFile::Contents::Status::missing;
         Descriptor in(openRegular(source, status));
-        ok = ok && (in.get() < 0 || pump(in.get(), out.get()));
+        char last = '\n';
+        ok = ok && (in.get() < 0 || pump(in.get(), out.get(), &last));
+        ok = ok && (last == '\n' || writeAll(out.get(), "\n", 1));
     }
     ok = ok && ::fsync(out.get()) == 0;
     ok = out.close() && ok;

@@ -89,10 +89,11 @@ bool renameNoReplace(const QString& from, const QString& to);
 // reading, so it can neither hang the copy nor lead it elsewhere.
 bool copyRegular(const QString& from, const QString& to);
 
-// Replaces `path` in one step with the bytes of `sources` one after the other, streamed: they
+// Replaces `path` in one step with the lines of `sources` one after the other, streamed: they
 // go to path + ".tmp" (mode 0600), which is synchronised to the disk and renamed over `path`.
-// A source that is missing or not a regular file adds nothing. False, with the ".tmp" file
-// removed, on any failure.
-bool joinAtomic(const QString& path, const QStringList& sources);
+// A source whose last line has no line feed gets one, so that line never joins the next
+// source's first. A source that is missing or not a regular file adds nothing. False, with the
+// ".tmp" file removed, on any failure.
+bool joinLinesAtomic(const QString& path, const QStringList& sources);
 
 } // namespace Files

@@ -98,3 +98,25 @@ TEST_F(ApplyNamesTest, PartFilesGoEvenWithoutANamesFile) {
         QString::fromUtf8(readFile(Paths::appLog()))
             .contains("staging: 2 fișiere .part rămase de la o scriere întreruptă, șterse"));
 }
+
+TEST_F(ApplyNamesTest, ALineThatDoesNotParseIsSkippedAloneAndNeverHalfApplied) {
+    for (const char* key : {"1", "2", "3", "4"})
+        writeFile(inbox_ + key + ".eml", message(key));
+    const QByteArray inbox = inbox_.toUtf8();
+    const QByteArray text = inbox + "\t1\tOne.eml\n" + inbox +
+                            "\t2\tTw\xff\xfeo.eml\n" + // not UTF-8: never a mangled name
+                            QByteArray("\x00\x01\x02garbage\xc3\n", 12) + inbox +
+                            "\t3\tThree.eml\n" + inbox + "\t4\tFour.eml"; // cut short at its end
+    writeFile(root_ + Reconcile::namesFile, text);
+    writeFile(root_ + Reconcile::doneNamesFile, "cut earlier"); // its last line has no end either
+
+    EXPECT_EQ(Exporter::applyNames(root_), 2);
+    EXPECT_EQ(readFile(inbox_ + "One.eml"), message("1"));
+    EXPECT_EQ(readFile(inbox_ + "Three.eml"), message("3"));
+    EXPECT_EQ(readFile(inbox_ + "2.eml"), message("2"));
+    EXPECT_EQ(readFile(inbox_ + "4.eml"), message("4"));
+    EXPECT_EQ(QDir(inbox_).entryList(QDir::Files).size(), 4) << "no other name was made";
+    // Every line is kept in the done file, each cut line ended so none joins the next.
+    EXPECT_EQ(readFile(root_ + Reconcile::doneNamesFile), "cut earlier\n" + text + "\n");
+    EXPECT_FALSE(exists(root_ + Reconcile::namesFile));
+}

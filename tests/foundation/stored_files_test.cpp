@@ -107,7 +107,7 @@ TEST_F(StoredFilesTest, SpecialFilesAreNeverReadByLineCopiedOrJoined) {
         EXPECT_FALSE(QFileInfo(copy).exists() || QFileInfo(copy).isSymLink()) << s.name;
         writeFile(copy, "kept\n");
         // A special source adds nothing; the regular one is still joined.
-        EXPECT_TRUE(Files::joinAtomic(joined, {path, copy})) << s.name;
+        EXPECT_TRUE(Files::joinLinesAtomic(joined, {path, copy})) << s.name;
         EXPECT_EQ(readFile(joined), "kept\n") << s.name;
         expectUntouched(path, target, s.name);
     }
@@ -123,8 +123,9 @@ TEST_F(StoredFilesTest, ACopyOrJoinNeverWritesThroughALinkAtTheTarget) {
         ASSERT_EQ(
             ::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(target).constData()),
             0);
-        const bool done = target.endsWith(".bak") ? Files::copyRegular(source, target)
-                                                  : Files::joinAtomic(target, {source, source});
+        const bool done = target.endsWith(".bak")
+                              ? Files::copyRegular(source, target)
+                              : Files::joinLinesAtomic(target, {source, source});
         EXPECT_TRUE(done);
         EXPECT_EQ(readFile(victim), "someone else's file\n");
         EXPECT_FALSE(QFileInfo(target).isSymLink());
