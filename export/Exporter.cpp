@@ -1,6 +1,7 @@
 #include "export/Exporter.h"
 
 #include "export/FileOps.h"
+#include "export/StagingName.h"
 #include "foundation/Paths.h"
 #include "platform/Clock.h"
 #include "platform/TreeWalk.h"
@@ -59,6 +60,8 @@ QList<Orphan> orphans(const std::optional<QString>& keep, double minAge, const Q
         if (base.endsWith(u'/')) base.chop(1);
         kept = {base, base + QStringLiteral(".zip"), base + QStringLiteral(".quarantine.noindex")};
     }
+    // A staging folder replaced by a link holds nothing of ours.
+    if (!StagingName::isOwnFolder(root)) return {};
     const QDateTime now = platform::clock().now();
     std::optional<QStringList> names = TreeWalk::children(root);
     if (!names) return {};
@@ -87,7 +90,9 @@ bool isStagingCopy(const QString& path) {
     if (!parent.endsWith(u'/')) parent += u'/';
     const QString name = info.fileName();
     if (!name.startsWith(exportPrefix) || name.size() == exportPrefix.size()) return false;
-    return parent == Paths::staging() || parent == Paths::legacyStaging();
+    // Inside a staging folder replaced by a link, a copy would be someone else's folder.
+    return (parent == Paths::staging() || parent == Paths::legacyStaging()) &&
+           StagingName::isOwnFolder(parent);
 }
 
 bool removeStagingCopy(const QString& path) {

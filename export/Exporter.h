@@ -70,7 +70,8 @@ QStringList listEml(const QString& root);
 QStringList listAllFiles(const QString& root);
 
 // Removes the ".eml.part" files a broken write left, then gives provisional message files the
-// names ".dovane-names.tsv" asks for. Returns the files renamed or found already there.
+// names ".dovane-names.tsv" asks for; a line that does not parse (not UTF-8, or cut short at the
+// end of the file) is skipped on its own. Returns the files renamed or found already there.
 int applyNames(const QString& root);
 
 // Copies the bytes and the modification date of `from` to `to`, replacing a file there. Throws
@@ -100,7 +101,8 @@ std::optional<QString> destProblem(const QString& path, std::optional<qint64> zi
 
 // Blocking search of one staging folder (`root` ends with "/") for abandoned export copies:
 // entries named "Dovane-Export_..." at least `minAge` seconds old, except `keep` (the paused
-// export's copy) and its ".zip" and ".quarantine.noindex" siblings. In name order.
+// export's copy) and its ".zip" and ".quarantine.noindex" siblings. In name order. A `root` that
+// is a link holds none.
 QList<Orphan> orphans(const std::optional<QString>& keep, double minAge, const QString& root);
 // orphans() of the staging folder, then of the legacy one.
 QList<Orphan> allOrphans(const std::optional<QString>& keep, double minAge);
@@ -109,7 +111,8 @@ QList<Orphan> allOrphans(const std::optional<QString>& keep, double minAge);
 // anything else its own size. Symbolic links are never followed and count 0.
 qint64 entryBytes(const QString& path);
 
-// Whether `path` is an export copy directly inside the staging folder or the legacy one.
+// Whether `path` is an export copy directly inside the staging folder or the legacy one, that
+// folder being a folder of its own, not a link.
 bool isStagingCopy(const QString& path);
 // Removes an export copy with everything in it. Refuses (false) anything that is not directly
 // inside a staging folder and named as exports are; links inside are removed, never followed.

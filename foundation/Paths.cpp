@@ -1,12 +1,12 @@
 #include "foundation/Paths.h"
 
 #include "base/BaseFolder.h"
+#include "base/Descriptor.h"
 #include "platform/Install.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,22 +89,27 @@ void ensure() {
 }
 
 void ensureStaging() {
-    // Without the final "/", which would make the open below follow a link in its place.
+    // Without the final "/", which would make the opens below follow a link in its place.
     const QByteArray path = QFile::encodeName(staging().chopped(1));
     QDir().mkpath(support());
-    // Created private in one step, so no other user can open it in between; an older folder
-    // made wider is narrowed.
-    if (::mkdir(path.constData(), 0700) != 0 && errno == EEXIST) {
-        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st {};
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 0777) != 0700) ::fchmod(fd, 0700);
-        if (fd >= 0) ::close(fd);
-    }
+    // Created private in one step, so no other user can open it in between.
+    ::mkdir(path.constData(), 0700);
+    // Anything but a folder of our own (a link to one included) is left alone: nothing is
+    // narrowed or written through it.
+    const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return;
+    Descriptor own(folder);
+    // An older folder made wider is narrowed.
+    struct stat st {};
+    if (::fstat(folder, &st) == 0 && (st.st_mode & 0777) != 0700) ::fchmod(folder, 0700);
     // Backup tools on Linux skip folders that hold a cache directory tag.
-    QFile tag(stagingTag());
-    if (!tag.exists() && tag.open(QIODevice::WriteOnly))
-        tag.write("Signature: 8a477f597d28d172789f06886806bc55\n"
-                  "# Temporary export copies of Dovane; not worth a backup.\n");
+    const int tag = ::openat(folder, "CACHEDIR.TAG",
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (tag < 0) return;
+    Descriptor file(tag);
+    static constexpr char kTag[] = "Signature: 8a477f597d28d172789f06886806bc55\n"
+                                   "# Temporary export copies of Dovane; not worth a backup.\n";
+    (void)::write(tag, kTag, sizeof(kTag) - 1);
 }
 
 } // namespace Paths

@@ -10,6 +10,7 @@
 #include "foundation/Paths.h"
 #include "foundation/State.h"
 #include "model/ExportRunFlow.h"
+#include "model/FinishExport.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
 #include "platform/OffMain.h"
@@ -49,6 +50,15 @@ void ExportRunFlow::runExport() {
     if (spaceBlocks() || ackBlocks()) return;
     model_.setErrorText(std::nullopt);
 
+    // A staging folder replaced by a link would take the messages, and later every removal of
+    // the temporary copy, to another place.
+    if (!StagingName::isOwnFolder(Paths::staging())) {
+        const QString key = QStringLiteral("exp.stagingLink");
+        Log::i(QStringLiteral("export: folderul copiilor temporare este o legătură; refuzat"));
+        model_.setErrorText(failP(key, ErrCode::exportFailure(key),
+                                  {{QStringLiteral("p"), Paths::staging().chopped(1)}}));
+        return;
+    }
     const auto free = Exporter::availableBytes(Paths::staging());
     if (free && *free <= minStartFree) {
         const QString key = QStringLiteral("exp.lowDisk");
@@ -130,13 +140,15 @@ void ExportRunFlow::launchExport(const PausedExport& run, const Dest& dest, bool
     model_.setPhaseText(model_.t(QStringLiteral("exp.ph.export")));
     model_.setProgress(0.0);
     model_.setProgressLabel({});
-    QDir().mkpath(run.stagingRoot); // the engine's answer tells of a failure
-
-    // A crash from here on leaves a record that the next start offers to resume.
+    // The record comes before the folder: a stop between the two leaves a record of a folder
+    // that does not exist, which is no paused export, and the export started again takes the
+    // same name. A crash later leaves a record that the next start offers to resume.
     PausedExport running = run;
     running.phase = QStringLiteral("running");
     running.reason.reset();
     running.save();
+    FinishExport::reached(FinishExport::Point::launching);
+    QDir().mkpath(run.stagingRoot); // the engine's answer tells of a failure
 
     model_.startPolling();
     QPointer<ExportRunFlow> self(this);

@@ -47,9 +47,11 @@ bool cloudNeedsZip(const Dest& dest, const QString& name, int longestPath);
 // Check 1's verdict in a result, as finishing records it before the rename.
 FinishState judged(const ExportResult& result);
 
-// The moments of finishing, in order, at which a stop of the program leaves a different state
-// behind; a harness that stops the program at each of them watches them.
+// The moments of an export run's start and of its finishing, in order, at which a stop of the
+// program leaves a different state behind; a harness that stops the program at each of them
+// watches them.
 enum class Point {
+    launching,      // the run's record is saved, its staging folder not yet made
     checking,       // check 1 has begun
     manifest,       // MANIFEST.csv is written
     packed,         // the zip is made and tested

@@ -1,4 +1,5 @@
 #include "engine/EngineOrphan.h"
+#include "foundation/Files.h"
 #include "foundation/Paths.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
@@ -8,7 +9,15 @@ void Model::startUp() {
     // Stopping an engine left by an earlier run asks ps and may wait seconds for its end: off the
     // main thread, so the window shows at once; the rest follows when it is done.
     platform::offMain(
-        this, [hint = EngineOrphan::defaultHint()] { return EngineOrphan::reap(hint); },
+        this,
+        [hint = EngineOrphan::defaultHint()] {
+            // A stop between the write of a request file for the engine and its rename left
+            // the temporary file; only this program writes these.
+            for (const QString& request :
+                 {Paths::spec(), Paths::yearsSpec(), Paths::simulate(), Paths::removeSpec()})
+                Files::removeTemporaries(request);
+            return EngineOrphan::reap(hint);
+        },
         [this](const QString&) { continueStartUp(); });
 }
 

@@ -178,3 +178,16 @@ TEST_F(HomeTest, CompleteLinesDropsATornLastLine) {
     }
     EXPECT_EQ(Reconcile::completeLines(baseDir() + "/none", [](const QString&) {}), 0);
 }
+
+TEST_F(HomeTest, ALinkedStagingFolderHoldsNoCopyOfOurs) {
+    const QString elsewhere = baseDir() + "/elsewhere/";
+    const QString name = "Dovane-Export_2026-01-01_0000";
+    writeFile(elsewhere + name + "/A/1.eml", "m");
+    ASSERT_TRUE(QDir().mkpath(Paths::support()));
+    link(elsewhere, Paths::staging().chopped(1));
+    const QString copy = Paths::staging() + name;
+    EXPECT_FALSE(Exporter::isStagingCopy(copy));
+    EXPECT_FALSE(Exporter::removeStagingCopy(copy));
+    EXPECT_TRUE(Exporter::orphans(std::nullopt, 0, Paths::staging()).isEmpty());
+    EXPECT_TRUE(present(elsewhere + name + "/A/1.eml"));
+}

@@ -32,7 +32,7 @@ TEST_F(HomeTest, EnsureNarrowsAWideStagingFolder) {
     EXPECT_TRUE(QFileInfo(Paths::support()).isDir());
 }
 
-TEST_F(HomeTest, EnsureNeverNarrowsWhatALinkInPlaceOfStagingPointsTo) {
+TEST_F(HomeTest, EnsureNeverNarrowsNorTagsWhatALinkInPlaceOfStagingPointsTo) {
     const QString elsewhere = baseDir() + "/elsewhere";
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0755), 0);
@@ -42,6 +42,17 @@ TEST_F(HomeTest, EnsureNeverNarrowsWhatALinkInPlaceOfStagingPointsTo) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(elsewhere).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0755u);
+    EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << "nothing is written through the link";
+}
+
+TEST_F(HomeTest, EnsureTagsItsOwnStagingFolderOnce) {
+    Paths::ensure();
+    const QByteArray tag = testing_support::readFile(Paths::stagingTag());
+    EXPECT_TRUE(tag.startsWith("Signature: 8a477f597d28d172789f06886806bc55\n"));
+    testing_support::writeFile(Paths::stagingTag(), tag + "# kept\n");
+    Paths::ensure();
+    EXPECT_EQ(testing_support::readFile(Paths::stagingTag()), tag + "# kept\n");
 }
 
 TEST_F(HomeTest, EnsureCreatesStagingPrivateWhateverTheUmask) {

@@ -19,6 +19,7 @@
 namespace export_outcome {
 
 struct Outcome {
+    QString name;         // the export's folder or archive name
     QStringList files;    // relative path and SHA-256 of each file of the export
     QStringList records;  // history and exports.tsv lines, last-export settings
     QStringList leftover; // anything else left behind
@@ -64,6 +65,7 @@ inline Outcome of(const QString& root, const QString& dest) {
     QString name = root;
     if (name.endsWith(u'/')) name.chop(1);
     name = name.mid(name.lastIndexOf(u'/') + 1);
+    o.name = name;
     if (root.endsWith(u'/')) {
         o.files = filesBelow(root);
     } else {

@@ -6,23 +6,18 @@
 //   finish folder|label [zip] [stop=N]
 //           exports the Inbox and Projects folders, or the messages labeled "Proiect", and
 //           prints "started STAGING", then "done ROOT FILES" (exit 0) or "failed TEXT" (exit 1);
-//           with stop=N it kills itself (SIGKILL) when finishing reaches point N
+//           with stop=N it kills itself (SIGKILL) when the run reaches point N of its start
+//           or finishing
 //   recover starts up as the program does, carries the paused export on and prints the outcome:
 //           "paused REASON N" once start-up made the pause, then "done ROOT FILES" (exit 0), or
 //           "failed TEXT" (exit 1); "idle" (exit 0) when start-up found no paused export
 #include "foundation/Paths.h"
 #include "model/FinishExport.h"
 #include "model/Model.h"
-#include "platform/AccessibilityDouble.h"
-#include "platform/HomeFolderDouble.h"
 #include "platform/Install.h"
-#include "platform/KeepAwakeDouble.h"
-#include "platform/NotificationsDouble.h"
-#include "platform/PowerEventsDouble.h"
-#include "platform/ServiceManagerDouble.h"
-#include "platform/VolumeFactsDouble.h"
 #include "standin/Mailbox.h"
 #include "tests/support/BuildTree.h"
+#include "tests/support/DesktopDoubles.h"
 #include "tests/support/EventWait.h"
 
 #include <QDir>
@@ -83,7 +78,7 @@ void choose(Model& model, const QStringList& args) {
     model.exportRun()->setUseZip(args.contains(QStringLiteral("zip")));
 }
 
-// Kills the program, as a user or the system might, when finishing reaches the named point.
+// Kills the program, as a user or the system might, when the run reaches the named point.
 void stopAt(const QStringList& args) {
     for (const QString& arg : args)
         if (arg.startsWith(QLatin1String("stop=")))
@@ -113,19 +108,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::setInstallPrefix(QString::fromUtf8(testing_support::buildTree()));
-    platform::HomeFolderDouble home(QDir::cleanPath(qEnvironmentVariable("DOVANE_HOME")) +
-                                    QStringLiteral("/realhome"));
-    platform::ServiceManagerDouble services;
-    platform::NotificationsDouble notifications;
-    platform::AccessibilityDouble accessibility;
-    platform::KeepAwakeDouble awake;
-    platform::PowerEventsDouble power;
-    platform::VolumeFactsDouble volumes;
+    DesktopDoubles desktop(QDir::cleanPath(qEnvironmentVariable("DOVANE_HOME")) +
+                           QStringLiteral("/realhome"));
     Paths::ensure();
     Paths::ensureStaging();
     QDir().mkpath(destPath());
-    volumes.mount(Paths::staging(), {plenty, QStringLiteral("ext4")});
-    volumes.mount(destPath(), {plenty, QStringLiteral("ext4")});
+    desktop.volumes.mount(Paths::staging(), {plenty, QStringLiteral("ext4")});
+    desktop.volumes.mount(destPath(), {plenty, QStringLiteral("ext4")});
 
     Model model;
     const auto doneOrFailed = [&] {

@@ -19,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <csignal>
@@ -194,8 +195,9 @@ TEST_F(ExportCrash, AKilledProgramRecoversResumesAndFinishesEveryMessageOnce) {
     EXPECT_EQ(State::get("pausedExport"), "");
 }
 
-// The whole export, stopped at every moment of finishing and at random moments of the engine's
-// work, then started again and continued: it must end as the same run never stopped ends.
+// The whole export, stopped at every moment of its start and its finishing and at random moments
+// of the engine's work, then started again and continued: it must end as the same run never
+// stopped ends.
 class ExportStopAnywhere : public ExportCrash {
 protected:
     static std::string text(const QStringList& lines) { return lines.join('\n').toStdString(); }
@@ -313,19 +315,22 @@ protected:
             EXPECT_EQ(text(after.records), text(whole.records)) << what;
             EXPECT_TRUE(after.leftover.isEmpty())
                 << what << ": " << after.leftover.join(" | ").toStdString();
+            // Nothing of the stopped run holds its name: started again, the export takes it.
+            EXPECT_FALSE(after.name.contains(QRegularExpression("_2(\\.zip)?$")))
+                << what << ": " << after.name.toStdString();
         }
     }
 };
 
-TEST_F(ExportStopAnywhere, AFolderExportStoppedAtAnyStepOfFinishingEndsAsIfNeverStopped) {
+TEST_F(ExportStopAnywhere, AFolderExportStoppedAtAnyStepEndsAsIfNeverStopped) {
     stoppedAtEveryPoint({"folder"});
 }
 
-TEST_F(ExportStopAnywhere, AZippedExportStoppedAtAnyStepOfFinishingEndsAsIfNeverStopped) {
+TEST_F(ExportStopAnywhere, AZippedExportStoppedAtAnyStepEndsAsIfNeverStopped) {
     stoppedAtEveryPoint({"folder", "zip"});
 }
 
-TEST_F(ExportStopAnywhere, ALabelExportStoppedAtAnyStepOfFinishingEndsAsIfNeverStopped) {
+TEST_F(ExportStopAnywhere, ALabelExportStoppedAtAnyStepEndsAsIfNeverStopped) {
     stoppedAtEveryPoint({"label"});
 }
 

@@ -1,5 +1,6 @@
 // Running an export end to end: start, refusals, hand-off, cancel, disk guard, the mail
 // client quitting, sleep and wake.
+#include "foundation/ErrCode.h"
 #include "tests/model/ExportRunFixture.h"
 
 #include <QTest>
@@ -127,6 +128,24 @@ TEST_F(ExportRun, DestinationProblemsRefuseTheStart) {
     ASSERT_TRUE(model.errorText().has_value());
     EXPECT_TRUE(model.errorText()->contains("DV-315"));
     EXPECT_EQ(model.step(), Step::exportWhere);
+    EXPECT_EQ(awake.reasons().size(), 0);
+}
+
+TEST_F(ExportRun, AStagingFolderReplacedByALinkRefusesTheStart) {
+    const QString elsewhere = testing_support::baseDir() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir(Paths::staging()).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere, Paths::staging().chopped(1)));
+    Model model;
+    choose(model);
+    model.setStep(Step::exportWhere);
+    start(model);
+    ASSERT_TRUE(model.errorText().has_value());
+    EXPECT_TRUE(model.errorText()->contains(Paths::staging().chopped(1)));
+    EXPECT_TRUE(model.errorText()->contains(ErrCode::exportFailure("exp.stagingLink")));
+    EXPECT_EQ(model.step(), Step::exportWhere);
+    EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(State::get("pausedExport"), "");
     EXPECT_EQ(awake.reasons().size(), 0);
 }
 

@@ -116,3 +116,20 @@ TEST_F(StartupTest, TheWindowComesFirstAndStartUpGoesOnOnceTheEngineReapEnds) {
 }
 
 } // namespace
+
+TEST_F(StartupTest, StartUpRemovesWhatInterruptedWritesOfTheRequestFilesLeft) {
+    Paths::ensure();
+    const QStringList left{Paths::spec() + ".tmp-3kx9", Paths::yearsSpec() + ".tmp-a1",
+                           Paths::simulate() + ".tmp-zz", Paths::removeSpec() + ".tmp-0"};
+    const QStringList kept{Paths::spec(), Paths::config() + ".tmp-7",
+                           Paths::support() + "notes.tmp-1", Paths::spec() + ".tmp"};
+    for (const QString& path : left + kept)
+        testing_support::writeFile(path, "x");
+    Model model;
+    model.startUp();
+    ASSERT_TRUE(waitFor([&] { return model.startedUp(); }));
+    for (const QString& path : left)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+}
