@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Bringing a staging folder and the engine's registry of saved messages back into agreement.
 namespace Reconcile {
@@ -15,6 +16,13 @@ namespace Reconcile {
 inline const QString regFile = QStringLiteral(".dovane-exported-ids.txt");
 inline const QString namesFile = QStringLiteral(".dovane-names.tsv");
 inline const QString doneNamesFile = QStringLiteral(".dovane-names.done.tsv");
+// What the engine knows of each saved message, read when the export's metadata is written.
+inline const QString engineMetaFile = QStringLiteral(".dovane-meta.tsv");
+
+// The name of the first of those four files of the staging folder that is there but cannot be
+// read as a regular file (a link, a FIFO, a folder, access refused); none when each is readable
+// or absent. An export carried on without one would silently lose what it says.
+std::optional<QString> unreadableSideFile(const QString& stagingRoot);
 
 // What a reconciliation found and did.
 struct Report {

@@ -1,3 +1,5 @@
+#include "base/Descriptor.h"
+#include "base/RegularFile.h"
 #include "export/AtomicWrite.h"
 #include "export/Reconcile.h"
 #include "foundation/Files.h"
@@ -22,6 +24,16 @@ int completeLines(const QString& path, const std::function<void(const QString&)>
         if (!line.empty()) visit(QString::fromUtf8(Files::bytesOf(line)));
     }
     return reader->status() == RegularFile::Contents::Status::ok && reader->torn() ? 1 : 0;
+}
+
+std::optional<QString> unreadableSideFile(const QString& stagingRoot) {
+    const QString root = stagingRoot.endsWith(u'/') ? stagingRoot : stagingRoot + u'/';
+    for (const QString& name : {regFile, namesFile, doneNamesFile, engineMetaFile}) {
+        RegularFile::Contents::Status status = RegularFile::Contents::Status::missing;
+        Descriptor file(RegularFile::open(QFile::encodeName(root + name).toStdString(), status));
+        if (status == RegularFile::Contents::Status::unreadable) return name;
+    }
+    return std::nullopt;
 }
 
 QString quarantineDir(const QString& root) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "export/ExportManifest.h"
+#include "export/Reconcile.h"
 #include "freespace/CleanupCsv.h"
 #include "freespace/CleanupRecords.h"
 
@@ -17,7 +18,7 @@ inline const QString& metaFile = ExportManifest::metaFile;
 inline const QString& manifestFile = ExportManifest::manifestFile;
 inline const QString ledgerFile = QStringLiteral("DELETED.csv");
 inline const QString walFile = QStringLiteral(".dovane-delete.wal");
-inline const QString engineMetaFile = QStringLiteral(".dovane-meta.tsv");
+inline const QString& engineMetaFile = Reconcile::engineMetaFile;
 
 const QStringList& metaHeader();
 const QStringList& ledgerHeader();

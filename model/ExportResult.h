@@ -21,6 +21,7 @@ struct ExportResult {
     Q_PROPERTY(int unaccounted MEMBER unaccounted)
     Q_PROPERTY(int abortCode MEMBER abortCode)
     Q_PROPERTY(int scopeTotal MEMBER scopeTotal)
+    Q_PROPERTY(bool notInHistory MEMBER notInHistory)
 
 public:
     bool ok = false;
@@ -39,6 +40,7 @@ public:
     int unaccounted = 0;
     int abortCode = 0;
     int scopeTotal = 0;
+    bool notInHistory = false; // recorded, but its history line could not be written
 
     bool operator==(const ExportResult&) const = default;
 };

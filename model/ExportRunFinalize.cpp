@@ -105,7 +105,7 @@ void ExportRunFlow::finalizeExport(const PausedExport& record, const Dest& dest,
                 ErrorLog::note(ErrCode::exportFailure(r.errorKey));
             else if (r.partial)
                 ErrorLog::note(ErrCode::exportPartial);
-            setExportResult(r);
+            ExportResult shown = r;
             // The record is cleared only once the export is recorded, and the recording is
             // stored first, so a stop anywhere here records the export once.
             if (r.errorKey.isEmpty()) {
@@ -122,8 +122,9 @@ void ExportRunFlow::finalizeExport(const PausedExport& record, const Dest& dest,
                 PausedExport recording = running;
                 recording.finish = FinishRecord::begin(judged);
                 recording.save();
-                recordExport(r, model_.prettyPath(r.dest), *recording.finish);
+                shown.notInHistory = !recordExport(r, model_.prettyPath(r.dest), *recording.finish);
             }
+            setExportResult(shown);
             setPaused(std::nullopt);
             setResuming(false);
             State::set(QStringLiteral("pausedExport"), QString());
@@ -141,9 +142,9 @@ QStringList ExportRunFlow::selectedAccounts() const {
     return accounts;
 }
 
-void ExportRunFlow::recordExport(const ExportResult& r, const QString& destTitle,
+bool ExportRunFlow::recordExport(const ExportResult& r, const QString& destTitle,
                                  const FinishState& once) {
-    if (!r.errorKey.isEmpty()) return;
+    if (!r.errorKey.isEmpty()) return true;
     State::set(QStringLiteral("lastExportAt"), History::stamp());
     State::set(QStringLiteral("lastExportCount"), QString::number(r.files));
     State::set(QStringLiteral("lastExportDest"), destTitle);
@@ -154,9 +155,11 @@ void ExportRunFlow::recordExport(const ExportResult& r, const QString& destTitle
                                (r.abortCode != 0 ? 1 : 0)));
     const QStringList accounts =
         once.accounts.isEmpty() ? ExportAccounts::fromDisk(r.dest) : once.accounts;
-    FinishRecord::history(once, r.ok ? QStringLiteral("export") : QStringLiteral("exportBad"),
-                          QString::number(r.files), destTitle, r.dest,
-                          accounts.join(QStringLiteral(", ")));
+    const bool inHistory = FinishRecord::history(
+        once, r.ok ? QStringLiteral("export") : QStringLiteral("exportBad"),
+        QString::number(r.files), destTitle, r.dest, accounts.join(QStringLiteral(", ")));
+    if (!inHistory) Log::i(QStringLiteral("Istoricul nu a putut fi scris: export ") + r.dest);
     FinishExport::reached(FinishExport::Point::historyWritten);
     if (!exportedFids_.isEmpty()) FinishRecord::exports(once, exportedFids_, r.files);
+    return inHistory;
 }

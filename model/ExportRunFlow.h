@@ -125,7 +125,8 @@ public:
     // Check 1, summary files, archive, copy and check 2 off the main thread for the run's
     // record; the outcome is recorded, or the export pauses to resume the copy.
     void finalizeExport(const PausedExport& record, const Dest& dest, int abortCode);
-    void recordExport(const ExportResult& result, const QString& destTitle,
+    // Records a finished export; false when its history line could not be written (logged).
+    bool recordExport(const ExportResult& result, const QString& destTitle,
                       const FinishState& once);
     // The accounts of the export items chosen, in their order, each once.
     QStringList selectedAccounts() const;
@@ -148,13 +149,17 @@ public:
     Q_INVOKABLE void discardPausedExport(); // after the user confirmed
     // Reconciles the staging folder of `p` off the main thread, logs it under `label`, then runs
     // `action` on the main thread with the number of ".eml" files staged by then. Dropped when
-    // the pause was given up or finished meanwhile.
+    // the pause was given up or finished meanwhile, and refused when a side file of the staging
+    // folder cannot be read.
     void reconcileThen(const PausedExport& p, const QString& label,
                        std::function<void(int staged)> action);
 
 private:
     // The rest of runExport, for the place that passed its write test.
     void launchChosen(const Dest& dest, const QList<ExportItem>& items, bool byCat);
+    // Stops a continuation of the pause at `root` whose side file `file` cannot be read, with
+    // the error that names it and the way out.
+    void refuseUnreadable(const QString& root, const QString& file);
 
     int yearsRun_ = 0;               // the number of the current year count
     int spaceRead_ = 0;              // the number of the latest read of destSpace

@@ -21,6 +21,7 @@ constexpr double sameLaunchSeconds = 2;
 struct Reconciled {
     Reconcile::Report report;
     int staged = 0;
+    std::optional<QString> unreadable; // a side file that cannot be read: nothing was done
 };
 
 // The pause whose staging folder is `root` is still the one on screen (not given up or
@@ -107,11 +108,17 @@ void ExportRunFlow::reconcileThen(const PausedExport& p, const QString& label,
         this,
         [reconciler = Reconcile::installed(), root = p.stagingRoot, byCat = p.byCat, judged] {
             Reconciled out;
+            out.unreadable = Reconcile::unreadableSideFile(root);
+            if (out.unreadable) return out;
             if (reconciler) out.report = reconciler->run(root, byCat, judged);
             out.staged = int(Exporter::listEml(root).size());
             return out;
         },
         [this, root = p.stagingRoot, label, action = std::move(action)](const Reconciled& out) {
+            if (out.unreadable) {
+                refuseUnreadable(root, *out.unreadable);
+                return;
+            }
             Log::i(QStringLiteral("reconciliere (") + label + QStringLiteral("): ") +
                    out.report.summary());
             if (!out.report.dryRun && out.report.repaired()) ErrorLog::note(ErrCode::reconciled);
@@ -122,4 +129,15 @@ void ExportRunFlow::reconcileThen(const PausedExport& p, const QString& label,
             }
             action(out.staged);
         });
+}
+
+void ExportRunFlow::refuseUnreadable(const QString& root, const QString& file) {
+    Log::i(QStringLiteral("export: fișierul ") + file +
+           QStringLiteral(" din copia temporară nu se poate citi; exportul nu continuă"));
+    finishingPaused_ = false;
+    setResuming(false);
+    if (!stillPaused(*this, root)) return;
+    const QString key = QStringLiteral("exp.pause.sideFile");
+    model_.setErrorText(failP(key, ErrCode::exportFailure(key), {{QStringLiteral("f"), file}}));
+    model_.setStep(Step::exportPaused);
 }

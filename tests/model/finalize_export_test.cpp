@@ -12,6 +12,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 namespace fx = mailbox_fixture;
 using testing_support::readFile;
 using testing_support::writeFile;
@@ -113,4 +117,36 @@ TEST_F(FinalizeExportTest, ACopyThatCannotStartPausesAndKeepsTheStagedCopy) {
     EXPECT_EQ(model.exportRun()->exportResult(), ExportResult());
     EXPECT_TRUE(model.errorText().has_value());
     EXPECT_TRUE(History::read().isEmpty());
+}
+
+TEST_F(FinalizeExportTest, AHistoryThatCannotBeWrittenIsLoggedAndShown) {
+    Paths::ensure();
+    const QString elsewhere = testing_support::baseDir() + "/elsewhere.tsv";
+    const std::pair<const char*, std::function<bool()>> cases[] = {
+        {"a FIFO", [] { return ::mkfifo(QFile::encodeName(Paths::history()), 0600) == 0; }},
+        {"a link", [&] { return QFile::link(elsewhere, Paths::history()); }},
+    };
+    int run = 0;
+    for (const auto& [name, make] : cases) {
+        QFile::remove(Paths::history());
+        ASSERT_TRUE(make()) << name;
+        // Each case finishes its own staged copy into a place of its own.
+        if (run > 0) ASSERT_EQ(fields(runExport()).value(0), "OK") << name;
+        Dest place = dest;
+        place.path = dest.path + QString::number(++run);
+        QDir().mkpath(place.path);
+        PausedExport again = record;
+        again.destPath = place.path;
+        Model model;
+        model.exportRun()->finalizeExport(again, place, 0);
+        ASSERT_TRUE(waitFor(model, Step::exportDone)) << name;
+        const ExportResult& r = model.exportRun()->exportResult();
+        EXPECT_TRUE(r.ok) << name;
+        EXPECT_TRUE(r.notInHistory) << name;
+        EXPECT_EQ(State::get("lastExportRoot"), r.dest) << name;
+        EXPECT_TRUE(QString::fromUtf8(readFile(Paths::appLog()))
+                        .contains("Istoricul nu a putut fi scris: export " + r.dest))
+            << name;
+        EXPECT_FALSE(QFileInfo::exists(elsewhere)) << name << ": never written through the link";
+    }
 }

@@ -1,6 +1,7 @@
 // A paused export carried on, finished as it is, or given up, with the real stand-in engine
 // saving into staging and the staging folder reconciled before each of them.
 #include "export/Exporter.h"
+#include "export/Reconcile.h"
 #include "foundation/ErrCode.h"
 #include "foundation/History.h"
 #include "model/OutlookWait.h"
@@ -9,6 +10,10 @@
 #include "tests/model/ExportedOnce.h"
 
 #include <QTest>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -252,6 +257,57 @@ TEST_F(PausedResume, OnlyRepairsOfTheRegistryNoteTheCode) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return log().count("reconciliere (probă)") == 3; }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(ran);
+}
+
+TEST_F(PausedResume, ASideFileThatCannotBeReadStopsTheContinuationAndIsNamed) {
+    const QString elsewhere = testing_support::baseDir() + "/elsewhere.tsv";
+    testing_support::writeFile(elsewhere, "not the engine's\n");
+    const auto fifo = [](const QString& path) {
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    };
+    const struct {
+        QString file;
+        std::function<bool(const QString&)> spoil;
+        bool finishNow;
+    } cases[] = {
+        {Reconcile::namesFile, fifo, false},
+        {Reconcile::engineMetaFile, [&](const QString& p) { return QFile::link(elsewhere, p); },
+         true},
+        {Reconcile::regFile, fifo, true},
+        {Reconcile::doneNamesFile, [](const QString& p) { return QDir().mkdir(p); }, false},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.file.toStdString();
+        Model model;
+        crashedRun(model);
+        const QString root = model.exportRun()->paused()->stagingRoot;
+        QFile::remove(root + c.file);
+        ASSERT_TRUE(c.spoil(root + c.file)) << what;
+        if (c.finishNow)
+            model.exportRun()->finishPausedExport();
+        else
+            model.exportRun()->resumeExport();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return model.errorText() || model.step() == Step::exportDone; }, 30000))
+            << what;
+        ASSERT_TRUE(model.errorText().has_value()) << what;
+        EXPECT_TRUE(model.errorText()->contains(c.file)) << what;
+        EXPECT_TRUE(model.errorText()->contains(ErrCode::exportFailure("exp.pause.sideFile")))
+            << what;
+        EXPECT_TRUE(
+            log().contains("export: fișierul " + c.file + " din copia temporară nu se poate citi"))
+            << what;
+        EXPECT_EQ(model.step(), Step::exportPaused) << what;
+        EXPECT_FALSE(model.exportRun()->resuming()) << what;
+        EXPECT_EQ(model.exportRun()->paused()->stagingRoot, root) << what;
+        EXPECT_EQ(State::get("lastExportRoot"), "") << what << ": nothing was recorded";
+        EXPECT_EQ(Exporter::listEml(root).size(), 1) << what << ": nothing was moved aside";
+        // The way out the text names: giving up removes the temporary copy.
+        model.exportRun()->discardPausedExport();
+        EXPECT_FALSE(model.exportRun()->paused().has_value()) << what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(root); })) << what;
+        EXPECT_EQ(testing_support::readFile(elsewhere), "not the engine's\n") << what;
+    }
 }
 
 } // namespace

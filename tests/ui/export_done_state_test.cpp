@@ -187,4 +187,13 @@ TEST_F(ExportDoneStateTest, TheDestinationLineAndButtonsFollowTheExportFolder) {
     EXPECT_EQ(model_->step(), Step::home);
 }
 
+TEST_F(ExportDoneStateTest, AnExportLeftOutOfTheHistorySaysSo) {
+    ExportResult r = result(true, 4);
+    EXPECT_EQ(show(r).historyLine(), "");
+    r.notInHistory = true;
+    EXPECT_TRUE(show(r).historyLine().startsWith(
+        "The export is complete, but Dovane could not write it into its history"));
+    EXPECT_EQ(show(r).countLine(), "4 messages · ✓ Verified twice") << "still complete";
+}
+
 } // namespace

@@ -4,7 +4,7 @@ import Dovane.Gallery
 
 // One screen of the export flow in the state named by DOVANE_GALLERY_STAGE: "choice",
 // "labels", "reading", "failed", "where", "where-cloud", "paused-disk", "paused-limit",
-// "done-ok" or "done-problems".
+// "paused-sidefile", "done-ok", "done-problems" or "done-nohistory".
 Window {
     width: 900
     height: 760

@@ -1,5 +1,7 @@
 #include "ExportStage.h"
 
+#include "foundation/ErrCode.h"
+
 #include <QDir>
 
 namespace {
@@ -109,11 +111,17 @@ void ExportStage::setModel(Model* model) {
     } else if (s == QLatin1String("paused-limit")) {
         run.setPaused(paused(std::nullopt, true));
         m.setErrorText(m.t(QStringLiteral("exp.pause.notRestarted")));
+    } else if (s == QLatin1String("paused-sidefile")) {
+        run.setPaused(paused(QStringLiteral("interrupted"), false));
+        m.setErrorText(m.withCode(m.t(QStringLiteral("exp.pause.sideFile"),
+                                      {{QStringLiteral("f"), QStringLiteral(".dovane-names.tsv")}}),
+                                  ErrCode::exportFailure(QStringLiteral("exp.pause.sideFile"))));
     } else if (s.startsWith(QLatin1String("done"))) {
         ExportResult r;
         r.dest = QDir::homePath() + "/Documents/Dovane Exports/Dovane-Export_2026-03-12_1400";
         r.files = 2492;
-        r.ok = s == QLatin1String("done-ok");
+        r.ok = s != QLatin1String("done-problems");
+        r.notInHistory = s == QLatin1String("done-nohistory");
         if (!r.ok) {
             r.engineErrors = 3;
             r.invalid = 1;

@@ -80,6 +80,7 @@ void ExportDoneState::reread() {
                                 m->t(QStringLiteral("exp.invalid")));
         }
     }
+    historyLine_ = r.notInHistory ? m->t(QStringLiteral("exp.notInHistory")) : QString();
     copyNote_ = !failed && r.files >= 1;
     destLine_ = r.dest.isEmpty() ? QString() : m->prettyPath(r.dest);
     keptLine_ = failed ? r.keptPath : QString();

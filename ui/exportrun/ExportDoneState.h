@@ -6,7 +6,8 @@
 
 // What the export done screen says about the last finished export: the verdict, the lines on an
 // early end, unaccounted and partly downloaded messages, the count and its problems, the copy
-// note, the destination and the kept temporary copy, and which buttons it offers.
+// note, the destination and the kept temporary copy, a history that could not be written, and
+// which buttons it offers.
 class ExportDoneState : public ModelStateReader {
     Q_OBJECT
     QML_ELEMENT
@@ -20,6 +21,8 @@ class ExportDoneState : public ModelStateReader {
     Q_PROPERTY(QString countLine READ countLine NOTIFY stateChanged) // "" when failed
     Q_PROPERTY(QString problemsLine READ problemsLine NOTIFY stateChanged)
     Q_PROPERTY(QStringList bullets READ bullets NOTIFY stateChanged)
+    // "" unless the export's history line could not be written
+    Q_PROPERTY(QString historyLine READ historyLine NOTIFY stateChanged)
     Q_PROPERTY(bool copyNote READ copyNote NOTIFY stateChanged)
     Q_PROPERTY(QString destLine READ destLine NOTIFY stateChanged)
     Q_PROPERTY(QString keptLine READ keptLine NOTIFY stateChanged)
@@ -38,6 +41,7 @@ public:
     QString countLine() const { return countLine_; }
     QString problemsLine() const { return problemsLine_; }
     QStringList bullets() const { return bullets_; }
+    QString historyLine() const { return historyLine_; }
     bool copyNote() const { return copyNote_; }
     QString destLine() const { return destLine_; }
     QString keptLine() const { return keptLine_; }
@@ -63,6 +67,7 @@ private:
     QString countLine_;
     QString problemsLine_;
     QStringList bullets_;
+    QString historyLine_;
     bool copyNote_ = false;
     QString destLine_;
     QString keptLine_;

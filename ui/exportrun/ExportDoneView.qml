@@ -89,6 +89,16 @@ ContentColumn {
                         color: Theme.fg
                     }
                 }
+                Text {
+                    objectName: "notInHistory"
+                    visible: done.historyLine !== ""
+                    Layout.fillWidth: true
+                    text: done.historyLine
+                    textFormat: Text.PlainText
+                    font: Typo.body
+                    color: Theme.warnText
+                    wrapMode: Text.Wrap
+                }
             }
         }
         Text {
