@@ -1,20 +1,28 @@
 // Peak memory while the program reads a 200 MB side file: the registry during a resume's
 // reconciliation, the engine's metadata while finishing, MANIFEST.csv in the light check at
-// start-up, history.tsv. Each runs once; "peak_MB" is the process's peak resident size during
-// the read (reset just before it), "grown_MB" how far above the resident size before it.
+// start-up, history.tsv; and through the real model, the continuation of a paused export whose
+// names file is that large, and the program's start-up with a history.tsv or a state.plist that
+// large. Each runs once; "peak_MB" is the process's peak resident size during the run (reset just
+// before it), "grown_MB" how far above the resident size before it.
 //   DOVANE_SIDE_FILES_BENCH_DIR  where the files are made (default: a new temporary folder)
 #include "export/ExportCheck.h"
 #include "export/Exporter.h"
+#include "export/PausedExport.h"
 #include "export/Reconcile.h"
 #include "foundation/History.h"
 #include "foundation/Paths.h"
 #include "freespace/CleanupMeta.h"
+#include "model/Model.h"
+#include "tests/support/DesktopDoubles.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -99,6 +107,27 @@ void measure(benchmark::State& state, const QString& prepared, const std::functi
     }
 }
 
+// Runs the event loop until `done` answers true or a minute passed; false on the time-out.
+bool runUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll, limit;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] { loop.exit(1); });
+    poll.start(10);
+    limit.start(60000);
+    return done() || loop.exec() == 0;
+}
+
+// The desktop replaced as the tests replace it, the volumes of the files roomy, for a model.
+struct Desktop : DesktopDoubles {
+    Desktop() : DesktopDoubles(base() + "/realhome") {
+        for (const QString& folder : {base(), Paths::staging()})
+            volumes.mount(folder, {50'000'000'000, QStringLiteral("ext4")});
+    }
+};
+
 void BM_RegistryDuringResume(benchmark::State& state) {
     const QString root = staging("Dovane-Export_registry");
     const bool made = fill(root + Reconcile::regFile, {},
@@ -139,6 +168,52 @@ void BM_ManifestInTheLightCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_ManifestInTheLightCheck)->Iterations(1)->Unit(benchmark::kSecond);
 
+// A paused export whose copy stopped, continued through the model: reconciliation, the names
+// applied, check 1, the summary files (the engine's metadata joined with the names), the copy and
+// check 2. Its names file names the staged messages over and over, each time under another final
+// name. It runs before history.tsv is made large.
+void BM_ResumeWithNames(benchmark::State& state) {
+    Paths::ensure();
+    const QString name = QStringLiteral("Dovane-Export_2026-01-02_1000");
+    const QString root = Paths::staging() + name + u'/';
+    QDir(root).removeRecursively();
+    for (int i = 0; i < kStagedMessages; ++i) {
+        QFile file(root + "acc/Inbox/" + QString::number(i) + ".eml");
+        QDir().mkpath(QFileInfo(file).path());
+        if (file.open(QIODevice::WriteOnly)) file.write(message(i));
+    }
+    const QByteArray folder = QFile::encodeName(root) + "acc/Inbox/";
+    QFile meta(root + Reconcile::engineMetaFile);
+    bool described = meta.open(QIODevice::WriteOnly);
+    for (int i = 0; described && i < kStagedMessages; ++i)
+        described = meta.write(folder + '\t' + QByteArray::number(i) +
+                               "\tWork\t12\tInbox\t1\t0\t\t2024-05-02 10:15\tA subject\n") > 0;
+    meta.close();
+    const bool made = described && fill(root + Reconcile::namesFile, {}, [&](qint64 i) {
+                          return folder + '\t' + QByteArray::number(i % kStagedMessages) +
+                                 "\tA subject line " + QByteArray::number(i) + ".eml\n";
+                      });
+    PausedExport p;
+    p.name = name;
+    p.stagingRoot = root;
+    p.destId = QStringLiteral("custom");
+    p.destPath = base() + "/Dest/";
+    p.n = kStagedMessages;
+    p.reason = QStringLiteral("copy");
+    QDir().mkpath(p.destPath);
+    const bool recorded = p.save();
+    Desktop desktop;
+    Model model;
+    model.startUp();
+    runUntil([&] { return model.startedUp(); });
+    measure(state, made && recorded ? root : QString(), [&] {
+        model.exportRun()->resumeExport();
+        const bool done = runUntil([&] { return model.step() == Step::exportDone; });
+        state.counters["files"] = done ? model.exportRun()->exportResult().files : -1;
+    });
+}
+BENCHMARK(BM_ResumeWithNames)->Iterations(1)->Unit(benchmark::kSecond);
+
 void BM_HistoryStreamed(benchmark::State& state) {
     base();
     Paths::ensure();
@@ -155,6 +230,50 @@ void BM_HistoryStreamed(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryStreamed)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The program's start-up, up to the point where it is ready, over the 200 MB history.tsv that
+// BM_HistoryStreamed made.
+void BM_StartUpWithHistory(benchmark::State& state) {
+    Desktop desktop;
+    measure(state, QFileInfo(Paths::history()).size() >= kFileBytes ? Paths::history() : QString(),
+            [&] {
+                Model model;
+                model.startUp();
+                state.counters["ready"] = runUntil([&] { return model.startedUp(); }) ? 1 : 0;
+                state.counters["exports"] = double(model.exports()->earlierExports().size());
+            });
+}
+BENCHMARK(BM_StartUpWithHistory)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The program's start-up over a valid 200 MB state.plist (the history made small again).
+void BM_StartUpWithSettings(benchmark::State& state) {
+    QFile::remove(Paths::history());
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+                            "version=\"1.0\">\n<dict>\n";
+    bool made = fill(Paths::state(), head, [](qint64 i) {
+        return "<key>k" + QByteArray::number(i) + "</key><string>" + QByteArray(80, 'v') +
+               "</string>\n";
+    });
+    QFile file(Paths::state());
+    made = made && file.open(QIODevice::Append) && file.write("</dict>\n</plist>\n") > 0;
+    file.close();
+    Desktop desktop;
+    measure(state, made ? Paths::state() : QString(), [&] {
+        Model model;
+        model.startUp();
+        state.counters["ready"] = runUntil([&] { return model.startedUp(); }) ? 1 : 0;
+    });
+    QFile::remove(Paths::state());
+}
+BENCHMARK(BM_StartUpWithSettings)->Iterations(1)->Unit(benchmark::kSecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The model needs an application object; the screens are never shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
