@@ -1,4 +1,4 @@
-#include "model/Timers.h"
+#include "platform/Timers.h"
 
 #include <QPointer>
 #include <QTimer>
