@@ -45,34 +45,61 @@ bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
-// Calls `each` with the folder's descriptor and every entry but "." and "..". Takes over `fd`.
-template <class F> void forEachEntry(int fd, F each) {
+// Calls `each` with the folder's descriptor and every entry but "." and "..", until `each`
+// answers false. Takes over `fd`. False when it was stopped.
+template <class F> bool forEachEntryWhile(int fd, F each) {
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
         ::close(fd);
-        return;
+        return true;
     }
-    while (const dirent* entry = ::readdir(dir))
-        if (!isDotOrDotDot(entry->d_name)) each(::dirfd(dir), entry);
+    bool going = true;
+    while (const dirent* entry = going ? ::readdir(dir) : nullptr)
+        going = isDotOrDotDot(entry->d_name) || each(::dirfd(dir), entry);
     ::closedir(dir);
+    return going;
+}
+
+template <class F> void forEachEntry(int fd, F each) {
+    forEachEntryWhile(fd, [&](int parent, const dirent* entry) {
+        each(parent, entry);
+        return true;
+    });
 }
 
 int openChild(int parent, const char* name) {
     return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-void walkOpen(int fd, const QString& prefix, int depth, int maxDepth,
-              const std::function<void(const QString&, Kind)>& visit) {
-    forEachEntry(fd, [&](int parent, const dirent* entry) {
+int openRoot(const QString& root) {
+    return ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Visits every entry below the folder open at `fd` (taken over) until `visit` answers false;
+// false when it was stopped.
+bool walkOpen(int fd, const QString& prefix, int depth, int maxDepth,
+              const std::function<bool(const QString&, Kind)>& visit) {
+    return forEachEntryWhile(fd, [&](int parent, const dirent* entry) {
         // Built at its exact size: a walk of a large export holds every path it lists.
         const QString rel = prefix.isEmpty() ? QFile::decodeName(entry->d_name)
                                              : QString(prefix % QFile::decodeName(entry->d_name));
         const Kind kind = kindOf(parent, entry);
-        visit(rel, kind);
-        if (kind != Kind::folder || depth >= maxDepth) return;
+        if (!visit(rel, kind)) return false;
+        if (kind != Kind::folder || depth >= maxDepth) return true;
         const int child = openChild(parent, entry->d_name);
-        if (child >= 0) walkOpen(child, rel + u'/', depth + 1, maxDepth, visit);
+        return child < 0 || walkOpen(child, rel + u'/', depth + 1, maxDepth, visit);
     });
+}
+
+bool walkAll(const QString& root, int maxDepth,
+             const std::function<void(const QString&, Kind)>& visit) {
+    const int fd = openRoot(root);
+    if (fd < 0) return false;
+    walkOpen(fd, QString(), 0, maxDepth, [&](const QString& rel, Kind kind) {
+        visit(rel, kind);
+        return true;
+    });
+    return true;
 }
 
 // Keeps the first failure's errno; called from several threads at once.
@@ -111,24 +138,26 @@ void emptyFolder(int fd, int depth, std::atomic<int>& error) {
     ::close(kept);
 }
 
-int openRoot(const QString& root) {
-    return ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
 } // namespace
 
 bool walk(const QString& root, const std::function<void(const QString&, Kind)>& visit) {
+    return walkAll(root, kMaxDepth, visit);
+}
+
+std::optional<QString> find(const QString& root,
+                            const std::function<bool(const QString&, Kind)>& match) {
     const int fd = openRoot(root);
-    if (fd < 0) return false;
-    walkOpen(fd, QString(), 0, kMaxDepth, visit);
-    return true;
+    if (fd < 0) return std::nullopt;
+    std::optional<QString> found;
+    walkOpen(fd, QString(), 0, kMaxDepth, [&](const QString& rel, Kind kind) {
+        if (match(rel, kind)) found = rel;
+        return !found;
+    });
+    return found;
 }
 
 bool list(const QString& root, const std::function<void(const QString&, Kind)>& visit) {
-    const int fd = openRoot(root);
-    if (fd < 0) return false;
-    walkOpen(fd, QString(), 0, 0, visit);
-    return true;
+    return walkAll(root, 0, visit);
 }
 
 std::optional<QStringList> children(const QString& root) {

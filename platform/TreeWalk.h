@@ -16,6 +16,11 @@ enum class Kind { file, folder, link, other };
 // entered. False when `root` itself cannot be opened as a folder.
 bool walk(const QString& root, const std::function<void(const QString&, Kind)>& visit);
 
+// Walks like `walk` until `match` answers true, and gives that entry's relative path; none when
+// no entry matches or `root` cannot be opened as a folder.
+std::optional<QString> find(const QString& root,
+                            const std::function<bool(const QString&, Kind)>& match);
+
 // Calls `visit` with the name and kind of every entry directly inside `root`, unsorted. False
 // when `root` cannot be opened as a folder.
 bool list(const QString& root, const std::function<void(const QString&, Kind)>& visit);
