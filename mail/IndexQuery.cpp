@@ -6,16 +6,22 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace MailIndex {
 namespace {
 
 constexpr const char* rankOrder =
     " ORDER BY round(bm25(fts, 5.0, 2.0, 1.0, 1.0, 1.0), 3), d.ts DESC, d.path";
+// The snippets of a list of rows in one pass over the matches: the rowid test is kept from the
+// full-text table's own lookup ("+"), so the match is evaluated once, not once per row, and a
+// snippet is made only for the rows asked for.
 constexpr const char* hitSnippetSql =
-    "SELECT snippet(fts, -1, '', '', '\u2026', 16) FROM fts WHERE fts MATCH ?1 AND rowid = ?2";
+    "SELECT rowid, snippet(fts, -1, '', '', '\u2026', 16) FROM fts WHERE fts MATCH ?1 AND "
+    "+rowid IN (SELECT value FROM json_each(?2))";
 constexpr const char* rowSnippetSql =
-    "SELECT snippet(fts, -1, '', '', '\u2026', 24) FROM fts WHERE fts MATCH ?1 AND rowid = ?2";
+    "SELECT rowid, snippet(fts, -1, '', '', '\u2026', 24) FROM fts WHERE fts MATCH ?1 AND "
+    "+rowid IN (SELECT value FROM json_each(?2))";
 
 std::shared_ptr<Db> reader(const std::string& root) {
     return openReader(indexPath(root));
@@ -45,6 +51,14 @@ std::string conditions(const Filter& f) {
     return out;
 }
 
+// The FROM, WHERE and ORDER BY of the archive list: ranked with words, else newest first.
+std::string listBody(const Words& words, const Filter& filter) {
+    if (words.given)
+        return " FROM fts JOIN docs d ON d.rowid = fts.rowid WHERE fts MATCH ?6" +
+               conditions(filter) + rankOrder;
+    return " FROM docs d WHERE 1 = 1" + conditions(filter) + " ORDER BY d.ts DESC, d.path";
+}
+
 void bindFilter(Stmt& s, const Filter& f) {
     if (f.folder) s.bind(3, *f.folder);
     if (f.from) s.bind(4, *f.from);
@@ -60,26 +74,30 @@ template <class Take> void stepAll(Stmt& s, Take take) {
 }
 
 // Steps `select` (the rowid in column 0) to its end, one item per row, then gives each item the
-// snippet of its row when there are words: one more step of one statement per row.
+// snippet of its row when there are words, all with one more statement.
 template <class Item, class Make>
 std::vector<Item> collect(Db& db, std::unique_ptr<Stmt> select, Make make, const char* snippetSql,
                           const std::optional<std::string>& expr) {
     std::vector<Item> items;
-    std::vector<std::int64_t> rowids;
+    std::unordered_map<std::int64_t, size_t> itemOf;
+    std::string rowids = "[";
     stepAll(*select, [&] {
-        rowids.push_back(select->int64(0));
+        const std::int64_t rowid = select->int64(0);
+        itemOf.emplace(rowid, items.size());
+        if (rowids.size() > 1) rowids += ',';
+        rowids += std::to_string(rowid);
         items.push_back(make(*select));
     });
     select.reset();
-    if (!expr) return items;
+    if (!expr || items.empty()) return items;
     auto snip = db.prepare(snippetSql);
     if (!snip) return items;
-    for (size_t i = 0; i < items.size(); ++i) {
-        snip->bind(1, *expr);
-        snip->bind(2, rowids[i]);
-        if (snip->stepChecked() == SQLITE_ROW) items[i].snippet = collapse(snip->text(0));
-        snip->reset();
-    }
+    snip->bind(1, *expr);
+    snip->bind(2, rowids + "]");
+    stepAll(*snip, [&] {
+        if (const auto it = itemOf.find(snip->int64(0)); it != itemOf.end())
+            items[it->second].snippet = collapse(snip->text(1));
+    });
     return items;
 }
 
@@ -136,17 +154,9 @@ std::vector<Row> rows(const std::string& root, const std::string& query, const F
     const Words words = listWords(query);
     if (words.given && !words.expr) return {};
 
-    std::string sql = "SELECT d.rowid, d.path, d.subject, d.from_, d.to_, d.date, d.ts, "
-                      "d.folder, d.att";
-    if (words.given) {
-        sql += " FROM fts JOIN docs d ON d.rowid = fts.rowid WHERE fts MATCH ?6";
-        sql.append(conditions(filter)).append(rankOrder);
-    } else {
-        sql += " FROM docs d WHERE 1 = 1";
-        sql.append(conditions(filter)).append(" ORDER BY d.ts DESC, d.path");
-    }
-    sql += " LIMIT ?1 OFFSET ?2";
-    auto select = db->prepare(sql);
+    auto select = db->prepare("SELECT d.rowid, d.path, d.subject, d.from_, d.to_, d.date, d.ts, "
+                              "d.folder, d.att" +
+                              listBody(words, filter) + " LIMIT ?1 OFFSET ?2");
     if (!select) return {};
     select->bind(1, std::min(limit, maxHits));
     select->bind(2, offset);
@@ -160,6 +170,21 @@ std::vector<Row> rows(const std::string& root, const std::string& query, const F
                        r.real(6), r.text(7), r.int64(8), {}};
         },
         rowSnippetSql, words.expr);
+}
+
+std::vector<std::string> paths(const std::string& root, const std::string& query,
+                               const Filter& filter) {
+    const auto db = reader(root);
+    if (!db) return {};
+    const Words words = listWords(query);
+    if (words.given && !words.expr) return {};
+    auto select = db->prepare("SELECT d.path" + listBody(words, filter));
+    if (!select) return {};
+    bindFilter(*select, filter);
+    if (words.given) select->bind(6, *words.expr);
+    std::vector<std::string> out;
+    stepAll(*select, [&] { out.push_back(select->text(0)); });
+    return out;
 }
 
 std::optional<std::int64_t> count(const std::string& root, const std::string& query,

@@ -103,6 +103,10 @@ std::vector<Hit> search(const std::string& root, const std::string& query,
 std::vector<Row> rows(const std::string& root, const std::string& query = {},
                       const Filter& filter = {}, std::int64_t offset = 0, std::int64_t limit = 200);
 
+// The paths of every row the query and filter match, in the order of the pages of `rows`.
+std::vector<std::string> paths(const std::string& root, const std::string& query = {},
+                               const Filter& filter = {});
+
 // The number of rows the same query and filter match; none without a readable index.
 std::optional<std::int64_t> count(const std::string& root, const std::string& query = {},
                                   const Filter& filter = {});
