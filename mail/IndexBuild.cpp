@@ -6,14 +6,21 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace MailIndex {
 namespace {
@@ -58,6 +65,108 @@ double modificationTime(const struct stat& st) {
     return static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9;
 }
 
+// The files of an export looked up from their folder, which stays open while the files of one
+// folder follow each other, instead of from the root of the file system each time. A folder is
+// reached from the export without following links.
+class FolderStat {
+public:
+    enum class Found { file, other, missing, throughLink };
+
+    explicit FolderStat(const std::string& base) : base_(base) {}
+    ~FolderStat() { close(); }
+    FolderStat(const FolderStat&) = delete;
+    FolderStat& operator=(const FolderStat&) = delete;
+
+    // What is at base + rel, the file itself not followed; `st` is filled for a file.
+    Found lookUp(const std::string& rel, struct stat& st) {
+        const size_t slash = rel.rfind('/');
+        const std::string_view folder(rel.data(), slash == std::string::npos ? 0 : slash);
+        if (!opened_ || folder != folder_) open(folder);
+        if (fd_ < 0) return folderError_ == ENOENT ? Found::missing : Found::throughLink;
+        const char* name = rel.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+        if (::fstatat(fd_, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return Found::missing;
+        return S_ISREG(st.st_mode) ? Found::file : Found::other;
+    }
+
+private:
+    void open(std::string_view folder) {
+        close();
+        opened_ = true;
+        folder_ = folder;
+        fd_ = ::open(base_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        size_t at = 0;
+        while (fd_ >= 0 && at < folder.size()) {
+            size_t end = folder.find('/', at);
+            if (end == std::string_view::npos) end = folder.size();
+            const std::string name(folder.substr(at, end - at));
+            at = end + 1;
+            if (name.empty() || name == ".") continue; // "a//b" and "a/./b" are "a/b"
+            const int next =
+                ::openat(fd_, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            folderError_ = next < 0 ? errno : 0;
+            ::close(fd_);
+            fd_ = next;
+        }
+    }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        folderError_ = ENOENT;
+    }
+    const std::string& base_;
+    std::string folder_;
+    bool opened_ = false;
+    int fd_ = -1;
+    int folderError_ = ENOENT;
+};
+
+// The index's entries as an update compares them with the files: their paths in one block of
+// text, sorted for lookup. Reading them costs one allocation per entry less than a map would.
+class StoredFiles {
+public:
+    struct Stored {
+        size_t offset = 0; // of the path in the block
+        size_t length = 0;
+        std::int64_t size = 0;
+        double mtime = 0;
+    };
+
+    // False when the entries cannot be read.
+    bool read(Db& db) {
+        auto select = db.prepare("SELECT path, size, mtime FROM docs");
+        if (!select) return false;
+        int rc;
+        while ((rc = select->step()) == SQLITE_ROW) {
+            const std::string path = select->text(0);
+            stored_.push_back({paths_.size(), path.size(), select->int64(1), select->real(2)});
+            paths_ += path;
+        }
+        if (rc != SQLITE_DONE) {
+            db.note(rc);
+            return false;
+        }
+        std::sort(stored_.begin(), stored_.end(),
+                  [&](const Stored& a, const Stored& b) { return pathOf(a) < pathOf(b); });
+        return true;
+    }
+
+    const Stored* find(std::string_view path) const {
+        const auto it =
+            std::lower_bound(stored_.begin(), stored_.end(), path,
+                             [&](const Stored& s, std::string_view p) { return pathOf(s) < p; });
+        return it != stored_.end() && pathOf(*it) == path ? &*it : nullptr;
+    }
+
+    size_t count() const { return stored_.size(); }
+
+private:
+    std::string_view pathOf(const Stored& s) const {
+        return std::string_view(paths_).substr(s.offset, s.length);
+    }
+    std::string paths_;
+    std::vector<Stored> stored_;
+};
+
 std::optional<MailParse::Message> defaultExtract(const std::string& path) {
     return MailParse::parse(path, MailParse::kDefaultMaxBytes);
 }
@@ -82,7 +191,11 @@ private:
     void commit();
     enum class Change { Stored, Removed };
     void countChange(Change change, bool ok);
-    bool readEntries();
+    bool readEntries(Db& db, size_t expected);
+    // What the file phase does with a file that needs no write.
+    enum class Unchanged : char { skipped, placeholderKept, failed };
+    std::optional<std::vector<Unchanged>> readUnchanged(const Candidates& list);
+    void unchangedPhase(const std::vector<Unchanged>& files);
     bool removalPhase(const Candidates& list);
     void filePhase(const Candidates& list);
     bool storeFile(const std::string& rel, const std::string& full, const struct stat& st,
@@ -144,14 +257,79 @@ void Pass::countChange(Change change, bool ok) {
     if (++pending_ >= batchSize) commit();
 }
 
-bool Pass::readEntries() {
-    auto select = db_->prepare("SELECT rowid, path, size, mtime FROM docs");
+bool Pass::readEntries(Db& db, size_t expected) {
+    existing_.clear();
+    existing_.reserve(expected);
+    auto select = db.prepare("SELECT rowid, path, size, mtime FROM docs");
     if (!select) return false;
     int rc;
     while ((rc = select->step()) == SQLITE_ROW)
         existing_[select->text(1)] = Entry{select->int64(0), select->int64(2), select->real(3)};
-    if (rc != SQLITE_DONE) db_->note(rc);
+    if (rc != SQLITE_DONE) db.note(rc);
     return true;
+}
+
+// When the update would write nothing (no entry to remove, no file new or changed, no entry of
+// a vanished file), what the file phase would count for each listed file; none otherwise. The
+// entries are read through a reader's connection: an update with nothing to do skips the
+// writer's checks of the whole file, which a later update that writes still runs.
+std::optional<std::vector<Pass::Unchanged>> Pass::readUnchanged(const Candidates& list) {
+    const std::shared_ptr<Db> reader = openReader(indexPath(root_));
+    if (!reader) return std::nullopt;
+    auto version = reader->prepare("PRAGMA user_version");
+    if (!version || version->stepChecked() != SQLITE_ROW || version->int64(0) != schemaVersion)
+        return std::nullopt;
+    version.reset();
+    StoredFiles stored;
+    if (!stored.read(*reader) || reader->corrupt) return std::nullopt;
+    std::vector<Unchanged> files;
+    files.reserve(list.paths.size());
+    FolderStat folders(base_);
+    size_t listedEntries = 0;
+    for (const std::string& rel : list.paths) {
+        const StoredFiles::Stored* old = stored.find(rel);
+        if (old) ++listedEntries;
+        struct stat st {};
+        const FolderStat::Found at = folders.lookUp(rel, st);
+        if (at == FolderStat::Found::throughLink) return std::nullopt;
+        if (at == FolderStat::Found::file) {
+            if (!old || old->size != st.st_size || old->mtime != modificationTime(st))
+                return std::nullopt;
+            files.push_back(Unchanged::skipped);
+        } else if (entryExists(placeholderOf(base_ + rel))) {
+            files.push_back(old ? Unchanged::placeholderKept : Unchanged::failed);
+        } else if (old) {
+            return std::nullopt;
+        } else {
+            files.push_back(Unchanged::failed);
+        }
+    }
+    // Listed paths are distinct: an entry of a file no longer listed is one to remove.
+    if (listedEntries != stored.count()) return std::nullopt;
+    return files;
+}
+
+// The file phase of an update that writes nothing: the same counts, reports and stops.
+void Pass::unchangedPhase(const std::vector<Unchanged>& files) {
+    const auto total = static_cast<std::int64_t>(files.size());
+    for (std::int64_t i = 0; i < total; ++i) {
+        if (!keepGoing()) {
+            result_.cancelled = true;
+            return;
+        }
+        switch (files[static_cast<size_t>(i)]) {
+        case Unchanged::skipped:
+            ++result_.skipped;
+            if ((i + 1) % 25 == 0) report(i + 1, total);
+            break;
+        case Unchanged::placeholderKept:
+            ++result_.skipped;
+            break;
+        case Unchanged::failed:
+            ++result_.failed;
+            break;
+        }
+    }
 }
 
 bool Pass::removalPhase(const Candidates& list) {
@@ -268,18 +446,27 @@ std::pair<BuildResult, bool> Pass::run() {
     realBase_ = realPath(base_);
     if (!realBase_.empty() && !realBase_.ends_with('/')) realBase_ += '/';
 
+    result_.failed = list->rejected;
+    if (const auto unchanged = readUnchanged(*list)) {
+        const auto total = static_cast<std::int64_t>(list->paths.size());
+        report(0, total);
+        unchangedPhase(*unchanged);
+        if (!result_.cancelled) report(total, total);
+        return {result_, false};
+    }
+
     const std::string idx = indexPath(root_);
     std::error_code ec;
     std::filesystem::create_directories(indexFolder(), ec);
     ::chmod(indexFolder().c_str(), 0700);
 
-    result_.failed = list->rejected;
     db_ = openWriter(idx);
     if (!db_) return {BuildResult{0, 0, 0, list->rejected + 1, false}, false};
     stmts_ = Statements::create(db_);
     if (!stmts_) return {BuildResult{0, 0, 0, list->rejected + 1, false}, db_->corrupt};
 
-    if (!readEntries()) return {BuildResult{0, 0, 0, list->rejected, false}, db_->corrupt};
+    if (!readEntries(*db_, list->paths.size()))
+        return {BuildResult{0, 0, 0, list->rejected, false}, db_->corrupt};
     if (db_->corrupt) return {BuildResult{0, 0, 0, list->rejected, false}, true};
 
     if (!removalPhase(*list)) {

@@ -34,16 +34,21 @@ bool refusedManifestPath(const std::string& path) {
     return std::find(parts.begin(), parts.end(), "..") != parts.end();
 }
 
-Candidates fromManifest(const std::string& data) {
+Candidates fromManifest(std::vector<std::string> fields) {
     Candidates out;
-    std::unordered_set<std::string> taken;
-    for (std::string& field : manifestFirstFields(data)) {
-        if (refusedManifestPath(field)) {
+    // The views stay valid: `fields` does not change until every row is judged.
+    std::unordered_set<std::string_view> taken;
+    taken.reserve(fields.size());
+    std::vector<bool> kept(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (refusedManifestPath(fields[i]))
             ++out.rejected;
-        } else if (taken.insert(field).second) {
-            out.paths.push_back(std::move(field));
-        }
+        else
+            kept[i] = taken.insert(fields[i]).second;
     }
+    out.paths.reserve(taken.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (kept[i]) out.paths.push_back(std::move(fields[i]));
     return out;
 }
 
@@ -78,57 +83,99 @@ std::vector<std::string> listMessages(const std::string& base) {
 
 } // namespace
 
-std::vector<std::string> manifestFirstFields(std::string_view data) {
-    std::vector<std::string> fields;
-    size_t i = 0;
-    if (data.starts_with("\xEF\xBB\xBF")) i = 3;
-    std::string field;
-    bool pastComma = false;
-    bool inQuotes = false;
-    bool firstRecord = true;
-    const auto endRecord = [&] {
-        if (!field.empty()) {
-            std::string text = MailParse::Utf8::repair(field).text;
-            std::string lower = text;
-            std::transform(lower.begin(), lower.end(), lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            if (!(firstRecord && lower == "path")) fields.push_back(std::move(text));
-            firstRecord = false;
-        }
-        field.clear();
-        pastComma = false;
-        inQuotes = false;
-    };
-    for (; i < data.size(); ++i) {
-        const char c = data[i];
-        if (inQuotes) {
-            if (c == '"' && i + 1 < data.size() && data[i + 1] == '"') {
-                if (!pastComma) field += '"';
-                ++i;
-            } else if (c == '"') {
-                inQuotes = false;
-            } else if (!pastComma) {
-                field += c;
+void FirstFields::feed(std::string_view piece) {
+    if (started_) {
+        parse(piece);
+        return;
+    }
+    // The start is held until it shows whether it is a byte-order mark.
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    head_.append(piece);
+    if (head_.size() < mark.size() && mark.starts_with(head_)) return;
+    startParsing();
+}
+
+void FirstFields::startParsing() {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    started_ = true;
+    const std::string head = std::move(head_);
+    parse(std::string_view(head).substr(head.starts_with(mark) ? mark.size() : 0));
+}
+
+void FirstFields::parse(std::string_view piece) {
+    for (size_t i = 0; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (quoteSeen_) {
+            // A quote inside quotes: doubled, it stands for itself; else it closed them.
+            quoteSeen_ = false;
+            if (c == '"') {
+                if (!pastComma_) field_ += '"';
+                continue;
             }
+            inQuotes_ = false;
+        }
+        if (inQuotes_) {
+            if (c == '"')
+                quoteSeen_ = true;
+            else if (!pastComma_)
+                field_ += c;
         } else if (c == '\n' || c == '\r') {
             endRecord();
         } else if (c == '"') {
-            inQuotes = true;
+            inQuotes_ = true;
         } else if (c == ',') {
-            pastComma = true;
-        } else if (!pastComma) {
-            field += c;
+            pastComma_ = true;
+        } else if (!pastComma_) {
+            field_ += c;
         }
     }
+}
+
+std::vector<std::string> FirstFields::finish() {
+    if (!started_) startParsing();
     endRecord();
-    return fields;
+    return std::move(fields_);
+}
+
+void FirstFields::endRecord() {
+    quoteSeen_ = false;
+    if (!field_.empty()) {
+        std::string text =
+            MailParse::Utf8::isValid(field_) ? field_ : MailParse::Utf8::repair(field_).text;
+        if (!(firstRecord_ && isHeader(text))) fields_.push_back(std::move(text));
+        firstRecord_ = false;
+    }
+    field_.clear();
+    pastComma_ = false;
+    inQuotes_ = false;
+}
+
+bool FirstFields::isHeader(const std::string& text) {
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower == "path";
+}
+
+std::vector<std::string> manifestFirstFields(std::string_view data) {
+    FirstFields fields;
+    fields.feed(data);
+    return fields.finish();
 }
 
 std::optional<Candidates> candidates(const std::string& base) {
-    RegularFile::Contents manifest =
-        RegularFile::read(base + "MANIFEST.csv", kMaxManifestBytes, RegularFile::Over::refuse);
-    if (manifest.status == RegularFile::Contents::Status::unreadable) return std::nullopt;
-    if (manifest.status == RegularFile::Contents::Status::ok) return fromManifest(manifest.bytes);
+    // Line by line through one buffer: memory follows the rows, not the file.
+    RegularFile::LineReader manifest(base + "MANIFEST.csv",
+                                     RegularFile::LineReader::kDefaultMaxLine, kMaxManifestBytes);
+    FirstFields fields;
+    std::string_view line;
+    while (manifest.next(line)) {
+        fields.feed(line);
+        fields.feed("\n");
+    }
+    if (manifest.status() == RegularFile::Contents::Status::unreadable) return std::nullopt;
+    if (manifest.status() == RegularFile::Contents::Status::ok)
+        return fromManifest(fields.finish());
     if (exists(base + ".MANIFEST.csv.icloud")) return std::nullopt;
     return Candidates{listMessages(base), 0};
 }

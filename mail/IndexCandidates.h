@@ -22,7 +22,30 @@ inline constexpr std::int64_t kMaxManifestBytes = 512LL * 1024 * 1024;
 // waited on), is larger than kMaxManifestBytes, or only its cloud placeholder is there).
 std::optional<Candidates> candidates(const std::string& base);
 
-// The first field of every record of a MANIFEST.csv, the header left out.
+// The first field of every record of a MANIFEST.csv, the header left out, from the text given a
+// piece at a time, cut anywhere.
+class FirstFields {
+public:
+    void feed(std::string_view piece);
+    std::vector<std::string> finish();
+
+private:
+    void startParsing();
+    void parse(std::string_view piece);
+    void endRecord();
+    static bool isHeader(const std::string& text);
+
+    std::vector<std::string> fields_;
+    std::string field_;
+    std::string head_; // the first bytes, until they show whether a byte-order mark begins
+    bool started_ = false;
+    bool firstRecord_ = true;
+    bool pastComma_ = false;
+    bool inQuotes_ = false;
+    bool quoteSeen_ = false; // a quote inside quotes, its meaning decided by the next character
+};
+
+// The first fields of a whole MANIFEST.csv.
 std::vector<std::string> manifestFirstFields(std::string_view data);
 
 } // namespace MailIndex
