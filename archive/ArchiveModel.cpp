@@ -1,0 +1,208 @@
+#include "archive/ArchiveModel.h"
+
+#include "foundation/Texts.h"
+#include "platform/Alerts.h"
+#include "platform/Clock.h"
+#include "platform/OffMain.h"
+#include "platform/OpenPanel.h"
+#include "platform/TreeWalk.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+QString withSlash(const QString& root) {
+    return root.endsWith(u'/') ? root : root + u'/';
+}
+
+QString folderName(const QString& root) {
+    return QFileInfo(root.chopped(1)).fileName();
+}
+
+// Whether a folder picked by hand is an export: MANIFEST.csv in it, or a message file anywhere
+// below it. The walk ends at the first message file and never follows a link.
+bool holdsExport(const QString& root) {
+    if (QFileInfo::exists(root + QStringLiteral("MANIFEST.csv"))) return true;
+    return TreeWalk::find(root,
+                          [](const QString& rel, TreeWalk::Kind kind) {
+                              return kind == TreeWalk::Kind::file &&
+                                     rel.endsWith(QLatin1String(".eml"));
+                          })
+        .has_value();
+}
+
+} // namespace
+
+ArchiveModel::ArchiveModel(QObject* parent)
+    : QObject(parent), results_(new ArchiveResultList(this)),
+      folders_(new ArchiveFolderList(this)) {
+    const QDateTime now = platform::clock().now();
+    const QDateTime yearAgo = now.addYears(-1);
+    customFrom_ = yearAgo.isValid() ? yearAgo : now;
+    customTo_ = now;
+    watchDerivedTexts();
+}
+
+ArchiveModel::~ArchiveModel() {
+    // A running build stops before its next file; the queues then wait for their running jobs.
+    buildToken_->advance();
+}
+
+void ArchiveModel::setRows(const Rows& value) {
+    if (observable::assign(this, rows_, value, &ArchiveModel::rowsChanged)) results_->sync(rows_);
+}
+
+void ArchiveModel::setStats(const OptionalStats& value) {
+    if (observable::assign(this, stats_, value, &ArchiveModel::statsChanged))
+        folders_->sync(folderTree());
+}
+
+void ArchiveModel::setCollapsed(const Paths& value) {
+    if (observable::assign(this, collapsed_, value, &ArchiveModel::collapsedChanged))
+        folders_->sync(folderTree());
+}
+
+std::optional<QString> ArchiveModel::root() const {
+    if (!current()) return std::nullopt;
+    return current()->root;
+}
+
+void ArchiveModel::fetchKnownExports(std::function<void(const ExportRefs&)> then) {
+    const int request = ++exportsRequest_;
+    platform::offMain(this, &CleanupModel::knownExports,
+                      [this, request, then = std::move(then)](const ExportRefs& known) {
+                          if (request == exportsRequest_) then(known);
+                      });
+}
+
+void ArchiveModel::applyKnownExports(ExportRefs known) {
+    if (current() && std::none_of(known.cbegin(), known.cend(),
+                                  [&](const ExportRef& e) { return e.root == current()->root; }))
+        known.prepend(*current());
+    setExports(known);
+}
+
+void ArchiveModel::refreshExports() {
+    fetchKnownExports([this](const ExportRefs& known) { applyKnownExports(known); });
+}
+
+void ArchiveModel::prepare(const std::optional<QString>& preferredRoot,
+                           const std::optional<QString>& query) {
+    setReportOpen(true);
+    fetchKnownExports([this, preferredRoot, query](const ExportRefs& known) {
+        applyKnownExports(known);
+        finishPrepare(preferredRoot, query);
+    });
+}
+
+void ArchiveModel::finishPrepare(const std::optional<QString>& preferredRoot,
+                                 const std::optional<QString>& query) {
+    if (preferredRoot) {
+        const QString root = withSlash(*preferredRoot);
+        if (current() && current()->root == root && !query) {
+            startIndex();
+            refreshReport();
+            return;
+        }
+        const auto known = std::find_if(exports().cbegin(), exports().cend(),
+                                        [&](const ExportRef& e) { return e.root == root; });
+        if (known != exports().cend()) {
+            choose(*known, query.has_value());
+        } else {
+            const ExportRef added{root, folderName(root)};
+            ExportRefs list = exports();
+            list.prepend(added);
+            setExports(list);
+            choose(added, query.has_value());
+        }
+    } else if (current()) {
+        startIndex();
+    } else if (!exports().isEmpty()) {
+        choose(exports().first(), false);
+    }
+    if (query) {
+        setQuery(*query);
+        reload();
+    }
+    refreshReport();
+}
+
+void ArchiveModel::choose(const ExportRef& ref, bool keepQuery) {
+    setCurrent(ref);
+    if (!keepQuery) setQuery({});
+    setFolder(std::nullopt);
+    setPreset(ArchiveDatePreset::any);
+    setOnlyAttachments(false);
+    setRows({});
+    setStats(std::nullopt);
+    setHasMore(false);
+    setSelectedPath(std::nullopt);
+    setLoaded(std::nullopt);
+    setReadError(false);
+    setCollapsed({});
+    setUnavailable(false);
+    refreshReport();
+    reload();
+    refreshStats();
+    startIndex();
+}
+
+void ArchiveModel::openOtherExport() {
+    const QPointer<ArchiveModel> self(this);
+    platform::openPanel().chooseFolder(
+        AT(QStringLiteral("ar.pick.msg")), [self](const std::optional<QString>& chosen) {
+            if (!self || !chosen || chosen->isEmpty()) return;
+            const QString root = withSlash(*chosen);
+            const int request = ++self->pickRequest_;
+            platform::offMain(
+                self, [root] { return holdsExport(root); },
+                [self, root, request](bool accepted) {
+                    if (request != self->pickRequest_) return;
+                    if (accepted) {
+                        self->acceptPicked(root);
+                        return;
+                    }
+                    platform::Alert alert;
+                    alert.style = platform::Alert::Style::informational;
+                    alert.title = AT(QStringLiteral("ar.pick.bad.title"));
+                    alert.text = AT(QStringLiteral("ar.pick.bad.text"));
+                    alert.buttons = {AT(QStringLiteral("nav.ok"))};
+                    alert.returnButton = 0;
+                    platform::alerts().show(alert, [](const platform::AlertAnswer&) {});
+                });
+        });
+}
+
+void ArchiveModel::acceptPicked(const QString& root) {
+    const auto sameRoot = [&](const ExportRef& e) { return e.root == root; };
+    if (std::none_of(exports().cbegin(), exports().cend(), sameRoot)) {
+        ExportRefs list = exports();
+        list.prepend({root, folderName(root)});
+        setExports(list);
+    }
+    choose(*std::find_if(exports().cbegin(), exports().cend(), sameRoot), false);
+}
+
+void ArchiveModel::refreshReport() {
+    if (!current()) {
+        setRestoreReport(std::nullopt);
+        return;
+    }
+    const QString root = current()->root;
+    // A report of the export shown before is not left on screen while this one is read.
+    if (restoreReport() && reportRoot_ != root) setRestoreReport(std::nullopt);
+    platform::offMain(
+        this,
+        [root] {
+            const std::optional<RestoreReport::Entry> saved = RestoreReport::latest(root);
+            return saved ? saved : RestoreReport::fromLedger(root);
+        },
+        [this, root](const OptionalReport& report) {
+            if (!current() || current()->root != root) return;
+            reportRoot_ = root;
+            setRestoreReport(report);
+        });
+}

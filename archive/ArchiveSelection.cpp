@@ -1,0 +1,79 @@
+#include "archive/ArchiveModel.h"
+
+#include "freespace/ExportFile.h"
+#include "platform/OffMain.h"
+#include "platform/Workspace.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+QString folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+// The message file, opened only when the stored path leads to a file inside the export.
+std::optional<MailParse::Message> readMessage(const QString& root, const QString& path) {
+    Cleanup::ExportFiles files(root);
+    const std::optional<QByteArray> file = files.file(path);
+    if (!file) return std::nullopt;
+    return MailParse::parse(std::filesystem::path(file->toStdString()));
+}
+
+} // namespace
+
+void ArchiveModel::select(const std::optional<QString>& path) {
+    setSelectedPath(path);
+    if (!path || !current()) {
+        setLoaded(std::nullopt);
+        setReadError(false);
+        return;
+    }
+    if (loaded() && loaded()->path == *path) return;
+    setReadError(false);
+    const std::string key = path->toStdString();
+    const auto row = std::find_if(rows().cbegin(), rows().cend(),
+                                  [&](const MailIndex::Row& r) { return r.path == key; });
+    const double ts = row == rows().cend() ? 0 : row->ts;
+    const QString root = current()->root;
+    const QString selected = *path;
+    const QPointer<ArchiveModel> self(this);
+    readQueue_.run([self, root, selected, ts] {
+        std::optional<MailParse::Message> message = readMessage(root, selected);
+        platform::onMain([self, root, selected, ts, message = std::move(message)] {
+            if (!self || self->selectedPath() != selected) return;
+            if (!message) {
+                self->setLoaded(std::nullopt);
+                self->setReadError(true);
+                return;
+            }
+            self->setLoaded(Loaded{root, selected, folderOf(selected), ts, *message});
+            self->setReadError(false);
+        });
+    });
+}
+
+void ArchiveModel::move(int step) {
+    const qsizetype count = rows().size();
+    if (count == 0) return;
+    const std::string selected = selectedPath() ? selectedPath()->toStdString() : std::string();
+    const auto at = std::find_if(rows().cbegin(), rows().cend(), [&](const MailIndex::Row& r) {
+        return selectedPath() && r.path == selected;
+    });
+    qsizetype target;
+    if (at != rows().cend())
+        target =
+            std::max<qsizetype>(std::min<qsizetype>((at - rows().cbegin()) + step, count - 1), 0);
+    else
+        target = step > 0 ? 0 : count - 1;
+    select(QString::fromStdString(rows()[target].path));
+    if (target >= count - pageAhead) loadMore();
+}
+
+void ArchiveModel::showInFinder() {
+    if (!current() || !selectedPath()) return;
+    platform::workspace().reveal({current()->root + *selectedPath()});
+}
