@@ -4,8 +4,10 @@
 #include "app/Globals.h"
 #include "foundation/ExclusiveLock.h"
 #include "foundation/Paths.h"
+#include "platform/WebSandbox.h"
 #include "ui/MainWindow.h"
 #include "ui/root/QuitGuard.h"
+#include "ui/webview/WebViews.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -29,6 +31,8 @@ int main(int argc, char* argv[]) {
         std::fputs("Dovane is already open.\n", stderr);
         return 1;
     }
+    platform::keepWebSandbox();
+    Ui::prepareWebViews();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Dovane"));
     AppDelegate delegate(app);

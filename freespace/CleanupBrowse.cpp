@@ -1,5 +1,6 @@
 #include "freespace/CleanupModel.h"
 
+#include "foundation/Graphemes.h"
 #include "foundation/Texts.h"
 #include "freespace/CleanupFiles.h"
 #include "freespace/CleanupText.h"
@@ -11,21 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 namespace {
 
 using Item = CleanupModel::Item;
-
-// The first `n` user-perceived characters of `text`.
-QString firstChars(const QString& text, int n) {
-    QTextBoundaryFinder cuts(QTextBoundaryFinder::Grapheme, text);
-    for (int i = 0; i < n; ++i)
-        if (cuts.toNextBoundary() < 0) return text;
-    return text.left(cuts.position());
-}
 
 QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -39,7 +31,7 @@ QList<Item> listItems(const QString& root) {
     if (!metas.isEmpty()) {
         list.reserve(metas.size());
         for (const Cleanup::Meta& m : metas)
-            list.append({m.path, m.subject, m.folder, firstChars(m.received, 10), {}, {}, 0});
+            list.append({m.path, m.subject, m.folder, Graphemes::first(m.received, 10), {}, {}, 0});
         // Dates descending put empty dates last; equal dates take the greater path first.
         std::sort(list.begin(), list.end(), [](const Item& a, const Item& b) {
             if (a.date != b.date) return a.date > b.date;
@@ -162,7 +154,7 @@ void CleanupModel::search() {
                 list.append({fromStd(h.path),
                              fromStd(h.subject),
                              fromStd(h.folder),
-                             firstChars(fromStd(h.date), 16),
+                             Graphemes::first(fromStd(h.date), 16),
                              fromStd(h.from),
                              {},
                              0});

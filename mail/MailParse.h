@@ -68,6 +68,9 @@ std::optional<AttachmentContent> attachmentDataOf(std::string_view data, int64_t
 
 // The file name to use when saving an attachment whose display name is `name`.
 std::string safeSaveName(std::string_view name);
+// Characters a file name never keeps: controls, and the marks that reorder text, which can make
+// "exe.txt" read as "txt.exe".
+bool droppedFromNames(char32_t c);
 
 // Decoders.
 std::string base64Decode(std::string_view buffer, size_t from, size_t to);

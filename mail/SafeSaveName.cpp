@@ -8,13 +8,6 @@ namespace {
 constexpr size_t kMaxNameBytes = 255;
 constexpr size_t kMaxExtensionBytes = 32;
 
-// Control characters and the characters that reorder text, which can make "exe.txt" read
-// as "txt.exe".
-bool isDropped(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
-           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
 // The longest prefix of valid UTF-8 text of at most `limit` bytes that ends on a character.
 std::string_view cutAtCharacter(std::string_view text, size_t limit) {
     if (text.size() <= limit) return text;
@@ -26,6 +19,11 @@ std::string_view cutAtCharacter(std::string_view text, size_t limit) {
 
 } // namespace
 
+bool droppedFromNames(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 std::string safeSaveName(std::string_view name) {
     std::string text = Utf8::isValid(name) ? std::string(name) : Utf8::repair(name).text;
     size_t slash = text.find_last_of("/\\");
@@ -36,7 +34,7 @@ std::string safeSaveName(std::string_view name) {
     while (i < text.size()) {
         size_t start = i;
         char32_t c = Utf8::next(text, i);
-        if (!isDropped(c)) clean.append(text, start, i - start);
+        if (!droppedFromNames(c)) clean.append(text, start, i - start);
     }
     clean = Utf8::trimWhitespace(clean);
     if (clean.empty() || clean == "." || clean == "..") clean = "(fără nume)";

@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+#ifdef DOVANE_WEB_TESTS
+#include "platform/WebSandbox.h"
+#include "ui/webview/WebViews.h"
+#endif
+
 #ifdef DOVANE_GUI_TESTS
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
@@ -50,6 +55,10 @@ int main(int argc, char** argv) {
     testing_support::initBase(); // these tests start no engine and no program of the build
 #else
     testing_support::initProcess();
+#endif
+#ifdef DOVANE_WEB_TESTS
+    platform::allowWebTestsAsRoot();
+    Ui::prepareWebViews();
 #endif
     TestApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);

@@ -10,6 +10,7 @@
 #include "model/Model.h"
 #include "ui/ModelSingleton.h"
 #include "ui/root/QuitGuard.h"
+#include "ui/webview/WebViews.h"
 #include "ui/window/AlertTheme.h"
 
 #include <QCommandLineParser>
@@ -47,6 +48,7 @@ int main(int argc, char* argv[]) {
         if (qstrcmp(argv[i], "--home") == 0) home = QFile::decodeName(argv[i + 1]);
     // Set before the application and the model read it.
     qputenv("DOVANE_HOME", QFile::encodeName(home));
+    Ui::prepareWebViews();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Dovane Gallery"));
     QCommandLineParser parser;

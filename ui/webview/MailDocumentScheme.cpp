@@ -1,0 +1,20 @@
+#include "ui/webview/MailDocumentScheme.h"
+
+#include <QBuffer>
+#include <QWebEngineUrlRequestJob>
+
+MailDocumentScheme::MailDocumentScheme(QUrl address, QByteArray document, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), address_(std::move(address)),
+      document_(std::move(document)) {}
+
+void MailDocumentScheme::requestStarted(QWebEngineUrlRequestJob* job) {
+    if (job->requestUrl() != address_ || job->requestMethod() != "GET") {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    // The buffer shares the document's bytes and goes with the job.
+    auto* body = new QBuffer(job);
+    body->setData(document_);
+    body->open(QIODevice::ReadOnly);
+    job->reply(QByteArrayLiteral("text/html;charset=UTF-8"), body);
+}

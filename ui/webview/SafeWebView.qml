@@ -1,0 +1,93 @@
+import QtQuick
+import QtWebEngine
+import Dovane.Ui
+
+// The one place a mail body is drawn as HTML, read only. The document is taken once, when the
+// view is made: a view that should show another document is made anew. Nothing in the page can
+// run a script, keep or read stored data, load anything but the document itself, go anywhere,
+// open a window, download, ask for a permission or hand a link to another program.
+Item {
+    id: view
+
+    // The whole HTML document, already cleaned by the mail parser.
+    required property string html
+
+    WebEngineView {
+        id: web
+        objectName: "web"
+        anchors.fill: parent
+        profile: session.profile
+
+        settings.javascriptEnabled: false
+        settings.javascriptCanOpenWindows: false
+        settings.javascriptCanAccessClipboard: false
+        settings.javascriptCanPaste: false
+        settings.localStorageEnabled: false
+        settings.pluginsEnabled: false
+        settings.pdfViewerEnabled: false
+        settings.webGLEnabled: false
+        settings.screenCaptureEnabled: false
+        settings.fullScreenSupportEnabled: false
+        settings.localContentCanAccessRemoteUrls: false
+        settings.localContentCanAccessFileUrls: false
+        settings.allowRunningInsecureContent: false
+        settings.allowGeolocationOnInsecureOrigins: false
+        settings.allowWindowActivationFromJavaScript: false
+        settings.hyperlinkAuditingEnabled: false
+        settings.dnsPrefetchEnabled: false
+        settings.autoLoadIconsForPage: false
+        settings.touchIconsEnabled: false
+        settings.errorPageEnabled: false
+        settings.focusOnNavigationEnabled: false
+        settings.navigateOnDropEnabled: false
+        settings.webRTCPublicInterfacesOnly: true
+        settings.playbackRequiresUserGesture: true
+        // A mailto: or other link is never handed to the desktop.
+        settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
+
+        onNavigationRequested: request => {
+            if (session.admitNavigation(request.url, request.isMainFrame))
+                request.accept()
+            else
+                request.reject()
+        }
+        // Not taken up: no window opens.
+        onNewWindowRequested: request => {}
+        onFeaturePermissionRequested: (origin, feature) => web.grantFeaturePermission(origin, feature, false)
+        onFullScreenRequested: request => request.reject()
+        onRegisterProtocolHandlerRequested: request => request.reject()
+        onFileSystemAccessRequested: request => request.reject()
+        onSelectClientCertificate: selection => selection.selectNone()
+        // The engine's menu offers going back, reloading, opening links and saving: none of it.
+        onContextMenuRequested: request => request.accepted = true
+        onFileDialogRequested: request => {
+            request.accepted = true
+            request.dialogReject()
+        }
+        onAuthenticationDialogRequested: request => {
+            request.accepted = true
+            request.dialogReject()
+        }
+        onJavaScriptDialogRequested: request => {
+            request.accepted = true
+            request.dialogReject()
+        }
+        onColorDialogRequested: request => {
+            request.accepted = true
+            request.dialogReject()
+        }
+
+        Component.onCompleted: url = session.open(view.html)
+    }
+
+    SafeWebSession {
+        id: session
+        objectName: "session"
+    }
+    Connections {
+        target: session.profile
+        function onDownloadRequested(download) {
+            download.cancel()
+        }
+    }
+}
