@@ -13,6 +13,7 @@
 #include <algorithm>
 
 using CleanRequest::field;
+using CleanRequest::idsOf;
 using CleanRequest::inTrash;
 using CleanRequest::isMessageId;
 using CleanRequest::matches;
@@ -97,11 +98,11 @@ QString cleanCheckMode(const QStringList& arguments) {
     return serve(arguments, [](const QList<QStringList>& request, const QStringList&) {
         if (onlyExistence(request))
             if (auto words = existenceWords(request)) return *words;
-        const Mailbox box(mailboxRoot());
+        const auto box = Mailbox::openFor(mailboxRoot(), idsOf(request));
         QList<QStringList> out;
         for (const QStringList& row : request) {
             faultStep();
-            out.append({field(row, 0), checkWord(box, row)});
+            out.append({field(row, 0), checkWord(*box, row)});
         }
         return out;
     });
@@ -122,21 +123,21 @@ QString cleanIdentMode(const QStringList& arguments) {
 
 QString cleanContentMode(const QStringList& arguments) {
     return serve(arguments, [](const QList<QStringList>& request, const QStringList&) {
-        const Mailbox box(mailboxRoot());
+        const auto box = Mailbox::openFor(mailboxRoot(), idsOf(request));
         QList<QStringList> out;
         for (const QStringList& row : request) {
             faultStep();
             const QString id = field(row, 0);
             const QString target = field(row, 1);
-            const Mailbox::Message* m = isMessageId(id) ? box.message(id) : nullptr;
+            const Mailbox::Message* m = isMessageId(id) ? box->message(id) : nullptr;
             QString word = QStringLiteral("missing");
             if (m) {
                 // Only a new file named as asked: never over something that is there.
                 const bool fits = QFileInfo(target).isAbsolute() &&
                                   target.endsWith(QLatin1String(".eml")) &&
                                   !QFileInfo(target).exists() && !QFileInfo(target).isSymLink();
-                word = fits && QFile::copy(box.filePath(id), target) ? QStringLiteral("ok")
-                                                                     : QStringLiteral("failed");
+                word = fits && QFile::copy(box->filePath(id), target) ? QStringLiteral("ok")
+                                                                      : QStringLiteral("failed");
                 if (word == u"ok")
                     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
             }

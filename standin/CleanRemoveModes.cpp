@@ -5,6 +5,7 @@
 #include "standin/MailboxRoot.h"
 
 using CleanRequest::field;
+using CleanRequest::idsOf;
 using CleanRequest::inTrash;
 using CleanRequest::isMessageId;
 using CleanRequest::matches;
@@ -40,26 +41,28 @@ QString cleanDeleteMode(const QStringList& arguments) {
     const QString how = arguments.value(2);
     if (how != u"trash" && how != u"purge") return QStringLiteral("ERR\tother\tmode");
     return serve(arguments, [how](const QList<QStringList>& request, const QStringList&) {
-        Mailbox box(mailboxRoot());
+        const auto box = Mailbox::openFor(mailboxRoot(), idsOf(request));
         QList<QStringList> out;
         for (const QStringList& row : request) {
             faultStep();
-            out.append({field(row, 0), deleteWord(box, field(row, 0), how == u"purge")});
-            box.save(); // each removal is kept at once, so a crash loses none
+            out.append({field(row, 0), deleteWord(*box, field(row, 0), how == u"purge")});
+            box->record(); // each removal is kept at once, so a run that dies loses none
         }
+        box->save(); // and on the disk once for the whole request
         return out;
     });
 }
 
 QString cleanPurgeMode(const QStringList& arguments) {
     return serve(arguments, [](const QList<QStringList>& request, const QStringList&) {
-        Mailbox box(mailboxRoot());
+        const auto box = Mailbox::openFor(mailboxRoot(), idsOf(request));
         QList<QStringList> out;
         for (const QStringList& row : request) {
             faultStep();
-            out.append({field(row, 0), purgeWord(box, row)});
-            box.save();
+            out.append({field(row, 0), purgeWord(*box, row)});
+            box->record();
         }
+        box->save();
         return out;
     });
 }

@@ -53,6 +53,13 @@ bool isMessageId(const QString& id) {
     return true;
 }
 
+QStringList idsOf(const QList<QStringList>& request) {
+    QStringList ids;
+    for (const QStringList& row : request)
+        ids.append(field(row, 0));
+    return ids;
+}
+
 bool inTrash(const Mailbox& box, const Mailbox::Message& m) {
     const Mailbox::Folder* f = box.folder(m.folderId);
     return f && f->path == QStringList{Mailbox::kDeleted};

@@ -39,6 +39,8 @@ inline QString field(const QStringList& row, qsizetype i) {
 
 // A message id as the mail client writes it: decimal digits.
 bool isMessageId(const QString& id);
+// The first field of every request row: the ids a mode that takes ids first is asked about.
+QStringList idsOf(const QList<QStringList>& request);
 // True when the message lies in its account's Deleted Items.
 bool inTrash(const Mailbox& box, const Mailbox::Message& m);
 // "yyyy-MM-dd HH:mm:ss" in local time, as the engine writes received times.

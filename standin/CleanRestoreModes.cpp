@@ -32,8 +32,9 @@ using Needed = bool (*)(const Mailbox& box, const QStringList& row);
 // Folders the rows go back to, made where missing for the rows that `needed` says will go
 // there. Made folders are seen by the next mailbox opened.
 QList<CleanFolders::Place> prepareFolders(const QList<QStringList>& request, int folderField,
-                                          Needed needed) {
-    const Mailbox box(mailboxRoot());
+                                          Needed needed, const QStringList& ids) {
+    const auto opened = Mailbox::openFor(mailboxRoot(), ids);
+    const Mailbox& box = *opened;
     QList<CleanFolders::Place> places;
     for (const QStringList& row : request)
         places.append(CleanFolders::locate(box, field(row, folderField),
@@ -119,27 +120,29 @@ std::optional<QString> refusal(const QStringList& row, const CleanFolders::Place
 
 QString cleanMoveBackMode(const QStringList& arguments) {
     return serve(arguments, [](const QList<QStringList>& request, const QStringList&) {
-        const QList<CleanFolders::Place> places =
-            prepareFolders(request, 4, [](const Mailbox& b, const QStringList& row) {
+        const QList<CleanFolders::Place> places = prepareFolders(
+            request, 4,
+            [](const Mailbox& b, const QStringList& row) {
                 return trashed(b, field(row, 0)) != nullptr;
-            });
-        Mailbox box(mailboxRoot());
+            },
+            CleanRequest::idsOf(request));
+        const auto box = Mailbox::openFor(mailboxRoot(), CleanRequest::idsOf(request));
         QList<QStringList> out;
         for (qsizetype i = 0; i < request.size(); ++i) {
             faultStep();
-            out.append(moveBackRow(box, request[i], places[i]));
-            box.save();
+            out.append(moveBackRow(*box, request[i], places[i]));
+            box->record();
         }
+        box->save();
         return out;
     });
 }
 
 QString cleanRestoreMode(const QStringList& arguments) {
     return serve(arguments, [](const QList<QStringList>& request, const QStringList&) {
-        const QList<CleanFolders::Place> places =
-            prepareFolders(request, 1, [](const Mailbox&, const QStringList& row) {
-                return importable(field(row, 0));
-            });
+        const QList<CleanFolders::Place> places = prepareFolders(
+            request, 1,
+            [](const Mailbox&, const QStringList& row) { return importable(field(row, 0)); }, {});
         QList<QStringList> out(request.size());
         QList<std::pair<QString, QString>> delivered(request.size()); // folder id, unique name
         {

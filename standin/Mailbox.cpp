@@ -46,13 +46,30 @@ QString Mailbox::sharedFlags(QStringView flags) {
 
 Mailbox::Mailbox(const QString& root)
     : root_(QDir(root).absolutePath()), lock_(std::make_unique<FileLock>(root_ + kIds)) {
-    const MailboxTables::Ids ids = MailboxTables::parseIds(Files::read(root_ + kIds).value_or(""));
+    const ChangeJournal::Contents journal = MailboxJournal::read(root_);
+    MailboxTables::Ids ids = MailboxTables::parseIds(Files::read(root_ + kIds).value_or(""));
+    MailboxJournal::apply(journal, ids);
     next_ = ids.next;
     loadAccounts();
     loadFolders(ids);
-    loadMessages(ids, Files::read(root_ + kFacts).value_or(""));
+    loadMessages(ids, MailboxJournal::withFacts(Files::read(root_ + kFacts).value_or(""), journal));
     // Ids handed out now, or rows for folders and messages that are gone.
     idsChanged_ = idsChanged_ || next_ != ids.next;
+    recordedNext_ = next_;
+    journalOnDisk_ = QFile::exists(MailboxJournal::path(root_));
+    journal_ = std::make_unique<MailboxJournal::Writer>(root_, journal.wholeBytes);
+}
+
+Mailbox::Mailbox(const QString& root, OnlyLock)
+    : root_(QDir(root).absolutePath()), lock_(std::make_unique<FileLock>(root_ + kIds)) {}
+
+Mailbox::~Mailbox() = default;
+
+std::unique_ptr<Mailbox> Mailbox::openFor(const QString& root, const QStringList& ids) {
+    std::unique_ptr<Mailbox> box(new Mailbox(root, OnlyLock{}));
+    if (box->loadPart(ids)) return box;
+    box.reset(); // gives up the lock the whole opening takes
+    return std::make_unique<Mailbox>(root);
 }
 
 QString Mailbox::newId() {
@@ -171,6 +188,7 @@ bool Mailbox::renameFile(Message& m, const QString& folderId, const QString& fil
         untidy_[size_t(from)] = 1; // its list still names the slot
         folderOf_[slot] = to;
         idsChanged_ = true;
+        unsavedPlaces_.insert(keys_[slot]);
     }
     m.folderId = folderId;
     m.flags = sharedFlags(Maildir::split(fileName).flags);
@@ -228,6 +246,7 @@ bool Mailbox::remove(const QString& id) {
     folderOf_[size_t(slot)] = -1;
     messages_[size_t(slot)] = {};
     unsavedFacts_.erase(keys_[size_t(slot)]);
+    unsavedPlaces_.insert(keys_[size_t(slot)]);
     idsChanged_ = factsRewrite_ = true;
     return true;
 }
@@ -245,25 +264,68 @@ MailboxTables::Ids Mailbox::idTable() const {
     return ids;
 }
 
+bool Mailbox::record() {
+    QByteArray lines;
+    if (next_ != recordedNext_) lines += "next\t" + QByteArray::number(next_) + '\n';
+    for (const qint64 key : unsavedPlaces_) {
+        const auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
+        const size_t slot = size_t(at - keys_.begin());
+        if (at != keys_.end() && *at == key && folderOf_[slot] >= 0)
+            lines += "M\t" + QByteArray::number(key) + '\t' + messages_[slot].folderId.toUtf8() +
+                     '\t' + messages_[slot].base.toUtf8() + '\n';
+        else
+            lines += "X\t" + QByteArray::number(key) + '\n';
+    }
+    for (const qint64 key : unsavedFacts_)
+        lines += "D\t" + MailboxTables::factsRow(key, messages_[size_t(slotOf(key))].facts);
+    if (!journal_->append(lines)) return false;
+    recordedNext_ = next_;
+    unsavedPlaces_.clear();
+    if (!lines.isEmpty()) {
+        journalOnDisk_ = true;
+        // The journal holds them now; a whole save writes the facts table whole.
+        factsRewrite_ = factsRewrite_ || !unsavedFacts_.empty();
+        unsavedFacts_.clear();
+    }
+    return true;
+}
+
 bool Mailbox::save() {
+    if (partial_) {
+        if (!record() || !journal_->sync()) return false;
+        if (journal_->size() <= ChangeJournal::kFoldBytes) return true;
+        journal_.reset();
+        journal_ = std::make_unique<MailboxJournal::Writer>(root_, 0);
+        return MailboxJournal::fold(root_);
+    }
+    // The journal's lines are in what this opening holds: the tables take them whole.
+    if (journalOnDisk_) idsChanged_ = factsRewrite_ = true;
     // The id table first: a crash between the two writes must never lose an id handed out.
     if (idsChanged_) {
         if (!Files::writeAtomic(root_ + kIds, MailboxTables::serialize(idTable()))) return false;
         idsChanged_ = false;
     }
-    if (!factsRewrite_ && !factsAppended_ && unsavedFacts_.empty()) return true;
-    QByteArray facts;
-    for (size_t slot = 0; slot < keys_.size(); ++slot)
-        if (folderOf_[slot] >= 0)
-            facts += MailboxTables::factsRow(keys_[slot], messages_[slot].facts);
-    if (!Files::writeAtomic(root_ + kFacts, facts)) return false;
-    factsRewrite_ = factsAppended_ = false;
-    unsavedFacts_.clear();
+    if (factsRewrite_ || factsAppended_ || !unsavedFacts_.empty()) {
+        QByteArray facts;
+        for (size_t slot = 0; slot < keys_.size(); ++slot)
+            if (folderOf_[slot] >= 0)
+                facts += MailboxTables::factsRow(keys_[slot], messages_[slot].facts);
+        if (!Files::writeAtomic(root_ + kFacts, facts)) return false;
+        factsRewrite_ = factsAppended_ = false;
+        unsavedFacts_.clear();
+    }
+    unsavedPlaces_.clear();
+    recordedNext_ = next_;
+    if (!journalOnDisk_) return true;
+    journal_ = std::make_unique<MailboxJournal::Writer>(root_, 0);
+    if (!QFile::remove(MailboxJournal::path(root_)) && QFile::exists(MailboxJournal::path(root_)))
+        return false;
+    journalOnDisk_ = false;
     return true;
 }
 
 bool Mailbox::appendChanges() {
-    if (idsChanged_ || factsRewrite_) return save();
+    if (idsChanged_ || factsRewrite_ || partial_ || journalOnDisk_) return save();
     if (unsavedFacts_.empty()) return true;
     QByteArray rows;
     for (qint64 key : unsavedFacts_)

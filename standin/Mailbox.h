@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/FileLock.h"
 #include "standin/LargeArray.h"
+#include "standin/MailboxJournal.h"
 #include "standin/MailboxTables.h"
 
 #include <QHash>
@@ -60,6 +61,15 @@ public:
     static QString accountFileName() { return QStringLiteral("dovane-account.tsv"); }
 
     explicit Mailbox(const QString& root);
+    ~Mailbox();
+
+    // The mailbox as far as the messages `ids` need it: every account and folder, and those
+    // messages alone, found through the id index and the change journal and their files by
+    // name, so the cost follows the ids, not the mailbox. When the tables, the journal or the
+    // folders on disk are not as a whole opening would leave them (a folder or message it would
+    // learn, a file not where the table puts it), the whole mailbox, with the same answers.
+    // messagesIn() and the like know only the messages opened.
+    static std::unique_ptr<Mailbox> openFor(const QString& root, const QStringList& ids);
 
     // The accounts under a root as opening it finds them, in name order: every Maildir whose
     // directory and account names are usable, the first of two with one name.
@@ -95,8 +105,13 @@ public:
     bool move(const QString& id, const QString& folderId);
     bool remove(const QString& id);
 
+    // Appends the changes since the last record() or save() to the change journal, at once but
+    // unsynchronised: a run that dies keeps them. False when the append failed.
+    bool record();
     // Rewrites the tables that changed since they were last written, folding appended facts
-    // rows into a whole table. False when a write failed.
+    // rows and the change journal into whole tables. A mailbox opened for a few messages
+    // records its changes instead and brings the journal to the disk, folding it into the tables
+    // once it has grown past its bound. False when a write failed.
     bool save();
     // Appends the facts of the messages changed since the last write to the facts table, one
     // write however many; the same as save() when ids changed or the table must be rewritten
@@ -104,8 +119,17 @@ public:
     bool appendChanges();
 
 private:
+    struct OnlyLock {};
+    Mailbox(const QString& root, OnlyLock);
+    // Opens the messages `ids` alone; false when only the whole mailbox can tell.
+    bool loadPart(const QStringList& ids);
     void loadAccounts();
     void loadFolders(const MailboxTables::Ids& ids);
+    // Lists the accounts' folder directories and gives each its id from `known` (account
+    // directory, line feed, folder directory), else a new one when `mayAdd`: how many were
+    // known, or -1 when a folder has no id and may not be given one.
+    qsizetype placeFolders(const QHash<QString, qint64>& known, bool mayAdd);
+    void indexSlots();
     void loadMessages(const MailboxTables::Ids& ids, const QByteArray& factsText);
     void loadFacts(const QByteArray& factsText, const std::vector<char>& known);
     QString newId();
@@ -144,4 +168,10 @@ private:
     bool factsRewrite_ = false;     // messages.tsv must be written whole before it is appended to
     bool factsAppended_ = false;    // messages.tsv holds rows replaced by later ones
     std::set<qint64> unsavedFacts_; // messages whose facts changed since the last write
+
+    bool partial_ = false;           // opened for a few messages
+    std::set<qint64> unsavedPlaces_; // messages moved, made or removed since the last record
+    qint64 recordedNext_ = 0;        // the next id as the tables and the journal know it
+    bool journalOnDisk_ = false;     // the journal holds lines the tables do not
+    std::unique_ptr<MailboxJournal::Writer> journal_;
 };

@@ -43,23 +43,6 @@ bool split(QByteArrayView line, QByteArrayView* fields, int count) {
     }
 }
 
-struct FolderRow {
-    QString accountDir;
-    QString dirName;
-    int rows = 0;
-};
-struct MessageRow {
-    qint64 folder = 0;
-    QString base;
-};
-
-// What the id table says of the asked ids, or none when the table is not in the engine's form.
-struct Table {
-    qint64 next = 0;
-    QHash<qint64, FolderRow> folders;
-    QHash<qint64, QList<MessageRow>> messages; // the asked ids' rows
-};
-
 // Every row of the table as the index holds it.
 struct AllRows {
     QHash<qint64, IdIndex::Folder> folders;
@@ -102,7 +85,7 @@ void noteMessage(AllRows& all, qint64 id, qint64 folder, QByteArrayView base) {
 
 // Read line by line: a table of a large mailbox is never held whole (but for the index, when
 // `all` asks for it).
-std::optional<Table> readTable(const QString& path, const QSet<qint64>& asked, AllRows* all) {
+std::optional<Table> readLines(const QString& path, const QSet<qint64>& asked, AllRows* all) {
     const auto lines = Files::lines(path);
     Table table;
     QByteArrayView f[4];
@@ -166,7 +149,73 @@ QSet<QString> present(const QString& folderDir, const QSet<QString>& wanted) {
     return found;
 }
 
+// The table as the index holds it, or none when a record is damaged.
+std::optional<Table> fromIndex(const IdIndex::Reader& index, const QSet<qint64>& asked) {
+    Table table;
+    table.next = index.next();
+    const auto folders = index.folders();
+    if (!folders) return std::nullopt;
+    for (const IdIndex::Folder& f : *folders)
+        table.folders.insert(f.id, {QString::fromStdString(f.accountDir),
+                                    QString::fromStdString(f.dirName), int(f.rows)});
+    for (const qint64 id : asked) {
+        const auto m = index.message(id);
+        if (!m || (m->rows == 0 && !m->damaged)) continue;
+        if (m->damaged) return std::nullopt;
+        QList<MessageRow>& rows = table.messages[id];
+        rows.append({m->folder, QString::fromStdString(m->base)});
+        if (m->rows > 1) rows.append(rows.front()); // the whole look tells which one counts
+    }
+    return table;
+}
+
 } // namespace
+
+std::optional<ChangeJournal::Contents> readJournal(const QString& root) {
+    auto journal = ChangeJournal::read(
+        QFile::encodeName(root + u'/' + QLatin1String(ChangeJournal::kFileName)).toStdString(),
+        2 * ChangeJournal::kFoldBytes);
+    if (!journal || journal->damaged > 0) return std::nullopt;
+    return journal;
+}
+
+std::optional<Table> readTable(const QString& root, const QSet<qint64>& asked,
+                               const ChangeJournal::Contents& journal) {
+    const QString tablePath = root + QStringLiteral("/ids.tsv");
+    const std::string tableFile = QFile::encodeName(tablePath).toStdString();
+    const std::string indexFile =
+        QFile::encodeName(root + u'/' + QLatin1String(IdIndex::kFileName)).toStdString();
+    const auto stamp = IdIndex::stampOf(tableFile);
+    std::optional<Table> table;
+    const IdIndex::Reader index(indexFile, stamp.value_or(IdIndex::Stamp{}));
+    if (stamp && index.usable()) {
+        table = fromIndex(index, asked);
+    } else {
+        // The index is made again once it no longer names the table, when the table has been
+        // still for a while: a change within one step of the file clock leaves its times alone.
+        const bool remake = stamp && std::time(nullptr) - stamp->modifiedSec >= 2;
+        AllRows all;
+        table = readLines(tablePath, asked, remake ? &all : nullptr);
+        // A cache: when it cannot be written, questions keep reading the table.
+        if (table && remake && IdIndex::stampOf(tableFile) == stamp)
+            IdIndex::write(indexFile, *stamp, table->next,
+                           {all.folders.cbegin(), all.folders.cend()},
+                           {all.messages.cbegin(), all.messages.cend()});
+    }
+    if (!table) return std::nullopt;
+    // What the journal says of a message is newer than the table's row.
+    table->next = std::max(table->next, qint64(journal.next));
+    for (const qint64 id : asked) {
+        const auto change = journal.places.find(id);
+        if (change == journal.places.end()) continue;
+        if (change->second.gone)
+            table->messages.remove(id);
+        else
+            table->messages[id] = {
+                {change->second.folder, QString::fromStdString(change->second.base)}};
+    }
+    return table;
+}
 
 std::optional<QHash<QString, Place>> places(const QString& root, const QStringList& ids) {
     const QString top = QDir(root).absolutePath();
@@ -175,23 +224,9 @@ std::optional<QHash<QString, Place>> places(const QString& root, const QStringLi
         asked.insert(id.toLongLong());
     std::optional<Table> table;
     {
-        const QString tablePath = top + QStringLiteral("/ids.tsv");
-        const FileLock lock(tablePath);
-        const std::string tableFile = QFile::encodeName(tablePath).toStdString();
-        const std::string indexFile =
-            QFile::encodeName(top + u'/' + QLatin1String(IdIndex::kFileName)).toStdString();
-        const auto stamp = IdIndex::stampOf(tableFile);
-        // The index is made again once it no longer names the table, when the table has been
-        // still for a while: a change within one step of the file clock leaves its times alone.
-        const bool remake = stamp && std::time(nullptr) - stamp->modifiedSec >= 2 &&
-                            !IdIndex::Reader(indexFile, *stamp).usable();
-        AllRows all;
-        table = readTable(tablePath, asked, remake ? &all : nullptr);
-        // A cache: when it cannot be written, questions keep reading the table.
-        if (table && remake && IdIndex::stampOf(tableFile) == stamp)
-            IdIndex::write(indexFile, *stamp, table->next,
-                           {all.folders.cbegin(), all.folders.cend()},
-                           {all.messages.cbegin(), all.messages.cend()});
+        const FileLock lock(top + QStringLiteral("/ids.tsv"));
+        const auto journal = readJournal(top);
+        if (journal) table = readTable(top, asked, *journal);
     }
     if (!table) return std::nullopt;
 

@@ -1,5 +1,8 @@
 #pragma once
+#include "standin/quick/ChangeJournal.h"
+
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -17,5 +20,30 @@ enum class Place { none, folder, deletedItems };
 
 // The place of each of `ids` (each a message id: 1 to 18 decimal digits), keyed as given.
 std::optional<QHash<QString, Place>> places(const QString& root, const QStringList& ids);
+
+// What the id table and the change journal on it say: every folder row, and the rows of the
+// asked ids (none for an id that is gone; two or more when the table is damaged). Read through
+// the id index when it names the table, else the table line by line (and the index made again
+// when the table has been still for a while). None when the table is not in the engine's form.
+// The caller holds the table's lock.
+struct FolderRow {
+    QString accountDir;
+    QString dirName;
+    int rows = 0;
+};
+struct MessageRow {
+    qint64 folder = 0;
+    QString base;
+};
+struct Table {
+    qint64 next = 0;
+    QHash<qint64, FolderRow> folders;
+    QHash<qint64, QList<MessageRow>> messages;
+};
+std::optional<Table> readTable(const QString& root, const QSet<qint64>& asked,
+                               const ChangeJournal::Contents& journal);
+// The change journal as readers of a few messages take it: none when it cannot be read, is
+// larger than a writer lets it grow, or holds a line not in the engine's form.
+std::optional<ChangeJournal::Contents> readJournal(const QString& root);
 
 } // namespace MailboxLookup

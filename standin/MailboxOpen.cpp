@@ -67,8 +67,11 @@ void Mailbox::loadFolders(const MailboxTables::Ids& ids) {
     QHash<QString, qint64> known;
     for (const MailboxTables::FolderRow& row : ids.folders)
         known.insert(folderKey(row.accountDir, row.dirName), row.id);
-    qsizetype matched = 0;
+    if (placeFolders(known, true) != ids.folders.size()) idsChanged_ = true;
+}
 
+qsizetype Mailbox::placeFolders(const QHash<QString, qint64>& known, bool mayAdd) {
+    qsizetype matched = 0;
     for (int a = 0; a < accounts_.size(); ++a) {
         const QString accountPath = root_ + u'/' + accounts_[a].dir;
         QList<Folder> found{{{}, a, QString(), {Maildir::kInbox}, {}}};
@@ -88,6 +91,7 @@ void Mailbox::loadFolders(const MailboxTables::Ids& ids) {
         QHash<QString, QString> byPath;
         for (Folder& f : found) {
             const qint64 id = known.value(folderKey(accounts_[a].dir, f.dirName));
+            if (!id && !mayAdd) return -1;
             f.id = id ? QString::number(id) : newId();
             matched += id ? 1 : 0;
             f.parentId = byPath.value(f.path.mid(0, f.path.size() - 1).join(u'/'));
@@ -96,7 +100,7 @@ void Mailbox::loadFolders(const MailboxTables::Ids& ids) {
             folders_.append(f);
         }
     }
-    if (matched != ids.folders.size()) idsChanged_ = true;
+    return matched;
 }
 
 void Mailbox::loadMessages(const MailboxTables::Ids& ids, const QByteArray& factsText) {
@@ -161,8 +165,6 @@ void Mailbox::loadMessages(const MailboxTables::Ids& ids, const QByteArray& fact
     // so the found messages become the slots as they are; otherwise they are put in id order,
     // the first found keeping an id two files were given.
     std::vector<char> knownSlot;
-    byFolder_.assign(size_t(folders_.size()), {});
-    untidy_.assign(size_t(folders_.size()), 0);
     if (std::adjacent_find(order.begin(), order.end(), [](const auto& a, const auto& b) {
             return a.first >= b.first;
         }) == order.end()) {
@@ -186,9 +188,15 @@ void Mailbox::loadMessages(const MailboxTables::Ids& ids, const QByteArray& fact
             knownSlot.push_back(foundKnown[at]);
         }
     }
+    indexSlots();
+    loadFacts(factsText, knownSlot);
+}
+
+void Mailbox::indexSlots() {
+    byFolder_.assign(size_t(folders_.size()), {});
+    untidy_.assign(size_t(folders_.size()), 0);
     for (size_t slot = 0; slot < keys_.size(); ++slot)
         byFolder_[size_t(folderOf_[slot])].push_back(qsizetype(slot));
-    loadFacts(factsText, knownSlot);
 }
 
 void Mailbox::loadFacts(const QByteArray& factsText, const std::vector<char>& known) {

@@ -10,6 +10,12 @@
 #include <unistd.h>
 
 namespace IdIndex {
+
+struct FolderRecord {
+    int64_t id;
+    uint32_t rows, flags, accountOffset, accountLength, dirOffset, dirLength;
+};
+
 namespace {
 
 constexpr char kMagic[8] = {'D', 'V', 'I', 'D', 'X', '0', '0', '1'};
@@ -20,10 +26,6 @@ struct Header {
     Stamp table;
     int64_t next;
     uint64_t folders, messages, strings;
-};
-struct FolderRecord {
-    int64_t id;
-    uint32_t rows, flags, accountOffset, accountLength, dirOffset, dirLength;
 };
 struct MessageRecord {
     int64_t id, folder;
@@ -146,13 +148,29 @@ std::optional<std::string_view> Reader::text(uint32_t offset, uint32_t length) c
 std::optional<Folder> Reader::folder(int64_t id) const {
     const auto r = find<FolderRecord>(data_ + sizeof(Header), folders_, id);
     if (!r) return std::nullopt;
-    const auto account = text(r->accountOffset, r->accountLength);
-    const auto dir = text(r->dirOffset, r->dirLength);
+    return folderOf(*r);
+}
+
+std::optional<std::vector<Folder>> Reader::folders() const {
+    std::vector<Folder> out;
+    for (uint64_t i = 0; i < folders_; ++i) {
+        FolderRecord r;
+        std::memcpy(&r, data_ + sizeof(Header) + i * sizeof r, sizeof r);
+        auto f = folderOf(r);
+        if (!f) return std::nullopt;
+        out.push_back(std::move(*f));
+    }
+    return out;
+}
+
+std::optional<Folder> Reader::folderOf(const FolderRecord& r) const {
+    const auto account = text(r.accountOffset, r.accountLength);
+    const auto dir = text(r.dirOffset, r.dirLength);
     if (!account || !dir) return std::nullopt;
-    return Folder{r->id,
-                  r->rows,
-                  (r->flags & kUsableDir) != 0,
-                  (r->flags & kDeletedItems) != 0,
+    return Folder{r.id,
+                  r.rows,
+                  (r.flags & kUsableDir) != 0,
+                  (r.flags & kDeletedItems) != 0,
                   std::string(*account),
                   std::string(*dir)};
 }

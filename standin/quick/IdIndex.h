@@ -47,6 +47,8 @@ struct Message {
 bool write(const std::string& path, const Stamp& table, int64_t next, std::vector<Folder> folders,
            std::vector<Message> messages);
 
+struct FolderRecord;
+
 // A mapped index, usable only when it names `table` and its records fit the file.
 class Reader {
 public:
@@ -58,10 +60,13 @@ public:
     bool usable() const { return data_ != nullptr; }
     int64_t next() const;
     std::optional<Folder> folder(int64_t id) const;
+    // Every folder record, by id; none when one reaches past the file.
+    std::optional<std::vector<Folder>> folders() const;
     std::optional<Message> message(int64_t id) const;
 
 private:
     std::optional<std::string_view> text(uint32_t offset, uint32_t length) const;
+    std::optional<Folder> folderOf(const FolderRecord& r) const;
 
     const unsigned char* data_ = nullptr;
     size_t size_ = 0;

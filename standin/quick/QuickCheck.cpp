@@ -1,6 +1,7 @@
 #include "standin/quick/QuickCheck.h"
 
 #include "base/RegularFile.h"
+#include "standin/quick/ChangeJournal.h"
 #include "standin/quick/IdIndex.h"
 #include "standin/quick/QuickFiles.h"
 
@@ -311,13 +312,22 @@ std::optional<std::map<int64_t, Where>> places(const std::string& root,
     const IdIndex::Reader index(root + "/" + IdIndex::kFileName, *stamp);
     if (!index.usable()) return std::nullopt;
     const auto accounts = accountDirs(root);
-    if (!accounts) return std::nullopt;
+    // What the free-space modes changed since the table was written.
+    const auto journal =
+        ChangeJournal::read(root + "/" + ChangeJournal::kFileName, 2 * ChangeJournal::kFoldBytes);
+    if (!accounts || !journal || journal->damaged > 0) return std::nullopt;
+    const int64_t next = std::max(index.next(), journal->next);
     std::map<int64_t, Where> where;
     std::map<std::string, bool> maildirs;
     for (const int64_t id : asked) {
-        const auto m = index.message(id);
+        std::optional<IdIndex::Message> m = index.message(id);
+        if (const auto change = journal->places.find(id); change != journal->places.end())
+            m = change->second.gone
+                    ? std::nullopt
+                    : std::optional(IdIndex::Message{id, 1, false, true, change->second.folder,
+                                                     change->second.base});
         if (!m || (m->rows == 0 && !m->damaged)) {
-            if (id >= index.next()) return std::nullopt; // a new file may be given it
+            if (id >= next) return std::nullopt; // a new file may be given it
             continue;
         }
         if (m->damaged || m->rows > 1 || !m->cleanBase) return std::nullopt;

@@ -1,0 +1,156 @@
+#include "standin/Mailbox.h"
+
+#include "foundation/Files.h"
+#include "foundation/Tables.h"
+#include "standin/MailboxLookup.h"
+#include "standin/Maildir.h"
+#include "standin/quick/QuickFiles.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <map>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+// Opening the mailbox for a few messages: what the free-space modes ask about, at a cost that
+// follows the messages asked, not the mailbox.
+
+namespace {
+
+bool isFile(const QByteArray& path) {
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+struct Found {
+    QString name;
+    bool inNew = false;
+};
+
+// The file of a Maildir unique name in a folder: first under the names messages most often
+// carry, then by listing cur and new (the first name in order, as a whole opening walks them).
+// A unique name is taken as naming one file.
+std::optional<Found> findFile(const QString& folderDir, const QString& base) {
+    const QByteArray dir = QFile::encodeName(folderDir);
+    const QByteArray stem = QFile::encodeName(base);
+    for (const char* info : {":2,S", ":2,", ":2,FS", ":2,RS", ":2,F", ""})
+        if (isFile(dir + "/cur/" + stem + info)) return Found{base + QLatin1String(info), false};
+    for (const char* subdir : {"/cur", "/new"}) {
+        std::optional<QByteArray> first;
+        DIR* listing = ::opendir((dir + subdir).constData());
+        if (!listing) continue;
+        while (const dirent* entry = ::readdir(listing)) {
+            const QByteArrayView name(entry->d_name);
+            const bool named =
+                name.startsWith(stem) &&
+                (name.size() == stem.size() || name.sliced(stem.size()).startsWith(":2,"));
+            if (!named) continue;
+            if (isFile(dir + subdir + '/' + entry->d_name) && (!first || name < *first))
+                first = name.toByteArray();
+        }
+        ::closedir(listing);
+        if (first) return Found{QFile::decodeName(*first), subdir == QByteArrayView("/new")};
+    }
+    return std::nullopt;
+}
+
+// The latest facts row of each of `wanted` in the facts table and the journal, read line by
+// line without making text of the rows not sought.
+std::map<qint64, QByteArray> factsRows(const QString& root, const QSet<qint64>& wanted,
+                                       const ChangeJournal::Contents& journal) {
+    std::map<qint64, QByteArray> rows;
+    const auto lines = Files::lines(root + QStringLiteral("/messages.tsv"));
+    for (std::string_view line; lines->next(line);) {
+        if (lines->torn()) break; // cut short: not read
+        const int64_t id = QuickFiles::plainNumber(line.substr(0, line.find('\t')));
+        if (id > 0 && wanted.contains(id))
+            rows[id] = QByteArray(line.data(), qsizetype(line.size())) + '\n';
+    }
+    for (const auto& [id, row] : journal.facts)
+        if (wanted.contains(id)) rows[id] = QByteArray::fromStdString(row);
+    return rows;
+}
+
+} // namespace
+
+bool Mailbox::loadPart(const QStringList& ids) {
+    auto journal = MailboxLookup::readJournal(root_);
+    if (journal && journal->wholeBytes > ChangeJournal::kFoldBytes) {
+        if (!MailboxJournal::fold(root_)) return false;
+        journal = MailboxLookup::readJournal(root_);
+    }
+    if (!journal) return false;
+    QSet<qint64> asked;
+    for (const QString& id : ids)
+        if (const int64_t n = QuickFiles::plainNumber(id.toStdString()); n > 0) asked.insert(n);
+    const auto table = MailboxLookup::readTable(root_, asked, *journal);
+    if (!table) return false;
+    next_ = recordedNext_ = table->next;
+
+    // Every account's folders, each with the id the table gives it; the folders a whole
+    // opening would make or give an id first are for it to make.
+    accounts_ = listAccounts(root_);
+    for (const Account& account : std::as_const(accounts_))
+        for (const QString& special : {kSent, kDeleted})
+            if (!Maildir::isMaildir(root_ + u'/' + account.dir + QStringLiteral("/.") + special))
+                return false;
+    QHash<QString, qint64> known;
+    for (auto it = table->folders.cbegin(); it != table->folders.cend(); ++it) {
+        if (it->rows != 1) return false;
+        known.insert(it->accountDir + u'\n' + it->dirName, it.key());
+    }
+    if (placeFolders(known, false) < 0) return false;
+
+    QList<qint64> order = asked.values();
+    std::sort(order.begin(), order.end());
+    QSet<qint64> found;
+    for (const qint64 id : std::as_const(order)) {
+        const QList<MailboxLookup::MessageRow> rows = table->messages.value(id);
+        if (rows.isEmpty()) {
+            if (id >= next_) return false; // a new file may be given it
+            continue;
+        }
+        const Folder* f = rows.size() == 1 ? folder(QString::number(rows.front().folder)) : nullptr;
+        const QString& base = rows.front().base;
+        if (!f || !Tables::isClean(base) || base.startsWith(u'.') ||
+            base.contains(QLatin1String(":2,")))
+            return false;
+        const auto file = findFile(folderDir(*f), base);
+        if (!file) return false; // moved or removed by hand: only the whole look can tell
+        Message m{QString::number(id), f->id, base, {}, file->name.size() > base.size(),
+                  file->inNew,         {}};
+        if (m.info) m.flags = sharedFlags(QStringView(file->name).sliced(base.size() + 3));
+        keys_.push_back(id);
+        folderOf_.push_back(int(folderIndex_.value(f->id)));
+        messages_.push_back(std::move(m));
+        found.insert(id);
+    }
+
+    // Their facts; a message without a row is new to the table: the whole opening fixes its
+    // received time.
+    const std::map<qint64, QByteArray> rows = factsRows(root_, found, *journal);
+    if (rows.size() != size_t(found.size())) return false;
+    QByteArray text;
+    for (const auto& [id, row] : rows)
+        text += row;
+    qsizetype read = 0;
+    MailboxTables::forEachFacts(text, [&](qint64 id, MailboxTables::Facts&& facts) {
+        const qsizetype slot = slotOf(id);
+        if (slot < 0) return;
+        Message& m = messages_[size_t(slot)];
+        m.facts = std::move(facts);
+        ++read;
+        // As a whole opening does, the flag status follows the file's flag.
+        const int flagStatus = m.facts.flagStatus;
+        if (m.flagged() && m.facts.flagStatus == 0) m.facts.flagStatus = 1;
+        if (!m.flagged() && m.facts.flagStatus == 1) m.facts.flagStatus = 0;
+        if (m.facts.flagStatus != flagStatus) touch(m);
+    });
+    if (read != found.size()) return false;
+    indexSlots();
+    partial_ = true;
+    journal_ = std::make_unique<MailboxJournal::Writer>(root_, journal->wholeBytes);
+    return true;
+}
