@@ -120,13 +120,21 @@ inline void setLabels(const QMap<QString, QStringList>& byBase) {
 
 } // namespace mailbox_fixture
 
-// A stand-in test over the labeling tests' accounts, with no faults unless it asks for them.
-class LabelingMailboxTest : public HomeTest {
+// A stand-in test over the mailbox of the test's base folder, with no faults unless it asks.
+class MailboxHomeTest : public HomeTest {
 protected:
     void SetUp() override {
         HomeTest::SetUp();
         qputenv("DOVANE_MAILBOX", mailbox_fixture::root().toUtf8());
         qunsetenv("DOVANE_FAULTS");
+    }
+};
+
+// A stand-in test over the labeling tests' accounts.
+class LabelingMailboxTest : public MailboxHomeTest {
+protected:
+    void SetUp() override {
+        MailboxHomeTest::SetUp();
         mailbox_fixture::labelingAccounts();
     }
 };

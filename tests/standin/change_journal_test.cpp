@@ -63,12 +63,10 @@ TEST(ChangeJournalRead, LaterLinesWinACutLastLineIsLeftOutOddLinesAreCounted) {
     EXPECT_FALSE(ChangeJournal::read(QFile::encodeName(path).toStdString()));
 }
 
-class ChangeJournalTest : public HomeTest {
+class ChangeJournalTest : public MailboxHomeTest {
 protected:
     void SetUp() override {
-        HomeTest::SetUp();
-        qputenv("DOVANE_MAILBOX", fx::root().toUtf8());
-        qunsetenv("DOVANE_FAULTS");
+        MailboxHomeTest::SetUp();
         fx::account("work", "Work", "imap");
         for (int i = 0; i < kMessages; ++i)
             fx::message("work", "", QString("m%1.M.h:2,S").arg(i, 2, 10, QChar('0')),

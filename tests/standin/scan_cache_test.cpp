@@ -1,0 +1,116 @@
+// A rescan takes the last scan's counts when nothing they came from changed: after edits, moves,
+// removals, new labels and new folders its scan file is the one a full count writes.
+#include "standin/Mailbox.h"
+#include "standin/Modes.h"
+#include "tests/standin/MailboxFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <functional>
+
+#include <sys/time.h>
+
+namespace fx = mailbox_fixture;
+using testing_support::baseDir;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+namespace {
+
+class ScanCacheTest : public MailboxHomeTest {
+protected:
+    void SetUp() override {
+        MailboxHomeTest::SetUp();
+        fx::account("work", "Work", "imap");
+        fx::account("home", "Acasa", "exchange");
+        for (int i = 0; i < 6; ++i) {
+            fx::message("work", "", QString("in%1.M.h:2,S").arg(i), fx::kSpring.addYears(i % 3));
+            fx::message("work", ".Projects", QString("p%1.M.h:2,").arg(i), fx::kSpring);
+            fx::message("home", ".Sent Items", QString("s%1.M.h:2,S").arg(i),
+                        fx::kSpring.addYears(-i));
+        }
+        fx::message("home", "", "n0.M.h", fx::kSpring, "new");
+        ASSERT_FALSE(fx::folderIds().isEmpty()); // the folders every account gets are made
+    }
+
+    // Sets every folder's times to one moment long past, as a mailbox left alone looks: a change
+    // is then told only by what setting the times cannot undo.
+    static void settle() {
+        const time_t past = fx::kSpring.toSecsSinceEpoch();
+        const struct timeval back[2] = {{past, 0}, {past, 0}};
+        QDirIterator it(fx::root(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            ASSERT_EQ(::utimes(QFile::encodeName(it.next()).constData(), back), 0);
+    }
+
+    static QByteArray scan() {
+        const QString out = baseDir() + "/scan.tsv";
+        EXPECT_EQ(Modes::run("scan", {"", out, "Work|Acasa"}), "OK");
+        return readFile(out);
+    }
+
+    static QByteArray fullScan() {
+        QFile::remove(fx::root() + "/scan-cache.tsv");
+        return scan();
+    }
+};
+
+TEST_F(ScanCacheTest, ARescanWritesWhatAFullCountWritesAfterEachChange) {
+    const QString work = fx::root() + "/work";
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool settled; // the folders' times set back afterwards
+    } cases[] = {
+        {"nothing", [] {}, true},
+        {"a message edited in place",
+         [&] { writeFile(work + "/cur/in0.M.h:2,S", "Subject: other\r\n\r\nnew body\r\n"); }, true},
+        {"a message moved",
+         [&] {
+             ASSERT_TRUE(
+                 QFile::rename(work + "/cur/in1.M.h:2,S", work + "/.Projects/cur/in1.M.h:2,S"));
+         },
+         true},
+        {"a message removed",
+         [&] { ASSERT_TRUE(QFile::remove(work + "/.Projects/cur/p2.M.h:2,")); }, false},
+        {"a message arrived",
+         [] { fx::message("work", ".Projects", "late.M.h", fx::kSpring, "new"); }, true},
+        {"a label on every message of a folder",
+         [] {
+             Mailbox box(fx::root());
+             for (const Mailbox::Folder& f : box.folders())
+                 if (f.pathText() == "Projects")
+                     for (const QString& id : box.messagesIn(f.id))
+                         box.addCategory(id, "Proiect");
+             ASSERT_TRUE(box.save());
+         },
+         true},
+        {"a folder made", [] { fx::folder("home", ".Arhiva"); }, true},
+        {"a folder removed",
+         [&] { ASSERT_TRUE(QDir(fx::root() + "/home/.Arhiva").removeRecursively()); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        settle();
+        const QByteArray before = scan(); // counts anew or from the cache, and keeps them
+        ASSERT_TRUE(QFile::exists(fx::root() + "/scan-cache.tsv"));
+        EXPECT_EQ(scan(), before); // nothing changed in between
+        c.make();
+        if (c.settled) settle();
+        const QByteArray rescan = scan();
+        EXPECT_EQ(rescan, fullScan());
+    }
+}
+
+TEST_F(ScanCacheTest, FoldersChangedWithinTheClockStepAreCountedAgain) {
+    const QByteArray first = scan(); // the folders were just made: nothing is kept
+    EXPECT_FALSE(QFile::exists(fx::root() + "/scan-cache.tsv"));
+    settle();
+    EXPECT_EQ(scan(), first);
+    EXPECT_TRUE(QFile::exists(fx::root() + "/scan-cache.tsv"));
+}
+
+} // namespace
