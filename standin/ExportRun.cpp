@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -145,6 +147,21 @@ private:
         return Next::save;
     }
 
+    // The first bytes of an open message file, enough for its header block.
+    static QByteArray readHead(int fd, qint64 size) {
+        QByteArray head(std::min(size, kHeadBytes), Qt::Uninitialized);
+        const ssize_t n = ::pread(fd, head.data(), size_t(head.size()), 0);
+        head.truncate(std::max<ssize_t>(n, 0));
+        return head;
+    }
+
+    static QByteArray readAll(int fd) {
+        QFile file;
+        return file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && file.seek(0)
+                   ? file.readAll()
+                   : QByteArray();
+    }
+
     QByteArray saved(const QByteArray& original) {
         return saveMethod_ ? StagedMessage::newBoundaries(original, saveSerial(++out_.saves))
                            : original;
@@ -154,17 +171,21 @@ private:
     bool save(const QString& id, const QString& dir) {
         const Faults& f = faults();
         const Mailbox::Message& m = *box_.message(id);
-        QFile source(box_.filePath(id));
-        if (!source.open(QIODevice::ReadOnly)) {
+        const int source = ::open(QFile::encodeName(box_.filePath(id)).constData(),
+                                  O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat st {};
+        if (source < 0 || ::fstat(source, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (source >= 0) ::close(source);
             ++out_.errors;
             return true;
         }
-        const QByteArray original = source.readAll();
-        QByteArray bytes = saved(original);
         const qint64 nth = savedNow_ + 1;
+        QString damage;
         for (const QString& kind : kDamages)
-            if (f.number(QStringLiteral("damage-") + kind) == nth)
-                bytes = StagedMessage::damaged(bytes, kind);
+            if (f.number(QStringLiteral("damage-") + kind) == nth) damage = kind;
+        // The source method copies the file's bytes as they are: only its head is read here.
+        const bool asItIs = !saveMethod_ && damage.isEmpty();
+        const QByteArray original = asItIs ? readHead(source, st.st_size) : readAll(source);
         const QString subject = MessageHeaders::parse(original.left(kHeadBytes)).subject;
         // One conversion to local time serves the file name and the metadata.
         const QDateTime received =
@@ -173,10 +194,17 @@ private:
         // The name and the metadata go first: a message file on disk always has both, however
         // the run is stopped (one stopped before the file leaves lines that name no file).
         bool ok = staging_.askRename(dir, id, name) &&
-                  staging_.describe(dir, id, metaFields(box_, m, received, subject)) &&
-                  staging_.save(dir, id, bytes);
+                  staging_.describe(dir, id, metaFields(box_, m, received, subject));
+        if (ok && asItIs) {
+            ok = staging_.copy(dir, id, source, st.st_size);
+        } else if (ok) {
+            QByteArray bytes = saved(original);
+            if (!damage.isEmpty()) bytes = StagedMessage::damaged(bytes, damage);
+            ok = staging_.save(dir, id, bytes);
+        }
         if (ok && f.number(QStringLiteral("save-twice")) == nth)
-            ok = staging_.saveAs(dir, name, saved(original));
+            ok = staging_.saveAs(dir, name, saved(asItIs ? readAll(source) : original));
+        ::close(source);
         ok = ok && staging_.enroll(id, dir, f.number(QStringLiteral("torn-registry")) != 0);
         if (!ok) {
             ++out_.errors;

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,6 +23,36 @@ bool writeAll(int fd, const char* data, qsizetype size) {
         size -= n;
     }
     return true;
+}
+
+// Writes bytes [from, to) of `bytes`.
+std::function<bool(int, qint64, qint64)> fromMemory(const QByteArray& bytes) {
+    return [&bytes](int fd, qint64 from, qint64 to) {
+        return writeAll(fd, bytes.constData() + from, to - from);
+    };
+}
+
+// Copies bytes [from, to) of the file `source` in the kernel; where it cannot (another file
+// system of old), through a buffer.
+std::function<bool(int, qint64, qint64)> fromFile(int source) {
+    return [source](int fd, qint64 from, qint64 to) {
+        for (off_t at = off_t(from); at < to;) {
+            const ssize_t n = ::copy_file_range(source, &at, fd, nullptr, size_t(to - at), 0);
+            if (n > 0) continue;
+            if (n == 0) return false; // the source ended early
+            if (errno == EINTR) continue;
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+                return false;
+            char buffer[64 * 1024];
+            while (at < to) {
+                const ssize_t got =
+                    ::pread(source, buffer, size_t(std::min<qint64>(sizeof buffer, to - at)), at);
+                if (got <= 0 || !writeAll(fd, buffer, got)) return false;
+                at += got;
+            }
+        }
+        return true;
+    };
 }
 
 QByteArray tsvLine(const QStringList& fields) {
@@ -59,18 +92,19 @@ bool Staging::registered(const QString& id, const QString& folder) const {
     return entries_.contains(id) || entries_.contains(id + u'@' + folder);
 }
 
-bool Staging::writeFile(const QString& path, const QByteArray& bytes, bool step) {
+bool Staging::writeFile(const QString& path, qint64 size,
+                        const std::function<bool(int fd, qint64 from, qint64 to)>& put, bool step) {
     const QString part = path + QStringLiteral(".part");
     const int fd = ::open(QFile::encodeName(part).constData(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
-    const qsizetype half = bytes.size() / 2;
-    bool ok = writeAll(fd, bytes.constData(), half);
+    const qint64 half = size / 2;
+    bool ok = put(fd, 0, half);
     if (step) {
         faultStep(); // a run killed here leaves the ".eml.part" half written
         if (lineOpen_) ok = finish() && ok;
     }
-    ok = writeAll(fd, bytes.constData() + half, bytes.size() - half) && ok;
+    ok = ok && put(fd, half, size);
     ok = ::close(fd) == 0 && ok;
     if (ok &&
         ::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0)
@@ -93,11 +127,17 @@ bool Staging::append(std::unique_ptr<Files::Appender>& file, const QString& name
 }
 
 bool Staging::save(const QString& folder, const QString& id, const QByteArray& bytes) {
-    return makeFolder(folder) && writeFile(folder + id + QStringLiteral(".eml"), bytes, true);
+    return makeFolder(folder) &&
+           writeFile(folder + id + QStringLiteral(".eml"), bytes.size(), fromMemory(bytes), true);
+}
+
+bool Staging::copy(const QString& folder, const QString& id, int source, qint64 size) {
+    return makeFolder(folder) &&
+           writeFile(folder + id + QStringLiteral(".eml"), size, fromFile(source), true);
 }
 
 bool Staging::saveAs(const QString& folder, const QString& name, const QByteArray& bytes) {
-    return makeFolder(folder) && writeFile(folder + name, bytes, false);
+    return makeFolder(folder) && writeFile(folder + name, bytes.size(), fromMemory(bytes), false);
 }
 
 bool Staging::askRename(const QString& folder, const QString& id, const QString& finalName) {

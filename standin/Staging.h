@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,9 @@ public:
 
     // Writes `<id>.eml` through its ".eml.part" file; one fault step half-way. False on failure.
     bool save(const QString& folder, const QString& id, const QByteArray& bytes);
+    // The same with the `size` bytes of the open file `source`, copied by the kernel, never
+    // through this process's memory.
+    bool copy(const QString& folder, const QString& id, int source, qint64 size);
     // Writes a second copy of a message straight under `name`.
     bool saveAs(const QString& folder, const QString& name, const QByteArray& bytes);
     bool askRename(const QString& folder, const QString& id, const QString& finalName);
@@ -49,7 +53,10 @@ public:
 
 private:
     Staging() = default;
-    bool writeFile(const QString& path, const QByteArray& bytes, bool step);
+    // Writes `size` bytes to `path` through its ".part" file, `put` writing bytes [from, to) to
+    // the descriptor it is given: half, then (with `step`) a fault step, then the rest.
+    bool writeFile(const QString& path, qint64 size,
+                   const std::function<bool(int fd, qint64 from, qint64 to)>& put, bool step);
     bool makeFolder(const QString& folder);
     // Appends to a side file, opened at its first record and kept open for the run.
     bool append(std::unique_ptr<Files::Appender>& file, const QString& name,

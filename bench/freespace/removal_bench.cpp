@@ -1,15 +1,20 @@
-// Removing 10,000 exported messages from the real stand-in engine's mailbox, in batches of 25
-// with their content samples, as the free-space run does: the time per message and the share of
-// it spent waiting for the ledger and the write-ahead log to reach the disk (fsync), beside the
-// share spent waiting for the engine.
-//   DOVANE_REMOVAL_BENCH_N    messages (default 10000)
-//   DOVANE_REMOVAL_BENCH_DIR  where the mailbox and the export are made (default: a new
-//                             temporary folder); they are made again for every run, since a
-//                             run empties the mailbox
+// The free-space side end to end through the real stand-in engine, as the program runs it: a
+// removal in batches of 25 with their content samples, the restore of what it moved (back from
+// Deleted Items), a second removal, and the purge of what that one moved, in batches of 50. Per
+// stage the time per batch, and for the first removal the share spent waiting for the ledger
+// and the write-ahead log to reach the disk (fsync) beside the share spent waiting for the
+// engine; the whole mailbox's time follows from the time per batch.
+//   DOVANE_REMOVAL_BENCH_N       messages in the mailbox (default 10000)
+//   DOVANE_REMOVAL_BENCH_REMOVE  messages each stage handles (default: every one)
+//   DOVANE_REMOVAL_BENCH_DIR     where the mailbox and the export are made (default: a new
+//                                temporary folder); they are made again for every run
 #include "bench/BenchPaths.h"
 #include "bench/freespace/BenchExport.h"
+#include "freespace/CleanupFiles.h"
 #include "freespace/EngineGateway.h"
+#include "freespace/Purge.h"
 #include "freespace/RemovalRun.h"
+#include "freespace/Restore.h"
 #include "platform/FileOps.h"
 #include "platform/Install.h"
 
@@ -19,15 +24,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <type_traits>
 
 namespace {
 
-int messageCount() {
-    const char* n = std::getenv("DOVANE_REMOVAL_BENCH_N");
-    return n && *n ? std::atoi(n) : 10000;
+int setting(const char* name, int otherwise) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : otherwise;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The system's own file operations, with the time spent in sync added up.
@@ -101,14 +111,23 @@ private:
     EngineGateway engine_;
 };
 
-void BM_RemovalThroughTheStandIn(benchmark::State& state) {
-    const int n = messageCount();
+// The rows of the messages the ledger holds as moved to Deleted Items.
+QList<Cleanup::LedgerRow> deletedRows(const QString& root) {
+    QList<Cleanup::LedgerRow> rows;
+    for (const Cleanup::LedgerRow& row : Cleanup::readLatest(root))
+        if (row.status == Cleanup::Status::deleted) rows.append(row);
+    return rows;
+}
+
+void BM_FreeSpaceThroughTheStandIn(benchmark::State& state) {
+    const int n = setting("DOVANE_REMOVAL_BENCH_N", 10000);
+    const int handled = std::min(n, setting("DOVANE_REMOVAL_BENCH_REMOVE", n));
     QTemporaryDir temporary;
     const QString base = qEnvironmentVariable("DOVANE_REMOVAL_BENCH_DIR", temporary.path());
     platform::setInstallPrefix(bench_paths::buildTree());
-    double seconds = 0, syncSeconds = 0, engineSeconds = 0;
-    int deleted = 0, syncs = 0, runs = 0;
-    QString kept; // the first message the run kept, with its reason
+    double removal = 0, restore = 0, purge = 0, syncSeconds = 0, engineSeconds = 0;
+    int deleted = 0, restored = 0, purged = 0, syncs = 0, runs = 0;
+    QString kept; // the first message a stage kept, with its reason
     for (auto _ : state) {
         state.PauseTiming();
         const QString dir = base + "/run" + QString::number(runs++);
@@ -121,40 +140,73 @@ void BM_RemovalThroughTheStandIn(benchmark::State& state) {
         const bool made = bench_export::make(
             mailbox, root, n, [](int) { return false; },
             [&](const Cleanup::Meta& m, const QString& sha, qint64 bytes) {
-                candidates.append({m, bytes, sha});
+                if (candidates.size() < handled) candidates.append({m, bytes, sha});
             });
         if (!made) return state.SkipWithError("the export could not be made");
-        TimedEngine gateway;
-        TimedSync files;
         state.ResumeTiming();
 
-        const auto start = std::chrono::steady_clock::now();
-        const Cleanup::Execution e = Cleanup::execute(root, candidates, gateway, 25, true);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        {
+            TimedEngine gateway;
+            TimedSync files;
+            const auto start = std::chrono::steady_clock::now();
+            const Cleanup::Execution e = Cleanup::execute(root, candidates, gateway, 25, true);
+            removal += secondsSince(start);
+            syncSeconds += std::chrono::duration<double>(files.spent).count();
+            engineSeconds += std::chrono::duration<double>(gateway.spent).count();
+            syncs += files.syncs;
+            if (const auto* out = std::get_if<Cleanup::Outcome>(&e)) {
+                deleted += out->deleted;
+                if (!out->skipped.isEmpty())
+                    kept = out->skipped.front().path + ": " +
+                           Cleanup::reasonText(out->skipped.front().reason);
+            } else {
+                kept = "the removal failed";
+            }
+        }
+        {
+            EngineGateway gateway;
+            const auto start = std::chrono::steady_clock::now();
+            const Cleanup::RestoreOutcome out =
+                Cleanup::restore(root, deletedRows(root), gateway, gateway, 25);
+            restore += secondsSince(start);
+            restored += out.movedBack;
+            if (!out.problems.isEmpty()) kept = "the restore left " + out.problems.front().path;
+        }
+        {
+            EngineGateway gateway;
+            QSet<QString> moved;
+            const Cleanup::Execution again = Cleanup::execute(root, candidates, gateway, 25, true);
+            if (const auto* out = std::get_if<Cleanup::Outcome>(&again))
+                moved = QSet<QString>(out->deletedIDs.cbegin(), out->deletedIDs.cend());
+            const auto start = std::chrono::steady_clock::now();
+            const Cleanup::PurgeOutcome out = Cleanup::purge(root, moved, gateway, 50);
+            purge += secondsSince(start);
+            purged += out.purged;
+            if (!out.skipped.isEmpty()) kept = "the purge kept " + out.skipped.front().path;
+        }
 
         state.PauseTiming();
-        syncSeconds += std::chrono::duration<double>(files.spent).count();
-        engineSeconds += std::chrono::duration<double>(gateway.spent).count();
-        syncs += files.syncs;
-        if (const auto* out = std::get_if<Cleanup::Outcome>(&e)) {
-            deleted += out->deleted;
-            if (!out->skipped.isEmpty())
-                kept = out->skipped.front().path + ": " +
-                       Cleanup::reasonText(out->skipped.front().reason);
-        } else {
-            kept = "the run failed";
-        }
         QDir(dir).removeRecursively();
         state.ResumeTiming();
     }
     if (!kept.isEmpty()) state.SkipWithError(("a message was kept: " + kept).toUtf8().constData());
+    const auto perBatch = [](double seconds, int messages, int batch) {
+        return messages > 0 ? 1000.0 * seconds / (double(messages) / batch) : 0.0;
+    };
     state.counters["messages"] = double(n);
-    state.counters["ms_per_message"] = deleted > 0 ? 1000.0 * seconds / deleted : 0.0;
-    state.counters["fsync_share_pct"] = seconds > 0 ? 100.0 * syncSeconds / seconds : 0.0;
-    state.counters["engine_share_pct"] = seconds > 0 ? 100.0 * engineSeconds / seconds : 0.0;
+    state.counters["handled"] = double(handled);
+    state.counters["removal_ms_per_batch"] = perBatch(removal, deleted, 25);
+    state.counters["restore_ms_per_batch"] = perBatch(restore, restored, 25);
+    state.counters["purge_ms_per_batch"] = perBatch(purge, purged, 50);
+    // What each stage takes over every message of the mailbox, at its time per batch.
+    state.counters["removal_min_all"] = perBatch(removal, deleted, 25) * n / 25 / 60000;
+    state.counters["restore_min_all"] = perBatch(restore, restored, 25) * n / 25 / 60000;
+    state.counters["purge_min_all"] = perBatch(purge, purged, 50) * n / 50 / 60000;
+    state.counters["fsync_share_pct"] = removal > 0 ? 100.0 * syncSeconds / removal : 0.0;
+    state.counters["engine_share_pct"] = removal > 0 ? 100.0 * engineSeconds / removal : 0.0;
     state.counters["fsyncs_per_message"] = deleted > 0 ? double(syncs) / deleted : 0.0;
 }
-BENCHMARK(BM_RemovalThroughTheStandIn)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_FreeSpaceThroughTheStandIn)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 
