@@ -10,7 +10,11 @@
 namespace Cleanup::WAL {
 
 bool append(const QString& root, const QStringList& fields) {
-    return appendRecords(root + walFile, {}, {fields});
+    return appendAll(root, {fields});
+}
+
+bool appendAll(const QString& root, const QList<QStringList>& records) {
+    return appendRecords(root + walFile, {}, records);
 }
 
 bool begin(const QString& root, const QString& batch, int count) {

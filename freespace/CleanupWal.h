@@ -22,6 +22,8 @@ struct Open {
 };
 
 bool append(const QString& root, const QStringList& fields);
+// Several records in one write, synced once: a batch's records that go to disk together.
+bool appendAll(const QString& root, const QList<QStringList>& records);
 bool begin(const QString& root, const QString& batch, int count);
 bool intent(const QString& root, const QString& batch, const QString& outlookID,
             const QString& path);

@@ -95,10 +95,11 @@ std::optional<RunError> writeAhead(const QString& root, const QString& batch,
         if (row == appended.constEnd() || row->batch != batch)
             return RunError{RunError::ledgerVerify, QStringLiteral("ledger-verify")};
     }
-    if (!WAL::begin(root, batch, int(members.size()))) return RunError{RunError::log, {}};
+    // "begin" and every intent reach the disk together, with one sync for the batch.
+    QList<QStringList> records{{QStringLiteral("begin"), batch, QString::number(members.size())}};
     for (const Candidate& c : members)
-        if (!WAL::intent(root, batch, c.meta.outlookID, c.meta.path))
-            return RunError{RunError::log, {}};
+        records.append({QStringLiteral("intent"), batch, c.meta.outlookID, c.meta.path});
+    if (!WAL::appendAll(root, records)) return RunError{RunError::log, {}};
     return std::nullopt;
 }
 
@@ -177,12 +178,21 @@ Execution execute(const QString& root, const QList<Candidate>& candidates, Outlo
             out.unknown += int(members.size()); // left open for the recovery
             continue;
         }
+        // Every final row, then every result and the end: one synced append each, so each
+        // message's row still reaches the disk before its result.
+        QList<LedgerRow> finals;
+        QList<QStringList> results;
         for (const Candidate& c : members) {
             const bool still = present->contains(c.meta.outlookID);
-            appendLedger(root, {rowOf(batch, still ? Status::failed : Status::deleted, c)});
-            WAL::result(root, batch, c.meta.outlookID,
-                        still ? QStringLiteral("failed") : QStringLiteral("deleted"));
-            if (still) {
+            finals.append(rowOf(batch, still ? Status::failed : Status::deleted, c));
+            results.append({QStringLiteral("result"), batch, c.meta.outlookID,
+                            still ? QStringLiteral("failed") : QStringLiteral("deleted")});
+        }
+        results.append({QStringLiteral("end"), batch});
+        appendLedger(root, finals);
+        WAL::appendAll(root, results);
+        for (const Candidate& c : members) {
+            if (present->contains(c.meta.outlookID)) {
                 ++out.failed;
             } else {
                 ++out.deleted;
@@ -191,7 +201,6 @@ Execution execute(const QString& root, const QList<Candidate>& candidates, Outlo
             }
             if (progress) progress(++done, total);
         }
-        WAL::end(root, batch);
     }
     return out;
 }

@@ -70,15 +70,19 @@ QList<Kill> sweepPoints(const Place& at) {
         file("K1 pending rows cut after " + QString::number(m), kLedger, kPending, at.batch,
              Action::dieCut, m);
     file("K2 after the pending rows' sync", kLedger, kPending, at.batch, Action::dieAfterSync);
-    file("K3 an intent cut", kLog, kIntent, at.ordinal, Action::dieCut, 20);
-    file("K3 after an intent's sync", kLog, kIntent, at.ordinal, Action::dieAfterSync);
+    // "begin" and the intents of a batch are one write, its final rows another, its results
+    // and "end" a third: cut in its first record, or before its last byte.
+    const qint64 cut = at.index == 0 ? 20 : -1;
+    file("K3 the intents cut", kLog, kIntent, at.batch, Action::dieCut, cut);
+    file("K3 after the intents' sync", kLog, kIntent, at.batch, Action::dieAfterSync);
     call("K4 before the removal", "deleteBatch", at.batch, 0);
     call("K5 inside the removal", "deleteBatch", at.batch, at.index + 1);
     call("K6 before the presence question", "existsBatch", at.batch, 0);
-    file("K7 a final row cut", kLedger, kDeleted, at.ordinal, Action::dieCut, 50);
-    file("K8 between a final row and its result", kLedger, kDeleted, at.ordinal,
+    file("K7 the final rows cut", kLedger, kDeleted, at.batch, Action::dieCut, cut);
+    file("K8 between the final rows and the results", kLedger, kDeleted, at.batch,
          Action::dieAfterSync);
-    file("K9 before the end", kLog, kEnd, at.batch, Action::dieBefore);
+    file("K9 the results cut", kLog, kEnd, at.batch, Action::dieCut, cut);
+    file("K9 before the results and the end", kLog, kEnd, at.batch, Action::dieBefore);
     return points;
 }
 
@@ -265,8 +269,8 @@ TEST_F(RemovalCrash, WriteAheadFailures) {
         {"pending rows not synced", {{kLedger, kPending, 2}, Action::failSync, 0, EIO}},
         {"no space for begin", {{kLog, kBegin, 2}, Action::failWrite, 4, ENOSPC}},
         {"begin not synced", {{kLog, kBegin, 2}, Action::failSync, 0, EIO}},
-        {"I/O error on an intent", {{kLog, kIntent, 5}, Action::failWrite, 0, EIO}},
-        {"an intent not synced", {{kLog, kIntent, 5}, Action::failSync, 0, EIO}},
+        {"I/O error on the intents", {{kLog, kIntent, 2}, Action::failWrite, 0, EIO}},
+        {"the intents not synced", {{kLog, kIntent, 2}, Action::failSync, 0, EIO}},
     };
     for (const auto& [name, point] : table) {
         SCOPED_TRACE(name.toStdString());

@@ -318,21 +318,17 @@ TEST_F(RemovalRun, WriteAheadErrorsEndTheRunBeforeTheMailClient) {
          3,
          "",
          {}},
-        {"begin not synced",
+        // "begin" and the intents go out in one write, synced once.
+        {"begin and the intents not synced",
          {{".dovane-delete.wal", "\"begin\","}, crash::Action::failSync, 0, EIO},
          3,
          "",
-         {"begin 3"}},
-        {"second intent cut",
-         {{".dovane-delete.wal", "\"intent\",", 2}, crash::Action::failWrite, 5, ENOSPC},
-         3,
-         "",
-         {"begin 3", "intent", "inte"}},
-        {"third intent not synced",
-         {{".dovane-delete.wal", "\"intent\",", 3}, crash::Action::failSync, 0, EIO},
-         3,
-         "",
          {"begin 3", "intent", "intent", "intent"}},
+        {"cut in the first intent", // begin's line is 40 bytes
+         {{".dovane-delete.wal", "\"intent\","}, crash::Action::failWrite, 45, ENOSPC},
+         3,
+         "",
+         {"begin 3", "inte"}},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
