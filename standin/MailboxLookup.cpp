@@ -9,6 +9,8 @@
 #include "standin/quick/IdIndex.h"
 #include "standin/quick/QuickFiles.h"
 
+#include <string>
+
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -83,6 +85,19 @@ void noteMessage(AllRows& all, qint64 id, qint64 folder, QByteArrayView base) {
     m.cleanBase = sameBytes(base, text) && Tables::isClean(text);
 }
 
+// Gives each message of `all` its latest row of the facts table; false when the table cannot be
+// read. Rows of messages the id table does not name are left out, and so is a cut last line.
+bool noteFacts(const QString& path, AllRows& all) {
+    const auto lines = Files::lines(path);
+    if (lines->status() == RegularFile::Contents::Status::missing) return true;
+    for (std::string_view line; lines->next(line);) {
+        if (lines->torn()) break;
+        const auto m = all.messages.find(QuickFiles::plainNumber(line.substr(0, line.find('\t'))));
+        if (m != all.messages.end()) m->facts = std::string(line) + '\n';
+    }
+    return lines->status() == RegularFile::Contents::Status::ok;
+}
+
 // Read line by line: a table of a large mailbox is never held whole (but for the index, when
 // `all` asks for it).
 std::optional<Table> readLines(const QString& path, const QSet<qint64>& asked, AllRows* all) {
@@ -150,9 +165,11 @@ QSet<QString> present(const QString& folderDir, const QSet<QString>& wanted) {
 }
 
 // The table as the index holds it, or none when a record is damaged.
-std::optional<Table> fromIndex(const IdIndex::Reader& index, const QSet<qint64>& asked) {
+std::optional<Table> fromIndex(const IdIndex::Reader& index, const QSet<qint64>& asked,
+                               bool withFacts) {
     Table table;
     table.next = index.next();
+    table.factsKnown = withFacts;
     const auto folders = index.folders();
     if (!folders) return std::nullopt;
     for (const IdIndex::Folder& f : *folders)
@@ -165,6 +182,8 @@ std::optional<Table> fromIndex(const IdIndex::Reader& index, const QSet<qint64>&
         QList<MessageRow>& rows = table.messages[id];
         rows.append({m->folder, QString::fromStdString(m->base)});
         if (m->rows > 1) rows.append(rows.front()); // the whole look tells which one counts
+        if (withFacts && !m->facts.empty())
+            table.facts.insert(id, QByteArray::fromStdString(m->facts));
     }
     return table;
 }
@@ -182,24 +201,34 @@ std::optional<ChangeJournal::Contents> readJournal(const QString& root) {
 std::optional<Table> readTable(const QString& root, const QSet<qint64>& asked,
                                const ChangeJournal::Contents& journal) {
     const QString tablePath = root + QStringLiteral("/ids.tsv");
+    const QString factsPath = root + QStringLiteral("/messages.tsv");
     const std::string tableFile = QFile::encodeName(tablePath).toStdString();
+    const std::string factsFile = QFile::encodeName(factsPath).toStdString();
     const std::string indexFile =
         QFile::encodeName(root + u'/' + QLatin1String(IdIndex::kFileName)).toStdString();
     const auto stamp = IdIndex::stampOf(tableFile);
-    std::optional<Table> table;
+    const auto factsStamp = IdIndex::stampOf(factsFile);
     const IdIndex::Reader index(indexFile, stamp.value_or(IdIndex::Stamp{}));
-    if (stamp && index.usable()) {
-        table = fromIndex(index, asked);
+    const bool factsFresh = factsStamp && index.usable() && index.factsFrom(*factsStamp);
+    // The index is made again once it no longer names the id table, when that has been still
+    // for a while: a change within one step of the file clock leaves its times alone. It holds
+    // the facts rows only when the facts table has been still too, and is made again for them
+    // once it is.
+    const qint64 now = std::time(nullptr);
+    const bool tableStill = stamp && now - stamp->modifiedSec >= 2;
+    const bool factsStill = factsStamp && now - factsStamp->modifiedSec >= 2;
+    std::optional<Table> table;
+    if (stamp && index.usable() && (factsFresh || !factsStill || !tableStill)) {
+        table = fromIndex(index, asked, factsFresh);
     } else {
-        // The index is made again once it no longer names the table, when the table has been
-        // still for a while: a change within one step of the file clock leaves its times alone.
-        const bool remake = stamp && std::time(nullptr) - stamp->modifiedSec >= 2;
         AllRows all;
-        table = readLines(tablePath, asked, remake ? &all : nullptr);
-        // A cache: when it cannot be written, questions keep reading the table.
-        if (table && remake && IdIndex::stampOf(tableFile) == stamp)
-            IdIndex::write(indexFile, *stamp, table->next,
-                           {all.folders.cbegin(), all.folders.cend()},
+        table = readLines(tablePath, asked, tableStill ? &all : nullptr);
+        const bool withFacts = tableStill && factsStill && noteFacts(factsPath, all) &&
+                               IdIndex::stampOf(factsFile) == factsStamp;
+        // A cache: when it cannot be written, questions keep reading the tables.
+        if (table && tableStill && IdIndex::stampOf(tableFile) == stamp)
+            IdIndex::write(indexFile, *stamp, withFacts ? *factsStamp : IdIndex::Stamp{},
+                           table->next, {all.folders.cbegin(), all.folders.cend()},
                            {all.messages.cbegin(), all.messages.cend()});
     }
     if (!table) return std::nullopt;

@@ -22,10 +22,10 @@ enum class Place { none, folder, deletedItems };
 std::optional<QHash<QString, Place>> places(const QString& root, const QStringList& ids);
 
 // What the id table and the change journal on it say: every folder row, and the rows of the
-// asked ids (none for an id that is gone; two or more when the table is damaged). Read through
-// the id index when it names the table, else the table line by line (and the index made again
-// when the table has been still for a while). None when the table is not in the engine's form.
-// The caller holds the table's lock.
+// asked ids (none for an id that is gone; two or more when the table is damaged), with their
+// facts rows when the index holds them. Read through the id index when it names the table, else
+// the table line by line (and the index made again when both tables have been still for a
+// while). None when the table is not in the engine's form. The caller holds the table's lock.
 struct FolderRow {
     QString accountDir;
     QString dirName;
@@ -39,6 +39,10 @@ struct Table {
     qint64 next = 0;
     QHash<qint64, FolderRow> folders;
     QHash<qint64, QList<MessageRow>> messages;
+    // When the index names the facts table as it is: the asked ids' latest facts rows (with their
+    // line feeds; none for an id without one).
+    bool factsKnown = false;
+    QHash<qint64, QByteArray> facts;
 };
 std::optional<Table> readTable(const QString& root, const QSet<qint64>& asked,
                                const ChangeJournal::Contents& journal);

@@ -56,17 +56,24 @@ std::optional<Found> findFile(const QString& folderDir, const QString& base) {
     return std::nullopt;
 }
 
-// The latest facts row of each of `wanted` in the facts table and the journal, read line by
-// line without making text of the rows not sought.
+// The latest facts row of each of `wanted` in the facts table and the journal: from the index
+// when it holds them, else read line by line without making text of the rows not sought.
 std::map<qint64, QByteArray> factsRows(const QString& root, const QSet<qint64>& wanted,
+                                       const MailboxLookup::Table& table,
                                        const ChangeJournal::Contents& journal) {
     std::map<qint64, QByteArray> rows;
-    const auto lines = Files::lines(root + QStringLiteral("/messages.tsv"));
-    for (std::string_view line; lines->next(line);) {
-        if (lines->torn()) break; // cut short: not read
-        const int64_t id = QuickFiles::plainNumber(line.substr(0, line.find('\t')));
-        if (id > 0 && wanted.contains(id))
-            rows[id] = QByteArray(line.data(), qsizetype(line.size())) + '\n';
+    if (table.factsKnown) {
+        for (const qint64 id : wanted)
+            if (const auto row = table.facts.constFind(id); row != table.facts.constEnd())
+                rows[id] = *row;
+    } else {
+        const auto lines = Files::lines(root + QStringLiteral("/messages.tsv"));
+        for (std::string_view line; lines->next(line);) {
+            if (lines->torn()) break; // cut short: not read
+            const int64_t id = QuickFiles::plainNumber(line.substr(0, line.find('\t')));
+            if (id > 0 && wanted.contains(id))
+                rows[id] = QByteArray(line.data(), qsizetype(line.size())) + '\n';
+        }
     }
     for (const auto& [id, row] : journal.facts)
         if (wanted.contains(id)) rows[id] = QByteArray::fromStdString(row);
@@ -130,7 +137,7 @@ bool Mailbox::loadPart(const QStringList& ids) {
 
     // Their facts; a message without a row is new to the table: the whole opening fixes its
     // received time.
-    const std::map<qint64, QByteArray> rows = factsRows(root_, found, *journal);
+    const std::map<qint64, QByteArray> rows = factsRows(root_, found, *table, *journal);
     if (rows.size() != size_t(found.size())) return false;
     QByteArray text;
     for (const auto& [id, row] : rows)

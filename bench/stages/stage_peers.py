@@ -10,14 +10,19 @@ cache folder; every stage works on a copy there. Stages and peers:
   check1   check 1 of the whole export                    / openssl dgst -sha256 of every message
   copy     the copy to the destination                    / cp -a, and rsync -a --fsync
   check2   check 2 with the removal of staging            / sha256sum -c on cold files
-  rescan   the engine's scan of a known mailbox           / find listing and stat of every file
+  rescan   the engine's scan of a known mailbox, unchanged / notmuch new, and find listing and
+                                                            stat of every file
   memory   peak resident memory of a whole export (the program; the engine apart)
+  free     removal, restore and purge through the engine,  / maildir_mover.py: the same number of
+           per batch (the free-space benchmark, its own      files renamed into Deleted Items and
+           mailbox of this size)                             back, then removed, each batch synced
 
 Needs notmuch and rsync (apt-get install notmuch rsync) and a build with the benchmarks.
 """
 
 import argparse
 import csv
+import json
 import os
 from concurrent.futures import ThreadPoolExecutor
 import shutil
@@ -224,8 +229,37 @@ class Size:
         for _ in range(self.args.runs):
             self.note("rescan", "ours", run(self.engine + ["scan", self.progress, self.scan_file,
                                                             self.accounts], self.env)[0])
+            self.note("rescan", "notmuch new", run(["notmuch", "new", "--quiet"],
+                                                   self.notmuch_env)[0])
             self.note("rescan", "find -printf (list, stat)",
                       run(["find", self.mailbox, "-printf", "%s %T@\n"])[0])
+
+    def free(self):
+        program = os.path.join(self.args.build, "bench/freespace/bench_freespace_removal")
+        handled = min(self.n, self.args.free_messages)
+        env = dict(self.env, DOVANE_REMOVAL_BENCH_N=str(self.n),
+                   DOVANE_REMOVAL_BENCH_REMOVE=str(handled),
+                   DOVANE_REMOVAL_BENCH_DIR=self.path("free"))
+        mover = self.path("mover")
+        for _ in range(self.args.free_runs):
+            said = json.loads(output([program, "--benchmark_format=json"], env))
+            counters = said["benchmarks"][0]
+            if "error_message" in counters:
+                sys.exit(f"the free-space benchmark failed: {counters['error_message']}")
+            for stage in ("removal", "restore", "purge"):
+                self.note(f"{stage} per batch", "ours", counters[f"{stage}_ms_per_batch"] / 1000)
+                self.note(f"{stage} of all (min)", "ours", counters[f"{stage}_min_all"])
+            fresh(mover)
+            subprocess.run(["cp", "-a", self.pristine, mover], check=True)
+            lines = output([sys.executable, os.path.join(HERE, "maildir_mover.py"), mover,
+                            str(handled)]).split("\n")
+            peer = dict(line.split(" ", 1) for line in lines if " " in line)
+            moved = int(peer["messages"])
+            for stage, size in (("removal", 25), ("restore", 25), ("purge", 50)):
+                seconds = float(peer["remove" if stage == "removal" else stage])
+                self.note(f"{stage} per batch", "synced rename per batch",
+                          seconds / (moved / size))
+            remove(mover)
 
 
 def median(values):
@@ -246,7 +280,7 @@ def report(sizes):
             for who in size.times.get(stage, {}):
                 if who not in whos:
                     whos.append(who)
-        unit = "" if stage == "memory" else " s"
+        unit = "" if stage == "memory" else " min" if stage.endswith("(min)") else " s"
         for who in whos:
             cells = []
             for size in sizes:
@@ -272,7 +306,11 @@ def main():
                                                           "/tmp/dovane-stage-bench"))
     parser.add_argument("--sizes", type=int, nargs="+", default=[20000, 100000])
     parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--stages", default="apply,export,finish,rescan")
+    parser.add_argument("--stages", default="apply,export,finish,rescan,free")
+    parser.add_argument("--free-messages", type=int, default=2500,
+                        help="messages each free-space stage handles (its time per batch gives "
+                             "the whole mailbox's)")
+    parser.add_argument("--free-runs", type=int, default=1)
     args = parser.parse_args()
     args.cache = os.path.abspath(args.cache)
     args.build = os.path.abspath(args.build)

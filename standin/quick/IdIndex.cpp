@@ -18,18 +18,19 @@ struct FolderRecord {
 
 namespace {
 
-constexpr char kMagic[8] = {'D', 'V', 'I', 'D', 'X', '0', '0', '1'};
+constexpr char kMagic[8] = {'D', 'V', 'I', 'D', 'X', '0', '0', '2'};
 constexpr uint32_t kUsableDir = 1, kDeletedItems = 2, kDamaged = 1, kCleanBase = 2;
 
 struct Header {
     char magic[8];
     Stamp table;
+    Stamp facts;
     int64_t next;
     uint64_t folders, messages, strings;
 };
 struct MessageRecord {
     int64_t id, folder;
-    uint32_t rows, flags, baseOffset, baseLength;
+    uint32_t rows, flags, baseOffset, baseLength, factsOffset, factsLength;
 };
 
 template <typename T> void append(std::string& out, const T& value) {
@@ -62,8 +63,8 @@ std::optional<Stamp> stampOf(const std::string& path) {
                  st.st_mtim.tv_nsec,  st.st_ctim.tv_sec,   st.st_ctim.tv_nsec};
 }
 
-bool write(const std::string& path, const Stamp& table, int64_t next, std::vector<Folder> folders,
-           std::vector<Message> messages) {
+bool write(const std::string& path, const Stamp& table, const Stamp& facts, int64_t next,
+           std::vector<Folder> folders, std::vector<Message> messages) {
     const auto byId = [](const auto& a, const auto& b) { return a.id < b.id; };
     std::sort(folders.begin(), folders.end(), byId);
     std::sort(messages.begin(), messages.end(), byId);
@@ -74,7 +75,7 @@ bool write(const std::string& path, const Stamp& table, int64_t next, std::vecto
         strings += text;
     };
     std::string out;
-    Header header{{}, table, next, folders.size(), messages.size(), 0};
+    Header header{{}, table, facts, next, folders.size(), messages.size(), 0};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     std::string records;
     for (const Folder& f : folders) {
@@ -87,10 +88,11 @@ bool write(const std::string& path, const Stamp& table, int64_t next, std::vecto
         append(records, r);
     }
     for (const Message& m : messages) {
-        MessageRecord r{m.id,   m.folder,
-                        m.rows, (m.damaged ? kDamaged : 0) | (m.cleanBase ? kCleanBase : 0),
-                        0,      0};
+        MessageRecord r{
+            m.id, m.folder, m.rows, (m.damaged ? kDamaged : 0) | (m.cleanBase ? kCleanBase : 0),
+            0,    0,        0,      0};
         place(m.base, r.baseOffset, r.baseLength);
+        place(m.facts, r.factsOffset, r.factsLength);
         append(records, r);
     }
     if (strings.size() > UINT32_MAX) return false;
@@ -131,6 +133,12 @@ Reader::Reader(const std::string& path, const Stamp& table) {
 
 Reader::~Reader() {
     if (data_) ::munmap(const_cast<unsigned char*>(data_), size_);
+}
+
+bool Reader::factsFrom(const Stamp& facts) const {
+    Header h;
+    std::memcpy(&h, data_, sizeof h);
+    return h.facts == facts;
 }
 
 int64_t Reader::next() const {
@@ -181,12 +189,14 @@ std::optional<Message> Reader::message(int64_t id) const {
     if (!r) return std::nullopt;
     // A name reaching past the file is damage: the row then tells nothing.
     const auto base = text(r->baseOffset, r->baseLength);
+    const auto facts = text(r->factsOffset, r->factsLength);
     return Message{r->id,
                    r->rows,
-                   !base || (r->flags & kDamaged) != 0,
+                   !base || !facts || (r->flags & kDamaged) != 0,
                    (r->flags & kCleanBase) != 0,
                    r->folder,
-                   std::string(base.value_or(std::string_view()))};
+                   std::string(base.value_or(std::string_view())),
+                   std::string(facts.value_or(std::string_view()))};
 }
 
 } // namespace IdIndex

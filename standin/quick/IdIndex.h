@@ -2,8 +2,10 @@
 // The id table in a form a question about a few messages can look up without reading it all:
 // fixed-width records sorted by id, found by binary search in a mapped file. It holds what the
 // table's reader takes from each row and names the table version it was made from (device,
-// inode, size, times): an index that does not name the table as it is now is never used. Plain
-// C++, so the engine's quick front can read it without Qt.
+// inode, size, times): an index that does not name the table as it is now is never used. With
+// each message it keeps that message's latest row of the facts table, which counts only while
+// the facts table is the version the index names too. Plain C++, so the engine's quick front can
+// read it without Qt.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,14 +40,15 @@ struct Message {
     bool cleanBase = false;
     int64_t folder = 0; // of the first row
     std::string base;
+    std::string facts; // its latest facts row with its line feed; empty when it has none
 };
 
 // Writes the index of a table whose stamp is `table` (atomically, not synchronised: it is a
 // cache, made again when missing), first removing what a writer killed midway left beside it;
 // the caller holds the table's lock, so no other writer is at work. False when it could not
 // be written.
-bool write(const std::string& path, const Stamp& table, int64_t next, std::vector<Folder> folders,
-           std::vector<Message> messages);
+bool write(const std::string& path, const Stamp& table, const Stamp& facts, int64_t next,
+           std::vector<Folder> folders, std::vector<Message> messages);
 
 struct FolderRecord;
 
@@ -58,6 +61,8 @@ public:
     Reader& operator=(const Reader&) = delete;
 
     bool usable() const { return data_ != nullptr; }
+    // Whether the facts rows it holds are those of the facts table with this stamp.
+    bool factsFrom(const Stamp& facts) const;
     int64_t next() const;
     std::optional<Folder> folder(int64_t id) const;
     // Every folder record, by id; none when one reaches past the file.

@@ -324,8 +324,8 @@ std::optional<std::map<int64_t, Where>> places(const std::string& root,
         if (const auto change = journal->places.find(id); change != journal->places.end())
             m = change->second.gone
                     ? std::nullopt
-                    : std::optional(IdIndex::Message{id, 1, false, true, change->second.folder,
-                                                     change->second.base});
+                    : std::optional(IdIndex::Message{
+                          id, 1, false, true, change->second.folder, change->second.base, {}});
         if (!m || (m->rows == 0 && !m->damaged)) {
             if (id >= next) return std::nullopt; // a new file may be given it
             continue;
