@@ -8,6 +8,7 @@
 #include "standin/Faults.h"
 #include "standin/MailboxRoot.h"
 #include "standin/MessageHeaders.h"
+#include "standin/OpenFolders.h"
 #include "standin/ProgressFile.h"
 #include "standin/StagedMessage.h"
 #include "standin/Staging.h"
@@ -171,8 +172,15 @@ private:
     bool save(const QString& id, const QString& dir) {
         const Faults& f = faults();
         const Mailbox::Message& m = *box_.message(id);
-        const int source = ::open(QFile::encodeName(box_.filePath(id)).constData(),
-                                  O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        // Opened from its folder, held open for the run: most messages share a few folders.
+        const int folder =
+            sources_.open(box_.folderDir(*box_.folder(m.folderId)) +
+                              (m.inNew ? QStringLiteral("/new") : QStringLiteral("/cur")),
+                          false);
+        const int source = folder < 0
+                               ? -1
+                               : ::openat(folder, QFile::encodeName(m.fileName()).constData(),
+                                          O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         struct stat st {};
         if (source < 0 || ::fstat(source, &st) != 0 || !S_ISREG(st.st_mode)) {
             if (source >= 0) ::close(source);
@@ -222,6 +230,7 @@ private:
 
     const Mailbox& box_;
     Staging& staging_;
+    OpenFolders sources_;
     platform::MailClientFactsWatch client_{mailboxRoot()};
     const bool saveMethod_;
     const qint64 budget_;

@@ -92,11 +92,14 @@ bool Staging::registered(const QString& id, const QString& folder) const {
     return entries_.contains(id) || entries_.contains(id + u'@' + folder);
 }
 
-bool Staging::writeFile(const QString& path, qint64 size,
+bool Staging::writeFile(const QString& folder, const QString& name, qint64 size,
                         const std::function<bool(int fd, qint64 from, qint64 to)>& put, bool step) {
-    const QString part = path + QStringLiteral(".part");
-    const int fd = ::open(QFile::encodeName(part).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int dir = folders_->open(folder, true);
+    if (dir < 0) return false;
+    const QByteArray final = QFile::encodeName(name);
+    const QByteArray part = final + ".part";
+    const int fd = ::openat(dir, part.constData(),
+                            O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
     const qint64 half = size / 2;
     bool ok = put(fd, 0, half);
@@ -106,18 +109,9 @@ bool Staging::writeFile(const QString& path, qint64 size,
     }
     ok = ok && put(fd, half, size);
     ok = ::close(fd) == 0 && ok;
-    if (ok &&
-        ::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0)
-        return true;
-    QFile::remove(part);
+    if (ok && ::renameat(dir, part.constData(), dir, final.constData()) == 0) return true;
+    ::unlinkat(dir, part.constData(), 0);
     return false;
-}
-
-bool Staging::makeFolder(const QString& folder) {
-    if (folders_.contains(folder)) return true;
-    if (!QDir().mkpath(folder)) return false;
-    folders_.insert(folder);
-    return true;
 }
 
 bool Staging::append(std::unique_ptr<Files::Appender>& file, const QString& name,
@@ -127,17 +121,15 @@ bool Staging::append(std::unique_ptr<Files::Appender>& file, const QString& name
 }
 
 bool Staging::save(const QString& folder, const QString& id, const QByteArray& bytes) {
-    return makeFolder(folder) &&
-           writeFile(folder + id + QStringLiteral(".eml"), bytes.size(), fromMemory(bytes), true);
+    return writeFile(folder, id + QStringLiteral(".eml"), bytes.size(), fromMemory(bytes), true);
 }
 
 bool Staging::copy(const QString& folder, const QString& id, int source, qint64 size) {
-    return makeFolder(folder) &&
-           writeFile(folder + id + QStringLiteral(".eml"), size, fromFile(source), true);
+    return writeFile(folder, id + QStringLiteral(".eml"), size, fromFile(source), true);
 }
 
 bool Staging::saveAs(const QString& folder, const QString& name, const QByteArray& bytes) {
-    return makeFolder(folder) && writeFile(folder + name, bytes.size(), fromMemory(bytes), false);
+    return writeFile(folder, name, bytes.size(), fromMemory(bytes), false);
 }
 
 bool Staging::askRename(const QString& folder, const QString& id, const QString& finalName) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/Files.h"
+#include "standin/OpenFolders.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -53,11 +54,11 @@ public:
 
 private:
     Staging() = default;
-    // Writes `size` bytes to `path` through its ".part" file, `put` writing bytes [from, to) to
-    // the descriptor it is given: half, then (with `step`) a fault step, then the rest.
-    bool writeFile(const QString& path, qint64 size,
+    // Writes `size` bytes to `name` in `folder` through its ".part" file, `put` writing bytes
+    // [from, to) to the descriptor it is given: half, then (with `step`) a fault step, then the
+    // rest.
+    bool writeFile(const QString& folder, const QString& name, qint64 size,
                    const std::function<bool(int fd, qint64 from, qint64 to)>& put, bool step);
-    bool makeFolder(const QString& folder);
     // Appends to a side file, opened at its first record and kept open for the run.
     bool append(std::unique_ptr<Files::Appender>& file, const QString& name,
                 const QByteArray& record);
@@ -66,6 +67,6 @@ private:
     bool atForm_ = false;
     QSet<QString> entries_;
     bool lineOpen_ = false;
-    QSet<QString> folders_; // made by this run
+    std::unique_ptr<OpenFolders> folders_ = std::make_unique<OpenFolders>(); // made or written
     std::unique_ptr<Files::Appender> names_, meta_, registry_;
 };
