@@ -136,11 +136,11 @@ void BM_RemovalThroughTheStandIn(benchmark::State& state) {
         syncSeconds += std::chrono::duration<double>(files.spent).count();
         engineSeconds += std::chrono::duration<double>(gateway.spent).count();
         syncs += files.syncs;
-        if (const auto* out = std::get_if<Cleanup::Outcome>(&e)) {
-            deleted += out->deleted;
-            if (!out->skipped.isEmpty())
-                kept = out->skipped.front().path + ": " +
-                       Cleanup::reasonText(out->skipped.front().reason);
+        if (!e.error) {
+            deleted += e.outcome.deleted;
+            if (!e.outcome.skipped.isEmpty())
+                kept = e.outcome.skipped.front().path + ": " +
+                       Cleanup::reasonText(e.outcome.skipped.front().reason);
         } else {
             kept = "the run failed";
         }

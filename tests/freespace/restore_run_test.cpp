@@ -20,8 +20,8 @@ using Phase = RestoreRun::Phase;
 
 namespace {
 
-// A row of an export that cannot be written (its folder does not exist), so a pass over it
-// touches nothing and leaves every row, as a pass stopped at once would.
+// A row of an export whose folder does not exist, so a pass over it touches nothing and leaves
+// every row.
 Cleanup::LedgerRow unwritable(int i) {
     Cleanup::LedgerRow row;
     row.batch = "B1";
@@ -101,10 +101,11 @@ TEST_F(RestoreRunStates, WithoutRowsOnlyTheMessagesWithoutMetadataAreTold) {
     ASSERT_TRUE(finished(run));
 }
 
-TEST_F(RestoreRunStates, AStoppedPassGoesOnOnlyWhileTheModelHasNoJobOfItsOwn) {
+TEST_F(RestoreRunStates, APassThatLeftRowsGoesOnOnlyWhileTheModelHasNoJobOfItsOwn) {
     ASSERT_TRUE(run.start(root, {unwritable(1), unwritable(2)}, 1));
     ASSERT_TRUE(finished(run));
-    EXPECT_TRUE(run.stopped());
+    EXPECT_FALSE(run.stopped()); // the folder is gone: no one stopped it
+    EXPECT_TRUE(run.resultText().endsWith(AT("ar.restore.missing", {{"n", "2"}, {"p", root}})));
     EXPECT_EQ(run.leftCount(), 2);
     EXPECT_EQ(history("restore"), QStringList{"0 | 0 | " + root});
     const std::optional<RestoreReport::Entry> report = RestoreReport::latest(root);
@@ -140,11 +141,11 @@ protected:
             Cleanup::plan(root, {false, false, 0}, QDateTime::currentDateTime(), true).eligible;
         EXPECT_EQ(candidates.size(), n);
         const Cleanup::Execution e = Cleanup::execute(root, candidates, gateway, 50, false);
-        EXPECT_EQ(std::get<Cleanup::Outcome>(e).deleted, n);
+        EXPECT_EQ(e.outcome.deleted, n);
         QSet<QString> ids;
         for (const Cleanup::Candidate& c : candidates)
             ids.insert(c.meta.outlookID);
-        EXPECT_EQ(Cleanup::purge(root, ids, gateway).purged, n);
+        EXPECT_EQ(Cleanup::purge(root, ids, gateway, gateway).purged, n);
         return root;
     }
     static QList<Cleanup::LedgerRow> removed(const QString& root) {

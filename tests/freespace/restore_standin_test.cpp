@@ -51,7 +51,7 @@ protected:
         const QList<Cleanup::Candidate> candidates =
             Cleanup::plan(root, {false, false, 0}, QDateTime::currentDateTime(), true).eligible;
         const Cleanup::Execution run = Cleanup::execute(root, candidates, gateway);
-        EXPECT_TRUE(std::holds_alternative<Cleanup::Outcome>(run));
+        EXPECT_EQ(run.error, std::nullopt);
         QStringList ids;
         for (const Cleanup::Candidate& c : candidates)
             ids.append(c.meta.outlookID);
@@ -84,7 +84,7 @@ TEST_F(RestoreStandIn, PurgeHalfThenRestoreAll) {
 
     std::sort(ids.begin(), ids.end());
     const QSet<QString> half(ids.begin(), ids.begin() + 3);
-    const Cleanup::PurgeOutcome purged = Cleanup::purge(root, half, gateway);
+    const Cleanup::PurgeOutcome purged = Cleanup::purge(root, half, gateway, gateway);
     EXPECT_EQ(purged, (Cleanup::PurgeOutcome{3, {}}));
 
     const Cleanup::RestoreOutcome out = Cleanup::restore(root, latestRows(root), gateway, gateway);

@@ -163,7 +163,8 @@ TEST_F(RestoreTest, WithoutAnAnswerAboutWhatIsBackNothingIsImportedAndTheRowsSta
 
     gateway.answersPresence = false;
     const RestoreOutcome stopped = restore(ledgerRows(metas), 2);
-    EXPECT_TRUE(stopped.stopped);
+    EXPECT_TRUE(stopped.unanswered);
+    EXPECT_FALSE(stopped.stopped); // no one asked it to stop
     EXPECT_EQ(stopped.imported, 0);
     EXPECT_EQ(stopped.remaining.size(), 3);
     EXPECT_TRUE(gateway.imported.isEmpty());
@@ -412,7 +413,8 @@ TEST_F(RestoreTest, AnotherWriterKeepsItFromStarting) {
     const Cleanup::WriterLock other(e.root());
     ASSERT_TRUE(other.held());
     const RestoreOutcome out = restore(ledgerRows({m}));
-    EXPECT_TRUE(out.stopped);
+    EXPECT_EQ(out.blocked, Cleanup::Blocked::busy);
+    EXPECT_FALSE(out.stopped); // not the user's stop
     EXPECT_EQ(out.remaining, QStringList{m.path});
     EXPECT_TRUE(gateway.asked.isEmpty());
 }

@@ -4,8 +4,11 @@
 //   dovane-freespace run [--yes]     review, confirm (only with --yes) and remove
 //   dovane-freespace purge           delete for good what runs moved and may be purged
 //   dovane-freespace restore ROOT    put back every message removed from that export
+#include "foundation/ExclusiveLock.h"
+#include "foundation/Paths.h"
 #include "foundation/Texts.h"
 #include "freespace/CleanupModel.h"
+#include "freespace/SampleCopies.h"
 #include "tools/freespace/Driver.h"
 
 #include <QCoreApplication>
@@ -17,6 +20,14 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString command = args.value(0);
+    // The window's own lock: two instances would remove, purge and restore the same exports.
+    Paths::ensure();
+    const ExclusiveLock instance(Paths::instanceLock());
+    if (instance.busy()) {
+        Driver::print(QStringLiteral("error"), QStringLiteral("Dovane is already open."));
+        return 1;
+    }
+    SampleCopies::sweep();
     CleanupModel cleanup;
     if (command == u"review" && args.size() == 1) return Driver::review(cleanup);
     const bool yes = args.size() == 2 && args[1] == u"--yes";
