@@ -128,7 +128,7 @@ protected:
         mail->open();
         EXPECT_TRUE(platform::waitForWorkers(std::chrono::seconds(60)));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(idle());
+        if (model) EXPECT_TRUE(idle());
         model.reset();
     }
 

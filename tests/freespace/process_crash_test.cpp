@@ -28,7 +28,7 @@ namespace {
 
 // Where a run is cut short: in its engine's `step`-th message of the first run of `mode`, either
 // by killing the program and the engine there, or by the engine dying there on its own.
-struct Kill {
+struct ProgramKill {
     QStringList command;
     QString mode;
     int step = 0;
@@ -112,12 +112,12 @@ protected:
     // The kills of one seed: removal, purge, then restore, each at an early step of an engine
     // mode that the command always runs (so each killed run leaves work for the next ones). The
     // first export's messages are purged and come back by import, the second's by moving back.
-    static QList<Kill> kills(quint32 seed, const QStringList& roots) {
+    static QList<ProgramKill> kills(quint32 seed, const QStringList& roots) {
         std::mt19937 random(seed);
         const auto pick = [&](const QStringList& from) {
             return from[int(random() % quint32(from.size()))];
         };
-        QList<Kill> out;
+        QList<ProgramKill> out;
         const auto add = [&](const QStringList& command, const QStringList& modes) {
             out.append({command, pick(modes), int(random() % 4), random() % 3 != 0});
         };
@@ -215,7 +215,7 @@ TEST_F(ProcessCrash, KilledAtSeededMomentsRemovalPurgeAndRestoreEndAsIfNeverKill
     };
     QString phase;
     int killed = 0; // the program killed with its engine, where its engine stopped
-    for (const Kill& kill : kills(seed, roots)) {
+    for (const ProgramKill& kill : kills(seed, roots)) {
         SCOPED_TRACE(kill.text().toStdString());
         if (phase != kill.command[0]) finish(phase);
         phase = kill.command[0];

@@ -10,10 +10,15 @@
 #include "freespace/RemovalRun.h"
 #include "freespace/RestoreReport.h"
 #include "freespace/RestoreRun.h"
+#include "freespace/WriterLock.h"
 #include "platform/KeepAwakeDouble.h"
 #include "tests/freespace/StandInExport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace fx = mailbox_fixture;
 using Phase = RestoreRun::Phase;
@@ -125,6 +130,34 @@ TEST_F(RestoreRunStates, APassThatLeftRowsGoesOnOnlyWhileTheModelHasNoJobOfItsOw
     EXPECT_EQ(awake.reasons(), QStringList(2, "Restaurare Dovane în curs"));
     EXPECT_EQ(awake.held(), 0);
     EXPECT_FALSE(RestoreActivity::isActive());
+}
+
+// A pass kept from its rows is not a stop: the result names the export and the reason, and the
+// rows stay to go on with.
+TEST_F(RestoreRunStates, APassKeptOutOfItsExportSaysWhyAndIsNoStop) {
+    const QString held = testing_support::baseDir() + "/held/E/";
+    const QString pipe = testing_support::baseDir() + "/pipe/E/";
+    QDir().mkpath(held);
+    QDir().mkpath(pipe);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe + "DELETED.csv").constData(), 0600), 0);
+    const Cleanup::WriterLock other(held);
+    ASSERT_TRUE(other.held());
+    const struct {
+        QString root;
+        const char* key;
+    } cases[] = {
+        {root, "ar.restore.missing"}, {held, "ar.restore.busy"}, {pipe, "ar.restore.ledger"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(run.start(c.root, {unwritable(1), unwritable(2)})) << c.key;
+        ASSERT_TRUE(finished(run)) << c.key;
+        EXPECT_FALSE(run.stopped()) << c.key;
+        EXPECT_EQ(run.leftCount(), 2) << c.key;
+        EXPECT_TRUE(run.hadProblems()) << c.key;
+        EXPECT_EQ(run.resultText(), CleanupModel::restoreText({}, 0, 0) + u' ' +
+                                        AT(c.key, {{"n", "2"}, {"p", c.root}}))
+            << c.key;
+        run.close();
+    }
 }
 
 class RestoreRunStandIn : public StandInExport {

@@ -108,4 +108,32 @@ TEST_F(RestoreStandIn, PurgeHalfThenRestoreAll) {
               QStringList());
 }
 
+// A message without a Message-ID whose row lost its received time cannot be asked about: the
+// mail client could not say that it is already back, so it is left out of import and told.
+TEST_F(RestoreStandIn, AMessageWithoutIdentityIsNotImportedAgain) {
+    deliver("", "1.M1.h", "", kSpring);
+    deliver("", "2.M2.h", "<two@x>", kSpring.addDays(1));
+    learnIds();
+    const QStringList original = messages();
+    const QString root = exportFolders({"work/Inbox"});
+    ASSERT_FALSE(root.isEmpty());
+    EngineGateway gateway;
+    const QStringList ids = removeAll(root, gateway);
+    ASSERT_EQ(ids.size(), 2);
+    ASSERT_EQ(Cleanup::purge(root, {ids.begin(), ids.end()}, gateway, gateway).purged, 2);
+    QList<LedgerRow> rows = latestRows(root);
+    const auto bare = std::find_if(rows.begin(), rows.end(),
+                                   [](const LedgerRow& r) { return r.meta.messageID.isEmpty(); });
+    ASSERT_NE(bare, rows.end());
+    // It is back already, by an import whose mark was never written.
+    ASSERT_EQ(gateway.importMessages({{*bare, root + bare->meta.path}}).size(), 1);
+    bare->meta.received.clear();
+
+    const Cleanup::RestoreOutcome out = Cleanup::restore(root, rows, gateway, gateway);
+    EXPECT_EQ(out.unidentified, QStringList{bare->meta.path});
+    EXPECT_EQ(out.imported, 1);
+    EXPECT_EQ(out.left, 0);
+    EXPECT_EQ(messages(), original); // each once
+}
+
 } // namespace
