@@ -9,6 +9,7 @@
 #include "foundation/Texts.h"
 #include "freespace/CleanupModel.h"
 #include "freespace/SampleCopies.h"
+#include "platform/OffMain.h"
 #include "tools/freespace/Driver.h"
 
 #include <QCoreApplication>
@@ -29,11 +30,16 @@ int main(int argc, char* argv[]) {
     }
     SampleCopies::sweep();
     CleanupModel cleanup;
-    if (command == u"review" && args.size() == 1) return Driver::review(cleanup);
-    const bool yes = args.size() == 2 && args[1] == u"--yes";
-    if (command == u"run" && (args.size() == 1 || yes)) return Driver::run(cleanup, yes);
-    if (command == u"purge" && args.size() == 1) return Driver::purge(cleanup);
-    if (command == u"restore" && args.size() == 2) return Driver::restore(args[1]);
-    std::fputs("usage: dovane-freespace review | run [--yes] | purge | restore ROOT\n", stderr);
-    return 1;
+    const int status = [&] {
+        if (command == u"review" && args.size() == 1) return Driver::review(cleanup);
+        const bool yes = args.size() == 2 && args[1] == u"--yes";
+        if (command == u"run" && (args.size() == 1 || yes)) return Driver::run(cleanup, yes);
+        if (command == u"purge" && args.size() == 1) return Driver::purge(cleanup);
+        if (command == u"restore" && args.size() == 2) return Driver::restore(args[1]);
+        std::fputs("usage: dovane-freespace review | run [--yes] | purge | restore ROOT\n", stderr);
+        return 1;
+    }();
+    // A job's thread may still be ending after it handed its result over: it ends first.
+    platform::waitForWorkers(std::chrono::seconds(30));
+    return status;
 }
