@@ -166,11 +166,11 @@ private:
     // An export that cannot be written counts them all the same: what is back is back.
     void markOrDoubt(const QList<LedgerRow>& rows, int& counter) {
         if (rows.isEmpty()) return;
-        if (out_.blocked != Blocked::readOnly && markRestored(root_, rows)) {
-            counter += int(rows.size());
-        } else if (out_.blocked == Blocked::readOnly) {
+        if (out_.blocked == Blocked::readOnly) {
             counter += int(rows.size());
             out_.unrecorded += int(rows.size());
+        } else if (markRestored(root_, rows)) {
+            counter += int(rows.size());
         } else {
             for (const LedgerRow& row : rows)
                 out_.notVerified.append(row.meta.path);
