@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     }
     // One window per user: two would run removals, purges and restores on the same exports.
     Paths::ensure();
-    const ExclusiveLock instance(Paths::support() + QStringLiteral("dovane.lock"));
+    const ExclusiveLock instance(Paths::instanceLock());
     if (instance.busy()) {
         std::fputs("Dovane is already open.\n", stderr);
         return 1;

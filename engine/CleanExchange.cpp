@@ -55,9 +55,7 @@ QString makePrivateFolder(const QString& prefix) {
 bool isExchangeFolder(const QString& folder) {
     const QFileInfo info(QDir::cleanPath(folder));
     if (!info.isDir()) return false;
-    for (const QString& prefix : {kCleanPrefix, kContentPrefix})
-        if (UserTemp::isPrivateName(folder, prefix)) return true;
-    return false;
+    return UserTemp::isPrivateName(folder, kCleanPrefix);
 }
 
 bool removeFolder(const QString& folder) {

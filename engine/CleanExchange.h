@@ -21,16 +21,15 @@ std::optional<Rows> run(const QString& mode, const QList<QStringList>& rows,
 // The rows of an out.tsv: lines of a key, TAB and at least one field; others are skipped.
 Rows parse(const QString& text);
 
-// The two kinds of exchange folder: the clean-* modes' and the content checks' copies.
+// The exchange folders of the clean-* modes.
 inline const QString kCleanPrefix = QStringLiteral("dovane-clean-");
-inline const QString kContentPrefix = QStringLiteral("dovane-content-");
 
 // A new folder "<temporary folder>/<prefix><UUID>/" that only the user can enter; empty when it
 // could not be made. Remove it with removeFolder.
 QString makePrivateFolder(const QString& prefix);
 
-// True for a folder makePrivateFolder names: directly under the temporary folder, one of the
-// two prefixes and a UUID, and not a symbolic link.
+// True for a folder makePrivateFolder names: directly under the temporary folder, the prefix
+// and a UUID, and not a symbolic link.
 bool isExchangeFolder(const QString& folder);
 
 // Removes an exchange folder and everything in it (links inside are removed, never followed).

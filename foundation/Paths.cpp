@@ -81,6 +81,7 @@ DOVANE_SUPPORT_FILE(runLock, "run.lock")
 DOVANE_SUPPORT_FILE(addedExports, "added-exports.tsv")
 DOVANE_SUPPORT_FILE(exportMoves, "export-moves.tsv")
 DOVANE_SUPPORT_FILE(cleanupConsent, "cleanup-consent.log")
+DOVANE_SUPPORT_FILE(instanceLock, "dovane.lock")
 
 #undef DOVANE_SUPPORT_FILE
 

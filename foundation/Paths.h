@@ -38,6 +38,7 @@ const QString& runLock();
 const QString& addedExports();
 const QString& exportMoves();
 const QString& cleanupConsent();
+const QString& instanceLock(); // held by every instance of the program: one at a time
 
 // Creates the support folder, then the staging folder in it. Failures are ignored.
 void ensure();

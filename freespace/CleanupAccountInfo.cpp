@@ -19,8 +19,11 @@ CleanupModel::AccountInfo CleanupModel::fetchAccountInfo() {
     const QString path =
         UserTemp::makePrivateFile(QStringLiteral("dovane-acct-"), QStringLiteral(".tsv"));
     if (path.isEmpty()) return info;
-    if (Engine::runSync({QStringLiteral("account-types"), path}).startsWith(QLatin1String("OK")))
+    const QString answer = Engine::runSync({QStringLiteral("account-types"), path});
+    if (answer.startsWith(QLatin1String("OK")))
         info = readAccountInfo(path);
+    else
+        info.engineBusy = answer.section(u'\n', 0, 0) == QLatin1String("ERR\tbusy");
     QFile::remove(path);
     return info;
 }

@@ -131,7 +131,7 @@ void CleanupModel::search() {
         return;
     }
     if (busy()) return;
-    setBusy(true);
+    beginJob();
     setBusyText(STR().value(QStringLiteral("cl.busy.index")));
     setIndexNote({});
     const QPointer<CleanupModel> self(this);
@@ -161,7 +161,7 @@ void CleanupModel::search() {
             return list;
         },
         [this, root](const QList<Item>& list) {
-            setBusy(false);
+            endJob();
             setIndexNote({});
             if (stillCurrent(root)) setHits(list);
         });

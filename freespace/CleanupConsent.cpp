@@ -45,6 +45,10 @@ void CleanupModel::turnOn() {
 }
 
 void CleanupModel::turnOff() {
+    if (working()) {
+        setError(AT(QStringLiteral("cl.off.busy")));
+        return;
+    }
     consent(QStringLiteral("free-space: turned off"));
     setEnabled(false);
     store("cleanupOn", false);

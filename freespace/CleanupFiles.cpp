@@ -15,9 +15,6 @@
 namespace Cleanup {
 namespace {
 
-// MANIFEST.csv is parsed whole, so it must fit in memory.
-constexpr int64_t kMaxManifestBytes = 512ll * 1024 * 1024;
-
 // The column of DELETED.csv that holds the mail-client id.
 constexpr qsizetype kLedgerIdColumn = 4;
 
@@ -26,23 +23,6 @@ constexpr qsizetype kLedgerIdColumn = 4;
 constexpr qsizetype kMaxRowsAhead = 1 << 22;
 
 } // namespace
-
-std::optional<QList<ManifestRow>> readManifest(const QString& root) {
-    const RegularFile::Contents file =
-        RegularFile::read(QFile::encodeName(root + manifestFile).toStdString(), kMaxManifestBytes,
-                          RegularFile::Over::refuse);
-    if (file.status != RegularFile::Contents::Status::ok) return std::nullopt;
-    const QByteArrayView bytes(file.bytes.data(), qsizetype(file.bytes.size()));
-    if (!bytes.isValidUtf8()) return std::nullopt;
-    QList<ManifestRow> rows;
-    bool header = true;
-    csvForEachRecord(QString::fromUtf8(bytes), [&](const CsvRecord& f) {
-        if (std::exchange(header, false) || f.size() < 3) return;
-        rows.append({f[0].toString(), Tables::readDigits(f[1]).value_or(-1), f[2].toString(),
-                     f.size() > 3 ? f[3].toString() : QString()});
-    });
-    return rows;
-}
 
 QHash<QString, Meta> readMeta(const QString& root) {
     QHash<QString, Meta> metas;
@@ -104,6 +84,10 @@ QHash<QString, LedgerRow> latest(QList<LedgerRow>&& rows) {
 }
 
 QHash<QString, LedgerRow> readLatest(const QString& root, qint64 from) {
+    return tryReadLatest(root, from).value_or(QHash<QString, LedgerRow>());
+}
+
+std::optional<QHash<QString, LedgerRow>> tryReadLatest(const QString& root, qint64 from) {
     // Room for a message per line from the start: grown step by step, the map would move its
     // large rows again and again into ever new memory.
     QHash<QString, LedgerRow> last;
@@ -129,7 +113,10 @@ QHash<QString, LedgerRow> readLatest(const QString& root, qint64 from) {
             }
         },
         from);
-    return read ? last : QHash<QString, LedgerRow>();
+    if (read) return last;
+    if (!QFileInfo(root + ledgerFile).exists() && !QFileInfo(root + ledgerFile).isSymLink())
+        return QHash<QString, LedgerRow>();
+    return std::nullopt;
 }
 
 bool countsAsRemoved(Status status) {

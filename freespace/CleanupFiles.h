@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 // The files of an export that the free-space side reads, and the removal ledger it appends to.
@@ -12,8 +13,15 @@
 // regular files (a link, FIFO or device reads as unreadable); the line-based ones line by line.
 namespace Cleanup {
 
-// The rows of MANIFEST.csv after its header, those with at least three fields; none when the
-// file is missing or unreadable (invalid UTF-8 included). Quoted fields may span lines here.
+// Hands each row of MANIFEST.csv after its header (the records with at least three fields) to
+// `row`, in file order, reading record by record with bounded memory; quoted fields may span
+// lines here. A record that is not valid UTF-8 or longer than 1 MiB is skipped alone: the
+// number skipped is logged, and the messages of such rows count as not in the manifest. False
+// when the file is missing or unreadable.
+bool forEachManifestRow(const QString& root, const std::function<void(ManifestRow&&)>& row);
+
+// Every row of MANIFEST.csv, as forEachManifestRow reads them; none when the file is missing or
+// unreadable.
 std::optional<QList<ManifestRow>> readManifest(const QString& root);
 
 // MANIFEST-META.csv: the NFC form of each path -> its metadata, a later line replacing an
@@ -35,8 +43,12 @@ QHash<QString, LedgerRow> latest(const QList<LedgerRow>& rows);
 QHash<QString, LedgerRow> latest(QList<LedgerRow>&& rows);
 
 // latest(readLedger(root, from)), read without holding every row: a long ledger costs memory for
-// its messages, not for its rows.
+// its messages, not for its rows. Empty when the ledger is missing or unreadable.
 QHash<QString, LedgerRow> readLatest(const QString& root, qint64 from = 0);
+
+// The same, but none when DELETED.csv is there and cannot be read (a link, a FIFO, a folder, no
+// permission): what was removed from such an export is unknown, which is not the same as nothing.
+std::optional<QHash<QString, LedgerRow>> tryReadLatest(const QString& root, qint64 from = 0);
 
 // True when the latest state keeps the message out of its folder: pending, deleted, purged or
 // emptied.

@@ -28,4 +28,8 @@ std::optional<QSet<QString>> OutlookGateway::existsBatch(const QStringList& outl
     return present;
 }
 
+std::optional<QHash<QString, Whereabouts>> OutlookGateway::whereRemoved(const QList<Meta>&) {
+    return std::nullopt;
+}
+
 } // namespace Cleanup

@@ -21,6 +21,13 @@ struct Crash : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Where a message moved to Deleted Items is now.
+enum class Whereabouts {
+    inDeletedItems, // still there: not deleted for good
+    gone,           // deleted for good (or emptied with Deleted Items)
+    elsewhere,      // back in a folder, or no longer the same message
+};
+
 struct ContentItem {
     Meta meta;
     QString file; // the exported copy: export root followed by meta.path
@@ -49,6 +56,10 @@ public:
     // How many existsBatch calls may run at once, each on a thread of its own. Default: one,
     // on the caller's thread.
     virtual int existsAtOnce() const { return 1; }
+    // Where each message that was moved to Deleted Items is now, changing nothing (what settles
+    // a purge cut short); keyed by id. None when the mail client could not tell for every
+    // message. Default: none.
+    virtual std::optional<QHash<QString, Whereabouts>> whereRemoved(const QList<Meta>& metas);
 };
 
 struct ImportItem {

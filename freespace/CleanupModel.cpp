@@ -42,7 +42,18 @@ CleanupModel::CleanupModel(QObject* parent)
 CleanupModel::~CleanupModel() = default;
 
 bool CleanupModel::working() const {
-    return busy() || sizeBusy() || stage() == Stage::running;
+    return busy() || sizeBusy() || stage() == Stage::running || jobs_ > 0;
+}
+
+void CleanupModel::beginJob() {
+    ++jobs_;
+    setBusy(true);
+}
+
+void CleanupModel::endJob() {
+    jobs_ = std::max(jobs_ - 1, 0);
+    setBusy(jobs_ > 0);
+    noteWorking();
 }
 
 void CleanupModel::noteWorking() {
@@ -52,6 +63,8 @@ void CleanupModel::noteWorking() {
 }
 
 void CleanupModel::resetFlow() {
+    if (stage() == Stage::running) return;
+    ++flowToken_;
     setStage(Stage::pick);
     setPlan(std::nullopt); // works out `picked` again
     setChoice(FreeSelection{});
@@ -62,7 +75,7 @@ void CleanupModel::resetFlow() {
     rootOf_.clear();
     setMessage(std::nullopt);
     setError(std::nullopt);
-    setBusy(false);
+    if (jobs_ == 0) setBusy(false);
     setSummary(std::nullopt);
     stopOutlookPoll();
     setWaitingOutlook(false);

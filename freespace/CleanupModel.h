@@ -8,6 +8,8 @@
 #include "freespace/PresenceCache.h"
 #include "freespace/Restore.h"
 #include "freespace/SizeReport.h"
+#include "freespace/StopFlag.h"
+#include "freespace/WriterLock.h"
 #include "mail/MailParse.h"
 
 #include <QDateTime>
@@ -95,6 +97,7 @@ public:
     struct AccountInfo {
         AccountMap types;
         AccountMap servers;
+        bool engineBusy = false; // the engine did not run: another task had it
     };
 
     // --- Export browsing ---
@@ -137,7 +140,8 @@ public:
     bool working() const;
 
     // Back to the start of the free-up flow; what the user set up (keep rules, chosen export,
-    // lists, sizes) stays.
+    // lists, sizes) stays. A removal run under way keeps the flow until it ends; a job still
+    // working keeps `busy`, and a review still being prepared is then not shown.
     Q_INVOKABLE void resetFlow();
 
     // A progress callback for a job's reading of exports: each new whole percent is posted to
@@ -147,6 +151,8 @@ public:
 
     // Opt-ins. Each leaves a consent line, sets its flag and stores its setting, every time.
     Q_INVOKABLE void turnOn();
+    // Refused, with the reason in `error`, while a job or a removal run is under way: removal
+    // must not go on after the user switched it off.
     Q_INVOKABLE void turnOff();
     Q_INVOKABLE void setExchange(bool on);
     Q_INVOKABLE void setPurgeOther(bool on);
@@ -171,6 +177,8 @@ public:
                              const AccountMap& servers = {}, bool otherOn = false);
 
     // Any thread. Texts shared by the free-space and archive screens.
+    // A folder's path as the user reads it: the home folder written as "~".
+    static QString displayPath(const QString& path);
     static QString size(qint64 bytes);
     static QString number(qint64 n);
     static QString countText(qint64 n);
@@ -182,8 +190,7 @@ public:
     static QString restoreText(const Cleanup::RestoreOutcome& outcome, int newFolders,
                                int accountsGone) {
         return restoreSentence(outcome.imported, outcome.movedBack, outcome.skippedDuplicate,
-                               int(outcome.problems.size() + outcome.notVerified.size()),
-                               newFolders, accountsGone);
+                               Cleanup::troubles(outcome), newFolders, accountsGone);
     }
 
     // Any thread. The export folders the program knows that can be read now (their MANIFEST.csv
@@ -191,8 +198,8 @@ public:
     static QList<ExportRef> knownExports();
 
     void setTimings(const Timings& timings) { timings_ = timings; }
-    // Makes the mail client's gateway of the checks and the review (each job its own); none:
-    // the engine's. Tests put a double of the engine here.
+    // Makes the mail client's gateway of the checks, the review and the removal run (each job
+    // its own); none: the engine's. Tests put a double of the engine here.
     using OutlookGateways = std::function<std::shared_ptr<Cleanup::OutlookGateway>()>;
     void setOutlookGateways(OutlookGateways make) { makeGateway_ = std::move(make); }
 
@@ -284,7 +291,8 @@ public:
     // Asks the user to confirm the removal of the chosen messages (typing their count from
     // `typedThreshold` on), then starts the run; `runAnswered` tells whether it started.
     Q_INVOKABLE void confirmAndRun();
-    // Ends the run after the removal under way: no further batch, no further root.
+    // Ends the run or the purge under way after its current batch: no further batch, no further
+    // root. Quitting calls it too.
     Q_INVOKABLE void stop();
     // Deletes for good, from Deleted Items, the given messages of each export root. The caller
     // asked the user first.
@@ -299,6 +307,10 @@ public:
     // The texts the end of a run shows.
     static QString contentAlertText(const Cleanup::ContentAlert& alert);
     static QString purgeText(int purged, int skipped);
+    // What kept a job from the exports `roots`: the text of `key` + "." + the reason's word
+    // ("busy", "missing", "readOnly", "ledger") with {p} the roots as the user reads them.
+    static QString blockedText(const QString& key, Cleanup::Blocked blocked,
+                               const QStringList& roots);
 
 signals:
     // Every assignment of a published property, equal values included.
@@ -377,6 +389,9 @@ private:
                                    int newFolders, int accountsGone);
 
     void noteWorking();
+    // A background job starts or ends: `busy` holds while any runs, whatever resets the flow.
+    void beginJob();
+    void endJob();
 
     // Checks, summary and review.
     // The generation of check 2: every check 2 and every review takes a new one; work of an
@@ -392,9 +407,11 @@ private:
     Cleanup::Plan deriveSummary(const Cleanup::Plan& plan) const;
     void stopOutlookPoll();
     std::shared_ptr<Cleanup::OutlookGateway> outlookGateway() const;
+    // The removal run's: the engine's with the keep rules it applies again, or the test's.
+    std::shared_ptr<Cleanup::OutlookGateway> runGateway(const Cleanup::Filters& keep) const;
     void checkOneDone(const Prepared& result, const AccountMap& accountTypes);
-    void reviewDone(const Prepared& prepared, const Cleanup::Plan& plan,
-                    const std::optional<QString>& recovered, const std::function<void()>& then);
+    struct Reviewed;
+    void reviewDone(const Reviewed& reviewed, const std::function<void()>& then);
     void sizeDone(const std::optional<SizeReport::Result>& result, const QString& progress);
     // An answer for `root` that arrives after another export was chosen is dropped.
     bool stillCurrent(const QString& root) const;
@@ -403,7 +420,8 @@ private:
     struct RunEnd;
     void run();
     void endRun(const RunEnd& end);
-    void endPurge(int purged, int skipped);
+    struct PurgeEnd;
+    void endPurge(const PurgeEnd& end);
 
     // Plain state the screens never see.
     AccountMap accountTypesSeen_;          // learned by the review preparation, read by the run
@@ -417,9 +435,11 @@ private:
     bool summaryAgain_ = false;      // check 1 asked for again while it ran
     QHash<QString, QString> rootOf_; // mail-client id -> export root of the prepared review
     std::unique_ptr<QTimer> sizeTimer_;
-    std::mutex lock_; // guards cancelFlag_
-    bool cancelFlag_ = false;
+    // The stop request of the run or purge under way, shared with its work off the main thread.
+    std::shared_ptr<Cleanup::StopFlag> stop_ = std::make_shared<Cleanup::StopFlag>();
     bool wasWorking_ = false;
+    int jobs_ = 0;           // background jobs under way that set `busy`
+    int flowToken_ = 0;      // advanced by resetFlow: a review prepared before it is not shown
     int exportsRequest_ = 0; // the newest refreshExports; older answers are dropped
     // Checks and review.
     std::optional<Prepared> prepared_;

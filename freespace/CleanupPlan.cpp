@@ -82,7 +82,9 @@ Plan plan(const QString& root, const Filters& filters, const QDateTime& now, boo
 }
 
 ExportRecords readRecords(const QString& root) {
-    return {readMeta(root), readLatest(root)};
+    std::optional<QHash<QString, LedgerRow>> last = tryReadLatest(root);
+    return {readMeta(root), std::move(last).value_or(QHash<QString, LedgerRow>()),
+            last.has_value()};
 }
 
 Plan plan(const QString& root, const ExportRecords& records, const Filters& filters,
@@ -116,6 +118,7 @@ Plan plan(const QString& root, const ExportRecords& records, const Filters& filt
         const QString key = nfc(path);
         const auto meta = metas.constFind(key);
         const std::optional<Reason> reason = [&]() -> std::optional<Reason> {
+            if (!records.ledgerReadable) return Reason::unreadableDestination;
             if (meta == metas.constEnd()) return Reason::noMetadata;
             if (!isDecimalId(meta->outlookID) || !isDecimalId(meta->folderID))
                 return Reason::noOutlookID;

@@ -67,7 +67,8 @@ using Progress = std::function<void(qsizetype done, qsizetype total)>;
 // row, a message already eligible under another file, the file itself, the keep rules. With
 // `rehash` the files are hashed and checked as whole messages; with `trustUntouched` a file not
 // modified later than 2 s after MANIFEST.csv is trusted unhashed. `allowedAccounts` none: every
-// account. `progress` sees every 25th path and the end. An unreadable manifest: the empty plan.
+// account. `progress` sees every 25th path and the end. An unreadable manifest: the empty plan;
+// a ledger that is there but cannot be read: every path excluded as unreadableDestination.
 Plan plan(const QString& root, const Filters& filters, const QDateTime& now, bool rehash,
           const std::optional<QSet<QString>>& allowedAccounts = std::nullopt,
           bool trustUntouched = false, const Progress& progress = {});

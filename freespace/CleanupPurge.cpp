@@ -11,58 +11,77 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace {
 
-constexpr int kBatch = 50;
-
-struct Counts {
-    int purged = 0;
-    int skipped = 0;
-};
+constexpr int kPurgeBatch = 50;
 
 } // namespace
+
+// What the purge's work hands back: the counts, and the exports it could not purge and why.
+struct CleanupModel::PurgeEnd {
+    int purged = 0;
+    int skipped = 0;
+    std::map<Cleanup::Blocked, QStringList> blocked; // in root order
+    QStringList unlogged; // roots whose write-ahead log could not be written
+};
 
 void CleanupModel::purge(const RootIds& byRoot) {
     QList<std::pair<QString, QStringList>> entries;
     for (auto it = byRoot.cbegin(); it != byRoot.cend(); ++it)
         if (!it.value().isEmpty()) entries.append({it.key(), it.value()});
     if (entries.isEmpty() || busy() || !removalAllowed()) return;
-    setBusy(true);
+    stop_ = std::make_shared<Cleanup::StopFlag>();
+    beginJob();
     setBusyText(STR().value(QStringLiteral("cl.busy.purge")));
     setError(std::nullopt);
     setMessage(std::nullopt);
     Awake::begin(QStringLiteral("Free up Dovane: eliberare"));
 
-    const auto work = [entries]() mutable {
+    const auto work = [entries, stop = stop_]() mutable {
         std::sort(entries.begin(), entries.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
-        Counts counts;
+        PurgeEnd end;
         for (const auto& [root, ids] : std::as_const(entries)) {
+            if (stop->isSet()) break;
             EngineGateway gateway(Cleanup::DeleteMode::trash);
             const Cleanup::PurgeOutcome result =
-                Cleanup::purge(root, QSet<QString>(ids.cbegin(), ids.cend()), gateway, kBatch);
-            counts.purged += result.purged;
-            counts.skipped += int(result.skipped.size());
+                Cleanup::purge(root, QSet<QString>(ids.cbegin(), ids.cend()), gateway, gateway,
+                               kPurgeBatch, [&] { return !stop->isSet(); });
+            if (result.blocked != Cleanup::Blocked::none) {
+                end.blocked[result.blocked].append(root);
+                continue; // nothing was asked: no history line claims a purge
+            }
+            if (result.unlogged) end.unlogged.append(root);
+            end.purged += result.purged;
+            end.skipped += int(result.skipped.size());
             if (!History::append(QStringLiteral("purge"), QString::number(result.purged),
                                  QString::number(result.skipped.size()), root))
                 Log::i(QStringLiteral("Istoricul nu a putut fi scris: purge ") + root);
         }
-        return counts;
+        return end;
     };
-    platform::offMain(nullptr, work, [self = QPointer<CleanupModel>(this)](Counts counts) {
+    platform::offMain(nullptr, work, [self = QPointer<CleanupModel>(this)](const PurgeEnd& end) {
         if (self)
-            self->endPurge(counts.purged, counts.skipped);
+            self->endPurge(end);
         else
             Awake::end();
     });
 }
 
-void CleanupModel::endPurge(int purged, int skipped) {
-    setBusy(false);
+void CleanupModel::endPurge(const PurgeEnd& end) {
+    endJob();
     Awake::end();
-    setMessage(purgeText(purged, skipped));
+    setMessage(purgeText(end.purged, end.skipped));
+    QStringList troubles;
+    for (const auto& [blocked, roots] : end.blocked)
+        troubles.append(blockedText(QStringLiteral("cl.purge"), blocked, roots));
+    if (!end.unlogged.isEmpty())
+        troubles.append(
+            blockedText(QStringLiteral("cl.purge"), Cleanup::Blocked::readOnly, end.unlogged));
+    if (!troubles.isEmpty()) setError(troubles.join(u' '));
 }
 
 QString CleanupModel::purgeText(int purged, int skipped) {

@@ -12,49 +12,61 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <map>
+
+// What the review's background part hands back.
+struct CleanupModel::Reviewed {
+    bool noAccounts = false;
+    bool engineBusy = false; // the engine could not tell the accounts: another task had it
+    Prepared prepared;
+    Cleanup::Plan plan;
+    std::optional<QString> message; // after settling an interrupted run
+    std::optional<QString> error;   // exports whose ledger cannot be read
+};
 
 namespace {
 
-// What the review's background part hands back.
-struct Reviewed {
-    bool noAccounts = false;
-    CleanupModel::Prepared prepared;
-    Cleanup::Plan plan;
-    std::optional<QString> message; // after settling an interrupted run
-};
-
-int pendingRows(const QString& root) {
-    const QHash<QString, Cleanup::LedgerRow> last = Cleanup::readLatest(root);
-    return int(std::count_if(last.cbegin(), last.cend(), [](const Cleanup::LedgerRow& row) {
-        return row.status == Cleanup::Status::pending;
-    }));
-}
-
 // Settles the interrupted runs of the roots; none when no root needed it, else the text to show.
-// Messages the mail client did not answer for stay pending: the text then says so instead of
-// claiming that every result was recorded.
+// Messages the mail client did not answer for stay pending, and roots another task holds or that
+// cannot be written are left as they are: the text then says which, instead of claiming that
+// every result was recorded.
 std::optional<QString> settleInterrupted(const QStringList& roots,
                                          Cleanup::OutlookGateway& gateway) {
     bool happened = false;
     int settled = 0, pending = 0;
+    std::map<Cleanup::Blocked, QStringList> blocked;
     for (const QString& root : roots) {
-        if (!Cleanup::needsRecovery(root)) continue;
+        const Cleanup::Recovery r = Cleanup::settle(root, gateway);
+        // An unreadable ledger is told by the plan, which offers nothing of that export.
+        if (!r.needed || r.blocked == Cleanup::Blocked::unreadableLedger) continue;
         happened = true;
-        settled += Cleanup::recover(root, gateway);
-        if (const int left = pendingRows(root); left > 0) {
-            pending += left;
+        if (r.blocked != Cleanup::Blocked::none) {
+            blocked[r.blocked].append(root);
+            Log::i(QStringLiteral("free space · recuperare amânată: ") + root +
+                   QStringLiteral(" (exportul este folosit de altă operație sau nu poate fi "
+                                  "scris)"));
+            continue;
+        }
+        settled += r.settled;
+        if (r.left > 0) {
+            pending += r.left;
             Log::i(QStringLiteral("free space · recuperare incompletă: ") + root +
-                   QStringLiteral(" · ") + QString::number(left) +
+                   QStringLiteral(" · ") + QString::number(r.left) +
                    QStringLiteral(" mesaje rămân în așteptare (Outlook nu a răspuns)"));
         }
     }
     if (!happened) return std::nullopt;
     const TextArgs args{{QStringLiteral("n"), QString::number(settled)},
                         {QStringLiteral("p"), QString::number(pending)}};
-    return pending > 0 ? AT(QStringLiteral("cl.recovered.pending"), args)
-                       : STR()
-                             .value(QStringLiteral("cl.recovered"), QStringLiteral("{n}"))
-                             .replace(QStringLiteral("{n}"), QString::number(settled));
+    QStringList parts;
+    if (settled > 0 || pending > 0 || blocked.empty())
+        parts.append(pending > 0 ? AT(QStringLiteral("cl.recovered.pending"), args)
+                                 : STR()
+                                       .value(QStringLiteral("cl.recovered"), QStringLiteral("{n}"))
+                                       .replace(QStringLiteral("{n}"), QString::number(settled)));
+    for (const auto& [why, held] : blocked)
+        parts.append(CleanupModel::blockedText(QStringLiteral("cl.recovered"), why, held));
+    return parts.join(u' ');
 }
 
 } // namespace
@@ -93,7 +105,7 @@ QStringList CleanupModel::chosenRoots() const {
 
 void CleanupModel::review(const AccountMap& accountTypes, const std::function<void()>& then) {
     if (busy() || !removalAllowed()) return;
-    setBusy(true);
+    beginJob();
     setBusyText(STR().value(QStringLiteral("cl.busy.prep")));
     setError(std::nullopt);
     setMessage(std::nullopt);
@@ -114,6 +126,7 @@ void CleanupModel::review(const AccountMap& accountTypes, const std::function<vo
             Reviewed r;
             if (types.isEmpty()) {
                 r.noAccounts = true;
+                r.engineBusy = info.engineBusy;
                 return r;
             }
             const Names allowed = allowedAccounts(types, exchange);
@@ -151,6 +164,9 @@ void CleanupModel::review(const AccountMap& accountTypes, const std::function<vo
                     self->setCheckPct(0);
                 });
             r.plan = Cleanup::dropMissing(asked, *gateway, *cache, 40, comparing).plan;
+            if (!r.prepared.mp.unreadableLedgers.isEmpty())
+                r.error = blockedText(QStringLiteral("cl.err"), Cleanup::Blocked::unreadableLedger,
+                                      r.prepared.mp.unreadableLedgers);
             Log::i(QStringLiteral("free space · Choose what to delete: planul ") +
                    stale.value_or(QStringLiteral("refolosit")) +
                    QStringLiteral(" · comparare cu Outlook ") +
@@ -158,22 +174,30 @@ void CleanupModel::review(const AccountMap& accountTypes, const std::function<vo
                    QStringLiteral(" · ") + CleanupPrepare::seconds(started) + QStringLiteral(" s"));
             return r;
         },
-        [this, then](const Reviewed& r) {
+        [this, then, flow = flowToken_](const Reviewed& r) {
             if (r.noAccounts) {
-                setBusy(false);
+                endJob();
                 setCheckPct(std::nullopt);
-                setError(AT(QStringLiteral("cl.err.outlook")));
+                setError(AT(r.engineBusy ? QStringLiteral("err.busy")
+                                         : QStringLiteral("cl.err.outlook")));
                 return;
             }
-            reviewDone(r.prepared, r.plan, r.message, then);
+            if (flow != flowToken_) {
+                // The flow started again meanwhile: the plan is kept, nothing is shown.
+                prepared_ = r.prepared;
+                endJob();
+                setCheckPct(std::nullopt);
+                setCheckOutlook(false);
+                return;
+            }
+            reviewDone(r, then);
         });
 }
 
-void CleanupModel::reviewDone(const Prepared& prepared, const Cleanup::Plan& plan,
-                              const std::optional<QString>& recovered,
-                              const std::function<void()>& then) {
+void CleanupModel::reviewDone(const Reviewed& reviewed, const std::function<void()>& then) {
+    const Prepared& prepared = reviewed.prepared;
     prepared_ = prepared;
-    setPlan(plan);
+    setPlan(reviewed.plan);
     rootOf_ = prepared.mp.rootOf;
     setLegacyCount(int(prepared.mp.legacyRoots.size()));
     setChoice(FreeSelection{});
@@ -192,9 +216,10 @@ void CleanupModel::reviewDone(const Prepared& prepared, const Cleanup::Plan& pla
         setChoice(preset);
     }
     setStage(Stage::review);
-    setBusy(false);
+    endJob();
     setCheckPct(std::nullopt);
     setCheckOutlook(false);
-    if (recovered) setMessage(*recovered);
+    if (reviewed.message) setMessage(*reviewed.message);
+    if (reviewed.error) setError(*reviewed.error);
     if (then) then();
 }

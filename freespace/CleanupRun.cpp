@@ -11,7 +11,6 @@
 #include "freespace/CleanupFiles.h"
 #include "freespace/EngineGateway.h"
 #include "freespace/RemovalRun.h"
-#include "platform/HomeFolder.h"
 #include "platform/OffMain.h"
 
 #include <QLocale>
@@ -33,7 +32,7 @@ struct CleanupModel::RunEnd {
 
 namespace {
 
-constexpr int kBatch = 25;
+constexpr int kRunBatch = 25;
 
 // The count with thousands grouping as English writes it, and its noun.
 QString groupedCount(qint64 n) {
@@ -41,18 +40,9 @@ QString groupedCount(qint64 n) {
            AT(n == 1 ? QStringLiteral("ch.message1") : QStringLiteral("ch.messages"));
 }
 
-// The path as the user reads it, the home folder written as "~".
-QString tildePath(const QString& path) {
-    QString home = platform::realHome();
-    while (home.size() > 1 && home.endsWith(u'/'))
-        home.chop(1);
-    if (home.isEmpty() || home == u"/") return path;
-    if (path == home || path.startsWith(home + u'/')) return u'~' + path.mid(home.size());
-    return path;
-}
-
 QString destination(const QStringList& roots) {
-    if (roots.size() == 1) return AT(QStringLiteral("cl.dest.one"), {{"p", tildePath(roots[0])}});
+    if (roots.size() == 1)
+        return AT(QStringLiteral("cl.dest.one"), {{"p", CleanupModel::displayPath(roots[0])}});
     return AT(QStringLiteral("cl.dest.many"), {{"n", QString::number(roots.size())}});
 }
 
@@ -132,46 +122,48 @@ void CleanupModel::confirmAndRun() {
     });
 }
 
+std::shared_ptr<Cleanup::OutlookGateway>
+CleanupModel::runGateway(const Cleanup::Filters& keep) const {
+    if (makeGateway_) return makeGateway_();
+    auto gateway = std::make_shared<EngineGateway>(Cleanup::DeleteMode::trash);
+    gateway->filters = keep;
+    return gateway;
+}
+
 void CleanupModel::run() {
     const QList<Cleanup::Candidate> chosen = picked().chosen;
     if (chosen.isEmpty() || busy() || stage() == Stage::running || !removalAllowed()) return;
-    const Cleanup::Filters keep = filters();
     const AccountMap types = accountTypesSeen_; // nothing changes them while the run is busy
     const AccountMap servers = accountServersSeen_;
     const bool otherOn = purgeOtherOn();
     const QList<RootGroup> groups = groupByRoot(chosen, rootOf_);
     if (groups.isEmpty()) return;
 
-    {
-        const std::lock_guard<std::mutex> hold(lock_);
-        cancelFlag_ = false;
-    }
+    stop_ = std::make_shared<Cleanup::StopFlag>(); // a stop asked before this run counts not
     const int total = int(chosen.size());
     setStage(Stage::running);
-    setBusy(true);
+    beginJob();
     setDone(0);
     setTotal(total);
     setOutcome(std::nullopt);
     setError(std::nullopt);
     Awake::begin(QStringLiteral("Free up Dovane în curs"));
 
+    // The work holds only what it shares with no one, and the flag: the controller may be gone
+    // before it ends.
     const QPointer<CleanupModel> self(this);
-    const auto cancelled = [this] {
-        const std::lock_guard<std::mutex> hold(lock_);
-        return cancelFlag_;
-    };
-    const auto work = [=]() {
-        EngineGateway gateway(Cleanup::DeleteMode::trash);
-        gateway.filters = keep;
+    const auto work = [self, groups, total, types, servers, otherOn, stop = stop_,
+                       gateway = runGateway(filters())]() {
         RunEnd end;
         int offset = 0;
         for (const RootGroup& group : groups) {
-            if (cancelled()) {
+            if (stop->isSet()) {
                 end.total.cancelled = true;
                 break;
             }
             const Cleanup::Execution e = Cleanup::execute(
-                group.root, group.candidates, gateway, kBatch, true, [&] { return !cancelled(); },
+                group.root, group.candidates, *gateway, kRunBatch, true,
+                [&] { return !stop->isSet(); },
                 [self, offset, total](int done, int) {
                     platform::onMain([self, done = offset + done, total] {
                         if (!self) return;
@@ -179,16 +171,17 @@ void CleanupModel::run() {
                         self->setTotal(total);
                     });
                 });
-            if (std::holds_alternative<Cleanup::RunError>(e)) {
+            // What the root's earlier batches did counts, also when a later one failed.
+            offset += int(group.candidates.size());
+            if (!e.error || e.outcome.batches > 0)
+                end.roots.append(
+                    {group.root, e.outcome, ExportAccounts::fromDisk(group.root).join(", ")});
+            end.total.merge(e.outcome);
+            if (e.error) {
                 end.failed = true;
                 break;
             }
-            const Cleanup::Outcome& outcome = std::get<Cleanup::Outcome>(e);
-            offset += int(group.candidates.size());
-            end.roots.append(
-                {group.root, outcome, ExportAccounts::fromDisk(group.root).join(", ")});
-            end.total.merge(outcome);
-            if (outcome.stoppedForContent) break;
+            if (e.outcome.stoppedForContent) break;
         }
         for (const RunEnd::Root& r : std::as_const(end.roots)) {
             const QStringList& moved = r.outcome.deletedIDs;
@@ -218,7 +211,7 @@ void CleanupModel::endRun(const RunEnd& end) {
     }
     setMovedByRoot(end.byRoot);
     setStage(Stage::done);
-    setBusy(false);
+    endJob();
     Awake::end();
     for (const RunEnd::Root& r : end.roots)
         remember(QStringLiteral("cleanup"), QString::number(r.outcome.deleted),
@@ -227,8 +220,7 @@ void CleanupModel::endRun(const RunEnd& end) {
 }
 
 void CleanupModel::stop() {
-    const std::lock_guard<std::mutex> hold(lock_);
-    cancelFlag_ = true;
+    stop_->set();
 }
 
 int CleanupModel::movedCount() const {

@@ -32,7 +32,7 @@ void CleanupModel::loadSizeAccounts(const AccountMap& known) {
 
 void CleanupModel::measure() {
     if (busy() || sizeBusy() || sizeAccount().isEmpty()) return;
-    setBusy(true);
+    beginJob();
     setBusyText(STR().value(QStringLiteral("cl.sz.busy")));
     setSizeBusy(true);
     setSizeResult(std::nullopt);
@@ -61,7 +61,7 @@ void CleanupModel::sizeDone(const std::optional<SizeReport::Result>& result,
     sizeTimer_.reset();
     if (!progress.isEmpty()) QFile::remove(progress);
     setSizeBusy(false);
-    setBusy(false);
+    endJob();
     setSizeFraction(std::nullopt);
     Awake::end();
     setSizeResult(result);

@@ -3,6 +3,7 @@
 #include "foundation/ByteCount.h"
 #include "foundation/Texts.h"
 #include "freespace/FacetKeys.h"
+#include "platform/HomeFolder.h"
 
 #include <QLocale>
 
@@ -20,6 +21,27 @@ QString sentence(const char* key, const char* name, int n) {
 }
 
 } // namespace
+
+QString CleanupModel::displayPath(const QString& path) {
+    QString home = platform::realHome();
+    while (home.size() > 1 && home.endsWith(u'/'))
+        home.chop(1);
+    if (home.isEmpty() || home == u"/") return path;
+    if (path == home || path.startsWith(home + u'/')) return u'~' + path.mid(home.size());
+    return path;
+}
+
+QString CleanupModel::blockedText(const QString& key, Cleanup::Blocked blocked,
+                                  const QStringList& roots) {
+    const char* word = blocked == Cleanup::Blocked::busy       ? "busy"
+                       : blocked == Cleanup::Blocked::missing  ? "missing"
+                       : blocked == Cleanup::Blocked::readOnly ? "readOnly"
+                                                               : "ledger";
+    QStringList shown;
+    for (const QString& root : roots)
+        shown.append(displayPath(root));
+    return AT(key + u'.' + QLatin1String(word), {{QStringLiteral("p"), shown.join(", ")}});
+}
 
 QString CleanupModel::size(qint64 bytes) {
     return fileSizeText(bytes);

@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+
 namespace Cleanup::WAL {
 
 bool append(const QString& root, const QStringList& fields) {
@@ -36,37 +39,49 @@ bool end(const QString& root, const QString& batch) {
 }
 
 QList<Open> unfinished(const QString& root) {
-    QStringList begun;
-    QSet<QString> begunSet, ended;
-    QHash<QString, QList<Undecided>> intents;
-    QHash<QString, QSet<QString>> decided;
-    forEachRecord(root + walFile, [&](const QStringList& f) {
+    // What the log holds about each batch not ended yet. A batch's records are dropped as soon as
+    // its end is read, so a log of any length costs memory for its open batches, besides the
+    // ids of the ended ones: records that follow an end must not open the batch again.
+    struct Batch {
+        qsizetype begun = -1; // the place of its first "begin" among all "begin" records
+        QList<Undecided> intents;
+        QSet<QString> decided;
+    };
+    QHash<QString, Batch> live;
+    QSet<QString> ended;
+    qsizetype begins = 0;
+    forEachRecord(root + walFile, [&](const CsvRecord& f) {
         if (f.size() < 2) return;
-        const QString& kind = f[0];
-        const QString batch = nfc(f[1]);
-        if (kind == u"begin") {
-            if (!begunSet.contains(batch)) {
-                begunSet.insert(batch);
-                begun.append(batch);
-            }
+        const QStringView kind = f[0];
+        QString batch = nfc(f[1].toString());
+        if (ended.contains(batch)) return;
+        if (kind == u"end") {
+            live.remove(batch);
+            ended.insert(std::move(batch));
+        } else if (kind == u"begin") {
+            Batch& b = live[batch];
+            if (b.begun < 0) b.begun = begins++;
         } else if (kind == u"intent") {
-            if (f.size() >= 4) intents[batch].append({f[2], f[3]});
+            if (f.size() >= 4) live[batch].intents.append({f[2].toString(), f[3].toString()});
         } else if (kind == u"result") {
-            if (f.size() >= 3) decided[batch].insert(nfc(f[2]));
-        } else if (kind == u"end") {
-            ended.insert(batch);
+            if (f.size() >= 3) live[batch].decided.insert(nfc(f[2].toString()));
         }
     });
-    QList<Open> open;
-    for (const QString& batch : begun) {
-        if (ended.contains(batch)) continue;
-        Open o{batch, {}};
-        const QSet<QString> done = decided.value(batch);
-        for (const Undecided& u : intents.value(batch))
-            if (!done.contains(nfc(u.outlookID))) o.undecided.append(u);
-        open.append(std::move(o));
+    QList<std::pair<qsizetype, Open>> open;
+    for (auto it = live.begin(); it != live.end(); ++it) {
+        if (it->begun < 0) continue; // never begun: never reported
+        Open o{it.key(), {}};
+        for (Undecided& u : it->intents)
+            if (!it->decided.contains(nfc(u.outlookID))) o.undecided.append(std::move(u));
+        open.append({it->begun, std::move(o)});
     }
-    return open;
+    std::sort(open.begin(), open.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Open> out;
+    out.reserve(open.size());
+    for (auto& [begun, o] : open)
+        out.append(std::move(o));
+    return out;
 }
 
 } // namespace Cleanup::WAL

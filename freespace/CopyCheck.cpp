@@ -6,8 +6,22 @@
 namespace Cleanup {
 
 CopyCheck::CopyCheck(const QString& root) : root_(root) {
-    for (ManifestRow& row : readManifest(root).value_or(QList<ManifestRow>()))
-        if (QString key = nfc(row.path); !rows_.contains(key)) rows_.insert(key, std::move(row));
+    read(nullptr);
+}
+
+CopyCheck::CopyCheck(const QString& root, const QStringList& paths) : root_(root) {
+    QSet<QString> wanted;
+    for (const QString& path : paths)
+        wanted.insert(nfc(path));
+    read(&wanted);
+}
+
+void CopyCheck::read(const QSet<QString>* wanted) {
+    forEachManifestRow(root_, [&](ManifestRow&& row) {
+        QString key = nfc(row.path);
+        if ((!wanted || wanted->contains(key)) && !rows_.contains(key))
+            rows_.insert(std::move(key), std::move(row));
+    });
 }
 
 std::optional<Reason> CopyCheck::problem(const QString& path) const {

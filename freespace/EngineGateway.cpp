@@ -4,6 +4,7 @@
 #include "foundation/NormHash.h"
 #include "foundation/Tables.h"
 #include "freespace/Restore.h"
+#include "freespace/SampleCopies.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -114,7 +115,7 @@ EngineGateway::contentCheck(const QList<Cleanup::ContentItem>& items) {
         result.insert(item.meta.outlookID, Cleanup::ContentCheck::unknown);
     if (items.isEmpty()) return result;
 
-    const QString folder = CleanExchange::makePrivateFolder(CleanExchange::kContentPrefix);
+    const QString folder = SampleCopies::make();
     if (folder.isEmpty()) return result;
     QList<QStringList> request;
     QList<std::pair<qsizetype, QString>> asked; // item index, the engine's copy
@@ -138,7 +139,7 @@ EngineGateway::contentCheck(const QList<Cleanup::ContentItem>& items) {
                                                                : Cleanup::ContentCheck::mismatch;
         }
     }
-    CleanExchange::removeFolder(folder);
+    SampleCopies::remove(folder);
     return result;
 }
 
@@ -152,6 +153,32 @@ std::optional<QSet<QString>> EngineGateway::purgeBatch(const QList<Cleanup::Meta
     const auto rows = CleanExchange::run(QStringLiteral("clean-purge"), request);
     if (!rows) return std::nullopt;
     return keysWith(*rows, QStringLiteral("purged"));
+}
+
+std::optional<QHash<QString, Cleanup::Whereabouts>>
+EngineGateway::whereRemoved(const QList<Cleanup::Meta>& metas) {
+    QHash<QString, Cleanup::Whereabouts> where;
+    if (metas.isEmpty()) return where;
+    QList<QStringList> request;
+    for (const Cleanup::Meta& m : metas) {
+        if (!sendable({m.outlookID, m.received})) return std::nullopt;
+        request.append({m.outlookID, oneLine(m.messageID), oneLine(m.subject), m.received});
+    }
+    const auto rows =
+        CleanExchange::run(QStringLiteral("clean-purge"), request, {QStringLiteral("ask")});
+    if (!rows) return std::nullopt;
+    for (const Cleanup::Meta& m : metas) {
+        const QString word = rows->value(m.outlookID).value(0);
+        if (word == u"deleted")
+            where.insert(m.outlookID, Cleanup::Whereabouts::inDeletedItems);
+        else if (word == u"missing")
+            where.insert(m.outlookID, Cleanup::Whereabouts::gone);
+        else if (word == u"not-deleted" || word == u"changed")
+            where.insert(m.outlookID, Cleanup::Whereabouts::elsewhere);
+        else
+            return std::nullopt; // no answer, or a failure: nothing is known
+    }
+    return where;
 }
 
 std::optional<QSet<QString>>

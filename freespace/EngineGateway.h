@@ -28,6 +28,9 @@ public:
     // exchange folder, so existsBatch may be called from several threads at once: a few at
     // once hide the start of one engine behind the others.
     int existsAtOnce() const override;
+    // clean-purge asked, with "ask", where each message is, removing nothing.
+    std::optional<QHash<QString, Cleanup::Whereabouts>>
+    whereRemoved(const QList<Cleanup::Meta>& metas) override;
 
     std::optional<QSet<QString>> presentIdentities(const QList<Cleanup::LedgerRow>& rows) override;
     QHash<QString, QString> importMessages(const QList<Cleanup::ImportItem>& items) override;

@@ -8,10 +8,12 @@
 // needs it for ownership and for each export's plan.
 namespace Cleanup {
 
-// The metadata by path and the ledger's last row of each message.
+// The metadata by path and the ledger's last row of each message. A ledger that is there but
+// cannot be read leaves what was removed unknown: then no message of the export is eligible.
 struct ExportRecords {
     QHash<QString, Meta> metas;
     QHash<QString, LedgerRow> last;
+    bool ledgerReadable = true;
 };
 ExportRecords readRecords(const QString& root);
 

@@ -47,6 +47,7 @@ MultiPlan planAll(const QStringList& givenRoots, const Filters& filters, const Q
         }
         out.roots.append(root);
         records.append(readRecords(root));
+        if (!records.back().ledgerReadable) out.unreadableLedgers.append(root);
     }
 
     QHash<QString, qsizetype> owner; // mail-client id -> index of the first root listing it

@@ -17,6 +17,7 @@ struct MultiPlan {
     QHash<QString, QString> rootOf; // eligible mail-client id (NFC) -> the root it was planned from
     QStringList legacyRoots;        // given roots without MANIFEST-META.csv: not planned
     QStringList roots;              // given roots with it: planned, in the given order
+    QStringList unreadableLedgers;  // planned roots whose DELETED.csv cannot be read: none eligible
     bool operator==(const MultiPlan&) const = default;
 };
 

@@ -6,8 +6,10 @@
 #include "freespace/CleanupFields.h"
 #include "freespace/CleanupFiles.h"
 #include "freespace/CleanupText.h"
+#include "freespace/CleanupWal.h"
 #include "freespace/CopyCheck.h"
-#include "freespace/WriterLock.h"
+#include "freespace/Recovery.h"
+#include "freespace/RemovalRun.h"
 
 #include <QHash>
 
@@ -17,18 +19,43 @@ namespace Cleanup {
 namespace {
 
 // The rows that may be purged: latest state "deleted" and asked for, in path order.
-QList<LedgerRow> selection(const QString& root, const QSet<QString>& ids) {
+QList<LedgerRow> selection(QHash<QString, LedgerRow> last, const QSet<QString>& ids) {
     QSet<QString> wanted;
     for (const QString& id : ids)
         wanted.insert(nfc(id));
     QList<LedgerRow> rows;
-    for (LedgerRow& row : readLatest(root))
+    for (LedgerRow& row : last)
         if (row.status == Status::deleted && wanted.contains(nfc(row.meta.outlookID)))
             rows.append(std::move(row));
     std::stable_sort(rows.begin(), rows.end(), [](const LedgerRow& a, const LedgerRow& b) {
         return codePointLess(a.meta.path, b.meta.path);
     });
     return rows;
+}
+
+void reportUnwrittenLedger(qsizetype count) {
+    Log::i(QStringLiteral("eliberare: registrul nu a putut fi scris pentru ") +
+           QString::number(count) + QStringLiteral(" mesaje șterse definitiv"));
+    ErrorLog::note(ErrCode::purgeLedger, QStringLiteral("ledger"));
+}
+
+// "begin" and one "intent" per message, each synced: written before the mail client is asked.
+bool writePurgeAhead(const QString& root, const QString& batch,
+                     const QList<const LedgerRow*>& ready) {
+    if (!WAL::begin(root, batch, int(ready.size()))) return false;
+    for (const LedgerRow* row : ready)
+        if (!WAL::intent(root, batch, row->meta.outlookID, row->meta.path)) return false;
+    return true;
+}
+
+} // namespace
+
+QString newPurgeBatchId() {
+    return newBatchId(u'P');
+}
+
+bool isPurgeBatch(const QString& batch) {
+    return batch.startsWith(u'P');
 }
 
 LedgerRow purgedRow(const LedgerRow& latest) {
@@ -39,30 +66,32 @@ LedgerRow purgedRow(const LedgerRow& latest) {
     return row;
 }
 
-void reportUnwrittenLedger(qsizetype count) {
-    Log::i(QStringLiteral("eliberare: registrul nu a putut fi scris pentru ") +
-           QString::number(count) + QStringLiteral(" mesaje șterse definitiv"));
-    ErrorLog::note(ErrCode::purgeLedger, QStringLiteral("ledger"));
-}
-
-} // namespace
-
 PurgeOutcome purge(const QString& root, const QSet<QString>& ids, PurgeGateway& gateway,
-                   int batchSize) {
+                   OutlookGateway& removals, int batchSize,
+                   const std::function<bool()>& shouldContinue) {
     PurgeOutcome out;
     const WriterLock lock(root);
-    const QList<LedgerRow> rows = selection(root, ids);
     if (!lock.held()) {
-        if (!rows.isEmpty())
-            Log::i(QStringLiteral("eliberare: exportul este folosit de altă operație; nimic "
-                                  "șters definitiv"));
-        for (const LedgerRow& row : rows)
-            out.skipped.append({row.meta.path, Reason::unreadableDestination});
+        out.blocked = lock.blocked();
         return out;
     }
-    const CopyCheck copies(root);
+    settlePurges(lock, root, removals);
+    std::optional<QHash<QString, LedgerRow>> last = tryReadLatest(root);
+    if (!last) {
+        out.blocked = Blocked::unreadableLedger;
+        return out;
+    }
+    const QList<LedgerRow> rows = selection(std::move(*last), ids);
+    QStringList paths;
+    for (const LedgerRow& row : rows)
+        paths.append(row.meta.path);
+    const CopyCheck copies(root, paths);
     const qsizetype step = std::max(batchSize, 1);
     for (qsizetype start = 0; start < rows.size(); start += step) {
+        if (shouldContinue && !shouldContinue()) {
+            out.stopped = true;
+            return out;
+        }
         QList<const LedgerRow*> ready;
         for (qsizetype i = start; i < std::min(start + step, rows.size()); ++i) {
             const LedgerRow& row = rows[i];
@@ -72,11 +101,18 @@ PurgeOutcome purge(const QString& root, const QSet<QString>& ids, PurgeGateway& 
                 ready.append(&row);
         }
         if (ready.isEmpty()) continue;
+        const QString batch = newPurgeBatchId();
+        if (!writePurgeAhead(root, batch, ready)) {
+            Log::i(QStringLiteral("eliberare: jurnalul nu a putut fi scris în ") + root);
+            out.unlogged = true;
+            return out;
+        }
         QList<Meta> metas;
         for (const LedgerRow* row : ready)
             metas.append(row->meta);
         const std::optional<QSet<QString>> answer = gateway.purgeBatch(metas);
         if (!answer) {
+            // What the mail client did is unknown: the open batch is settled later.
             for (const LedgerRow* row : ready)
                 out.skipped.append({row->meta.path, Reason::unreadableDestination});
             continue;
@@ -85,16 +121,26 @@ PurgeOutcome purge(const QString& root, const QSet<QString>& ids, PurgeGateway& 
         for (const QString& id : *answer)
             done.insert(nfc(id));
         QList<LedgerRow> purged;
+        QStringList kept;
         for (const LedgerRow* row : ready) {
-            if (done.contains(nfc(row->meta.outlookID)))
+            if (done.contains(nfc(row->meta.outlookID))) {
                 purged.append(purgedRow(*row));
-            else
+            } else {
                 out.skipped.append({row->meta.path, Reason::identityMismatch});
+                kept.append(row->meta.outlookID);
+            }
         }
-        if (purged.isEmpty()) continue;
         // Counted either way: the mail client no longer holds them.
-        if (!appendLedger(root, purged)) reportUnwrittenLedger(purged.size());
         out.purged += int(purged.size());
+        if (!purged.isEmpty() && !appendLedger(root, purged)) {
+            reportUnwrittenLedger(purged.size()); // the open batch writes them later
+            continue;
+        }
+        for (const LedgerRow& row : purged)
+            WAL::result(root, batch, row.meta.outlookID, QStringLiteral("purged"));
+        for (const QString& id : kept)
+            WAL::result(root, batch, id, QStringLiteral("failed"));
+        WAL::end(root, batch);
     }
     return out;
 }

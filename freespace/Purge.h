@@ -1,10 +1,13 @@
 #pragma once
 #include "freespace/CleanupGateways.h"
 #include "freespace/CleanupPlan.h"
+#include "freespace/WriterLock.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
+
+#include <functional>
 
 // Deleting for good, from Deleted Items, messages that a removal run moved there.
 namespace Cleanup {
@@ -12,17 +15,38 @@ namespace Cleanup {
 struct PurgeOutcome {
     int purged = 0;
     QList<Exclusion> skipped; // by the message file's path
+    // Nothing was asked: another run holds the export, it cannot be written, or its ledger
+    // cannot be read.
+    Blocked blocked = Blocked::none;
+    // The write-ahead log could not be written: the purge ended before its next batch.
+    bool unlogged = false;
+    bool stopped = false; // asked to stop before a batch
     bool operator==(const PurgeOutcome&) const = default;
 };
 
 // Purges those of `ids` whose latest ledger state in the export `root` is "deleted" (other ids
 // are left out silently), in path order and batches of `batchSize` (at least 1): each exported
-// copy is hashed again first, and only what the mail client reports purged gets its "purged"
-// row, batch "P" and the date. No answer skips a batch as unreadableDestination, an id missing
-// from the answer as identityMismatch. A ledger that cannot be written is logged and noted
-// (the messages still count as purged). Holds the export's writer lock; without it nothing is
-// purged and every selected message is skipped as unreadableDestination.
+// copy is hashed again first, and each batch is written ahead in the write-ahead log ("begin"
+// and its intents) before the mail client is asked, so a purge cut short anywhere is settled
+// by the recovery of interrupted runs. Only what the mail client reports purged gets its
+// "purged" row (batch "P" and the date), then its "result". No answer skips a batch as
+// unreadableDestination and leaves it open for the recovery; an id missing from the answer is
+// skipped as identityMismatch. A ledger that cannot be written is logged and noted (the
+// messages still count as purged; the batch stays open). Holds the export's writer lock;
+// without it, or with an unreadable ledger, nothing is asked and `blocked` says why. Purges of the
+// export cut short earlier are settled first, through `removals`, so a message such a purge took
+// away gets its row instead of being asked for again. `shouldContinue` is asked before each
+// batch.
 PurgeOutcome purge(const QString& root, const QSet<QString>& ids, PurgeGateway& gateway,
-                   int batchSize = 50);
+                   OutlookGateway& removals, int batchSize = 50,
+                   const std::function<bool()>& shouldContinue = {});
+
+// The write-ahead log's id of a purge batch: "P", the local time as "yyyy-MM-ddTHHmmss", "-" and
+// six upper-case hex digits of a new UUID; and whether a batch id is one.
+QString newPurgeBatchId();
+bool isPurgeBatch(const QString& batch);
+
+// The "purged" row of a message whose latest row is `latest`: batch "P" and the date, now.
+LedgerRow purgedRow(const LedgerRow& latest);
 
 } // namespace Cleanup

@@ -4,6 +4,7 @@
 #include "freespace/CleanupFiles.h"
 #include "freespace/CleanupText.h"
 #include "freespace/CleanupWal.h"
+#include "freespace/Purge.h"
 
 #include <QHash>
 
@@ -13,9 +14,11 @@
 namespace Cleanup {
 namespace {
 
-bool anyPending(const QHash<QString, LedgerRow>& last) {
-    return std::any_of(last.cbegin(), last.cend(),
-                       [](const LedgerRow& row) { return row.status == Status::pending; });
+using LatestRows = QHash<QString, LedgerRow>;
+
+int pendingCount(const LatestRows& last) {
+    return int(std::count_if(last.cbegin(), last.cend(),
+                             [](const LedgerRow& row) { return row.status == Status::pending; }));
 }
 
 // The mail client's answer for one message: still there, gone, or none.
@@ -26,45 +29,83 @@ std::optional<bool> stillThere(OutlookGateway& gateway, const QString& outlookID
 }
 
 // The pending row again, now with the answer.
-bool settle(const QString& root, LedgerRow row, bool present) {
+bool settleRow(const QString& root, LedgerRow row, bool present) {
     row.time = stamp();
     row.status = present ? Status::failed : Status::deleted;
     return appendLedger(root, {row});
 }
 
-} // namespace
-
-bool needsRecovery(const QString& root) {
-    return !WAL::unfinished(root).isEmpty() || anyPending(readLatest(root));
-}
-
-int recover(const QString& root, OutlookGateway& gateway) {
-    if (!needsRecovery(root)) return 0;
-    const WriterLock lock(root);
-    if (!lock.held()) return 0;
-    return recover(lock, root, gateway);
-}
-
-int recover(const WriterLock&, const QString& root, OutlookGateway& gateway) {
+// A removal batch: each undecided message still pending is asked about on its own; the batch
+// is closed whatever the answers (a message left pending is found again by its row).
+int settleRemoval(const QString& root, const WAL::Open& open, const LatestRows& last,
+                  OutlookGateway& gateway) {
     int settled = 0;
-    const QHash<QString, LedgerRow> last = readLatest(root);
-    for (const WAL::Open& open : WAL::unfinished(root)) {
-        for (const WAL::Undecided& u : open.undecided) {
-            const auto row = last.constFind(nfc(u.outlookID));
-            if (row == last.constEnd() || row->status != Status::pending) {
-                WAL::result(root, open.batch, u.outlookID, QStringLiteral("skipped"));
-                continue;
-            }
-            const std::optional<bool> present = stillThere(gateway, u.outlookID);
-            if (!present) continue; // stays pending
-            // A row that could not be written leaves the message pending for the next call.
-            settle(root, *row, *present);
-            WAL::result(root, open.batch, u.outlookID,
-                        *present ? QStringLiteral("failed") : QStringLiteral("deleted"));
-            ++settled;
+    for (const WAL::Undecided& u : open.undecided) {
+        const auto row = last.constFind(nfc(u.outlookID));
+        if (row == last.constEnd() || row->status != Status::pending) {
+            WAL::result(root, open.batch, u.outlookID, QStringLiteral("skipped"));
+            continue;
         }
-        WAL::end(root, open.batch);
+        const std::optional<bool> present = stillThere(gateway, u.outlookID);
+        if (!present) continue; // stays pending
+        // A row that could not be written leaves the message pending for the next call.
+        settleRow(root, *row, *present);
+        WAL::result(root, open.batch, u.outlookID,
+                    *present ? QStringLiteral("failed") : QStringLiteral("deleted"));
+        ++settled;
     }
+    WAL::end(root, open.batch);
+    return settled;
+}
+
+// A purge batch: its messages still "deleted" are looked for in Deleted Items; those gone for
+// good get their "purged" rows. Its ledger rows say "deleted" until then, so the batch stays open
+// while any of them has no answer: `left` counts those.
+int settlePurge(const QString& root, const WAL::Open& open, const LatestRows& last,
+                OutlookGateway& gateway, int& left) {
+    QList<Meta> asked;
+    QStringList decided; // ids whose latest row already says what became of them
+    for (const WAL::Undecided& u : open.undecided) {
+        const auto row = last.constFind(nfc(u.outlookID));
+        if (row != last.constEnd() && row->status == Status::deleted)
+            asked.append(row->meta);
+        else
+            decided.append(u.outlookID);
+    }
+    const std::optional<QHash<QString, Whereabouts>> where =
+        asked.isEmpty() ? QHash<QString, Whereabouts>() : gateway.whereRemoved(asked);
+    for (const QString& id : decided)
+        WAL::result(root, open.batch, id, QStringLiteral("skipped"));
+    if (!where) {
+        left += int(asked.size());
+        return 0;
+    }
+    QList<LedgerRow> purged;
+    for (const Meta& meta : asked)
+        if (where->value(meta.outlookID, Whereabouts::elsewhere) == Whereabouts::gone)
+            purged.append(purgedRow(last.value(nfc(meta.outlookID))));
+    if (!purged.isEmpty() && !appendLedger(root, purged)) {
+        left += int(asked.size()); // asked again next time
+        return 0;
+    }
+    for (const Meta& meta : asked) {
+        const Whereabouts w = where->value(meta.outlookID, Whereabouts::elsewhere);
+        WAL::result(root, open.batch, meta.outlookID,
+                    w == Whereabouts::gone             ? QStringLiteral("purged")
+                    : w == Whereabouts::inDeletedItems ? QStringLiteral("failed")
+                                                       : QStringLiteral("skipped"));
+    }
+    WAL::end(root, open.batch);
+    return int(purged.size());
+}
+
+Recovery settleHeld(const QString& root, OutlookGateway& gateway, const QList<WAL::Open>& open,
+                    const LatestRows& last) {
+    Recovery out;
+    out.needed = true;
+    for (const WAL::Open& batch : open)
+        out.settled += isPurgeBatch(batch.batch) ? settlePurge(root, batch, last, gateway, out.left)
+                                                 : settleRemoval(root, batch, last, gateway);
 
     // Pending rows without an open batch (the run died before or while logging ahead), and
     // those that got no answer above. In id order, so two recoveries write alike.
@@ -76,11 +117,68 @@ int recover(const WriterLock&, const QString& root, OutlookGateway& gateway) {
     });
     for (const LedgerRow& row : pending) {
         const std::optional<bool> present = stillThere(gateway, row.meta.outlookID);
-        if (!present) continue;
-        settle(root, row, *present);
-        ++settled;
+        if (!present || !settleRow(root, row, *present)) {
+            ++out.left;
+            continue;
+        }
+        ++out.settled;
     }
+    return out;
+}
+
+} // namespace
+
+bool needsRecovery(const QString& root) {
+    return !WAL::unfinished(root).isEmpty() || pendingCount(readLatest(root)) > 0;
+}
+
+Recovery settle(const QString& root, OutlookGateway& gateway) {
+    const std::optional<LatestRows> last = tryReadLatest(root);
+    const QList<WAL::Open> open = WAL::unfinished(root);
+    if (!last) {
+        // What the open batches did cannot be told without the ledger: they stay as they are.
+        Recovery out;
+        out.needed = !open.isEmpty();
+        out.blocked = Blocked::unreadableLedger;
+        return out;
+    }
+    const int pending = pendingCount(*last);
+    if (open.isEmpty() && pending == 0) return {};
+    const WriterLock lock(root);
+    if (!lock.held()) {
+        // Another run's batches are not interrupted, and a folder that cannot be written keeps
+        // what it holds.
+        Recovery out;
+        out.needed = true;
+        out.left = pending;
+        out.blocked = lock.blocked();
+        return out;
+    }
+    return settleHeld(root, gateway, open, *last);
+}
+
+int recover(const QString& root, OutlookGateway& gateway) {
+    return settle(root, gateway).settled;
+}
+
+int settlePurges(const WriterLock&, const QString& root, OutlookGateway& gateway) {
+    QList<WAL::Open> purges = WAL::unfinished(root);
+    purges.removeIf([](const WAL::Open& batch) { return !isPurgeBatch(batch.batch); });
+    if (purges.isEmpty()) return 0;
+    const std::optional<LatestRows> last = tryReadLatest(root);
+    if (!last) return 0;
+    int settled = 0, left = 0;
+    for (const WAL::Open& batch : purges)
+        settled += settlePurge(root, batch, *last, gateway, left);
     return settled;
+}
+
+int recover(const WriterLock&, const QString& root, OutlookGateway& gateway) {
+    const std::optional<LatestRows> last = tryReadLatest(root);
+    if (!last) return 0;
+    const QList<WAL::Open> open = WAL::unfinished(root);
+    if (open.isEmpty() && pendingCount(*last) == 0) return 0;
+    return settleHeld(root, gateway, open, *last).settled;
 }
 
 } // namespace Cleanup

@@ -4,21 +4,38 @@
 
 #include <QString>
 
-// Settling what an interrupted removal run left: batches begun and never ended in the
-// write-ahead log, and messages whose latest ledger row is still pending. Each such message is
-// asked about on its own, and the answer written as a finished run would have written it.
+// Settling what an interrupted run left: batches begun and never ended in the write-ahead log,
+// and messages whose latest ledger row is still pending. A removal's message is asked about on
+// its own, and the answer written as a finished run would have written it; a purge's messages
+// are looked for in Deleted Items, and those gone for good get their "purged" rows.
 namespace Cleanup {
+
+// What settling one export did.
+struct Recovery {
+    bool needed = false; // an interrupted run was found (or could not be looked for)
+    int settled = 0;     // ledger rows written: deleted, failed or purged
+    int left = 0;        // messages the mail client did not answer for: still to settle
+    // Why nothing was settled although it was needed: another run holds the export, the export
+    // cannot be written, or its ledger cannot be read.
+    Blocked blocked = Blocked::none;
+    bool operator==(const Recovery&) const = default;
+};
 
 // Whether the export at `root` (ending with "/") has an open batch or a pending message.
 bool needsRecovery(const QString& root);
 
-// Settles the export: the number of ledger rows it appended ("deleted" or "failed"). A message
-// the mail client cannot answer for stays pending for a later call. Writes nothing when there
-// is nothing to settle or when another run holds the export's writer lock (that run's batches
-// are not interrupted). Never fails.
+// Settles the export, reading its log and ledger once. Writes nothing when there is nothing to
+// settle or when it is blocked. Never fails.
+Recovery settle(const QString& root, OutlookGateway& gateway);
+
+// The ledger rows settle() appended.
 int recover(const QString& root, OutlookGateway& gateway);
 
 // The same, for a caller that already holds the export's writer lock.
 int recover(const WriterLock& held, const QString& root, OutlookGateway& gateway);
+
+// Only the purges cut short: their messages gone for good get their "purged" rows. For a caller
+// that holds the export's writer lock; the "purged" rows written.
+int settlePurges(const WriterLock& held, const QString& root, OutlookGateway& gateway);
 
 } // namespace Cleanup

@@ -18,12 +18,18 @@
 namespace Cleanup {
 namespace {
 
-QHash<QString, ManifestRow> manifestByPath(const QString& root) {
+// The manifest's rows of the candidates' paths, the first of a repeated path.
+QHash<QString, ManifestRow> manifestByPath(const QString& root,
+                                           const QList<Candidate>& candidates) {
+    QSet<QString> wanted;
+    for (const Candidate& c : candidates)
+        wanted.insert(nfc(c.meta.path));
     QHash<QString, ManifestRow> rows;
-    for (ManifestRow& row : readManifest(root).value_or(QList<ManifestRow>())) {
+    forEachManifestRow(root, [&](ManifestRow&& row) {
         QString key = nfc(row.path);
-        if (!rows.contains(key)) rows.insert(std::move(key), std::move(row));
-    }
+        if (wanted.contains(key) && !rows.contains(key))
+            rows.insert(std::move(key), std::move(row));
+    });
     return rows;
 }
 
@@ -122,23 +128,24 @@ void requestRemoval(OutlookGateway& gateway, const QStringList& ids) {
 
 } // namespace
 
-QString newBatchId() {
+QString newBatchId(QChar kind) {
     QString time = stamp();
     time.replace(u' ', u'T').remove(u':');
-    return "B" + time + "-" + QUuid::createUuid().toString(QUuid::WithoutBraces).left(6).toUpper();
+    return kind + time + "-" + QUuid::createUuid().toString(QUuid::WithoutBraces).left(6).toUpper();
 }
 
 Execution execute(const QString& root, const QList<Candidate>& candidates, OutlookGateway& gateway,
                   int batchSize, bool sampling, const std::function<bool()>& shouldContinue,
                   const std::function<void(int, int)>& progress) {
-    Outcome out;
+    Execution run;
+    Outcome& out = run.outcome;
     if (!QFileInfo::exists(root + manifestFile)) {
         for (const Candidate& c : candidates)
             out.skipped.append({c.meta.path, Reason::unreadableDestination});
-        return out;
+        return run;
     }
-    const QHash<QString, ManifestRow> manifest = manifestByPath(root);
     const QList<Candidate> kept = distinctById(candidates);
+    const QHash<QString, ManifestRow> manifest = manifestByPath(root, kept);
     const int total = int(kept.size());
     const int size = std::max(batchSize, 1);
     const auto goOn = [&] { return !shouldContinue || shouldContinue(); };
@@ -148,7 +155,7 @@ Execution execute(const QString& root, const QList<Candidate>& candidates, Outlo
     for (int start = 0; start < total; start += size) {
         if (!goOn()) {
             out.cancelled = true;
-            return out;
+            return run;
         }
         const QString batch = newBatchId();
         const QList<Candidate> checked = identityConfirmed(
@@ -157,17 +164,20 @@ Execution execute(const QString& root, const QList<Candidate>& candidates, Outlo
         QList<Candidate> members = checked;
         if (sampling) {
             Sample sample = judgeSample(root, checked, gateway, out);
-            if (sample.verdict == SampleVerdict::stop) return out;
+            if (sample.verdict == SampleVerdict::stop) return run;
             if (sample.verdict == SampleVerdict::hold) continue;
             members = std::move(sample.batch);
         }
 
         if (!lock) lock.emplace(root);
-        if (!lock->held()) return RunError{RunError::ledger, QStringLiteral("ledger")};
-        if (std::optional<RunError> error = writeAhead(root, batch, members)) return *error;
+        if (!lock->held()) {
+            run.error = RunError{RunError::ledger, QStringLiteral("ledger")};
+            return run;
+        }
+        if ((run.error = writeAhead(root, batch, members))) return run;
         if (!goOn()) {
             out.cancelled = true; // written ahead and untouched: the recovery settles it
-            return out;
+            return run;
         }
 
         const QStringList ids = idsOf(members);
@@ -202,7 +212,7 @@ Execution execute(const QString& root, const QList<Candidate>& candidates, Outlo
             if (progress) progress(++done, total);
         }
     }
-    return out;
+    return run;
 }
 
 } // namespace Cleanup

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include <functional>
-#include <variant>
+#include <optional>
 
 // The removal of one export's eligible messages from the mail client, in batches. Each batch is
 // checked again (files, identity, a content sample) just before it goes, and written ahead:
@@ -27,19 +27,24 @@ struct RunError {
     bool operator==(const RunError&) const = default;
 };
 
-// The outcome of a run, or the error that ended it (what the run did until then is then only on
-// disk).
-using Execution = std::variant<Outcome, RunError>;
+// What a run did, and the error that ended it, if one did: the batches before the error keep
+// their results (their messages moved, their counts, what may be purged).
+struct Execution {
+    Outcome outcome;
+    std::optional<RunError> error;
+};
 
-// "B", the local time as "yyyy-MM-ddTHHmmss", "-" and six upper-case hex digits of a new UUID.
-QString newBatchId();
+// `kind` ("B" for removals), the local time as "yyyy-MM-ddTHHmmss", "-" and six upper-case hex
+// digits of a new UUID.
+QString newBatchId(QChar kind = u'B');
 
 // Removes `candidates` (in that order; a repeated mail-client id is dropped) from the export at
 // `root` (ending with "/") through `gateway`, `batchSize` messages a batch (below 2: one).
 // `shouldContinue` is asked before each batch and again just before its removal; `progress`
 // hears (messages finished, distinct candidates) after each final row. The export's writer lock
 // is taken before the first write and held to the end; when another run holds it, the run ends
-// with the ledger error before writing anything. Runs on the caller's (background) thread.
+// with the ledger error before writing anything for that batch. Runs on the caller's (background)
+// thread.
 Execution execute(const QString& root, const QList<Candidate>& candidates, OutlookGateway& gateway,
                   int batchSize = 50, bool sampling = true,
                   const std::function<bool()>& shouldContinue = {},

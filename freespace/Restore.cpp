@@ -76,16 +76,28 @@ public:
         report(Phase::moving);
         if (rows_.isEmpty()) return out_;
         const WriterLock lock(root_);
-        if (!lock.held()) {
-            Log::i(QStringLiteral("restaurare: exportul este folosit de altă operație; nimic "
-                                  "restaurat"));
-            out_.stopped = true;
+        out_.blocked = lock.blocked();
+        if (out_.blocked == Blocked::busy || out_.blocked == Blocked::missing) {
+            Log::i(out_.blocked == Blocked::busy
+                       ? QStringLiteral("restaurare: exportul este folosit de altă operație; "
+                                        "nimic restaurat")
+                       : QStringLiteral("restaurare: exportul nu mai este la locul lui; nimic "
+                                        "restaurat"));
             return finish();
         }
-        // A message an interrupted removal left pending may be in Deleted Items or in its
-        // folder: settled first, it is moved back or imported like any other.
-        if (needsRecovery(root_)) recover(lock, root_, removals_);
-        takeLedgerStates();
+        // A message an interrupted run left pending may be in Deleted Items or in its folder:
+        // settled first, it is moved back or imported like any other. A folder that cannot be
+        // written keeps what it holds.
+        if (lock.held()) recover(lock, root_, removals_);
+        if (!takeLedgerStates()) {
+            Log::i(QStringLiteral("restaurare: registrul DELETED.csv nu poate fi citit; nimic "
+                                  "restaurat"));
+            out_.blocked = Blocked::unreadableLedger;
+            return finish();
+        }
+        if (out_.blocked == Blocked::readOnly)
+            Log::i(QStringLiteral("restaurare: exportul nu poate fi scris; registrul nu va "
+                                  "arăta ce s-a restaurat"));
         Indexes toMove, toImport;
         for (const qsizetype i : order_) {
             const LedgerRow& row = rows_[i];
@@ -108,14 +120,28 @@ public:
     }
 
 private:
-    // The rows handed over may be older than the ledger: its latest row is the state.
-    void takeLedgerStates() {
-        const QHash<QString, LedgerRow> last = readLatest(root_);
+    // The rows handed over may be older than the ledger: its latest row is the state. False
+    // when the ledger is there but cannot be read.
+    bool takeLedgerStates() {
+        const std::optional<QHash<QString, LedgerRow>> last = tryReadLatest(root_);
+        if (!last) return false;
         for (LedgerRow& row : rows_) {
             if (row.meta.outlookID.isEmpty()) continue;
-            const auto it = last.constFind(nfc(row.meta.outlookID));
-            if (it != last.constEnd()) row.status = it->status;
+            const auto it = last->constFind(nfc(row.meta.outlookID));
+            if (it != last->constEnd()) row.status = it->status;
         }
+        return true;
+    }
+
+    // The copies of the rows this restore may import, checked against a manifest read once.
+    const CopyCheck& copies() {
+        if (!copies_) {
+            QStringList paths;
+            for (const LedgerRow& row : rows_)
+                paths.append(row.meta.path);
+            copies_.emplace(root_, paths);
+        }
+        return *copies_;
     }
 
     bool goOn() {
@@ -136,13 +162,18 @@ private:
         return out;
     }
 
-    void markOrDoubt(const Indexes& list, int& counter) {
-        if (list.isEmpty()) return;
-        if (markRestored(root_, rowsOf(list))) {
-            counter += int(list.size());
+    // Records rows that are back: counted, or uncertain when their rows could not be written.
+    // An export that cannot be written counts them all the same: what is back is back.
+    void markOrDoubt(const QList<LedgerRow>& rows, int& counter) {
+        if (rows.isEmpty()) return;
+        if (out_.blocked == Blocked::readOnly) {
+            counter += int(rows.size());
+            out_.unrecorded += int(rows.size());
+        } else if (markRestored(root_, rows)) {
+            counter += int(rows.size());
         } else {
-            for (const qsizetype i : list)
-                out_.notVerified.append(rows_[i].meta.path);
+            for (const LedgerRow& row : rows)
+                out_.notVerified.append(row.meta.path);
         }
     }
 
@@ -159,7 +190,7 @@ private:
             else
                 toImport.append(i); // no longer in Deleted Items: its copy may be imported
         }
-        markOrDoubt(moved, out_.movedBack);
+        markOrDoubt(rowsOf(moved), out_.movedBack);
         for (const qsizetype i : unknown)
             out_.notVerified.append(rows_[i].meta.path);
         for (const qsizetype i : moved + unknown)
@@ -170,16 +201,27 @@ private:
 
     bool import(const Indexes& slice) {
         if (!goOn()) return false;
-        const QList<LedgerRow> sliceRows = rowsOf(slice);
-        const std::optional<QSet<QString>> answer = gateway_.presentIdentities(sliceRows);
+        // Without a Message-ID or a received time the mail client cannot be asked whether the
+        // message is back: it is left to the user rather than risk a second copy.
+        QList<LedgerRow> sliceRows;
+        QStringList unidentified;
+        for (const qsizetype i : slice) {
+            if (rows_[i].meta.messageID.isEmpty() && rows_[i].meta.received.isEmpty())
+                unidentified.append(rows_[i].meta.path);
+            else
+                sliceRows.append(rows_[i]);
+        }
+        const std::optional<QSet<QString>> answer =
+            sliceRows.isEmpty() ? QSet<QString>() : gateway_.presentIdentities(sliceRows);
         if (!answer) {
             // Whatever is already back cannot be told apart: importing now could copy it twice.
             Log::i(QStringLiteral("restaurare: Outlook nu a spus ce mesaje are deja; oprită"));
-            out_.stopped = true;
+            out_.unanswered = true;
             return false;
         }
+        out_.unidentified += unidentified;
         const QSet<QString> present = nfcSet(*answer);
-        const RestorePlan plan = restorePlan(root_, sliceRows, present);
+        const RestorePlan plan = restorePlan(copies(), sliceRows, present);
 
         QList<LedgerRow> duplicates = plan.skipDuplicate, toImport;
         for (const LedgerRow& row : plan.importList) {
@@ -195,7 +237,7 @@ private:
                  row.status == Status::emptied) &&
                 present.contains(nfc(identity(row.meta))))
                 back.append(row);
-        if (!back.isEmpty()) markRestored(root_, back);
+        if (!back.isEmpty() && out_.blocked != Blocked::readOnly) markRestored(root_, back);
         out_.skippedDuplicate += int(duplicates.size());
         out_.problems += plan.problems;
 
@@ -236,12 +278,7 @@ private:
                 out_.notVerified.append(row.meta.path);
         }
         if (confirmed.isEmpty()) return;
-        if (markRestored(root_, confirmed)) {
-            out_.imported += int(confirmed.size());
-        } else {
-            for (const LedgerRow& row : confirmed)
-                out_.notVerified.append(row.meta.path);
-        }
+        markOrDoubt(confirmed, out_.imported);
         for (const LedgerRow& row : confirmed)
             if (!row.meta.messageID.isEmpty()) importedIDs_.insert(nfc(row.meta.messageID));
     }
@@ -256,7 +293,7 @@ private:
         if (phase == Phase::importing) {
             p.imported = out_.imported;
             p.skipped = out_.skippedDuplicate;
-            p.problems = int(out_.problems.size() + out_.notVerified.size());
+            p.problems = troubles(out_);
         }
         progress_(p);
     }
@@ -280,6 +317,7 @@ private:
     int done_ = 0;
     RestoreOutcome out_;
     QSet<QString> importedIDs_; // Message-IDs imported by this call
+    std::optional<CopyCheck> copies_;
 };
 
 } // namespace

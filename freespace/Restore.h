@@ -1,6 +1,8 @@
 #pragma once
 #include "freespace/CleanupGateways.h"
 #include "freespace/CleanupPlan.h"
+#include "freespace/CopyCheck.h"
+#include "freespace/WriterLock.h"
 
 #include <QList>
 #include <QSet>
@@ -28,11 +30,26 @@ struct RestoreOutcome {
     int skippedDuplicate = 0;
     QList<Exclusion> problems;
     QStringList notVerified; // paths whose outcome is uncertain
-    bool stopped = false;
+    bool stopped = false;    // the caller asked it to stop
     int left = 0;
     QStringList remaining; // paths not dealt with, in processing order
+    // busy, missing, unreadableLedger: nothing was done. readOnly: the export could not be
+    // written, so the restore went on without recording anything in it (see `unrecorded`).
+    Blocked blocked = Blocked::none;
+    // The mail client did not say which messages it already holds: importing ended there.
+    bool unanswered = false;
+    // Not imported: without a Message-ID or a received time nothing tells whether the message
+    // is already back.
+    QStringList unidentified;
+    // Back in the mail client, but the ledger of the read-only export still calls them removed.
+    int unrecorded = 0;
     bool operator==(const RestoreOutcome&) const = default;
 };
+
+// The rows of an outcome that could not be restored or whose restore is uncertain.
+inline int troubles(const RestoreOutcome& o) {
+    return int(o.problems.size() + o.notVerified.size() + o.unidentified.size());
+}
 
 struct RestoreProgress {
     enum class Phase { moving, importing };
@@ -58,19 +75,24 @@ bool markRestored(const QString& root, const QList<LedgerRow>& rows);
 // `inOutlook` (identities the mail client holds) or an earlier row of the slice has it.
 RestorePlan restorePlan(const QString& root, const QList<LedgerRow>& rows,
                         const QSet<QString>& inOutlook);
+// The same against a manifest read once for the whole restore.
+RestorePlan restorePlan(const CopyCheck& copies, const QList<LedgerRow>& rows,
+                        const QSet<QString>& inOutlook);
 
 using RestoreProgressFn = std::function<void(const RestoreProgress&)>;
 using ShouldContinue = std::function<bool()>;
 
 // Restores `rows` of the export `root` in slices of `chunk` (at least 1), sorted by account and
 // folder: first what can move back from Deleted Items, then imports. It first settles what
-// interrupted removal runs left in the export, asking `removals` about each such message; a row
-// still "pending" after that may be in Deleted Items or in its folder, so it is neither moved nor
+// interrupted runs left in the export, asking `removals` about each such message; a row still
+// "pending" after that may be in Deleted Items or in its folder, so it is neither moved nor
 // imported but reported uncertain. Each row's state is the ledger's latest one (the rows may be
-// older). `shouldContinue` is asked before each slice; the rows not dealt with are in
-// `remaining`, so calling again with them continues. Holds the export's writer lock; without it
-// nothing is done and every row is left. Runs on the caller's (background) thread and calls back
-// there.
+// older). MANIFEST.csv is read once, for the rows given. `shouldContinue` is asked before each
+// slice; the rows not dealt with are in `remaining`, so calling again with them continues.
+// Holds the export's writer lock: when another run holds it, the folder is gone or the ledger
+// cannot be read, nothing is done and every row is left; a folder that cannot be written is
+// restored into all the same, without its ledger. Runs on the caller's (background) thread and
+// calls back there.
 RestoreOutcome restore(const QString& root, const QList<LedgerRow>& rows, RestoreGateway& gateway,
                        OutlookGateway& removals, int chunk = 25,
                        const RestoreProgressFn& progress = {},

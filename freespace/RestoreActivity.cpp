@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <mutex>
+
 namespace RestoreActivity {
 namespace {
 
@@ -16,16 +18,6 @@ QList<Flag>& flags() {
 }
 
 } // namespace
-
-bool StopFlag::isSet() const {
-    const std::lock_guard<std::mutex> hold(lock_);
-    return v_;
-}
-
-void StopFlag::set() {
-    const std::lock_guard<std::mutex> hold(lock_);
-    v_ = true;
-}
 
 void begin(const Flag& flag) {
     const std::lock_guard<std::mutex> hold(lock());

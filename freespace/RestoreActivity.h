@@ -1,21 +1,14 @@
 #pragma once
+#include "freespace/StopFlag.h"
+
 #include <memory>
-#include <mutex>
 
 // The restores under way, each known by its stop flag, so that quitting can ask whether one runs
 // and stop them all.
 namespace RestoreActivity {
 
 // Shared by the controller, which raises it, and the background pass, which reads it.
-class StopFlag {
-public:
-    bool isSet() const;
-    void set();
-
-private:
-    mutable std::mutex lock_;
-    bool v_ = false;
-};
+using StopFlag = Cleanup::StopFlag;
 
 using Flag = std::shared_ptr<StopFlag>;
 

@@ -28,7 +28,14 @@ bool markRestored(const QString& root, const QList<LedgerRow>& rows) {
 
 RestorePlan restorePlan(const QString& root, const QList<LedgerRow>& rows,
                         const QSet<QString>& inOutlook) {
-    const CopyCheck copies(root);
+    QStringList paths;
+    for (const LedgerRow& row : rows)
+        paths.append(row.meta.path);
+    return restorePlan(CopyCheck(root, paths), rows, inOutlook);
+}
+
+RestorePlan restorePlan(const CopyCheck& copies, const QList<LedgerRow>& rows,
+                        const QSet<QString>& inOutlook) {
     QSet<QString> present;
     for (const QString& id : inOutlook)
         present.insert(nfc(id));

@@ -26,10 +26,6 @@ namespace {
 
 constexpr int kChunk = 25;
 
-int troubles(const Cleanup::RestoreOutcome& o) {
-    return int(o.problems.size() + o.notVerified.size());
-}
-
 void endActivity(const RestoreActivity::Flag& flag) {
     RestoreActivity::end(flag);
     Awake::end();
@@ -69,6 +65,8 @@ bool RestoreRun::start(const QString& root, const QList<Cleanup::LedgerRow>& row
     base_ = 0;
     noMeta_ = noMeta;
     acc_ = {};
+    halt_ = Cleanup::Blocked::none;
+    unanswered_ = false;
     newFolders_ = 0;
     accountsGone_ = 0;
     after_ = std::move(afterwards);
@@ -122,7 +120,7 @@ void RestoreRun::begin() {
     start.imported = acc.imported;
     start.movedBack = acc.movedBack;
     start.skipped = acc.skippedDuplicate;
-    start.problems = troubles(acc);
+    start.problems = Cleanup::troubles(acc);
     setProgress(start);
 
     const QPointer<RestoreRun> self(this);
@@ -167,6 +165,10 @@ void RestoreRun::endPass(const PassEnd& end) {
     acc_.skippedDuplicate += o.skippedDuplicate;
     acc_.problems += o.problems;
     acc_.notVerified += o.notVerified;
+    acc_.unidentified += o.unidentified;
+    acc_.unrecorded += o.unrecorded;
+    halt_ = o.blocked == Cleanup::Blocked::readOnly ? Cleanup::Blocked::none : o.blocked;
+    unanswered_ = o.unanswered;
     newFolders_ += end.newFolders;
     accountsGone_ += end.accountsGone;
     const QSet<QString> remaining(o.remaining.cbegin(), o.remaining.cend());
@@ -178,20 +180,39 @@ void RestoreRun::endPass(const PassEnd& end) {
     setStopped(o.stopped);
     setLeftCount(int(pending_.size()));
     if (!History::append(QStringLiteral("restore"), QString::number(o.imported + o.movedBack),
-                         QString::number(troubles(o)), root_, end.accounts))
+                         QString::number(Cleanup::troubles(o)), root_, end.accounts))
         Log::i(QStringLiteral("Istoricul nu a putut fi scris: restore ") + root_);
     finishPage();
     if (after_) after_();
 }
 
+QString RestoreRun::troubleText() const {
+    const TextArgs left{{QStringLiteral("n"), QString::number(pending_.size())},
+                        {QStringLiteral("p"), CleanupModel::displayPath(root_)}};
+    QStringList parts;
+    if (halt_ == Cleanup::Blocked::busy) parts.append(AT(QStringLiteral("ar.restore.busy"), left));
+    if (halt_ == Cleanup::Blocked::missing)
+        parts.append(AT(QStringLiteral("ar.restore.missing"), left));
+    if (halt_ == Cleanup::Blocked::unreadableLedger)
+        parts.append(AT(QStringLiteral("ar.restore.ledger"), left));
+    if (unanswered_) parts.append(AT(QStringLiteral("ar.restore.unanswered"), left));
+    if (!acc_.unidentified.isEmpty())
+        parts.append(AT(QStringLiteral("ar.restore.unidentified"),
+                        {{QStringLiteral("n"), QString::number(acc_.unidentified.size())}}));
+    if (acc_.unrecorded > 0)
+        parts.append(AT(QStringLiteral("ar.restore.readOnly"),
+                        {{QStringLiteral("n"), QString::number(acc_.unrecorded)}}));
+    return parts.join(u' ');
+}
+
 void RestoreRun::finishPage() {
-    QString text =
-        grand_ != 0 ? CleanupModel::restoreText(acc_, newFolders_, accountsGone_) : QString();
-    if (noMeta_ > 0) {
-        if (!text.isEmpty()) text += u' ';
-        text += AT(QStringLiteral("ar.restore.noMeta"), {{"n", QString::number(noMeta_)}});
-    }
-    setResultText(text);
+    QStringList parts;
+    if (grand_ != 0) parts.append(CleanupModel::restoreText(acc_, newFolders_, accountsGone_));
+    if (noMeta_ > 0)
+        parts.append(AT(QStringLiteral("ar.restore.noMeta"), {{"n", QString::number(noMeta_)}}));
+    parts.append(troubleText());
+    parts.removeAll(QString());
+    setResultText(parts.join(u' '));
     if (grand_ > 0) {
         RestoreReport::Entry entry;
         entry.time = platform::clock().now();
@@ -199,13 +220,13 @@ void RestoreRun::finishPage() {
         entry.restored = acc_.imported + acc_.movedBack;
         entry.skipped = acc_.skippedDuplicate;
         entry.folders = newFolders_;
-        entry.bad = troubles(acc_) + noMeta_;
+        entry.bad = Cleanup::troubles(acc_) + noMeta_;
         entry.left = pending_.size();
         if (!RestoreReport::save(root_, entry))
             Log::i(QStringLiteral("Raportul restaurării nu a putut fi scris pentru ") + root_);
     }
-    setHadProblems(!acc_.problems.isEmpty() || !acc_.notVerified.isEmpty() || accountsGone_ > 0 ||
-                   noMeta_ > 0);
+    setHadProblems(Cleanup::troubles(acc_) > 0 || accountsGone_ > 0 || noMeta_ > 0 ||
+                   !troubleText().isEmpty());
     setProgress(std::nullopt);
     setPhase(Phase::finished);
 }

@@ -43,7 +43,8 @@ public:
                std::function<void()> afterwards = {});
     // The pass under way ends after its current batch.
     Q_INVOKABLE void stop();
-    // After a stopped pass: the next pass over the rows left, counting on from where it stopped.
+    // After a pass that left rows (stopped, or ended by what it could not do): the next pass over
+    // the rows left, counting on from where it stopped.
     Q_INVOKABLE void continueRun();
     // Back to idle, unless a pass runs; the result texts stay until the next start.
     Q_INVOKABLE void close();
@@ -71,6 +72,8 @@ private:
     void begin();
     void endPass(const PassEnd& end);
     void finishPage();
+    // What kept the last pass from its rows, and what the restore could not do or record.
+    QString troubleText() const;
 
     App app_;
     QString root_;
@@ -81,6 +84,8 @@ private:
     Cleanup::RestoreOutcome acc_;
     int newFolders_ = 0;
     int accountsGone_ = 0;
+    Cleanup::Blocked halt_ = Cleanup::Blocked::none; // why the last pass did nothing
+    bool unanswered_ = false; // the last pass ended without the mail client's answer
     std::function<void()> after_;
     RestoreActivity::Flag flag_ = std::make_shared<RestoreActivity::StopFlag>();
 };

@@ -74,6 +74,7 @@ void Model::cancelRun() {
 
 void Model::cancelAll() {
     cancelRun();
+    cleanup_->stop(); // a removal run or purge starts no further batch
     Engine::cancelSync();
     RestoreActivity::stopAll(); // each restore stops before its next batch
 }

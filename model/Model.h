@@ -216,7 +216,8 @@ public:
     // Stops the running engine; its run then answers "CANCELLED". The Stop buttons cancel work
     // through it.
     Q_INVOKABLE void cancelRun();
-    // Quitting: stops the running engine and asks every blocking one to end.
+    // Quitting: stops the running engine, asks every blocking one to end, and stops the removal
+    // run, purge or restore under way before its next batch.
     void cancelAll();
     // Once the window shows: blocking engines are frozen while the computer sleeps.
     void guardSleep();

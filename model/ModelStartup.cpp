@@ -1,6 +1,7 @@
 #include "engine/EngineOrphan.h"
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
+#include "freespace/SampleCopies.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
 
@@ -16,6 +17,7 @@ void Model::startUp() {
             for (const QString& request :
                  {Paths::spec(), Paths::yearsSpec(), Paths::simulate(), Paths::removeSpec()})
                 Files::removeTemporaries(request);
+            SampleCopies::sweep(); // what content checks killed midway left
             return EngineOrphan::reap(hint);
         },
         [this](const QString&) { continueStartUp(); });

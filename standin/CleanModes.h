@@ -20,7 +20,8 @@ QString cleanContentMode(const QStringList& arguments);
 // Rows: id. Key id: "deleted" (to Deleted Items) or "purged", "missing", "failed".
 QString cleanDeleteMode(const QStringList& arguments);
 // Rows: id, Message-ID, subject, received. Key id: "purged", "missing", "not-deleted" (not in
-// Deleted Items), "changed", "failed".
+// Deleted Items), "changed", "failed". With "ask" nothing is removed and "deleted" stands for
+// "purged": the message is still in Deleted Items.
 QString cleanPurgeMode(const QStringList& arguments);
 // Rows: id, Message-ID, subject, received, folder id, folder path, account. Key id: "moved"
 // (with "new-folder" when the folder had to be made again), "gone" (not in Deleted Items),

@@ -25,13 +25,15 @@ QString deleteWord(Mailbox& box, const QString& id, bool purge) {
     return trash && box.move(id, trash->id) ? QStringLiteral("deleted") : QStringLiteral("failed");
 }
 
-QString purgeWord(Mailbox& box, const QStringList& row) {
+// With `ask`, nothing is removed: "deleted" tells that the message is still in Deleted Items.
+QString purgeWord(Mailbox& box, const QStringList& row, bool ask) {
     const QString id = field(row, 0);
     const Mailbox::Message* m = isMessageId(id) ? box.message(id) : nullptr;
     if (!m) return QStringLiteral("missing");
     if (!inTrash(box, *m)) return QStringLiteral("not-deleted");
     if (!matches(box, *m, {field(row, 1), field(row, 2), field(row, 3)}))
         return QStringLiteral("changed");
+    if (ask) return QStringLiteral("deleted");
     return box.remove(id) ? QStringLiteral("purged") : QStringLiteral("failed");
 }
 
@@ -54,15 +56,18 @@ QString cleanDeleteMode(const QStringList& arguments) {
 }
 
 QString cleanPurgeMode(const QStringList& arguments) {
-    return serve(arguments, [](const QList<QStringList>& request, const QStringList&) {
-        const auto box = Mailbox::openFor(mailboxRoot(), idsOf(request));
-        QList<QStringList> out;
-        for (const QStringList& row : request) {
-            faultStep();
-            out.append({field(row, 0), purgeWord(*box, row)});
-            box->record();
-        }
-        box->save();
-        return out;
-    });
+    const QString how = arguments.value(2);
+    if (!how.isEmpty() && how != u"ask") return QStringLiteral("ERR\tother\tmode");
+    return serve(arguments,
+                 [ask = how == u"ask"](const QList<QStringList>& request, const QStringList&) {
+                     const auto box = Mailbox::openFor(mailboxRoot(), idsOf(request));
+                     QList<QStringList> out;
+                     for (const QStringList& row : request) {
+                         faultStep();
+                         out.append({field(row, 0), purgeWord(*box, row, ask)});
+                         if (!ask) box->record();
+                     }
+                     if (!ask) box->save();
+                     return out;
+                 });
 }

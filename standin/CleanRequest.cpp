@@ -4,6 +4,7 @@
 #include "foundation/TableReading.h"
 #include "foundation/Tables.h"
 #include "standin/ClientGate.h"
+#include "standin/Faults.h"
 #include "standin/MailboxRoot.h"
 #include "standin/MessageHeaders.h"
 
@@ -41,8 +42,10 @@ QString serve(const QStringList& arguments,
     Files files;
     const auto request = rows(arguments, &files);
     if (!request) return QStringLiteral("ERR\tother\tspec");
-    if (!writeOut(files.out, answer(*request, files.rest)))
-        return QStringLiteral("ERR\tother\twrite");
+    const QList<QStringList> rows = answer(*request, files.rest);
+    // Everything is done, but the program never hears of it.
+    if (faults().number(QStringLiteral("hang-at-answer")) > 0) hangForGood();
+    if (!writeOut(files.out, rows)) return QStringLiteral("ERR\tother\twrite");
     return QStringLiteral("OK");
 }
 

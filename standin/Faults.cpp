@@ -79,21 +79,23 @@ Faults& faults() {
     return f;
 }
 
+void hangForGood() {
+    // Tells a waiting test that this run stopped here, and which process it is.
+    QSaveFile mark(mailboxRoot() + QStringLiteral("standin-hung.txt"));
+    if (mark.open(QIODevice::WriteOnly)) {
+        mark.write(QByteArray::number(qint64(::getpid())) + '\n');
+        mark.commit();
+    }
+    for (;;)
+        ::pause();
+}
+
 void faultStep() {
     static qint64 done = 0;
     const qint64 step = done++;
     const Faults& f = faults();
     if (f.crashAfter && step >= *f.crashAfter) ::raise(SIGKILL);
-    if (f.hangAfter && step >= *f.hangAfter) {
-        // Tells a waiting test that this run stopped here, and which process it is.
-        QSaveFile mark(mailboxRoot() + QStringLiteral("standin-hung.txt"));
-        if (mark.open(QIODevice::WriteOnly)) {
-            mark.write(QByteArray::number(qint64(::getpid())) + '\n');
-            mark.commit();
-        }
-        for (;;)
-            ::pause();
-    }
+    if (f.hangAfter && step >= *f.hangAfter) hangForGood();
     static const qint64 delay = f.number(QStringLiteral("step-delay"));
     if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
 }

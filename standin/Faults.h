@@ -34,3 +34,7 @@ Faults& faults();
 // "crash-after" count, or stops there for good after the "hang-after" count (until a signal
 // ends it), leaving whatever it was writing half done; "step-delay" slows each step.
 void faultStep();
+
+// Stops the run for good here (until a signal ends it), after telling a waiting test so in
+// "standin-hung.txt" in the mailbox root.
+[[noreturn]] void hangForGood();

@@ -5,6 +5,7 @@
 // large. Each runs once; "peak_MB" is the process's peak resident size during the run (reset just
 // before it), "grown_MB" how far above the resident size before it.
 //   DOVANE_SIDE_FILES_BENCH_DIR  where the files are made (default: a new temporary folder)
+#include "bench/PeakMemory.h"
 #include "export/ExportCheck.h"
 #include "export/Exporter.h"
 #include "export/PausedExport.h"
@@ -77,34 +78,13 @@ QString staging(const QString& name) {
     return root;
 }
 
-qint64 statusKb(const char* field) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ')[0].toLongLong();
-    return -1;
-}
-
 // Runs `read` once with the peak resident size reset before it.
 void measure(benchmark::State& state, const QString& prepared, const std::function<void()>& read) {
     if (prepared.isEmpty()) {
         state.SkipWithError("the file could not be made");
         return;
     }
-    for (auto _ : state) {
-        QFile reset("/proc/self/clear_refs");
-        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) {
-            state.SkipWithError("the peak resident size cannot be reset here");
-            return;
-        }
-        reset.close();
-        const qint64 before = statusKb("VmRSS:");
-        read();
-        const qint64 peak = statusKb("VmHWM:");
-        state.counters["peak_MB"] = double(peak) / 1024.0;
-        state.counters["grown_MB"] = double(peak - before) / 1024.0;
-    }
+    bench_memory::measure(state, read);
 }
 
 // Runs the event loop until `done` answers true or a minute passed; false on the time-out.

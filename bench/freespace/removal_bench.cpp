@@ -154,11 +154,11 @@ void BM_FreeSpaceThroughTheStandIn(benchmark::State& state) {
             syncSeconds += std::chrono::duration<double>(files.spent).count();
             engineSeconds += std::chrono::duration<double>(gateway.spent).count();
             syncs += files.syncs;
-            if (const auto* out = std::get_if<Cleanup::Outcome>(&e)) {
-                deleted += out->deleted;
-                if (!out->skipped.isEmpty())
-                    kept = out->skipped.front().path + ": " +
-                           Cleanup::reasonText(out->skipped.front().reason);
+            if (!e.error) {
+                deleted += e.outcome.deleted;
+                if (!e.outcome.skipped.isEmpty())
+                    kept = e.outcome.skipped.front().path + ": " +
+                           Cleanup::reasonText(e.outcome.skipped.front().reason);
             } else {
                 kept = "the removal failed";
             }
@@ -176,10 +176,9 @@ void BM_FreeSpaceThroughTheStandIn(benchmark::State& state) {
             EngineGateway gateway;
             QSet<QString> moved;
             const Cleanup::Execution again = Cleanup::execute(root, candidates, gateway, 25, true);
-            if (const auto* out = std::get_if<Cleanup::Outcome>(&again))
-                moved = QSet<QString>(out->deletedIDs.cbegin(), out->deletedIDs.cend());
+            moved = QSet<QString>(again.outcome.deletedIDs.cbegin(), again.outcome.deletedIDs.cend());
             const auto start = std::chrono::steady_clock::now();
-            const Cleanup::PurgeOutcome out = Cleanup::purge(root, moved, gateway, 50);
+            const Cleanup::PurgeOutcome out = Cleanup::purge(root, moved, gateway, gateway, 50);
             purge += secondsSince(start);
             purged += out.purged;
             if (!out.skipped.isEmpty()) kept = "the purge kept " + out.skipped.front().path;

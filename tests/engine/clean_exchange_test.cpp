@@ -24,17 +24,16 @@ TEST(CleanExchange, RemovalTakesOnlyItsOwnExchangeFolders) {
         bool removed;
     } cases[] = {
         {"clean exchange", CleanExchange::makePrivateFolder(CleanExchange::kCleanPrefix), true},
-        {"content exchange", CleanExchange::makePrivateFolder(CleanExchange::kContentPrefix), true},
         {"own prefix without a UUID", temp + "/dovane-clean-notes", false},
         {"another prefix", temp + "/other-" + uuid(), false},
         {"not directly under the temporary folder", outside.path() + "/dovane-clean-" + uuid(),
          false},
-        {"a link named like one", temp + "/dovane-content-" + uuid(), false},
+        {"a link named like one", temp + "/dovane-clean-" + uuid(), false},
         {"the temporary folder itself", temp, false},
         {"a caller's folder", outside.path(), false},
         {"nothing", QString(), false},
     };
-    ASSERT_TRUE(QFile::link(outside.path(), cases[5].folder));
+    ASSERT_TRUE(QFile::link(outside.path(), cases[4].folder));
     for (const auto& c : cases) {
         if (c.folder.isEmpty() || c.folder == temp) continue;
         if (!QFileInfo(c.folder).isSymLink()) ASSERT_TRUE(QDir().mkpath(c.folder)) << c.name;
@@ -52,9 +51,9 @@ TEST(CleanExchange, RemovalTakesOnlyItsOwnExchangeFolders) {
     }
     EXPECT_EQ(testing_support::readFile(outside.path() + "/keep.txt"), "kept");
     EXPECT_TRUE(QFileInfo::exists(temp));
-    QFile::remove(cases[5].folder);
+    QFile::remove(cases[4].folder);
+    QDir(cases[1].folder).removeRecursively();
     QDir(cases[2].folder).removeRecursively();
-    QDir(cases[3].folder).removeRecursively();
 }
 
 } // namespace

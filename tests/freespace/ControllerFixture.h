@@ -99,6 +99,11 @@ public:
         shared_->asked.append({number_, ids});
         return shared_->client.existsBatch(ids);
     }
+    std::optional<QHash<QString, Cleanup::Whereabouts>>
+    whereRemoved(const QList<Cleanup::Meta>& metas) override {
+        const std::lock_guard held(shared_->lock);
+        return shared_->client.whereRemoved(metas);
+    }
 
 private:
     std::shared_ptr<SharedMailClient> shared_;
@@ -123,7 +128,7 @@ protected:
         mail->open();
         EXPECT_TRUE(platform::waitForWorkers(std::chrono::seconds(60)));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(idle());
+        if (model) EXPECT_TRUE(idle());
         model.reset();
     }
 

@@ -62,6 +62,18 @@ public:
         return OutlookGateway::existsBatch(ids);
     }
 
+    std::optional<QHash<QString, Cleanup::Whereabouts>>
+    whereRemoved(const QList<Cleanup::Meta>& metas) override {
+        QHash<QString, Cleanup::Whereabouts> out;
+        for (const Cleanup::Meta& meta : metas) {
+            const auto m = messages.constFind(meta.outlookID);
+            out.insert(meta.outlookID, m == messages.constEnd() ? Cleanup::Whereabouts::gone
+                                       : m->trashed ? Cleanup::Whereabouts::inDeletedItems
+                                                    : Cleanup::Whereabouts::elsewhere);
+        }
+        return out;
+    }
+
     std::optional<QSet<QString>> presentIdentities(const QList<Cleanup::LedgerRow>& rows) override {
         QSet<QString> folders, out;
         for (const Cleanup::LedgerRow& row : rows)

@@ -83,14 +83,10 @@ protected:
         return Cleanup::execute(root, list, gateway, batchSize, sampling, goOn, progress);
     }
     static Cleanup::Outcome outcome(const Cleanup::Execution& e) {
-        EXPECT_TRUE(std::holds_alternative<Cleanup::Outcome>(e));
-        return std::holds_alternative<Cleanup::Outcome>(e) ? std::get<Cleanup::Outcome>(e)
-                                                           : Cleanup::Outcome();
+        EXPECT_EQ(e.error, std::nullopt);
+        return e.outcome;
     }
-    static std::optional<Cleanup::RunError> error(const Cleanup::Execution& e) {
-        if (const auto* failure = std::get_if<Cleanup::RunError>(&e)) return *failure;
-        return std::nullopt;
-    }
+    static std::optional<Cleanup::RunError> error(const Cleanup::Execution& e) { return e.error; }
 
     void TearDown() override {
         EXPECT_EQ(crash::removalsWrittenAhead(violationsFile()), QStringList());

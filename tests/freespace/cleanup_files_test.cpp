@@ -1,3 +1,4 @@
+#include "foundation/Paths.h"
 #include "freespace/CleanupCsv.h"
 #include "freespace/CleanupFiles.h"
 #include "freespace/CleanupText.h"
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -131,11 +134,41 @@ TEST_F(CleanupLedgerFile, ReadsWhatWasAppendedSinceAGivenSize) {
     EXPECT_TRUE(Cleanup::readLedger(root, Cleanup::ledgerSize(root)).isEmpty());
 }
 
-TEST_F(CleanupLedgerFile, APipeInPlaceOfTheLedgerIsNotRead) {
-    const QString root = baseDir() + "/pipe/";
-    QDir().mkpath(root);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "DELETED.csv").constData(), 0600), 0);
-    EXPECT_TRUE(Cleanup::readLedger(root).isEmpty());
+TEST_F(CleanupLedgerFile, ALedgerThatCannotBeReadIsNotAnEmptyOne) {
+    const QString root = baseDir() + "/export/";
+    const QString ledger = root + "DELETED.csv";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        bool readable;
+    } cases[] = {
+        {"missing", [] {}, true},
+        {"header only",
+         [&] {
+             writeFile(ledger, line({"batch", "time", "status"}));
+         },
+         true},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(ledger).constData(), 0600), 0); },
+         false},
+        {"a link",
+         [&] {
+             writeFile(baseDir() + "/elsewhere.csv", line(ledgerFields("deleted", "1")));
+             ASSERT_TRUE(QFile::link(baseDir() + "/elsewhere.csv", ledger));
+         },
+         false},
+        {"a dangling link", [&] { ASSERT_TRUE(QFile::link(baseDir() + "/nowhere", ledger)); },
+         false},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(ledger)); }, false},
+    };
+    for (const auto& c : cases) {
+        QDir(root).removeRecursively();
+        QDir().mkpath(root);
+        c.make();
+        const auto last = Cleanup::tryReadLatest(root);
+        EXPECT_EQ(last.has_value(), c.readable) << c.name;
+        if (last) EXPECT_TRUE(last->isEmpty()) << c.name;
+        EXPECT_TRUE(Cleanup::readLedger(root).isEmpty()) << c.name; // nothing read through it
+    }
 }
 
 TEST_F(CleanupLedgerFile, CountsWhatLeftTheMailClient) {
@@ -258,15 +291,38 @@ TEST_F(ManifestFile, ReadsRowsByTheColumnTable) {
     EXPECT_EQ(*rows, expected);
 }
 
-TEST_F(ManifestFile, CrLfReadsAsLfAndBadBytesAsNoManifest) {
+// A damaged record costs only itself: the rows around it stay, and the log says how many were
+// left out.
+TEST_F(ManifestFile, ADamagedRecordIsSkippedAloneAndLogged) {
+    const QByteArray longField(1100 * 1024, 'x');
+    const struct {
+        const char* name;
+        QByteArray damaged;
+    } cases[] = {
+        {"an invalid byte", "\"A/\xff.eml\",1,bb\n"},
+        {"an invalid byte in a field spanning lines", "\"A/2\n\xc3(.eml\",1,bb\n"},
+        {"a record longer than any row", "\"A/" + longField + ".eml\",1,bb\n"},
+        {"a quote left open over many lines",
+         "\"A/2\n" + QByteArray(600 * 1024, 'z') + "\n" + QByteArray(600 * 1024, 'z') + "\n"},
+    };
+    const QList<Cleanup::ManifestRow> kept{{"A/1.eml", 1, "aa", ""}, {"A/3.eml", 3, "cc", ""}};
+    for (const auto& c : cases) {
+        write("path,bytes,sha256\n\"A/1.eml\",1,aa\n" + c.damaged + "\"A/3.eml\",3,cc\n");
+        const auto rows = Cleanup::readManifest(root);
+        ASSERT_TRUE(rows) << c.name;
+        EXPECT_EQ(*rows, kept) << c.name;
+    }
+    const QString log = QString::fromUtf8(testing_support::readFile(Paths::appLog()));
+    EXPECT_EQ(log.count("MANIFEST.csv: 1 rânduri deteriorate au fost sărite în " + root), 4);
+}
+
+TEST_F(ManifestFile, CrLfReadsAsLfAndASpecialFileAsNoManifest) {
     write("path,bytes,sha256\r\n\"A/1.eml\",1,aa\r\n\"A/2.eml\",2,bb\r\n");
     const auto crlf = Cleanup::readManifest(root);
     write("path,bytes,sha256\n\"A/1.eml\",1,aa\n\"A/2.eml\",2,bb\n");
     EXPECT_EQ(crlf, Cleanup::readManifest(root));
     ASSERT_TRUE(crlf);
     EXPECT_EQ(crlf->size(), 2);
-    write("path,bytes,sha256\n\"A/\xff.eml\",1,aa\n");
-    EXPECT_EQ(Cleanup::readManifest(root), std::nullopt);
     QFile::remove(root + "MANIFEST.csv");
     ASSERT_EQ(::mkfifo(QFile::encodeName(root + "MANIFEST.csv").constData(), 0600), 0);
     EXPECT_EQ(Cleanup::readManifest(root), std::nullopt);

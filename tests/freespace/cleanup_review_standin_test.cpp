@@ -2,10 +2,12 @@
 // engine made and the program finished, with the stand-in answering every question.
 #include "export/AddedExports.h"
 #include "foundation/State.h"
+#include "foundation/Texts.h"
 #include "freespace/CleanupModel.h"
 #include "platform/OffMain.h"
 #include "platform/RunningAppsDouble.h"
 #include "tests/freespace/StandInExport.h"
+#include "tests/support/EventWait.h"
 
 #include <QFile>
 #include <QTest>
@@ -56,6 +58,25 @@ TEST_F(ReviewStandIn, TheEligibleCountIsTheExportedMessagesStillInTheMailbox) {
     EXPECT_EQ(model.chosenRoots(), QStringList{dest});
     EXPECT_EQ(model.accountTypesSeen(), info.types);
     EXPECT_EQ(model.accountServersSeen(), info.servers);
+}
+
+// Another task holding the engine (a second instance, a scheduled run) is not a mail client that
+// could not tell its accounts.
+TEST_F(ReviewStandIn, AnEngineBusyWithAnotherTaskIsToldAsSuch) {
+    ASSERT_TRUE(State::set("cleanupOn", "1"));
+    faults("account-types\trefuse\tbusy\n");
+    CleanupModel model;
+    bool reviewed = false;
+    model.review({}, [&] { reviewed = true; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !model.busy(); }, 60000));
+    EXPECT_FALSE(reviewed);
+    EXPECT_EQ(model.error(), AT("err.busy"));
+    EXPECT_EQ(model.stage(), CleanupModel::Stage::pick);
+
+    faults("account-types\trefuse\tnot-running\n");
+    model.review({}, [&] { reviewed = true; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !model.busy(); }, 60000));
+    EXPECT_EQ(model.error(), AT("cl.err.outlook"));
 }
 
 } // namespace

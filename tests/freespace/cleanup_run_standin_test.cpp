@@ -1,15 +1,20 @@
 // The free-space controller's removal run and purge over real exports, through the real stand-in
 // engine: root by root, a stop between roots, a run that cannot write its ledger, a content
 // alert, what may be purged, and the purge.
+#include "export/AddedExports.h"
 #include "export/ExportAccounts.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/History.h"
 #include "foundation/Texts.h"
 #include "freespace/CleanupModel.h"
+#include "freespace/CleanupWal.h"
+#include "freespace/Recovery.h"
 #include "freespace/WriterLock.h"
+#include "model/Model.h"
 #include "platform/AlertsDouble.h"
 #include "platform/KeepAwakeDouble.h"
 #include "tests/freespace/StandInExport.h"
+#include "tests/support/EventWait.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -57,9 +62,12 @@ protected:
     }
 
     void review(const QStringList& roots, const QString& type = "imap") {
+        review(roots, type, model);
+    }
+    static void review(const QStringList& roots, const QString& type, CleanupModel& to) {
         const Cleanup::MultiPlan mp =
             Cleanup::planAll(roots, {false, false, 0}, QDateTime::currentDateTime(), true);
-        model.reviewPlanned(mp, {{"Lucru", type}}, kGmail);
+        to.reviewPlanned(mp, {{"Lucru", type}}, kGmail);
     }
 
     // Confirms, and notes every progress step that came after the run's end.
@@ -90,6 +98,21 @@ protected:
         return QStringList{QString::number(a), QString::number(b), root,
                            ExportAccounts::fromDisk(root).join(", ")}
             .join(" | ");
+    }
+    // The application model's controller runs the roots' messages, with its engine stopped for
+    // good in the middle of its first removal.
+    void runUnder(Model& app, const QStringList& roots, const QByteArray& faultLines) {
+        CleanupModel& cleanup = *app.cleanup();
+        cleanup.turnOn();
+        review(roots, "imap", cleanup);
+        faults(faultLines);
+        alerts.script = {{1, {}}};
+        cleanup.confirmAndRun();
+        ASSERT_EQ(cleanup.stage(), Stage::running);
+        ASSERT_TRUE(testing_support::waitUntil([] { return inDeletedItems() == 1; }, 60000));
+    }
+    static int begun(const QString& root) {
+        return testing_support::readFile(root + Cleanup::walFile).count("\"begin\",");
     }
     static QStringList sorted(QStringList ids) {
         ids.sort();
@@ -179,6 +202,47 @@ TEST_F(RunStandIn, AStopDuringTheFirstRootLeavesTheSecondUntouched) {
     EXPECT_EQ(inDeletedItems(), 1);
     EXPECT_EQ(model.movedByRoot().value(roots[0]).size(), 1);
     EXPECT_EQ(awake.held(), 0);
+}
+
+// Quitting during a run: the removal under way ends with its engine, no further batch or export
+// starts, and nothing of the run outlives the model for long.
+TEST_F(RunStandIn, QuittingStopsTheRunBeforeItsNextBatch) {
+    fx::folder("work", ".Projects");
+    deliver("", "a", 3);
+    deliver(".Projects", "p", 2);
+    const QStringList both = exportEach({{"work/Inbox"}, {"work/Projects"}});
+    auto app = std::make_unique<Model>();
+    runUnder(*app, both, "clean-delete\thang-after\t1\n");
+    app->cancelAll();
+    app.reset();
+    EXPECT_TRUE(platform::waitForWorkers(std::chrono::seconds(60)));
+    EXPECT_EQ(inDeletedItems(), 1);
+    EXPECT_EQ(begun(both[0]), 1);
+    EXPECT_EQ(Cleanup::ledgerSize(both[1]), 0);
+    EXPECT_FALSE(QFile::exists(fx::root() + "/standin-hung.txt"));
+}
+
+// A batch that quitting left without the mail client's answer is settled by the next review.
+TEST_F(RunStandIn, ABatchQuittingLeftOpenIsSettledByTheNextReview) {
+    deliver("", "a", 3);
+    const QStringList roots = exportEach({{"work/Inbox"}});
+    ASSERT_EQ(AddedExports::add(roots[0], {}).kind, AddedExports::Result::Kind::added);
+    auto app = std::make_unique<Model>();
+    runUnder(*app, roots, "clean-delete\thang-after\t1\n");
+    faults("clean-check\trefuse\tbusy\n"); // what left, the mail client no longer says
+    app->cancelAll();
+    app.reset();
+    ASSERT_TRUE(platform::waitForWorkers(std::chrono::seconds(60)));
+    ASSERT_EQ(Cleanup::WAL::unfinished(roots[0]).size(), 1);
+
+    faults("");
+    bool shown = false;
+    model.review({{"Lucru", "imap"}}, [&] { shown = true; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !model.busy(); }, 120000));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(model.message(), AT("cl.recovered", {{"n", "3"}}));
+    EXPECT_EQ(statuses(roots[0]), (QStringList{"deleted", "failed", "failed"}));
+    EXPECT_FALSE(Cleanup::needsRecovery(roots[0]));
 }
 
 TEST_F(RunStandIn, ALedgerThatCannotBeWrittenEndsTheRunAtThatRoot) {

@@ -79,6 +79,11 @@ TEST_F(WriteAheadLog, UnfinishedBatches) {
          {{"B1", {{"Y", "y.eml"}, {"Y", "y.eml"}}}}},
         {"no begin, no report", {intentX, {"intent", "B3", "Q", "q.eml"}}, {}},
         {"all decided is still open", {beginB1, intentX, resultX}, {{"B1", {}}}},
+        {"begun again after its end stays ended", {beginB1, intentX, endB1, beginB1, intentY}, {}},
+        {"an intent before its begin counts",
+         {intentX, beginB2, beginB1},
+         {{"B2", {}}, {"B1", {{"X", "x.eml"}}}}},
+        {"an end without a begin closes what follows", {endB1, beginB1, intentX}, {}},
     };
     for (const auto& c : cases) {
         log(c.records);

@@ -1,9 +1,14 @@
+#include "engine/CleanExchange.h"
+#include "engine/UserTemp.h"
 #include "freespace/EngineGateway.h"
 #include "freespace/MultiPlan.h"
 #include "freespace/Restore.h"
+#include "freespace/SampleCopies.h"
 #include "standin/Mailbox.h"
 #include "tests/freespace/StandInMailbox.h"
+#include "tests/freespace/harness/ForkedRun.h"
 #include "tests/standin/MailboxFixture.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -17,6 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+#include <ctime>
+
+#include <sys/stat.h>
 #include <sys/time.h>
 
 namespace fx = mailbox_fixture;
@@ -240,6 +249,62 @@ TEST_F(EngineGatewayTest, PurgeTakesOnlyWhatIsInDeletedItems) {
     ScopedEnv refuse("DOVANE_FAULTS", "clean-purge\trefuse\tnot-running");
     EXPECT_EQ(gateway.purgeBatch({meta("b")}), std::nullopt);
     EXPECT_EQ(gateway.purgeBatch({}), QSet<QString>());
+}
+
+// Asked where messages moved to Deleted Items are now, the engine removes nothing: one purged
+// is gone, one still there is in Deleted Items, one dragged back is elsewhere.
+TEST_F(EngineGatewayTest, WhereRemovedAsksWithoutRemoving) {
+    gateway.deleteBatch({id("a"), id("b"), id("d")});
+    ASSERT_EQ(gateway.purgeBatch({meta("a")}), QSet<QString>{id("a")});
+    ASSERT_EQ(gateway.moveBack({row(meta("b"))}).value(id("b")), "moved");
+    using W = Cleanup::Whereabouts;
+    const QHash<QString, W> expected{
+        {id("a"), W::gone}, {id("b"), W::elsewhere}, {id("d"), W::inDeletedItems}};
+    EXPECT_EQ(gateway.whereRemoved({meta("a"), meta("b"), meta("d")}), expected);
+    EXPECT_EQ(gateway.whereRemoved({meta("d")}), (QHash<QString, W>{{id("d"), W::inDeletedItems}}));
+    EXPECT_EQ(gateway.moveBack({row(meta("d"))}).value(id("d")), "moved"); // it was left there
+    EXPECT_EQ(gateway.whereRemoved({}), (QHash<QString, W>()));
+    ScopedEnv refuse("DOVANE_FAULTS", "clean-purge\trefuse\tnot-running");
+    EXPECT_EQ(gateway.whereRemoved({meta("a")}), std::nullopt);
+}
+
+// A program killed while the engine copies a sample leaves the copy in the samples folder, never
+// in a temporary folder, and the next start sweeps it.
+TEST_F(EngineGatewayTest, AContentCheckKilledMidwayLeavesItsCopyForTheNextStartToSweep) {
+    writeFile(fx::root() + "/standin-faults.tsv", "clean-content\thang-after\t1\n");
+    const QList<Cleanup::ContentItem> items{
+        {meta("a"), exported("a.eml", messageText("a@x", "Alpha", "B_1_2"))},
+        {meta("b"), exported("b.eml", messageText("b@x", "Beta", "B_1_2"))},
+    };
+    crash::ForkedChild program([&] { gateway.contentCheck(items); });
+    const QString hung = fx::root() + "/standin-hung.txt";
+    ASSERT_TRUE(testing_support::waitUntil([&] { return QFile::exists(hung); }, 60000));
+    program.kill();
+    program.wait();
+    const pid_t engine = pid_t(testing_support::readFile(hung).trimmed().toLongLong());
+    ASSERT_GT(engine, 0);
+    ::kill(engine, SIGKILL);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return ::kill(engine, 0) != 0; }, 30000));
+    QFile::remove(hung);
+    QFile::remove(fx::root() + "/standin-faults.tsv");
+
+    const QStringList left =
+        QDir(SampleCopies::folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(left.size(), 1);
+    const QString check = SampleCopies::folder() + left.first();
+    EXPECT_EQ(QDir(check).entryList(QDir::Files).size(), 1); // the first message's copy
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(SampleCopies::folder()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u); // the user's only
+    // Made a while before this start.
+    const struct timeval before[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(check).constData(), before), 0);
+    SampleCopies::sweep();
+    EXPECT_FALSE(QFileInfo::exists(check));
+    // The killed request's own folder holds ids and paths only; it goes with the test's.
+    for (const QString& name :
+         QDir(UserTemp::folder()).entryList({"dovane-clean-*"}, QDir::Dirs | QDir::Hidden))
+        EXPECT_TRUE(CleanExchange::removeFolder(UserTemp::folder() + u'/' + name));
 }
 
 TEST_F(EngineGatewayTest, APurgingGatewayDeletesForGood) {

@@ -5,12 +5,17 @@
 // interrupted runs) and the files and the mailbox must keep the invariants; afterwards it goes
 // on, and at the end every message is back in its folder once. A seed reproduces a sequence of
 // kills: DOVANE_CRASH_SEED=N.
+#include "foundation/ExclusiveLock.h"
 #include "foundation/History.h"
+#include "foundation/Paths.h"
 #include "foundation/State.h"
 #include "freespace/CleanupCsv.h"
 #include "freespace/CleanupFields.h"
+#include "freespace/CleanupModel.h"
 #include "freespace/CleanupText.h"
 #include "freespace/EngineGateway.h"
+#include "freespace/WriterLock.h"
+#include "platform/MailClientFacts.h"
 #include "tests/freespace/StandInExport.h"
 #include "tests/support/QtPrinters.h"
 
@@ -19,6 +24,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 #include <random>
 
 namespace fx = mailbox_fixture;
@@ -27,15 +33,24 @@ using testing_support::baseDir;
 namespace {
 
 // Where a run is cut short: in its engine's `step`-th message of the first run of `mode`, either
-// by killing the program and the engine there, or by the engine dying there on its own.
-struct Kill {
+// by killing the program and the engine there, or by the engine dying there on its own; or, with
+// `atAnswer`, the program and its engine killed once the engine did all its work and before the
+// program heard of it.
+struct ProgramKill {
     QStringList command;
     QString mode;
     int step = 0;
     bool program = true;
+    bool atAnswer = false;
     QString text() const {
+        if (atAnswer) return command.join(u' ') + " once " + mode + " did its work";
         return command.join(u' ') + " at " + mode + " step " + QString::number(step) +
                (program ? " (program and engine)" : " (engine)");
+    }
+    QString fault() const {
+        if (atAnswer) return mode + "\thang-at-answer\t1\n";
+        return mode + (program ? "\thang-after\t" : "\tcrash-after\t") + QString::number(step) +
+               "\n";
     }
 };
 
@@ -75,8 +90,10 @@ protected:
     }
 
     // Runs the program with the faults given; a program that stops in a hung engine is killed
-    // there together with its engine. Gives the exit status, or -1 when it was killed.
-    int drive(const QStringList& arguments, const QString& faultLines = {}) {
+    // there together with its engine, unless `onHang` (told the engine's pid) takes over and says
+    // the program goes on. Gives the exit status, or -1 when it was killed.
+    int drive(const QStringList& arguments, const QString& faultLines = {},
+              const std::function<bool(qint64 engine)>& onHang = {}) {
         const QString hung = fx::root() + "/standin-hung.txt";
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -90,6 +107,10 @@ protected:
         while (!program.waitForFinished(20)) {
             if (!QFile::exists(hung)) continue;
             const qint64 engine = testing_support::readFile(hung).trimmed().toLongLong();
+            if (onHang && onHang(engine)) {
+                QFile::remove(hung);
+                continue;
+            }
             ::kill(pid_t(program.processId()), SIGKILL);
             program.waitForFinished(30000);
             if (engine > 0) ::kill(pid_t(engine), SIGKILL);
@@ -112,17 +133,19 @@ protected:
     // The kills of one seed: removal, purge, then restore, each at an early step of an engine
     // mode that the command always runs (so each killed run leaves work for the next ones). The
     // first export's messages are purged and come back by import, the second's by moving back.
-    static QList<Kill> kills(quint32 seed, const QStringList& roots) {
+    static QList<ProgramKill> kills(quint32 seed, const QStringList& roots) {
         std::mt19937 random(seed);
         const auto pick = [&](const QStringList& from) {
             return from[int(random() % quint32(from.size()))];
         };
-        QList<Kill> out;
+        QList<ProgramKill> out;
         const auto add = [&](const QStringList& command, const QStringList& modes) {
             out.append({command, pick(modes), int(random() % 4), random() % 3 != 0});
         };
         for (int i = 0; i < 12; ++i)
             add({"run", "--yes"}, {"clean-check", "clean-delete"});
+        // Every message of the first purge gone for good, none of its rows written.
+        out.append({{"purge"}, "clean-purge", 0, true, true});
         for (int i = 0; i < 6; ++i)
             add({"purge"}, {"clean-purge"});
         for (int i = 0; i < 12; ++i) {
@@ -215,19 +238,17 @@ TEST_F(ProcessCrash, KilledAtSeededMomentsRemovalPurgeAndRestoreEndAsIfNeverKill
     };
     QString phase;
     int killed = 0; // the program killed with its engine, where its engine stopped
-    for (const Kill& kill : kills(seed, roots)) {
+    for (const ProgramKill& kill : kills(seed, roots)) {
         SCOPED_TRACE(kill.text().toStdString());
         if (phase != kill.command[0]) finish(phase);
         phase = kill.command[0];
-        const QString fault = kill.mode + (kill.program ? "\thang-after\t" : "\tcrash-after\t") +
-                              QString::number(kill.step) + "\n";
-        killed += drive(kill.command, fault) == -1;
+        killed += drive(kill.command, kill.fault()) == -1;
         ASSERT_EQ(drive({"review"}), 0) << output.toStdString();
         const QStringList problems = broken(roots, before, phase == "restore");
         ASSERT_EQ(problems, QStringList()) << problems.join("\n").toStdString();
     }
     finish(phase);
-    std::printf("program killed at %d of 30 moments\n", killed);
+    std::printf("program killed at %d of 31 moments\n", killed);
     EXPECT_GE(killed, 8) << "the kills must reach the runs they aim at";
     ASSERT_EQ(drive({"review"}), 0);
     EXPECT_EQ(statuses(roots[0]), QStringList(30, "restored"));
@@ -238,6 +259,66 @@ TEST_F(ProcessCrash, KilledAtSeededMomentsRemovalPurgeAndRestoreEndAsIfNeverKill
     EXPECT_EQ(crash::ledgerMatchesMailbox(roots, after), QStringList());
     EXPECT_EQ(crash::filesWellFormed(roots), QStringList());
     EXPECT_FALSE(QFile::exists(fx::root() + "/standin-hung.txt"));
+}
+
+// The program takes the window's single-instance lock: with the window open it touches nothing.
+TEST_F(ProcessCrash, AnotherInstanceKeepsTheProgramOut) {
+    deliver("work", 3);
+    learnIds();
+    const QString root = exportFolders({"work/Inbox"}, "DestA");
+    ASSERT_TRUE(History::append("export", "1", "0", root));
+    {
+        const ExclusiveLock window(Paths::instanceLock());
+        ASSERT_TRUE(window.held());
+        EXPECT_EQ(drive({"run", "--yes"}), 1);
+        EXPECT_EQ(printed("error"), "Dovane is already open.");
+        EXPECT_EQ(inDeletedItems(), 0);
+        EXPECT_EQ(Cleanup::ledgerSize(root), 0);
+    }
+    EXPECT_EQ(drive({"run", "--yes"}), 0) << output.toStdString();
+    EXPECT_EQ(printed("deleted"), "3");
+}
+
+// Exit status 2 whenever the program left undone what it was asked: a run whose removals the
+// mail client could not confirm, a purge or a restore that another run kept out of the export.
+TEST_F(ProcessCrash, ItsExitStatusTellsWhenItLeftWorkUndone) {
+    deliver("work", 4);
+    learnIds();
+    const QString root = exportFolders({"work/Inbox"}, "DestA");
+    ASSERT_TRUE(History::append("export", "1", "0", root));
+    const auto running = [](bool on) {
+        platform::MailClientFacts facts;
+        facts.running = on;
+        testing_support::writeFile(fx::root() + u'/' + platform::MailClientFacts::fileName(),
+                                   facts.serialize());
+    };
+    // The mail client closes in the middle of the first removal, which then ends.
+    const int status = drive({"run", "--yes"}, "clean-delete\thang-after\t1\n", [&](qint64 engine) {
+        running(false);
+        ::kill(pid_t(engine), SIGKILL);
+        for (int i = 0; i < 1500 && alive(engine); ++i)
+            QThread::msleep(20);
+        return true;
+    });
+    EXPECT_EQ(status, 2) << output.toStdString();
+    EXPECT_EQ(printed("pending"), "4");
+    running(true);
+    ASSERT_EQ(drive({"review"}), 0) << output.toStdString(); // settles them
+    ASSERT_EQ(drive({"run", "--yes"}), 0) << output.toStdString();
+    ASSERT_EQ(statuses(root), QStringList(4, "deleted"));
+
+    {
+        const Cleanup::WriterLock other(root); // another run works on the export
+        ASSERT_TRUE(other.held());
+        EXPECT_EQ(drive({"purge"}), 2) << output.toStdString();
+        EXPECT_EQ(printed("error"),
+                  CleanupModel::blockedText("cl.purge", Cleanup::Blocked::busy, {root}));
+        EXPECT_EQ(drive({"restore", root}), 2) << output.toStdString();
+        EXPECT_EQ(printed("left"), "4");
+    }
+    EXPECT_EQ(drive({"purge"}), 0) << output.toStdString();
+    EXPECT_EQ(drive({"restore", root}), 0) << output.toStdString();
+    EXPECT_EQ(statuses(root), QStringList(4, "restored"));
 }
 
 } // namespace

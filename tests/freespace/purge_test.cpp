@@ -3,6 +3,7 @@
 #include "foundation/Paths.h"
 #include "freespace/CleanupFiles.h"
 #include "freespace/Purge.h"
+#include "freespace/Recovery.h"
 #include "freespace/WriterLock.h"
 #include "platform/FileOpsDouble.h"
 #include "tests/freespace/FakeMailClient.h"
@@ -68,11 +69,12 @@ protected:
     PlanExport e{baseDir() + "/Dovane-Export_2026-03-14_0930/"};
     QList<Cleanup::Meta> metas;
     ScriptedPurge gateway;
+    FakeMailClient removals; // settles what interrupted runs left: nothing here
 };
 
 TEST_F(PurgeTest, BatchesInPathOrder) {
     exported(120);
-    const Cleanup::PurgeOutcome out = Cleanup::purge(e.root(), all(), gateway);
+    const Cleanup::PurgeOutcome out = Cleanup::purge(e.root(), all(), gateway, removals);
     EXPECT_EQ(out, (Cleanup::PurgeOutcome{120, {}}));
     ASSERT_EQ(gateway.calls.size(), 3);
     EXPECT_EQ(gateway.calls[0].size(), 50);
@@ -91,7 +93,7 @@ TEST_F(PurgeTest, BatchSizeBelowOneIsOne) {
     for (const int size : {0, -4}) {
         ScriptedPurge g;
         g.answer = [](const QList<Cleanup::Meta>&) { return std::optional(QSet<QString>()); };
-        Cleanup::purge(e.root(), all(), g, size);
+        Cleanup::purge(e.root(), all(), g, removals, size);
         EXPECT_EQ(g.calls.size(), 3) << size;
     }
 }
@@ -103,14 +105,14 @@ TEST_F(PurgeTest, OnlyMessagesWhoseLatestStateIsDeleted) {
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(e.record(metas[i], later[i], "2026-03-02 10:00:00"));
     const QByteArray before = readFile(e.root() + "DELETED.csv");
-    EXPECT_EQ(Cleanup::purge(e.root(), ids(1, 5) + QSet<QString>{"424242"}, gateway),
+    EXPECT_EQ(Cleanup::purge(e.root(), ids(1, 5) + QSet<QString>{"424242"}, gateway, removals),
               Cleanup::PurgeOutcome());
     EXPECT_TRUE(gateway.calls.isEmpty());
-    EXPECT_EQ(Cleanup::purge(e.root(), {}, gateway), Cleanup::PurgeOutcome());
+    EXPECT_EQ(Cleanup::purge(e.root(), {}, gateway, removals), Cleanup::PurgeOutcome());
     EXPECT_TRUE(gateway.calls.isEmpty());
     EXPECT_EQ(readFile(e.root() + "DELETED.csv"), before);
 
-    EXPECT_EQ(Cleanup::purge(e.root(), all(), gateway).purged, 2);
+    EXPECT_EQ(Cleanup::purge(e.root(), all(), gateway, removals).purged, 2);
     EXPECT_EQ(gateway.calls, (QList<QStringList>{{metas[5].path, metas[6].path}}));
 }
 
@@ -124,7 +126,7 @@ TEST_F(PurgeTest, CopiesAreCheckedBeforeTheEngineIsAsked) {
     e.rows().removeAt(2);
     e.write();
 
-    const Cleanup::PurgeOutcome out = Cleanup::purge(e.root(), all(), gateway);
+    const Cleanup::PurgeOutcome out = Cleanup::purge(e.root(), all(), gateway, removals);
     EXPECT_EQ(out.purged, 1);
     EXPECT_EQ(out.skipped, (QList<Exclusion>{{metas[0].path, Reason::hashChanged},
                                              {metas[1].path, Reason::fileMissing},
@@ -136,7 +138,7 @@ TEST_F(PurgeTest, CopiesAreCheckedBeforeTheEngineIsAsked) {
     QFile::remove(e.root() + "MANIFEST.csv");
     ASSERT_TRUE(e.record(metas[3], Status::deleted, "2026-03-03 10:00:00"));
     gateway.calls.clear();
-    const Cleanup::PurgeOutcome none = Cleanup::purge(e.root(), all(), gateway);
+    const Cleanup::PurgeOutcome none = Cleanup::purge(e.root(), all(), gateway, removals);
     EXPECT_EQ(none.skipped.size(), 4);
     for (const Exclusion& x : none.skipped)
         EXPECT_EQ(x.reason, Reason::notInManifest);
@@ -156,7 +158,7 @@ TEST_F(PurgeTest, WhatTheEngineAnswers) {
             return QSet<QString>{batch.front().outlookID}; // only the first
         }
     };
-    const Cleanup::PurgeOutcome out = Cleanup::purge(e.root(), all(), gateway, 2);
+    const Cleanup::PurgeOutcome out = Cleanup::purge(e.root(), all(), gateway, removals, 2);
     EXPECT_EQ(out.purged, 1);
     EXPECT_EQ(out.skipped, (QList<Exclusion>{{metas[0].path, Reason::unreadableDestination},
                                              {metas[1].path, Reason::unreadableDestination},
@@ -183,7 +185,7 @@ TEST_F(PurgeTest, ThePurgedRowCopiesTheLatestOne) {
     ASSERT_TRUE(Cleanup::appendLedger(e.root(), {latest}));
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    ASSERT_EQ(Cleanup::purge(e.root(), all(), gateway).purged, 1);
+    ASSERT_EQ(Cleanup::purge(e.root(), all(), gateway, removals).purged, 1);
     const QList<Cleanup::LedgerRow> rows = Cleanup::readLedger(e.root());
     const Cleanup::LedgerRow purged = rows.back();
     EXPECT_EQ(purged.status, Status::purged);
@@ -197,15 +199,16 @@ TEST_F(PurgeTest, ThePurgedRowCopiesTheLatestOne) {
     EXPECT_EQ(purged.bytes, latest.bytes);
 }
 
-TEST_F(PurgeTest, AnUnwrittenLedgerStillCountsAndIsNoted) {
+TEST_F(PurgeTest, AnUnwrittenLedgerStillCountsIsNotedAndIsWrittenWhenSettled) {
     exported(2);
     ASSERT_TRUE(Cleanup::WriterLock(e.root()).held()); // the lock's file exists beforehand
     const QByteArray before = readFile(e.root() + "DELETED.csv");
     Cleanup::PurgeOutcome out;
     {
         platform::FileOpsDouble ops;
-        ops.fail(platform::FileOpsDouble::Step::write, 0);
-        out = Cleanup::purge(e.root(), all(), gateway);
+        // The begin and the two intents are written; the purged rows are not.
+        ops.fail(platform::FileOpsDouble::Step::write, 4);
+        out = Cleanup::purge(e.root(), all(), gateway, removals);
     }
     EXPECT_EQ(out.purged, 2);
     EXPECT_EQ(readFile(e.root() + "DELETED.csv"), before);
@@ -213,16 +216,21 @@ TEST_F(PurgeTest, AnUnwrittenLedgerStillCountsAndIsNoted) {
     EXPECT_EQ(ErrorLog::recent().front().code, "DV-502");
     EXPECT_TRUE(QString::fromUtf8(readFile(Paths::appLog()))
                     .contains("registrul nu a putut fi scris pentru 2 mesaje"));
+    // The purge stays open until its rows are written: the mail client no longer holds them.
+    ASSERT_TRUE(Cleanup::needsRecovery(e.root()));
+    EXPECT_EQ(Cleanup::recover(e.root(), removals), 2);
+    EXPECT_EQ(stateOf(metas[0]), Status::purged);
+    EXPECT_EQ(stateOf(metas[1]), Status::purged);
+    EXPECT_FALSE(Cleanup::needsRecovery(e.root()));
 }
 
-TEST_F(PurgeTest, AnotherWriterKeepsItFromPurging) {
+TEST_F(PurgeTest, AnotherWriterKeepsItFromPurgingAndSaysSo) {
     exported(2);
     const Cleanup::WriterLock other(e.root());
     ASSERT_TRUE(other.held());
-    const Cleanup::PurgeOutcome out = Cleanup::purge(e.root(), all(), gateway);
-    EXPECT_EQ(out.purged, 0);
-    EXPECT_EQ(out.skipped, (QList<Exclusion>{{metas[0].path, Reason::unreadableDestination},
-                                             {metas[1].path, Reason::unreadableDestination}}));
+    const Cleanup::PurgeOutcome out = Cleanup::purge(e.root(), all(), gateway, removals);
+    // Nothing was asked, so nothing counts as a copy that changed.
+    EXPECT_EQ(out, (Cleanup::PurgeOutcome{0, {}, Cleanup::Blocked::busy}));
     EXPECT_TRUE(gateway.calls.isEmpty());
 }
 
@@ -235,7 +243,7 @@ TEST_F(PurgeTest, WithTheFakeMailClient) {
     client.messages[metas[1].outlookID].trashed = true;
     // Purged, not in Deleted Items (moved back by hand), gone.
     client.messages.remove(metas[3].outlookID);
-    const Cleanup::PurgeOutcome out = Cleanup::purge(e.root(), all(), client);
+    const Cleanup::PurgeOutcome out = Cleanup::purge(e.root(), all(), client, client);
     EXPECT_EQ(out.purged, 2);
     EXPECT_EQ(out.skipped, (QList<Exclusion>{{metas[2].path, Reason::identityMismatch},
                                              {metas[3].path, Reason::identityMismatch}}));

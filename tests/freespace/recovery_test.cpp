@@ -4,6 +4,10 @@
 #include "freespace/WriterLock.h"
 #include "tests/freespace/RemovalFixture.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 using Cleanup::Status;
 namespace WAL = Cleanup::WAL;
 
@@ -149,6 +153,76 @@ TEST_F(Recovery, ARunUnderWayIsLeftAlone) {
     // Its holder may settle it.
     EXPECT_EQ(Cleanup::recover(running, root, client), 1);
     EXPECT_FALSE(Cleanup::needsRecovery(root));
+}
+
+// A purge cut short after the mail client was asked: each message still "deleted" is looked for
+// in Deleted Items, and only those gone for good get their "purged" rows.
+TEST_F(Recovery, APurgeCutShortIsSettledByWhereEachMessageIsNow) {
+    for (int i : {0, 1, 2, 3}) {
+        ASSERT_TRUE(record(i, Status::deleted));
+        gone(i);
+    }
+    ASSERT_TRUE(record(3, Status::purged, "P2026-03-01")); // its row was written
+    ASSERT_TRUE(WAL::begin(root, "P2026-03-01T100000-ABCDEF", 4));
+    for (int i : {0, 1, 2, 3})
+        ASSERT_TRUE(WAL::intent(root, "P2026-03-01T100000-ABCDEF", id(i), metas[i].path));
+    client.messages.remove(id(0));          // purged
+    client.messages[id(2)].trashed = false; // dragged back to its folder by hand
+    client.messages.remove(id(3));          // purged, and recorded
+    ASSERT_TRUE(Cleanup::needsRecovery(root));
+    const Cleanup::Recovery r = Cleanup::settle(root, client);
+    EXPECT_EQ(r, (Cleanup::Recovery{true, 1, 0, Cleanup::Blocked::none}));
+    EXPECT_EQ(statuses(root).mid(5), QStringList{"1000 purged"});
+    const QHash<QString, Cleanup::LedgerRow> last = Cleanup::readLatest(root);
+    EXPECT_EQ(last.value(id(0)).batch, "P" + last.value(id(0)).time.left(10));
+    EXPECT_EQ(last.value(id(1)).status, Status::deleted); // still in Deleted Items
+    EXPECT_EQ(last.value(id(2)).status, Status::deleted); // not the purge's to say
+    EXPECT_FALSE(Cleanup::needsRecovery(root));
+    EXPECT_TRUE(client.existsQuestions.isEmpty()); // nothing was pending
+    EXPECT_EQ(crash::filesWellFormed({root}), QStringList());
+}
+
+// Without an answer the purge stays open: its rows still say "deleted", and only a later answer
+// can tell.
+TEST_F(Recovery, APurgeTheMailClientCannotPlaceStaysOpen) {
+    struct Silent final : FakeMailClient {
+        std::optional<QHash<QString, Cleanup::Whereabouts>>
+        whereRemoved(const QList<Cleanup::Meta>&) override {
+            return std::nullopt;
+        }
+    } silent;
+    ASSERT_TRUE(record(0, Status::deleted));
+    ASSERT_TRUE(WAL::begin(root, "P2026-03-01T100000-ABCDEF", 1));
+    ASSERT_TRUE(WAL::intent(root, "P2026-03-01T100000-ABCDEF", id(0), metas[0].path));
+    const QByteArray before = onDisk();
+    EXPECT_EQ(Cleanup::settle(root, silent),
+              (Cleanup::Recovery{true, 0, 1, Cleanup::Blocked::none}));
+    EXPECT_EQ(onDisk(), before);
+    EXPECT_TRUE(Cleanup::needsRecovery(root));
+    client.messages.remove(id(0));
+    EXPECT_EQ(Cleanup::recover(root, client), 1);
+    EXPECT_FALSE(Cleanup::needsRecovery(root));
+}
+
+// What cannot be settled now is left as it is, and the answer says why.
+TEST_F(Recovery, AnExportThatCannotBeSettledNowSaysWhy) {
+    ASSERT_TRUE(record(0, Status::pending));
+    const QByteArray before = onDisk();
+    {
+        const Cleanup::WriterLock running(root);
+        EXPECT_EQ(Cleanup::settle(root, client),
+                  (Cleanup::Recovery{true, 0, 1, Cleanup::Blocked::busy}));
+    }
+    QFile::rename(root + "DELETED.csv", root + "kept.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "DELETED.csv").constData(), 0600), 0);
+    ASSERT_TRUE(WAL::begin(root, "B1", 1) && WAL::intent(root, "B1", id(0), metas[0].path));
+    const QByteArray log = testing_support::readFile(root + ".dovane-delete.wal");
+    EXPECT_EQ(Cleanup::settle(root, client),
+              (Cleanup::Recovery{true, 0, 0, Cleanup::Blocked::unreadableLedger}));
+    // The open batch is not closed on a ledger nobody can read.
+    EXPECT_EQ(testing_support::readFile(root + ".dovane-delete.wal"), log);
+    EXPECT_TRUE(client.existsQuestions.isEmpty());
+    EXPECT_EQ(testing_support::readFile(root + "kept.csv"), before.left(before.indexOf('|')));
 }
 
 TEST_F(Recovery, AStoppedRunsBatchIsSettledAsStillThere) {

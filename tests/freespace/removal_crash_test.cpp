@@ -137,8 +137,7 @@ protected:
             crash::AssertingGateway gateway(client, root, files, violationsFile());
             const Cleanup::Execution e =
                 Cleanup::execute(root, planned(root), gateway, size, true, goOn);
-            if (std::holds_alternative<Cleanup::RunError>(e)) return;
-            if (std::get<Cleanup::Outcome>(e).cancelled) return;
+            if (e.error || e.outcome.cancelled) return;
         }
     }
 

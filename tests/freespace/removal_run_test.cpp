@@ -369,6 +369,22 @@ TEST_F(RemovalRun, ARowTheLedgerCannotReadBackEndsTheRun) {
     EXPECT_EQ(statuses(root), QStringList{"1000 pending"});
 }
 
+// A write-ahead failure ends the run, but what its earlier batches did is part of the answer:
+// their messages left, counted, and may be purged.
+TEST_F(RemovalRun, AWriteAheadErrorKeepsWhatEarlierBatchesDid) {
+    const QList<Cleanup::Meta> metas = makeExport(root, 1000, 4, client);
+    files.arm({{"DELETED.csv", ",\"pending\",", 2}, crash::Action::failWrite, 0, ENOSPC});
+    const Cleanup::Execution e = run(root, candidates(metas), client, 2);
+    files.disarm();
+    ASSERT_TRUE(error(e));
+    EXPECT_EQ(error(e)->code, 1);
+    EXPECT_EQ(e.outcome.deleted, 2);
+    EXPECT_EQ(e.outcome.batches, 1);
+    EXPECT_EQ(e.outcome.deletedIDs, (QStringList{metas[0].outlookID, metas[1].outlookID}));
+    EXPECT_EQ(e.outcome.bytesFreed, candidate(metas[0]).bytes + candidate(metas[1]).bytes);
+    EXPECT_EQ(client.removals, 1); // the second batch never reached the mail client
+}
+
 TEST_F(RemovalRun, AnotherWriterHoldingTheExportKeepsTheRunOut) {
     const QList<Cleanup::Meta> metas = makeExport(root, 1000, 2, client);
     const Cleanup::WriterLock other(root);

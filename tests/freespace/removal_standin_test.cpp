@@ -72,8 +72,8 @@ TEST_F(RemovalStandIn, KilledInTheMiddleOfTheRemovalThenRecovered) {
     EXPECT_EQ(rest.size(), 5);
     crash::AssertingGateway gateway(engine, dest, files, violations);
     const Cleanup::Execution e = Cleanup::execute(dest, rest, gateway, 25);
-    ASSERT_TRUE(std::holds_alternative<Cleanup::Outcome>(e));
-    EXPECT_EQ(std::get<Cleanup::Outcome>(e).deleted, 5);
+    ASSERT_EQ(e.error, std::nullopt);
+    EXPECT_EQ(e.outcome.deleted, 5);
     EXPECT_EQ(inDeletedItems(), 8);
     EXPECT_EQ(statuses(dest), QStringList(8, "deleted"));
     EXPECT_EQ(crash::afterRemoval({dest}, original, engine, standInMailbox, violations),

@@ -61,7 +61,7 @@ protected:
         makeExport(root, 1000, 6, client);
         const crash::Mailbox before = client.messages;
         EXPECT_EQ(outcome(run(root, planned(root), client, 3)).deleted, 6);
-        if (purgeFirst) EXPECT_EQ(Cleanup::purge(root, kHalf, client).purged, 3);
+        if (purgeFirst) EXPECT_EQ(Cleanup::purge(root, kHalf, client, client).purged, 3);
         EXPECT_TRUE(client.save());
         return before;
     }
@@ -72,7 +72,7 @@ protected:
             crash::PersistentMailClient client(stateFile());
             client.death = kill.call;
             if (kill.inPurge)
-                Cleanup::purge(root, kHalf, client);
+                Cleanup::purge(root, kHalf, client, client);
             else
                 Cleanup::restore(root, ledgerRows(root), client, client);
         });

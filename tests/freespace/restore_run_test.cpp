@@ -10,18 +10,23 @@
 #include "freespace/RemovalRun.h"
 #include "freespace/RestoreReport.h"
 #include "freespace/RestoreRun.h"
+#include "freespace/WriterLock.h"
 #include "platform/KeepAwakeDouble.h"
 #include "tests/freespace/StandInExport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace fx = mailbox_fixture;
 using Phase = RestoreRun::Phase;
 
 namespace {
 
-// A row of an export that cannot be written (its folder does not exist), so a pass over it
-// touches nothing and leaves every row, as a pass stopped at once would.
+// A row of an export whose folder does not exist, so a pass over it touches nothing and leaves
+// every row.
 Cleanup::LedgerRow unwritable(int i) {
     Cleanup::LedgerRow row;
     row.batch = "B1";
@@ -101,10 +106,11 @@ TEST_F(RestoreRunStates, WithoutRowsOnlyTheMessagesWithoutMetadataAreTold) {
     ASSERT_TRUE(finished(run));
 }
 
-TEST_F(RestoreRunStates, AStoppedPassGoesOnOnlyWhileTheModelHasNoJobOfItsOwn) {
+TEST_F(RestoreRunStates, APassThatLeftRowsGoesOnOnlyWhileTheModelHasNoJobOfItsOwn) {
     ASSERT_TRUE(run.start(root, {unwritable(1), unwritable(2)}, 1));
     ASSERT_TRUE(finished(run));
-    EXPECT_TRUE(run.stopped());
+    EXPECT_FALSE(run.stopped()); // the folder is gone: no one stopped it
+    EXPECT_TRUE(run.resultText().endsWith(AT("ar.restore.missing", {{"n", "2"}, {"p", root}})));
     EXPECT_EQ(run.leftCount(), 2);
     EXPECT_EQ(history("restore"), QStringList{"0 | 0 | " + root});
     const std::optional<RestoreReport::Entry> report = RestoreReport::latest(root);
@@ -126,6 +132,34 @@ TEST_F(RestoreRunStates, AStoppedPassGoesOnOnlyWhileTheModelHasNoJobOfItsOwn) {
     EXPECT_FALSE(RestoreActivity::isActive());
 }
 
+// A pass kept from its rows is not a stop: the result names the export and the reason, and the
+// rows stay to go on with.
+TEST_F(RestoreRunStates, APassKeptOutOfItsExportSaysWhyAndIsNoStop) {
+    const QString held = testing_support::baseDir() + "/held/E/";
+    const QString pipe = testing_support::baseDir() + "/pipe/E/";
+    QDir().mkpath(held);
+    QDir().mkpath(pipe);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe + "DELETED.csv").constData(), 0600), 0);
+    const Cleanup::WriterLock other(held);
+    ASSERT_TRUE(other.held());
+    const struct {
+        QString root;
+        const char* key;
+    } cases[] = {
+        {root, "ar.restore.missing"}, {held, "ar.restore.busy"}, {pipe, "ar.restore.ledger"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(run.start(c.root, {unwritable(1), unwritable(2)})) << c.key;
+        ASSERT_TRUE(finished(run)) << c.key;
+        EXPECT_FALSE(run.stopped()) << c.key;
+        EXPECT_EQ(run.leftCount(), 2) << c.key;
+        EXPECT_TRUE(run.hadProblems()) << c.key;
+        EXPECT_EQ(run.resultText(), CleanupModel::restoreText({}, 0, 0) + u' ' +
+                                        AT(c.key, {{"n", "2"}, {"p", c.root}}))
+            << c.key;
+        run.close();
+    }
+}
+
 class RestoreRunStandIn : public StandInExport {
 protected:
     // An export of `n` messages, all removed and then purged: a restore imports every one.
@@ -140,11 +174,11 @@ protected:
             Cleanup::plan(root, {false, false, 0}, QDateTime::currentDateTime(), true).eligible;
         EXPECT_EQ(candidates.size(), n);
         const Cleanup::Execution e = Cleanup::execute(root, candidates, gateway, 50, false);
-        EXPECT_EQ(std::get<Cleanup::Outcome>(e).deleted, n);
+        EXPECT_EQ(e.outcome.deleted, n);
         QSet<QString> ids;
         for (const Cleanup::Candidate& c : candidates)
             ids.insert(c.meta.outlookID);
-        EXPECT_EQ(Cleanup::purge(root, ids, gateway).purged, n);
+        EXPECT_EQ(Cleanup::purge(root, ids, gateway, gateway).purged, n);
         return root;
     }
     static QList<Cleanup::LedgerRow> removed(const QString& root) {

@@ -51,7 +51,7 @@ protected:
         const QList<Cleanup::Candidate> candidates =
             Cleanup::plan(root, {false, false, 0}, QDateTime::currentDateTime(), true).eligible;
         const Cleanup::Execution run = Cleanup::execute(root, candidates, gateway);
-        EXPECT_TRUE(std::holds_alternative<Cleanup::Outcome>(run));
+        EXPECT_EQ(run.error, std::nullopt);
         QStringList ids;
         for (const Cleanup::Candidate& c : candidates)
             ids.append(c.meta.outlookID);
@@ -84,7 +84,7 @@ TEST_F(RestoreStandIn, PurgeHalfThenRestoreAll) {
 
     std::sort(ids.begin(), ids.end());
     const QSet<QString> half(ids.begin(), ids.begin() + 3);
-    const Cleanup::PurgeOutcome purged = Cleanup::purge(root, half, gateway);
+    const Cleanup::PurgeOutcome purged = Cleanup::purge(root, half, gateway, gateway);
     EXPECT_EQ(purged, (Cleanup::PurgeOutcome{3, {}}));
 
     const Cleanup::RestoreOutcome out = Cleanup::restore(root, latestRows(root), gateway, gateway);
@@ -106,6 +106,34 @@ TEST_F(RestoreStandIn, PurgeHalfThenRestoreAll) {
     EXPECT_EQ(QDir(testing_support::baseDir() + "/tmp")
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList());
+}
+
+// A message without a Message-ID whose row lost its received time cannot be asked about: the
+// mail client could not say that it is already back, so it is left out of import and told.
+TEST_F(RestoreStandIn, AMessageWithoutIdentityIsNotImportedAgain) {
+    deliver("", "1.M1.h", "", kSpring);
+    deliver("", "2.M2.h", "<two@x>", kSpring.addDays(1));
+    learnIds();
+    const QStringList original = messages();
+    const QString root = exportFolders({"work/Inbox"});
+    ASSERT_FALSE(root.isEmpty());
+    EngineGateway gateway;
+    const QStringList ids = removeAll(root, gateway);
+    ASSERT_EQ(ids.size(), 2);
+    ASSERT_EQ(Cleanup::purge(root, {ids.begin(), ids.end()}, gateway, gateway).purged, 2);
+    QList<LedgerRow> rows = latestRows(root);
+    const auto bare = std::find_if(rows.begin(), rows.end(),
+                                   [](const LedgerRow& r) { return r.meta.messageID.isEmpty(); });
+    ASSERT_NE(bare, rows.end());
+    // It is back already, by an import whose mark was never written.
+    ASSERT_EQ(gateway.importMessages({{*bare, root + bare->meta.path}}).size(), 1);
+    bare->meta.received.clear();
+
+    const Cleanup::RestoreOutcome out = Cleanup::restore(root, rows, gateway, gateway);
+    EXPECT_EQ(out.unidentified, QStringList{bare->meta.path});
+    EXPECT_EQ(out.imported, 1);
+    EXPECT_EQ(out.left, 0);
+    EXPECT_EQ(messages(), original); // each once
 }
 
 } // namespace

@@ -9,6 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Cleanup::Exclusion;
 using Cleanup::LedgerRow;
@@ -163,7 +170,8 @@ TEST_F(RestoreTest, WithoutAnAnswerAboutWhatIsBackNothingIsImportedAndTheRowsSta
 
     gateway.answersPresence = false;
     const RestoreOutcome stopped = restore(ledgerRows(metas), 2);
-    EXPECT_TRUE(stopped.stopped);
+    EXPECT_TRUE(stopped.unanswered);
+    EXPECT_FALSE(stopped.stopped); // no one asked it to stop
     EXPECT_EQ(stopped.imported, 0);
     EXPECT_EQ(stopped.remaining.size(), 3);
     EXPECT_TRUE(gateway.imported.isEmpty());
@@ -412,9 +420,76 @@ TEST_F(RestoreTest, AnotherWriterKeepsItFromStarting) {
     const Cleanup::WriterLock other(e.root());
     ASSERT_TRUE(other.held());
     const RestoreOutcome out = restore(ledgerRows({m}));
-    EXPECT_TRUE(out.stopped);
+    EXPECT_EQ(out.blocked, Cleanup::Blocked::busy);
+    EXPECT_FALSE(out.stopped); // not the user's stop
     EXPECT_EQ(out.remaining, QStringList{m.path});
     EXPECT_TRUE(gateway.asked.isEmpty());
+}
+
+// Makes the folder's entries and the folder itself impossible to change (immutable for the
+// super-user, whom permissions do not stop), or changeable again. False when it cannot be done
+// here.
+bool freeze(const QString& folder, bool on) {
+    const auto flag = [on](const QString& path) {
+        if (::geteuid() != 0)
+            return ::chmod(QFile::encodeName(path).constData(),
+                           on ? 0555 : (QFileInfo(path).isDir() ? 0755 : 0644)) == 0;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    };
+    bool done = true;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        done = flag(entry.filePath()) && done;
+    return flag(folder) && done;
+}
+
+// An export that cannot be written (a read-only copy or mount) is restored into all the same:
+// what is back is counted, and the outcome says the ledger could not record it.
+TEST_F(RestoreTest, AnExportThatCannotBeWrittenIsRestoredWithoutItsLedger) {
+    const Cleanup::Meta moved = message("141", Status::deleted);
+    const Cleanup::Meta imported = message("142", Status::purged);
+    const QByteArray ledger = testing_support::readFile(e.root() + "DELETED.csv");
+    if (!freeze(e.root(), true)) GTEST_SKIP() << "the export cannot be made read-only here";
+    const RestoreOutcome out = restore(ledgerRows({moved, imported}));
+    ASSERT_TRUE(freeze(e.root(), false));
+    EXPECT_EQ(out.blocked, Cleanup::Blocked::readOnly);
+    EXPECT_FALSE(out.stopped);
+    EXPECT_EQ(out.movedBack, 1);
+    EXPECT_EQ(out.imported, 1);
+    EXPECT_EQ(out.unrecorded, 2);
+    EXPECT_TRUE(out.notVerified.isEmpty());
+    EXPECT_EQ(copiesOf(moved), 1);
+    EXPECT_EQ(copiesOf(imported), 1);
+    EXPECT_EQ(testing_support::readFile(e.root() + "DELETED.csv"), ledger);
+    EXPECT_FALSE(QFile::exists(e.root() + Cleanup::walFile));
+
+    // Restored again once it can be written: nothing comes back twice, and the ledger catches up.
+    const RestoreOutcome again = restore(ledgerRows({moved, imported}));
+    EXPECT_EQ(again.skippedDuplicate, 2);
+    EXPECT_EQ(copiesOf(moved), 1);
+    EXPECT_EQ(copiesOf(imported), 1);
+    EXPECT_EQ(stateOf(moved), Status::restored);
+    EXPECT_EQ(stateOf(imported), Status::restored);
+}
+
+// A ledger that is there but cannot be read says nothing of what is removed: nothing is done.
+TEST_F(RestoreTest, AnUnreadableLedgerKeepsItFromStarting) {
+    const Cleanup::Meta m = message("151", Status::purged);
+    const QList<LedgerRow> rows = ledgerRows({m});
+    QFile::remove(e.root() + "DELETED.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(e.root() + "DELETED.csv").constData(), 0600), 0);
+    const RestoreOutcome out = restore(rows);
+    EXPECT_EQ(out.blocked, Cleanup::Blocked::unreadableLedger);
+    EXPECT_FALSE(out.stopped);
+    EXPECT_EQ(out.remaining, QStringList{m.path});
+    EXPECT_TRUE(gateway.asked.isEmpty());
+    EXPECT_EQ(copiesOf(m), 0);
 }
 
 // Stopped after each slice and continued with what was left, a restore ends as one run does.

@@ -1,5 +1,5 @@
 // A restore and the application model: the model is marked while a restore is open, and only a
-// job of the model's own, not that mark, keeps a stopped restore from going on.
+// job of the model's own, not that mark, keeps a restore that left rows from going on.
 #include "freespace/CleanupModel.h"
 #include "freespace/RestoreRun.h"
 #include "model/Model.h"
@@ -13,7 +13,7 @@ namespace {
 using Phase = RestoreRun::Phase;
 
 // A row of an export whose folder does not exist: a pass over it writes nothing and leaves the
-// row, as a pass stopped at once would.
+// row.
 Cleanup::LedgerRow unwritable() {
     Cleanup::LedgerRow row;
     row.batch = "B1";
@@ -39,7 +39,7 @@ TEST_F(RestoreLink, TheModelsOwnRestoreMarkDoesNotHoldBackAContinue) {
     RestoreRun& run = RestoreRun::shared();
     ASSERT_TRUE(run.start(testing_support::baseDir() + "/gone/E/", {unwritable()}));
     ASSERT_TRUE(finished(run));
-    ASSERT_TRUE(run.stopped());
+    ASSERT_EQ(run.leftCount(), 1);
     EXPECT_TRUE(model.restoring());
     EXPECT_TRUE(model.isBusy());
     EXPECT_FALSE(model.busyBesidesRestore());

@@ -1,14 +1,12 @@
 #include "tools/freespace/Driver.h"
 
-#include "engine/Engine.h"
-#include "engine/UserTemp.h"
 #include "foundation/ExportLocations.h"
+#include "foundation/Texts.h"
 #include "freespace/CleanupFiles.h"
 #include "freespace/RestoreRun.h"
 #include "tools/freespace/ConsoleAlerts.h"
 
 #include <QEventLoop>
-#include <QFile>
 
 #include <cstdio>
 
@@ -35,24 +33,6 @@ void print(const QString& name, const QString& value) {
 
 void print(const QString& name, qint64 value) {
     print(name, QString::number(value));
-}
-
-Accounts fetchAccounts() {
-    Accounts out;
-    const QString path = UserTemp::makePrivateFile(QStringLiteral("dovane-acct-"), ".tsv");
-    if (path.isEmpty()) return out;
-    QFile file(path);
-    if (Engine::runSync({QStringLiteral("account-types"), path}).startsWith(u"OK") &&
-        file.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& raw : file.readAll().split('\n')) {
-            const QStringList fields = QString::fromUtf8(raw).split(u'\t');
-            if (raw.isEmpty() || fields.size() < 2) continue;
-            out.types.insert(fields[0], fields[1]);
-            if (fields.size() >= 3) out.servers.insert(fields[0], fields[2]);
-        }
-    }
-    file.remove();
-    return out;
 }
 
 QStringList roots() {
@@ -99,13 +79,18 @@ int run(CleanupModel& cleanup, bool yes) {
     print(QStringLiteral("skipped"), outcome.skipped.size());
     print(QStringLiteral("cancelled"), outcome.cancelled ? 1 : 0);
     print(QStringLiteral("movable"), cleanup.movedCount());
-    if (!cleanup.error()) return 0;
-    print(QStringLiteral("error"), *cleanup.error());
-    return 2;
+    // Messages whose removal the mail client could not confirm wait for the next review.
+    qsizetype pending = 0;
+    for (const QString& root : roots())
+        for (const Cleanup::LedgerRow& row : Cleanup::readLatest(root))
+            pending += row.status == Cleanup::Status::pending ? 1 : 0;
+    print(QStringLiteral("pending"), pending);
+    if (cleanup.error()) print(QStringLiteral("error"), *cleanup.error());
+    return cleanup.error() || pending > 0 ? 2 : 0;
 }
 
 int purge(CleanupModel& cleanup) {
-    const Accounts accounts = fetchAccounts();
+    const CleanupModel::AccountInfo accounts = CleanupModel::fetchAccountInfo();
     CleanupModel::RootIds byRoot;
     for (const QString& root : roots()) {
         QSet<QString> moved;
@@ -117,10 +102,6 @@ int purge(CleanupModel& cleanup) {
     }
     cleanup.purge(byRoot);
     waitFor(&cleanup, &CleanupModel::busyChanged, [&] { return !cleanup.busy(); });
-    if (cleanup.error()) {
-        print(QStringLiteral("error"), *cleanup.error());
-        return 1;
-    }
     print(QStringLiteral("asked"), [&] {
         qsizetype n = 0;
         for (const QStringList& ids : std::as_const(byRoot))
@@ -128,13 +109,21 @@ int purge(CleanupModel& cleanup) {
         return n;
     }());
     print(QStringLiteral("message"), cleanup.message().value_or(QString()));
-    return 0;
+    if (!cleanup.error()) return 0;
+    print(QStringLiteral("error"), *cleanup.error()); // an export it could not purge
+    return 2;
 }
 
 int restore(const QString& folder) {
     const QString root = ExportLocations::normalize(folder);
+    const std::optional<QHash<QString, Cleanup::LedgerRow>> last = Cleanup::tryReadLatest(root);
+    if (!last) {
+        print(QStringLiteral("error"),
+              AT(QStringLiteral("ar.restore.ledger"), {{QStringLiteral("p"), root}}));
+        return 2;
+    }
     QList<Cleanup::LedgerRow> rows;
-    for (const Cleanup::LedgerRow& row : Cleanup::readLatest(root))
+    for (const Cleanup::LedgerRow& row : *last)
         if (Cleanup::countsAsRemoved(row.status)) rows.append(row);
     RestoreRun& restore = RestoreRun::shared();
     print(QStringLiteral("rows"), rows.size());
@@ -146,7 +135,8 @@ int restore(const QString& folder) {
     print(QStringLiteral("problems"), restore.hadProblems() ? 1 : 0);
     print(QStringLiteral("result"), restore.resultText());
     restore.close();
-    return restore.hadProblems() ? 2 : 0;
+    // Stopped, kept out, or left rows behind: not everything asked for came back.
+    return restore.hadProblems() || restore.stopped() || restore.leftCount() > 0 ? 2 : 0;
 }
 
 } // namespace Driver

@@ -5,18 +5,12 @@
 #include <QStringList>
 
 // The commands of dovane-freespace. Each prints "name value" lines and gives the exit status:
-// 0 done, 1 refused or not possible, 2 ended with an error.
+// 0 done, 1 refused or not possible, 2 ended with an error or left work undone (a run that left
+// messages pending, a purge an export kept out, a restore that did not restore every row).
 namespace Driver {
 
 void print(const QString& name, const QString& value);
 void print(const QString& name, qint64 value);
-
-// The mail client's accounts: types and servers, as the engine lists them.
-struct Accounts {
-    CleanupModel::AccountMap types;
-    CleanupModel::AccountMap servers;
-};
-Accounts fetchAccounts();
 
 // The known exports' roots, in their order.
 QStringList roots();

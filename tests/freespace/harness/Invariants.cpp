@@ -201,6 +201,9 @@ QStringList ledgerMatchesMailbox(const QStringList& roots, const Mailbox& now) {
             if (row.status == Status::deleted && present)
                 out.append("I2: " + row.meta.outlookID + " is deleted in " + root +
                            " but still in its folder");
+            if (row.status == Status::deleted && !now.contains(row.meta.outlookID))
+                out.append("I2: " + row.meta.outlookID + " is deleted in " + root +
+                           " but gone from the mail client: purged without its row");
             if (row.status == Status::failed && !present)
                 out.append("I2: " + row.meta.outlookID + " is failed in " + root +
                            " but gone from its folder");

@@ -5,8 +5,8 @@
 //
 //   I1  every message no longer in its folder has an intact exported copy (its SHA-256 equals
 //       its manifest row's) and a latest ledger row "deleted" or "purged";
-//   I2  a latest row "deleted" exactly when the message is gone from its folder, "failed" exactly
-//       when it is still there;
+//   I2  a latest row "deleted" exactly when the message is gone from its folder and still in
+//       Deleted Items, "failed" exactly when it is still in its folder;
 //   I3  a second recovery changes no byte, neither on disk nor in the mail client;
 //   I4  each ledger has its header once, as its first line, and each ledger and write-ahead log
 //       holds only whole records and isolated torn lines (a cut record alone on its line);
