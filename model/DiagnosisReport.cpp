@@ -9,8 +9,10 @@
 #include "platform/SystemInfo.h"
 
 #include <QMap>
+
 #include <QStringList>
 #include <QSysInfo>
+#include <algorithm>
 
 namespace DiagnosisReport {
 
@@ -64,7 +66,13 @@ QString destKind(const QString& path) {
     if (p.contains(QLatin1String("icloud"))) return QStringLiteral("iCloud Drive");
     if (p.contains(QLatin1String("onedrive")) || p.contains(QLatin1String("sharepoint")))
         return QStringLiteral("OneDrive/SharePoint");
-    if (p.contains(QLatin1String("volumes"))) return QStringLiteral("volum extern sau de rețea");
+    // Where this system mounts drives and network shares counts as a volume too.
+    static const QStringList mountRoots = {QStringLiteral("/media/"), QStringLiteral("/run/media/"),
+                                           QStringLiteral("/mnt/")};
+    if (p.contains(QLatin1String("volumes")) ||
+        std::any_of(mountRoots.begin(), mountRoots.end(),
+                    [&](const QString& root) { return p.startsWith(root); }))
+        return QStringLiteral("volum extern sau de rețea");
     return QStringLiteral("local");
 }
 
