@@ -162,8 +162,12 @@ TEST_F(HistoryListTest, ALongHistoryShowsItsNewestRowsFirstThenTheRest) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return list.count() == 20000; }));
     ASSERT_EQ(counts.size(), 2);
     EXPECT_LT(counts[0], 20000);
-    EXPECT_EQ(at(0, HistoryList::TextRole), "19999 messages labeled");
-    EXPECT_EQ(at(19999, HistoryList::TextRole), "0 messages labeled");
+    // Rows read back from every part of the file, more pages than are kept, and back again.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int row = pass; row < 20000; row += 97)
+            ASSERT_EQ(at(row, HistoryList::TextRole),
+                      QString("%1 messages labeled").arg(19999 - row))
+                << row;
 }
 
 TEST_F(HistoryListTest, NoHistoryIsAnEmptyListOnceRead) {

@@ -1,6 +1,7 @@
 // Runs the QML tests of the history tab (qml_history/) on a real model over a support folder
 // holding a prepared history: two exports, one whose folder exists and one whose folder is
 // gone. The save panel and the file manager are doubles the probe reads.
+#include "foundation/History.h"
 #include "foundation/Paths.h"
 #include "model/Model.h"
 #include "platform/HomeFolderDouble.h"
@@ -67,6 +68,11 @@ public:
     // The history as it was, or none at all; read again at once.
     Q_INVOKABLE void restoreHistory() {
         writeHistory();
+        model_.health()->refreshStatus();
+    }
+    // A labeling appended to the history as the program appends, then read again.
+    Q_INVOKABLE void appendLabeling(const QString& count) {
+        History::append(QStringLiteral("apply"), count);
         model_.health()->refreshStatus();
     }
     Q_INVOKABLE void removeHistory() {

@@ -18,20 +18,17 @@ ColumnLayout {
         Layout.minimumHeight: 38
         spacing: 12
         Text {
-            id: key
             objectName: "key"
             text: kv.k
             font: Typo.sized(15, Font.Normal)
             color: Theme.mute
         }
-        Item {
-            Layout.fillWidth: true
-            Layout.minimumWidth: 12
-        }
+        // The rest of the line, at least 36 from the key, the value at its end.
         Text {
             objectName: "value"
-            // The key, the spaces and the least filler stay; the value takes the rest.
-            Layout.maximumWidth: Math.max(0, kv.width - key.implicitWidth - 36)
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            horizontalAlignment: Text.AlignRight
             text: kv.v
             textFormat: Text.PlainText
             font: Typo.sized(15, Font.Normal)

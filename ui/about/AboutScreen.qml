@@ -14,7 +14,7 @@ ContentColumn {
     bottomPadding: 4
 
     AboutState {
-        id: about
+        id: aboutState
         model: Model
     }
     Component.onCompleted: Model.health.refreshHealth()
@@ -25,9 +25,9 @@ ContentColumn {
         TabHeader {
             Layout.fillWidth: true
             title: Model.t("tab.about")
-            chips: about.chips ? about.sections : []
-            selected: about.section
-            onChose: value => about.choose(value)
+            chips: aboutState.chips ? aboutState.sections : []
+            selected: aboutState.section
+            onChose: value => aboutState.choose(value)
         }
         Text {
             objectName: "subtitle"
@@ -50,7 +50,7 @@ ContentColumn {
             Loader {
                 objectName: "section"
                 width: scroll.availableWidth
-                sourceComponent: screen.sections[about.section] ?? null
+                sourceComponent: screen.sections[aboutState.section] ?? null
             }
         }
     }
@@ -65,7 +65,7 @@ ContentColumn {
     Component {
         id: dovane
         AboutDovane {
-            about: about
+            about: aboutState
         }
     }
     Component {
@@ -80,10 +80,10 @@ ContentColumn {
             AboutKV {
                 objectName: "accessRow"
                 Layout.fillWidth: true
-                visible: about.accessShown
-                k: about.accessLabel
-                v: about.accessNote
-                color: about.accessWarn ? Theme.warnText : Theme.fg
+                visible: aboutState.accessShown
+                k: aboutState.accessLabel
+                v: aboutState.accessNote
+                color: aboutState.accessWarn ? Theme.warnText : Theme.fg
             }
             OutlinePill {
                 objectName: "recheck"
@@ -113,7 +113,7 @@ ContentColumn {
     Component {
         id: advanced
         AboutAdvanced {
-            about: about
+            about: aboutState
         }
     }
 }

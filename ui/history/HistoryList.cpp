@@ -181,21 +181,22 @@ qsizetype HistoryList::entryOf(int row) const {
 
 const HistoryList::Shown& HistoryList::shown(qsizetype entry) const {
     const qsizetype page = entry / kPageRows;
-    auto found = pages_.constFind(page);
-    if (found == pages_.cend()) {
-        auto rows = std::make_shared<Page>();
+    std::shared_ptr<const Page> rows = pages_.value(page);
+    if (!rows) {
+        auto read = std::make_shared<Page>();
         const qsizetype first = page * kPageRows;
         const qsizetype end = std::min(index_.size(), first + kPageRows);
-        rows->reserve(size_t(end - first));
+        read->reserve(size_t(end - first));
         for (qsizetype e = first; e < end; ++e) {
             Shown s;
             if (const std::optional<HistoryEvent> event = index_.event(e, places_)) {
                 s.row = HistoryRows::rowOf(*event).value_or(HistRow{});
                 if (s.row.kind == HistoryRows::exportKind) s.folder = event->c;
             }
-            rows->push_back(std::move(s));
+            read->push_back(std::move(s));
         }
-        found = pages_.insert(page, rows);
+        rows = read;
+        pages_.insert(page, rows);
         pageOrder_.push_front(page);
         if (pageOrder_.size() > kPagesKept) {
             pages_.remove(pageOrder_.back());
@@ -205,7 +206,8 @@ const HistoryList::Shown& HistoryList::shown(qsizetype entry) const {
         pageOrder_.remove(page);
         pageOrder_.push_front(page);
     }
-    return (**found)[size_t(entry - page * kPageRows)];
+    // Kept until a later read evicts it: the page evicted is the least recently used one.
+    return (*rows)[size_t(entry - page * kPageRows)];
 }
 
 QString HistoryList::revealPath(const QString& folder) const {

@@ -59,39 +59,38 @@ ContentColumn {
                 }
             }
         }
+        Hairline {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+        }
+        Text {
+            objectName: "empty"
+            Layout.fillWidth: true
+            visible: rows.loaded && rows.count === 0
+            topPadding: 24
+            bottomPadding: 24
+            text: Model.t("act.empty")
+            font: Typo.sized(17, Font.Normal)
+            color: Theme.mute
+        }
         ListView {
             id: list
             objectName: "list"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.topMargin: 8
             clip: true
             model: rows
             boundsBehavior: Flickable.StopAtBounds
             reuseItems: true
             C.ScrollBar.vertical: ThemedScrollBar {
+                id: bar
                 view: list
-                policy: C.ScrollBar.AlwaysOn
             }
+            // The rows keep clear of the bar while it shows.
+            readonly property real rowWidth: width - (bar.visible ? bar.width + 6 : 0)
 
-            header: Column {
-                width: list.width
-                Hairline {
-                    width: parent.width
-                }
-                Text {
-                    objectName: "empty"
-                    visible: rows.loaded && rows.count === 0
-                    width: parent.width
-                    topPadding: 24
-                    bottomPadding: 24
-                    text: Model.t("act.empty")
-                    font: Typo.sized(17, Font.Normal)
-                    color: Theme.mute
-                }
-            }
             delegate: HistoryRow {
-                width: list.width
+                width: list.rowWidth
                 screen: historyState
                 historyList: rows
             }

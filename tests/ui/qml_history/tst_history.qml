@@ -122,6 +122,20 @@ Item {
             verify(!empty.visible)
         }
 
+        function test_a_line_appended_shows_on_top_at_once() {
+            const screen = open()
+            const list = findChild(screen, "list")
+            const rows = findChild(screen, "rows")
+            probe.appendLabeling("77")
+            tryCompare(rows, "count", 7)
+            list.forceLayout()
+            const first = list.itemAtIndex(0)
+            compare(findChild(first, "detail").text.endsWith("77 messages labeled"), true)
+            verify(first.y >= list.contentY) // in view, not above it
+            probe.restoreHistory()
+            tryCompare(rows, "count", 6)
+        }
+
         function test_paths_and_links_only_in_advanced_mode() {
             const screen = open()
             verify(!findChild(screen, "showPaths").visible)
