@@ -3,6 +3,7 @@
 #include "foundation/AppInfo.h"
 #include "foundation/ErrCode.h"
 #include "foundation/ErrorLog.h"
+#include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "foundation/Privacy.h"
 #include "foundation/TableReading.h"
@@ -133,7 +134,7 @@ QString build(const Facts& f) {
     if (const QString codes = codesLine(); !codes.isEmpty())
         lines << QString()
               << QStringLiteral("Coduri de eroare recente (cele mai noi primele): ") + codes;
-    if (const auto runLog = Tables::readUtf8(Paths::log()))
+    if (const auto runLog = Log::tailText(Paths::log()))
         if (const QString numbers = engineErrors(*runLog); !numbers.isEmpty())
             lines << QString()
                   << QStringLiteral(
