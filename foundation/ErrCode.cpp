@@ -1,5 +1,7 @@
 #include "foundation/ErrCode.h"
 
+#include "foundation/Texts.h"
+
 #include <QHash>
 
 namespace ErrCode {
@@ -38,6 +40,11 @@ QString exportFailure(const QString& key) {
         {"exp.est.tooBigDest", "DV-308"},
     };
     return lookup(table, key, "DV-399");
+}
+
+QString withCode(const QString& text, const QString& code) {
+    return text + QStringLiteral(" (") + AT(QStringLiteral("err.code")) + QStringLiteral(": ") +
+           code + u')';
 }
 
 } // namespace ErrCode

@@ -8,6 +8,9 @@ QString engine(const QString& word);       // an engine refusal word
 QString warn(const QString& word);         // an engine warning word
 QString exportFailure(const QString& key); // an export failure, by the text key of its message
 
+// `text` followed by " (error code: CODE)", in the words of the text table.
+QString withCode(const QString& text, const QString& code);
+
 inline const QString recovery = QStringLiteral("DV-114");
 inline const QString orphanEngine = QStringLiteral("DV-191");
 inline const QString unexpectedReply = QStringLiteral("DV-198");

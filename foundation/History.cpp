@@ -49,27 +49,36 @@ bool append(const QString& type, const QString& a, const QString& b, const QStri
     return Files::append(Paths::history(), (fields.join(u'\t') + u'\n').toUtf8());
 }
 
+QList<QStringList> recordsOf(std::string_view line) {
+    QList<QStringList> records;
+    const std::optional<QString> text = Tables::strictUtf8(Files::bytesOf(line));
+    if (!text) return records; // a damaged line is skipped on its own
+    for (const QString& part : Tables::splitLines(*text)) {
+        std::optional<QStringList> row = Tables::splitRow(part);
+        if (row && row->size() >= 2) records.append(std::move(*row));
+    }
+    return records;
+}
+
+QString Places::current(const QString& root) {
+    if (!table_) table_ = ExportLocations::load();
+    return table_->moves.isEmpty() ? root : ExportLocations::current(root, *table_);
+}
+
+HistoryEvent eventOf(const QStringList& f, Places& places) {
+    const auto field = [&f](int i) { return i < f.size() ? f[i] : QString(); };
+    QString c = field(4);
+    if (!c.isEmpty() && (f[1] == u"export" || f[1] == u"exportBad")) c = places.current(c);
+    return HistoryEvent(f[0], f[1], field(2), field(3), c, field(5));
+}
+
 void forEach(const std::function<void(const HistoryEvent&)>& visit, qint64 from) {
     const auto reader = Files::lines(Paths::history());
     if (from > 0 && !reader->skip(from)) return;
-    std::optional<ExportLocations::Table> table;
-    for (std::string_view bytes; reader->next(bytes);) {
-        const std::optional<QString> text = Tables::strictUtf8(Files::bytesOf(bytes));
-        if (!text) continue; // a damaged line is skipped on its own
-        for (const QString& line : Tables::splitLines(*text)) {
-            const std::optional<QStringList> row = Tables::splitRow(line);
-            if (!row) continue;
-            const QStringList& f = *row;
-            if (f.size() < 2) continue;
-            const auto field = [&f](int i) { return i < f.size() ? f[i] : QString(); };
-            QString c = field(4);
-            if (!c.isEmpty() && (f[1] == u"export" || f[1] == u"exportBad")) {
-                if (!table) table = ExportLocations::load();
-                if (!table->moves.isEmpty()) c = ExportLocations::current(c, *table);
-            }
-            visit(HistoryEvent(f[0], f[1], field(2), field(3), c, field(5)));
-        }
-    }
+    Places places;
+    for (std::string_view bytes; reader->next(bytes);)
+        for (const QStringList& record : recordsOf(bytes))
+            visit(eventOf(record, places));
 }
 
 QList<HistoryEvent> read() {

@@ -1,10 +1,14 @@
 #pragma once
+#include "foundation/ExportLocations.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QUuid>
 
 #include <functional>
+#include <optional>
+#include <string_view>
 
 // One line of history.tsv. Every construction makes a new id, so two reads of one line differ.
 struct HistoryEvent {
@@ -44,6 +48,25 @@ bool append(const QString& type, const QString& a = {}, const QString& b = {},
 // Every readable line, oldest first; export roots follow recorded moves. It holds the whole
 // file: for small files and tests; the program reads through forEach() or essentials().
 QList<HistoryEvent> read();
+
+// The records of one stored line: the fields of each event it holds, in order (a stray line
+// break inside a stored line splits it into several). What read() leaves out is left out here:
+// invalid UTF-8, rows with an overlong field and rows of fewer than 2 fields.
+QList<QStringList> recordsOf(std::string_view line);
+
+// Where export roots are now; the table of recorded moves is read once, when first needed.
+class Places {
+public:
+    Places() = default;
+    explicit Places(ExportLocations::Table table) : table_(std::move(table)) {}
+    QString current(const QString& root);
+
+private:
+    std::optional<ExportLocations::Table> table_;
+};
+
+// The event of a record; for exports the root follows the recorded moves.
+HistoryEvent eventOf(const QStringList& fields, Places& places);
 
 // The same events one at a time, oldest first, the file streamed line by line: memory follows
 // the longest line, not the file. Lines before byte `from` are left out.

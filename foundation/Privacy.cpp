@@ -20,7 +20,7 @@ struct Rule {
 constexpr Rule kRules[] = {
     {R"([A-Za-z0-9._%+\-]+@[A-Za-z0-9.\-]+\.[A-Za-z]{2,})", "[e-mail omis]"},
     {R"((?:~/|/(?:Users|Volumes|private|var|tmp|home|Library|System|Applications)"
-     R"(|media|run/media|mnt|srv)(?:/|\b))[^\n]*)",
+     R"(|media|run/media|mnt|srv|root|opt)(?:/|\b))[^\n]*)",
      "[cale omisă]"},
 };
 

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <functional>
+
 namespace State {
 namespace {
 
@@ -61,7 +63,10 @@ QString get(const QString& key) {
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
-bool set(const QString& key, const QString& value) {
+namespace {
+
+// Read-modify-write of the whole dictionary under the state lock.
+bool update(const std::function<void(QVariantMap&)>& edit) {
     Paths::ensure();
     QString aside;
     bool written = false, keepFailed = false;
@@ -75,7 +80,7 @@ bool set(const QString& key, const QString& value) {
         }
         // Never replace a file that could not be kept.
         if (!keepFailed) {
-            all.insert(key, value);
+            edit(all);
             // A writer killed mid-write left its temporary file; under the lock none is
             // writing now.
             Files::removeTemporaries(Paths::state());
@@ -91,6 +96,19 @@ bool set(const QString& key, const QString& value) {
         Log::i(QStringLiteral("state.plist nu se poate citi; păstrat ca ") +
                QFileInfo(aside).fileName());
     return written;
+}
+
+} // namespace
+
+bool set(const QString& key, const QString& value) {
+    return update([&](QVariantMap& all) { all.insert(key, value); });
+}
+
+bool keepOnly(const QString& key) {
+    return update([&](QVariantMap& all) {
+        const QVariant kept = all.value(key);
+        all = {{key, kept.typeId() == QMetaType::QString ? kept.toString() : QString()}};
+    });
 }
 
 QString lastKeptAside() {

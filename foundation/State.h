@@ -19,6 +19,10 @@ QString get(const QString& key);
 // renamed aside first, never replaced. False when the value was not stored.
 bool set(const QString& key, const QString& value);
 
+// Leaves `key` alone in the store, with its text ("" when it had none), in one atomic rewrite
+// under the state lock, by the rules of set(). False when the file was not written.
+bool keepOnly(const QString& key);
+
 // Where set() last kept an unparsable file aside (for the log and tests); empty when none.
 QString lastKeptAside();
 

@@ -3,14 +3,17 @@
 #include "foundation/AppInfo.h"
 #include "foundation/ErrCode.h"
 #include "foundation/ErrorLog.h"
+#include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "foundation/Privacy.h"
 #include "foundation/TableReading.h"
 #include "platform/SystemInfo.h"
 
 #include <QMap>
+
 #include <QStringList>
 #include <QSysInfo>
+#include <algorithm>
 
 namespace DiagnosisReport {
 
@@ -64,7 +67,13 @@ QString destKind(const QString& path) {
     if (p.contains(QLatin1String("icloud"))) return QStringLiteral("iCloud Drive");
     if (p.contains(QLatin1String("onedrive")) || p.contains(QLatin1String("sharepoint")))
         return QStringLiteral("OneDrive/SharePoint");
-    if (p.contains(QLatin1String("volumes"))) return QStringLiteral("volum extern sau de rețea");
+    // Where this system mounts drives and network shares counts as a volume too.
+    static const QStringList mountRoots = {QStringLiteral("/media/"), QStringLiteral("/run/media/"),
+                                           QStringLiteral("/mnt/")};
+    if (p.contains(QLatin1String("volumes")) ||
+        std::any_of(mountRoots.begin(), mountRoots.end(),
+                    [&](const QString& root) { return p.startsWith(root); }))
+        return QStringLiteral("volum extern sau de rețea");
     return QStringLiteral("local");
 }
 
@@ -125,7 +134,7 @@ QString build(const Facts& f) {
     if (const QString codes = codesLine(); !codes.isEmpty())
         lines << QString()
               << QStringLiteral("Coduri de eroare recente (cele mai noi primele): ") + codes;
-    if (const auto runLog = Tables::readUtf8(Paths::log()))
+    if (const auto runLog = Log::tailText(Paths::log()))
         if (const QString numbers = engineErrors(*runLog); !numbers.isEmpty())
             lines << QString()
                   << QStringLiteral(

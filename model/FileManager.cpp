@@ -22,6 +22,10 @@ void openFolder(Model& model, const QString& folder) {
     platform::workspace().openFolder(folder, reportFailure(model, folder));
 }
 
+void openFile(Model& model, const QString& file) {
+    platform::workspace().openFile(file, reportFailure(model, file));
+}
+
 void reveal(Model& model, const QStringList& paths) {
     platform::workspace().reveal(paths, reportFailure(model, paths.value(0)));
 }

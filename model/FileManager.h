@@ -9,6 +9,7 @@ class Model;
 namespace FileManager {
 
 void openFolder(Model& model, const QString& folder);
+void openFile(Model& model, const QString& file); // in its default application
 void reveal(Model& model, const QStringList& paths);
 
 } // namespace FileManager

@@ -38,3 +38,32 @@ void HealthFlow::notifyUpdate() {
     Notifier::post(id, model_.t(QStringLiteral("notif.update.title"), {{"v", update()->latest}}),
                    model_.t(QStringLiteral("notif.update.body")));
 }
+
+QList<CheckItem> HealthFlow::checks() const {
+    struct Shown {
+        const char* note;
+        CheckState state;
+    };
+    Shown shown{"chk.couldNot", CheckState::idle};
+    switch (automation()) {
+    case AutomationAccess::allowed:
+        shown = {"chk.allowed", CheckState::ok};
+        break;
+    case AutomationAccess::denied:
+        shown = {"chk.denied", CheckState::warn};
+        break;
+    case AutomationAccess::notAsked:
+        shown = {"chk.notAsked", CheckState::idle};
+        break;
+    case AutomationAccess::outlookClosed:
+        shown = {"chk.notChecked", CheckState::idle};
+        break;
+    case AutomationAccess::unknown:
+        break;
+    }
+    // The last scheduled run was refused for lack of permission, whatever the check says now.
+    if (status().skipReason == QLatin1String("automation"))
+        shown = {"chk.denied", CheckState::warn};
+    return {CheckItem{QStringLiteral("access"), model_.t(QStringLiteral("chk.access")),
+                      model_.t(QString::fromLatin1(shown.note)), shown.state}};
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/AutomationAccess.h"
 #include "foundation/Attn.h"
+#include "foundation/CheckItem.h"
 #include "foundation/Config.h"
 #include "foundation/History.h"
 #include "foundation/UpdateInfo.h"
@@ -61,12 +62,17 @@ public:
     Q_PROPERTY(bool showUpdateStrip READ showUpdateStrip NOTIFY showUpdateStripChanged)
 public:
     Q_INVOKABLE void refreshHealth();
+    // The about tab's access row (id "access"): the automation permission, or a refusal for
+    // its lack by the last scheduled run. Follows `automation` and `status`.
+    QList<CheckItem> checks() const;
     void refreshUpdateInfo();
     void notifyUpdate();
     bool showUpdateStrip() const;
     Q_INVOKABLE bool updateLater();  // false when the postponed version could not be stored
     Q_INVOKABLE void openNotes();    // the release notes, else the product's site
     Q_INVOKABLE void openDownload(); // the download address, else the product's site
+    // The user guide installed with the program, else its page on the product's site.
+    Q_INVOKABLE void openGuide();
 
     // ---- Diagnostics report, log export and support mail ----
     DOVANE_PROPERTY(QString, diagText, setDiagText, {})

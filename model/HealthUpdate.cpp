@@ -1,7 +1,12 @@
 #include "foundation/AppInfo.h"
 #include "foundation/State.h"
+#include "model/FileManager.h"
 #include "model/HealthFlow.h"
+#include "platform/Install.h"
 #include "platform/WebLinks.h"
+
+#include <QFileInfo>
+#include <QUrlQuery>
 
 namespace {
 
@@ -30,4 +35,15 @@ void HealthFlow::openNotes() {
 
 void HealthFlow::openDownload() {
     if (update()) openTrusted(update()->downloadURL);
+}
+
+void HealthFlow::openGuide() {
+    const QString guide = platform::shareDir() + QStringLiteral("Dovane-Guide.pdf");
+    if (QFileInfo(guide).isFile()) {
+        FileManager::openFile(model_, guide);
+        return;
+    }
+    QUrl page(AppInfo::siteURL() + QStringLiteral("/guides/"));
+    page.setQuery(QUrlQuery{{QStringLiteral("lang"), QStringLiteral("en")}});
+    platform::webLinks().open(page);
 }

@@ -11,7 +11,8 @@ Model::Model(QObject* parent)
     : QObject(parent), cleanup_(new CleanupModel(this)), health_(new HealthFlow(*this)),
       exports_(new KnownExports(*this)), exportRun_(new ExportRunFlow(*this)),
       automation_(new AutomationFlow(*this)), scan_(new ScanFlow(*this)),
-      labeling_(new LabelingFlow(*this)) {
+      labeling_(new LabelingFlow(*this)), history_(new HistoryFlow(*this)),
+      maintenance_(new MaintenanceFlow(*this)) {
     showYearOptions_ = State::get(QStringLiteral("scanOptions")) == QLatin1String("1");
     mode_ = appModeFromRaw(State::get(QStringLiteral("mode"))).value_or(AppMode::standard);
     modeUnlocked_ = State::get(QStringLiteral("modeUnlocked")) == QLatin1String("1");

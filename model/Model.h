@@ -25,10 +25,12 @@
 #include "model/ExportResult.h"
 #include "model/ExportRunFlow.h"
 #include "model/HealthFlow.h"
+#include "model/HistoryFlow.h"
 #include "model/KnownExports.h"
 #include "model/LabelPlan.h"
 #include "model/LabelingFlow.h"
 #include "model/LabelingStatus.h"
+#include "model/MaintenanceFlow.h"
 #include "model/NavTypes.h"
 #include "model/Observable.h"
 #include "model/ScanFlow.h"
@@ -94,6 +96,12 @@ public:
     // The label plan and its choice, previews, trial runs and applying labels.
     Q_PROPERTY(LabelingFlow* labeling READ labeling CONSTANT)
     LabelingFlow* labeling() const { return labeling_; }
+    // The history CSV.
+    Q_PROPERTY(HistoryFlow* history READ history CONSTANT)
+    HistoryFlow* history() const { return history_; }
+    // Reset and uninstall.
+    Q_PROPERTY(MaintenanceFlow* maintenance READ maintenance CONSTANT)
+    MaintenanceFlow* maintenance() const { return maintenance_; }
 
 private:
     CleanupModel* cleanup_;
@@ -103,6 +111,8 @@ private:
     AutomationFlow* automation_;
     ScanFlow* scan_;
     LabelingFlow* labeling_;
+    HistoryFlow* history_;
+    MaintenanceFlow* maintenance_;
 
 public:
     DOVANE_PROPERTY(bool, restoring, setRestoring, false)

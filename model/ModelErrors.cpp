@@ -3,6 +3,7 @@
 #include "foundation/ErrCode.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/Privacy.h"
+#include "model/HistoryRows.h"
 
 #include <QRegularExpression>
 
@@ -30,8 +31,7 @@ QString firstLine(const QString& output) {
 } // namespace
 
 QString Model::withCode(const QString& text, const QString& code) const {
-    return text + QStringLiteral(" (") + t(QStringLiteral("err.code")) + QStringLiteral(": ") +
-           code + u')';
+    return ErrCode::withCode(text, code);
 }
 
 QString Model::codeText(const QString& key, const QString& code, const QString& detail) const {
@@ -40,8 +40,7 @@ QString Model::codeText(const QString& key, const QString& code, const QString& 
 }
 
 QString Model::warnText(const HistoryEvent& event) const {
-    return withCode(t(QStringLiteral("warn.") + event.a, {{QStringLiteral("x"), event.b}}),
-                    ErrCode::warn(event.a));
+    return HistoryRows::warnText(event);
 }
 
 std::optional<QString> Model::engineError(const QString& output) {

@@ -1,9 +1,8 @@
 #include "model/Model.h"
 
-#include "export/Destinations.h"
 #include "foundation/StampReading.h"
+#include "model/HistoryRows.h"
 #include "platform/Clock.h"
-#include "platform/HomeFolder.h"
 
 #include <QLocale>
 
@@ -119,10 +118,5 @@ QString Model::histKindTitle(int kind) const {
 }
 
 QString Model::prettyPath(const QString& path) const {
-    // Plain text prefixes, as the user reads them.
-    const QString home = platform::realHome();
-    const QString iCloud = Destinations::iCloudRoot();
-    if (path.startsWith(iCloud)) return QStringLiteral("iCloud Drive") + path.mid(iCloud.size());
-    if (!home.isEmpty() && path.startsWith(home)) return u'~' + path.mid(home.size());
-    return path;
+    return HistoryRows::prettyPath(path);
 }

@@ -44,6 +44,21 @@ std::optional<AppMode> appModeFromRaw(const QString& raw) {
     return valueOf(modeTexts, raw);
 }
 
+QString rawValue(AboutSection section) {
+    return textOf(sectionNames, section);
+}
+
+std::optional<AboutSection> aboutSectionFromRaw(const QString& raw) {
+    return valueOf(sectionNames, raw);
+}
+
+QList<AboutSection> allAboutSections() {
+    QList<AboutSection> out;
+    for (const auto& [section, name] : sectionNames)
+        out << section;
+    return out;
+}
+
 QString key(AboutSection section) {
-    return QStringLiteral("ab.s.") + textOf(sectionNames, section);
+    return QStringLiteral("ab.s.") + rawValue(section);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -43,6 +44,12 @@ std::optional<NavTab> navTabFromRaw(const QString& raw);
 // Stored texts: "standard", "advanced", "pro".
 QString rawValue(AppMode mode);
 std::optional<AppMode> appModeFromRaw(const QString& raw);
+
+// Stored texts: "dovane", "access", "privacy", "advanced".
+QString rawValue(AboutSection section);
+std::optional<AboutSection> aboutSectionFromRaw(const QString& raw);
+// Every section, in the order they are listed.
+QList<AboutSection> allAboutSections();
 
 // The section's text key, "ab.s." followed by its name.
 QString key(AboutSection section);

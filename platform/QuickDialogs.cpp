@@ -1,10 +1,35 @@
 #include "platform/QuickDialogs.h"
 
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QUrl>
 #include <QWindow>
 
 namespace platform {
+namespace {
+
+// Hands a dialog's answer to the caller once and then lets the dialog go.
+class DialogReply final : public QObject {
+    Q_OBJECT
+public:
+    using Done = std::function<void(const std::optional<QString>&)>;
+    DialogReply(QObject* dialog, Done done) : QObject(dialog), done_(std::move(done)) {}
+
+public slots:
+    void finished(const QUrl& answer) {
+        if (!done_) return;
+        const Done done = std::move(done_);
+        done_ = nullptr;
+        parent()->deleteLater();
+        done(answer.isLocalFile() ? std::optional(answer.toLocalFile()) : std::nullopt);
+    }
+
+private:
+    Done done_;
+};
+
+} // namespace
 
 QQmlEngine& quickEngine() {
     static QQmlEngine* shared = new QQmlEngine(qApp);
@@ -27,4 +52,29 @@ void placeOverOwner(QWindow& dialog) {
                        over.y() + (over.height() - dialog.height()) / 2);
 }
 
+void runPathDialog(const char* qml, const QString& name, QVariantMap properties,
+                   std::function<void(const std::optional<QString>&)> done) {
+    QWindow* owner =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? ownerWindow() : nullptr;
+    if (!owner) {
+        done(std::nullopt);
+        return;
+    }
+    QQmlComponent component(&quickEngine());
+    component.setData(qml, QUrl(QStringLiteral("qrc:/dovane/platform/") + name));
+    properties.insert(QStringLiteral("parentWindow"), QVariant::fromValue(owner));
+    QObject* dialog = component.createWithInitialProperties(properties);
+    if (!dialog) {
+        done(std::nullopt);
+        return;
+    }
+    auto* reply = new DialogReply(dialog, std::move(done));
+    QObject::connect(dialog, SIGNAL(finished(QUrl)), reply, SLOT(finished(QUrl)));
+    // A QML type with no public C++ class: opened by name, and answered as cancelled when the
+    // call does not reach it.
+    if (!QMetaObject::invokeMethod(dialog, "open")) reply->finished(QUrl());
+}
+
 } // namespace platform
+
+#include "QuickDialogs.moc"

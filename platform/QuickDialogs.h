@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
 class QQmlEngine;
 class QWindow;
 
@@ -14,5 +20,12 @@ QWindow* ownerWindow();
 
 // Makes `dialog` transient for its owner window and centres it over it.
 void placeOverOwner(QWindow& dialog);
+
+// Makes the file or folder dialog of `qml` (a dialog with a `finished(url)` signal) with
+// `properties`, over the owner window, and opens it; hands the chosen local path to `done` once,
+// none for a cancel or when there is no window to hold the dialog or it cannot be made. `name`
+// is the address the dialog's source is known by.
+void runPathDialog(const char* qml, const QString& name, QVariantMap properties,
+                   std::function<void(const std::optional<QString>&)> done);
 
 } // namespace platform

@@ -16,15 +16,18 @@ public:
     using Done = std::function<void(const std::optional<QString>&)>;
     struct Request {
         QString title;
-        QString name; // proposed in the name field
+        QString name;       // proposed in the name field
+        QString folder;     // where the panel starts; the home folder when empty
+        QString filterName; // the kind of file, as the panel names it ("CSV"); none when empty
+        QString suffix;     // the only file suffix offered, without the dot ("csv")
         bool operator==(const Request&) const = default;
     };
     virtual ~SavePanel() = default;
     virtual void save(const Request& request, Done done) = 0;
 };
 
-// Qt's own file dialog in its saving mode over the window that has the focus, starting in the
-// home folder: the panel of last resort. With no window to hold it the answer is none.
+// Qt's own file dialog in its saving mode over the window that has the focus: the panel of last
+// resort. With no window to hold it the answer is none.
 class QuickSavePanel final : public SavePanel {
 public:
     void save(const Request& request, Done done) override;

@@ -9,10 +9,22 @@
 
 namespace platform {
 
-void DesktopWorkspace::openFolder(const QString& folder, Done done) {
-    // False when no handler for file URLs could be started.
-    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+namespace {
+
+// False when no handler for file URLs could be started.
+void openLocal(const QString& path, const Workspace::Done& done) {
+    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     if (done) done(opened);
+}
+
+} // namespace
+
+void DesktopWorkspace::openFolder(const QString& folder, Done done) {
+    openLocal(folder, done);
+}
+
+void DesktopWorkspace::openFile(const QString& file, Done done) {
+    openLocal(file, done);
 }
 
 void DesktopWorkspace::reveal(const QStringList& paths, Done done) {

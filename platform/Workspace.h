@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// The desktop's file manager: opening a folder, showing files selected in their folders.
+// The desktop's file manager: opening a folder or a file (in its default application), showing
+// files selected in their folders.
 // Both return at once and never wait for the file manager; `done`, when given, learns later on
 // the main thread whether anything could be opened, so a failure is never silent.
 class Workspace {
@@ -16,14 +17,16 @@ public:
     using Done = std::function<void(bool opened)>;
     virtual ~Workspace() = default;
     virtual void openFolder(const QString& folder, Done done = {}) = 0;
+    virtual void openFile(const QString& file, Done done = {}) = 0;
     virtual void reveal(const QStringList& paths, Done done = {}) = 0;
 };
 
 // The freedesktop FileManager1 interface for revealing, else the folder holding the first path
-// opened; folders are opened by the desktop's handler for file URLs.
+// opened; folders and files are opened by the desktop's handler for file URLs.
 class DesktopWorkspace final : public Workspace {
 public:
     void openFolder(const QString& folder, Done done = {}) override;
+    void openFile(const QString& file, Done done = {}) override;
     void reveal(const QStringList& paths, Done done = {}) override;
 };
 

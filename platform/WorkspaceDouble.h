@@ -16,12 +16,17 @@ public:
         opened.append(folder);
         if (done) done(works);
     }
+    void openFile(const QString& file, Done done = {}) override {
+        files.append(file);
+        if (done) done(works);
+    }
     void reveal(const QStringList& paths, Done done = {}) override {
         revealed.append(paths);
         if (done) done(works);
     }
 
     QStringList opened;
+    QStringList files;
     QList<QStringList> revealed;
     bool works = true; // false: as when no file manager can be started
 };

@@ -5,17 +5,12 @@
 //   ScrollTopToBottom  the list scrolled page by page from the top to the bottom, each page
 //                  drawn
 //   DOVANE_READY_BENCH_FOLDERS  folders in the plan (default 20000)
-#include "model/Model.h"
-#include "ui/ModelSingleton.h"
+#include "bench/QuickScreen.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -59,26 +54,13 @@ LabelPlan bigPlan(int folders) {
     return plan;
 }
 
-struct Screen {
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> view;
-
-    explicit Screen(Model& model) {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        Ui::provideModel(engine, model);
-        window.resize(820, 640);
-        window.show();
-    }
+struct Screen : bench_screens::QuickScreen {
+    explicit Screen(Model& model) : QuickScreen(model, 820, 640) {}
     // Builds the scan result into the window and draws it once.
     void build() {
-        QQmlComponent component(&engine);
-        component.setData("import Dovane.Ui\nReadyView { width: 820; height: 640 }", QUrl());
-        view.reset(qobject_cast<QQuickItem*>(component.create()));
-        view->setParentItem(window.contentItem());
+        QuickScreen::build("ReadyView { width: 820; height: 640 }");
         draw();
     }
-    QImage draw() { return window.grabWindow(); }
     QQuickItem* list() const { return view->findChild<QQuickItem*>(QStringLiteral("folderList")); }
 };
 
@@ -148,11 +130,5 @@ BENCHMARK(ScrollTopToBottom)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_screens::runBenchmarks(argc, argv);
 }

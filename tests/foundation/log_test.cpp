@@ -135,6 +135,23 @@ TEST_F(LogTest, TailSkipsBlankLines) {
     EXPECT_EQ(Log::tail(path, 3), "");
 }
 
+TEST_F(LogTest, OnlyTheEndOfALargeLogIsRead) {
+    const QString path = Paths::support() + "some.log";
+    writeFile(path, "abc\ndef\nghi\n");
+    EXPECT_EQ(Log::tailText(path, 6), "ghi\n"); // the cut line is left out
+    EXPECT_EQ(Log::tailText(path, 8), "def\nghi\n");
+    EXPECT_EQ(Log::tailText(path, 100), "abc\ndef\nghi\n");
+    EXPECT_EQ(Log::tailText(path, 2), ""); // only part of a line
+    EXPECT_FALSE(Log::tailText(Paths::support() + "missing.log"));
+    QByteArray big = "FIRST\n";
+    while (big.size() <= Log::kTailBytes)
+        big += QByteArray(99, 'x') + '\n';
+    writeFile(path, big + "LAST\n");
+    const QString lines = Log::tail(path, 1000000);
+    EXPECT_FALSE(lines.contains("FIRST"));
+    EXPECT_TRUE(lines.endsWith("\nLAST"));
+}
+
 TEST_F(LogTest, CleanStartWritesFlagAndStartLine) {
     Log::sessionStart();
     EXPECT_EQ(readFile(Paths::runningFlag()), "2026-03-14T07:30:00Z");

@@ -12,15 +12,15 @@ TEST(Texts, KeysComeInTheirGroupsInOrder) {
         {"app", 2},   {"home", 3},  {"st", 1},     {"sch", 6},    {"ch", 4},     {"nav", 5},
         {"sched", 2}, {"apply", 3}, {"done", 16},  {"exp", 105},  {"dest", 15},  {"sim", 4},
         {"orph", 7},  {"dash", 1},  {"notif", 10}, {"iss", 4},    {"ev", 14},    {"warn", 6},
-        {"rec", 5},   {"act", 4},   {"err", 10},   {"close", 4},  {"reset", 2},  {"uninstall", 4},
+        {"rec", 5},   {"act", 4},   {"err", 10},   {"close", 4},  {"reset", 2},  {"uninstall", 7},
         {"mark", 3},  {"pick", 5},  {"tab", 7},    {"acc", 1},    {"badge", 1},  {"age", 3},
-        {"menu", 2},  {"chk", 26},  {"ex", 26},    {"upd", 5},    {"ab", 18},    {"dg", 17},
-        {"hist", 21}, {"start", 7}, {"mode", 10},  {"status", 1}, {"ready", 24}, {"auto", 22},
+        {"menu", 2},  {"chk", 26},  {"ex", 26},    {"upd", 5},    {"ab", 20},    {"dg", 17},
+        {"hist", 23}, {"start", 7}, {"mode", 10},  {"status", 1}, {"ready", 24}, {"auto", 22},
         {"cl", 145},  {"lbl", 48},  {"drawer", 3}, {"scan2", 3},  {"adv", 13},   {"pro", 48},
         {"fr", 50},   {"ar", 65},   {"rr", 11},    {"rs", 8},     {"ea", 32},
     };
     const QList<Texts::Entry>& entries = Texts::entries();
-    ASSERT_EQ(entries.size(), 862);
+    ASSERT_EQ(entries.size(), 869);
 
     QSet<QString> keys;
     qsizetype at = 0;
@@ -33,7 +33,7 @@ TEST(Texts, KeysComeInTheirGroupsInOrder) {
         }
     }
     EXPECT_EQ(at, entries.size());
-    EXPECT_EQ(STR().size(), 862);
+    EXPECT_EQ(STR().size(), 869);
     EXPECT_EQ(entries.first().key, "app.title");
     EXPECT_EQ(entries.last().key, "ea.delete.err");
 }
@@ -90,10 +90,8 @@ TEST(Texts, TextsKeepTheirCharacters) {
 }
 
 TEST(Texts, KeysOutsideTheTableShowThemselves) {
-    for (const char* key : {"ab.sent", "uninstall.p1", "uninstall.p2", "uninstall.p3"}) {
-        EXPECT_FALSE(STR().contains(key)) << key;
-        EXPECT_EQ(AT(key), key);
-    }
+    EXPECT_FALSE(STR().contains("no.such.key"));
+    EXPECT_EQ(AT("no.such.key"), "no.such.key");
 }
 
 TEST(Texts, AtFillsPlaceholders) {

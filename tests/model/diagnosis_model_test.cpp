@@ -30,6 +30,17 @@ protected:
     bool generated() {
         return QTest::qWaitFor([&] { return !model.health()->diagBusy(); }, 10000);
     }
+    // Sends a report to support through the stand-in engine, run with `faults`; the note shown.
+    QString sendThroughTheEngine(const std::string& faults) {
+        const EnvOverride mailbox("DOVANE_MAILBOX", mailbox_fixture::root().toStdString());
+        const EnvOverride injected("DOVANE_FAULTS", faults);
+        mailbox_fixture::account("local", "Pe acest Mac", "local");
+        apps.launch(platform::mailClientId);
+        model.health()->setDiagText("the report");
+        model.health()->sendDiagnosisToSupport();
+        QTest::qWaitFor([&] { return model.health()->diagMailNote().has_value(); }, 20000);
+        return model.health()->diagMailNote().value_or(QString());
+    }
 
     // The support mail's files go to the temporary folder: one of the test's own.
     const QString tempDir = testing_support::baseDir() + "/tmp";
@@ -128,19 +139,24 @@ TEST_F(Diagnosis, SupportWithoutAReportDoesNothing) {
 
 // The real stand-in engine composes the message in the mail client.
 TEST_F(Diagnosis, SupportLeavesADraftInTheMailClient) {
-    const EnvOverride mailbox("DOVANE_MAILBOX", mailbox_fixture::root().toStdString());
-    mailbox_fixture::account("local", "Pe acest Mac", "local");
-    apps.launch(platform::mailClientId);
-    model.health()->setDiagText("the report");
-    model.health()->sendDiagnosisToSupport();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.health()->diagMailNote().has_value(); }, 20000));
-    EXPECT_EQ(*model.health()->diagMailNote(),
+    ASSERT_EQ(sendThroughTheEngine({}).toStdString(),
               "A new message opened in Outlook to support@dovane.app, "
               "with the diagnostics attached. Send it when you are ready.");
     EXPECT_EQ(QDir(mailbox_fixture::root() + "/local/.Drafts/cur").entryList(QDir::Files).size(),
               1);
     EXPECT_TRUE(pasteboard.copied.isEmpty());
     EXPECT_TRUE(links.opened.isEmpty());
+}
+
+// The engine runs but cannot compose: its refusal takes the fallback, not the "mailed" note.
+TEST_F(Diagnosis, SupportFallsBackWhenTheEngineRefusesToCompose) {
+    ASSERT_EQ(sendThroughTheEngine("compose\trefuse\tother").toStdString(),
+              "Could not open Outlook. The diagnostics are copied: paste "
+              "them into a message to support@dovane.app.");
+    EXPECT_EQ(pasteboard.copied, QStringList{"the report"});
+    ASSERT_EQ(links.opened.size(), 1);
+    EXPECT_EQ(links.opened.first().scheme(), "mailto");
+    EXPECT_TRUE(QDir(mailbox_fixture::root() + "/local/.Drafts/cur").isEmpty());
 }
 
 TEST_F(Diagnosis, SupportFallsBackWhenTheMailClientIsMissing) {

@@ -24,6 +24,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"/x/Mobile Documents/com~apple~CloudDocs/ICLOUD", "iCloud Drive"},
                       KindCase{"/x/OneDrive - Firma/y", "OneDrive/SharePoint"},
                       KindCase{"/x/SharePoint/y", "OneDrive/SharePoint"},
+                      KindCase{"/media/ana/USB/Dovane", "volum extern sau de rețea"},
+                      KindCase{"/run/media/ana/USB", "volum extern sau de rețea"},
+                      KindCase{"/mnt/backup/Dovane", "volum extern sau de rețea"},
+                      KindCase{"/home/ana/media/x", "local"}, // a mount root only at the start
                       KindCase{"/Volumes/iCloud", "iCloud Drive"})); // iCloud wins
 
 struct EventCase {
@@ -139,6 +143,77 @@ TEST_F(Report, CodesAndEngineErrorsWhenPresent) {
         "Coduri de eroare recente (cele mai noi primele): DV-102/not-running ("));
     EXPECT_EQ(l[l.size() - 2], "");
     EXPECT_EQ(l.last(), "Erori tehnice ale motorului (număr AppleScript × apariții): -1728 × 1");
+}
+
+// The whole report of a support folder with every kind of event, error codes and engine errors.
+TEST_F(Report, GoldenReportOfAFixture) {
+    DiagnosisReport::Facts f = facts();
+    f.outlookOpen = false;
+    f.automation = AutomationAccess::notAsked;
+    f.updateLatest = "3.5.0";
+    f.schedule = "Every hour (fișier mutat)";
+    f.exportLine = "2026-03-08 12:00 · 4 mesaje · destinație: local · stare: verified Mar 8";
+    const struct {
+        const char* ts;
+        const char* type;
+        const char* a;
+        const char* b;
+        const char* c;
+    } events[] = {
+        {"2026-03-01 08:00", "apply", "99", "", ""}, // older than the newest 14
+        {"2026-03-01 09:00", "scan", "50", "", ""},  // older than the newest 14
+        {"2026-03-02 10:00", "apply", "12", "", ""},
+        {"2026-03-02 11:00", "auto", "3", "", ""},
+        {"2026-03-03 12:00", "scan", "40", "", ""},
+        {"2026-03-03 13:00", "export", "9", "Documents", "/Volumes/USB/Dovane-Export_x/"},
+        {"2026-03-04 14:00", "export", "7", "/x/iCloud Drive", ""},
+        {"2026-03-04 15:00", "exportBad", "2", "OneDrive", "/home/ana/OneDrive - Firma/E/"},
+        {"2026-03-05 16:00", "warn", "folder-gone", "Inbox/Secret", ""},
+        {"2026-03-05 17:00", "warn", "two words", "", ""},
+        {"2026-03-06 08:00", "cleanup", "30", "", ""},
+        {"2026-03-06 09:00", "purge", "3", "1", ""},
+        {"2026-03-07 10:00", "mystery", "1", "", ""},
+        {"2026-03-07 11:00", "export", "5", "Local", "/media/ana/USB/E/"},
+        {"2026-03-08 12:00", "export", "4", "Docs", "/home/ana/Documents/E/"},
+        {"2026-03-09 13:00", "canceled", "scan", "", ""},
+    };
+    for (const auto& e : events)
+        f.events << HistoryEvent(e.ts, e.type, e.a, e.b, e.c);
+    testing_support::writeFile(Paths::codes(), "2026-03-08 09:00\tDV-102\tnot-running\n"
+                                               "2026-03-09 10:00\tDV-304\n"
+                                               "2026-03-09 11:00\tDV-115\tfolder-gone\n");
+    testing_support::writeFile(Paths::log(), "2026-03-09 10:00:00 EROARE -1728 ceva\n"
+                                             "2026-03-09 10:01:00 EROARE -10004\n"
+                                             "2026-03-09 10:02:00 EROARE -1728: nu\n"
+                                             "2026-03-09 10:03:00 EROARE 600\n");
+    EXPECT_EQ(DiagnosisReport::build(f).toStdString(),
+              "Dovane 3.4.1 (build 42)\n"
+              "Debian GNU/Linux 12 · x86_64\n"
+              "Outlook negăsit · închis · acces încă nesolicitat\n"
+              "Versiune nouă disponibilă: 3.5.0\n"
+              "Program: Every hour (fișier mutat)\n"
+              "Ultima marcare: 2026-03-10 08:00\n"
+              "Ultimul export: 2026-03-08 12:00 · 4 mesaje · destinație: local · stare: verified "
+              "Mar 8\n"
+              "Categorii configurate: 4 (numele folderelor sunt omise)\n"
+              "\n"
+              "Jurnal, ultimele evenimente:\n"
+              "  2026-03-08 12:00  export: 4 mesaje, destinație: local\n"
+              "  2026-03-07 11:00  export: 5 mesaje, destinație: volum extern sau de rețea\n"
+              "  2026-03-05 17:00  avertisment DV-119: ?\n"
+              "  2026-03-05 16:00  avertisment DV-115: folder-gone\n"
+              "  2026-03-04 15:00  export incomplet: 2 mesaje\n"
+              "  2026-03-04 14:00  export: 7 mesaje, destinație: iCloud Drive\n"
+              "  2026-03-03 13:00  export: 9 mesaje, destinație: volum extern sau de rețea\n"
+              "  2026-03-03 12:00  scanare: 40 variante\n"
+              "  2026-03-02 11:00  marcare automată: 3 mesaje\n"
+              "  2026-03-02 10:00  marcare: 12 mesaje\n"
+              "\n"
+              "Coduri de eroare recente (cele mai noi primele): DV-115/folder-gone (2026-03-09 "
+              "11:00), DV-304 (2026-03-09 10:00), DV-102/not-running (2026-03-08 09:00)\n"
+              "\n"
+              "Erori tehnice ale motorului (număr AppleScript × apariții): -10004 × 1, -1728 × 2, "
+              "600 × 1");
 }
 
 TEST_F(Report, PersonalDataIsScrubbed) {

@@ -10,4 +10,8 @@ public:
     using QObject::QObject;
     // Saves the first window of the application; false when there is none or it cannot save.
     Q_INVOKABLE bool save(const QString& file) const;
+    // Saves the visible window titled `title` (an alert, say); false when there is none.
+    Q_INVOKABLE bool saveTitled(const QString& title, const QString& file) const;
+    // Clicks the button showing `text` in the window titled `title`; false when there is none.
+    Q_INVOKABLE bool press(const QString& title, const QString& text) const;
 };

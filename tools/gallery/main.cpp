@@ -119,9 +119,10 @@ int main(int argc, char* argv[]) {
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     if (!window) return 1;
 
+    // Alerts a page opens take the theme's look, as the program's do.
+    Ui::useThemeForAlerts(engine);
     std::unique_ptr<QuitGuard> guard;
     if (parser.isSet(askQuit)) {
-        Ui::useThemeForAlerts(engine);
         model.setStep(Step::exporting);
         guard = std::make_unique<QuitGuard>(*window, model, [] {});
         QTimer::singleShot(500, window, [window] { window->close(); });

@@ -25,7 +25,6 @@ bool built(ActionSlots::Action action) {
     switch (action) {
     case ActionSlots::Action::recheck:
     case ActionSlots::Action::choose:
-    case ActionSlots::Action::historyCsv:
         return false;
     default:
         return true;
@@ -73,9 +72,11 @@ void ActionBarState::run(int action) {
     case ActionSlots::Action::labelNow:
         model()->automation()->labelNow();
         break;
+    case ActionSlots::Action::historyCsv:
+        model()->history()->exportHistoryCSV();
+        break;
     case ActionSlots::Action::recheck:
     case ActionSlots::Action::choose:
-    case ActionSlots::Action::historyCsv:
         break; // not pressable, see built()
     }
 }

@@ -47,10 +47,11 @@ Item {
                     item.proSide = Qt.binding(() => tabPage.sidePanel)
             }
         }
-        ScreenPlaceholder {
+        ProSidePanel {
             objectName: "ProSidePanel"
             visible: tabPage.sidePanel
-            Layout.preferredWidth: 280
+            tab: tabPage.tab
+            Layout.preferredWidth: implicitWidth
             Layout.fillHeight: true
             Layout.alignment: Qt.AlignTop
             Layout.rightMargin: 80
@@ -73,8 +74,8 @@ Item {
     Component { id: automation; AutomationScreen {} }
     Component { id: exportPage; ExportPage {} }
     Component { id: cleanup; ScreenPlaceholder { objectName: "CleanupScreen" } }
-    Component { id: history; ScreenPlaceholder { objectName: "HistoryScreen" } }
-    Component { id: about; ScreenPlaceholder { objectName: "AboutScreen" } }
+    Component { id: history; HistoryScreen {} }
+    Component { id: about; AboutScreen {} }
     Component {
         id: diagnosis
         C.ScrollView {

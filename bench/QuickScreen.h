@@ -1,0 +1,52 @@
+#pragma once
+// One screen of Dovane.Ui drawn in a window for the screens' benchmarks, offscreen and drawn in
+// software unless a platform or backend is given. A benchmark program imports the screens'
+// module (Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)) and runs its benchmarks through runBenchmarks.
+#include "model/Model.h"
+#include "ui/ModelSingleton.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+namespace bench_screens {
+
+struct QuickScreen {
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> view;
+
+    QuickScreen(Model& model, int width, int height) {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        Ui::provideModel(engine, model);
+        window.resize(width, height);
+        window.show();
+    }
+    // Builds `qml` (a component of Dovane.Ui, given its size) into the window.
+    void build(const QByteArray& qml) {
+        QQmlComponent component(&engine);
+        component.setData("import Dovane.Ui\n" + qml, QUrl());
+        view.reset(qobject_cast<QQuickItem*>(component.create()));
+        view->setParentItem(window.contentItem());
+    }
+    QImage draw() { return window.grabWindow(); }
+};
+
+inline int runBenchmarks(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace bench_screens
