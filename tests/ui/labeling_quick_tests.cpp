@@ -6,11 +6,9 @@
 #include "model/Model.h"
 #include "tests/standin/MailboxFixture.h"
 #include "tests/support/TestHome.h"
-#include "ui/ModelSingleton.h"
+#include "tests/ui/ProbeHost.h"
 #include "ui/root/RootState.h"
 
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QtQuickTest>
 #include <memory>
 
@@ -93,21 +91,11 @@ public slots:
         family.label = family.value = QStringLiteral("Family");
         Config::write({family});
     }
-    void qmlEngineAvailable(QQmlEngine* engine) {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        model_ = std::make_unique<Model>();
-        probe_ = std::make_unique<LabelingProbe>(*model_);
-        Ui::provideModel(*engine, *model_);
-        engine->rootContext()->setContextProperty(QStringLiteral("probe"), probe_.get());
-    }
-    void cleanupTestCase() {
-        probe_.reset();
-        model_.reset();
-    }
+    void qmlEngineAvailable(QQmlEngine* engine) { host_.serve(*engine); }
+    void cleanupTestCase() { host_.drop(); }
 
 private:
-    std::unique_ptr<Model> model_;
-    std::unique_ptr<LabelingProbe> probe_;
+    ProbeHost host_{[](Model& m) { return std::make_unique<LabelingProbe>(m); }};
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(dovane_labeling, Setup)

@@ -3,10 +3,8 @@
 #include "foundation/State.h"
 #include "model/Model.h"
 #include "tests/support/TestHome.h"
-#include "ui/ModelSingleton.h"
+#include "tests/ui/ProbeHost.h"
 
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QtQuickTest>
 #include <memory>
 
@@ -31,21 +29,11 @@ class Setup : public QObject {
     Q_OBJECT
 public slots:
     void applicationAvailable() { testing_support::initProcess(); }
-    void qmlEngineAvailable(QQmlEngine* engine) {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        model_ = std::make_unique<Model>();
-        probe_ = std::make_unique<ModelProbe>(*model_);
-        Ui::provideModel(*engine, *model_);
-        engine->rootContext()->setContextProperty(QStringLiteral("probe"), probe_.get());
-    }
-    void cleanupTestCase() {
-        probe_.reset();
-        model_.reset();
-    }
+    void qmlEngineAvailable(QQmlEngine* engine) { host_.serve(*engine); }
+    void cleanupTestCase() { host_.drop(); }
 
 private:
-    std::unique_ptr<Model> model_;
-    std::unique_ptr<ModelProbe> probe_;
+    ProbeHost host_{[](Model& m) { return std::make_unique<ModelProbe>(m); }};
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(dovane_ui, Setup)

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Dovane.Ui
-import QtQuick.Controls.Basic as C
 
 // The bar of the home screen: the selected tab's main actions at its trailing end, and on the
 // free-space tab a progress note while the controller is busy without a percentage.
@@ -21,12 +20,9 @@ Item {
         anchors.fill: parent
         spacing: 12
 
-        C.BusyIndicator {
+        Spinner {
             objectName: "progressNote"
             visible: actions.progressNote
-            running: visible
-            Layout.preferredWidth: 16
-            Layout.preferredHeight: 16
         }
         Text {
             visible: actions.progressNote

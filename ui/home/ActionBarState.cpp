@@ -1,48 +1,51 @@
 #include "ui/home/ActionBarState.h"
 
+#include "ui/freespace/ScanAccounts.h"
+#include "ui/window/SecondWindows.h"
+
 #include <QVariantMap>
+#include <algorithm>
 
 ActionSlots::CleanupFacts ActionBarState::facts(const CleanupModel& c) {
-    // The controller does not offer deleting from the mail client yet, so its pick stage (and
-    // with it every free-space slot) never shows.
     ActionSlots::CleanupFacts f;
+    f.enabled = c.enabled();
+    f.sectionFree = c.section() == CleanupModel::Section::free;
+    f.stagePick = c.stage() == CleanupModel::Stage::pick;
     f.busy = c.busy();
+    f.checkPctKnown = c.checkPct().has_value();
+    f.anyExport = !c.exports().isEmpty();
+    f.anyEligible = c.summary() && !c.summary()->eligible.isEmpty();
+    f.readyToChoose = c.readyToChoose();
     return f;
 }
 
 QList<QMetaObject::Connection> ActionBarState::follow(Model& m) {
-    // The slots follow the tab, the mode, the exported accounts and the controller's busy flag.
+    // The slots follow the tab, the mode, the exported accounts and what the free-space
+    // controller's slots and progress note read.
     return on(&m, &Model::tabChanged, &Model::modeChanged) +
            on(m.exports(), &KnownExports::lastExportChanged, &KnownExports::earlierExportsChanged,
               &KnownExports::exportAccCacheChanged) +
-           on(m.cleanup(), &CleanupModel::busyChanged);
+           on(m.cleanup(), &CleanupModel::enabledChanged, &CleanupModel::sectionChanged,
+              &CleanupModel::stageChanged, &CleanupModel::busyChanged,
+              &CleanupModel::busyTextChanged, &CleanupModel::checkPctChanged,
+              &CleanupModel::exportsChanged, &CleanupModel::summaryChanged,
+              &CleanupModel::summaryBusyChanged, &CleanupModel::presencePctChanged,
+              &CleanupModel::waitingOutlookChanged);
 }
 
-namespace {
-
-// Actions whose operations do not exist yet show, but cannot be pressed.
-bool built(ActionSlots::Action action) {
-    switch (action) {
-    case ActionSlots::Action::recheck:
-    case ActionSlots::Action::choose:
-        return false;
-    default:
-        return true;
-    }
+QList<ActionSlots::Slot> ActionBarState::current() const {
+    return ActionSlots::slotsFor(model()->tab(), model()->mode(),
+                                 !model()->exports()->exportedAccounts().isEmpty(),
+                                 facts(*model()->cleanup()));
 }
-
-} // namespace
 
 QVariantList ActionBarState::slotList() const {
     QVariantList out;
     if (!model()) return out;
-    const auto list = ActionSlots::slotsFor(model()->tab(), model()->mode(),
-                                            !model()->exports()->exportedAccounts().isEmpty(),
-                                            facts(*model()->cleanup()));
-    for (const ActionSlots::Slot& slot : list)
+    for (const ActionSlots::Slot& slot : current())
         out << QVariantMap{{QStringLiteral("title"), model()->t(slot.key)},
                            {QStringLiteral("primary"), slot.primary},
-                           {QStringLiteral("enabled"), slot.enabled && built(slot.action)},
+                           {QStringLiteral("enabled"), slot.enabled},
                            {QStringLiteral("action"), int(slot.action)},
                            {QStringLiteral("help"),
                             slot.helpKey.isEmpty() ? QString() : model()->t(slot.helpKey)}};
@@ -54,11 +57,19 @@ bool ActionBarState::progressNote() const {
 }
 
 QString ActionBarState::busyText() const {
-    return {}; // the controller reports no busy text yet
+    return model() ? model()->cleanup()->busyText() : QString();
+}
+
+bool ActionBarState::offered(ActionSlots::Action action) const {
+    const QList<ActionSlots::Slot> list = current();
+    return std::any_of(list.cbegin(), list.cend(), [action](const ActionSlots::Slot& slot) {
+        return slot.action == action && slot.enabled;
+    });
 }
 
 void ActionBarState::run(int action) {
-    if (!model()) return;
+    // A click queued before the slot went away or was disabled does nothing.
+    if (!model() || !offered(ActionSlots::Action(action))) return;
     switch (ActionSlots::Action(action)) {
     case ActionSlots::Action::scan:
         model()->scan()->startScan(Step::ready);
@@ -76,7 +87,12 @@ void ActionBarState::run(int action) {
         model()->history()->exportHistoryCSV();
         break;
     case ActionSlots::Action::recheck:
+        model()->cleanup()->recheck(scanAccounts(*model()));
+        break;
     case ActionSlots::Action::choose:
-        break; // not pressable, see built()
+        model()->cleanup()->review(scanAccounts(*model()), [] {
+            if (Ui::WindowDoor* review = Ui::secondWindows().review) review->show();
+        });
+        break;
     }
 }

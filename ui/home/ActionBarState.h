@@ -29,4 +29,10 @@ public:
 
 protected:
     QList<QMetaObject::Connection> follow(Model& model) override;
+
+private:
+    // The slots of the stored tab now.
+    QList<ActionSlots::Slot> current() const;
+    // The tab offers the action now, enabled.
+    bool offered(ActionSlots::Action action) const;
 };

@@ -3,12 +3,14 @@ import QtQuick.Templates as T
 import Dovane.Ui
 
 // A check box with its label: a rounded square, filled with the accent and a check mark while
-// ticked, and the label beside it. Label texts are shown as written, never as markup. It shows
-// `tick` and asks for a change with tickRequested; the owner of the value decides.
+// ticked, and the label beside it, on one line or, with `wrap`, on as many as it needs beside a
+// box on its first line. Label texts are shown as written, never as markup. It shows `tick` and
+// asks for a change with tickRequested; the owner of the value decides.
 T.CheckBox {
     id: control
 
     property bool tick
+    property bool wrap: false
     signal tickRequested(bool on)
 
     checked: tick
@@ -26,7 +28,7 @@ T.CheckBox {
 
     indicator: Rectangle {
         x: control.leftPadding
-        y: control.topPadding + (control.availableHeight - height) / 2
+        y: control.topPadding + (control.wrap ? 1 : (control.availableHeight - height) / 2)
         implicitWidth: 16
         implicitHeight: 16
         radius: 4
@@ -48,7 +50,8 @@ T.CheckBox {
         textFormat: Text.PlainText
         font: control.font
         color: Theme.fg
-        elide: Text.ElideRight
+        elide: control.wrap ? Text.ElideNone : Text.ElideRight
+        wrapMode: control.wrap ? Text.Wrap : Text.NoWrap
         verticalAlignment: Text.AlignVCenter
     }
     PointerArea {
