@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Dovane.Ui
 
-// A pop-up choice of a year: `choices` are {text, value}, the first the open bound; `value` is
-// the year shown; `picked(value)` reports the user's choice.
+// A pop-up choice of a year (or of any entry numbered by an integer): `choices` are {text,
+// value}, the first the open bound; `value` is the entry shown; `picked(value)` reports the
+// user's choice. Texts show as written, never as markup.
 T.ComboBox {
     id: control
 
@@ -33,6 +34,7 @@ T.ComboBox {
 
     contentItem: Text {
         text: control.shownText
+        textFormat: Text.PlainText
         font: Typo.sized(13, Font.Normal)
         color: Theme.fg
         verticalAlignment: Text.AlignVCenter
@@ -62,6 +64,7 @@ T.ComboBox {
         highlighted: control.highlightedIndex === index
         contentItem: Text {
             text: entry.modelData.text
+            textFormat: Text.PlainText
             font: Typo.sized(13, entry.modelData.value === control.value ? Font.DemiBold : Font.Normal)
             color: entry.highlighted ? Theme.onacc : Theme.fg
             verticalAlignment: Text.AlignVCenter

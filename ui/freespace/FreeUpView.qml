@@ -23,6 +23,11 @@ ColumnLayout {
         objectName: "treeState"
         model: Model
     }
+    FreeRunState {
+        id: runState
+        objectName: "runState"
+        model: Model
+    }
 
     FreeOffCard {
         visible: !flowState.enabled
@@ -35,13 +40,33 @@ ColumnLayout {
         objectName: "stageView"
         active: flowState.enabled
         Layout.fillWidth: true
-        sourceComponent: flowState.stage === "pick" ? pickStage : null
+        sourceComponent: flowState.stage === "pick" ? pickStage
+                       : flowState.stage === "review" ? reviewStage
+                       : flowState.stage === "running" ? runningStage : doneStage
     }
 
     Component {
         id: pickStage
         FreePick {
             tree: treeState
+        }
+    }
+    Component {
+        id: reviewStage
+        FreeReviewCard {
+            run: runState
+        }
+    }
+    Component {
+        id: runningStage
+        FreeRunning {
+            run: runState
+        }
+    }
+    Component {
+        id: doneStage
+        FreeDone {
+            run: runState
         }
     }
 }

@@ -73,7 +73,7 @@ Item {
     Component { id: proOverview; ScreenPlaceholder { objectName: "ProOverview" } }
     Component { id: automation; AutomationScreen {} }
     Component { id: exportPage; ExportPage {} }
-    Component { id: cleanup; ScreenPlaceholder { objectName: "CleanupScreen" } }
+    Component { id: cleanup; CleanupScreen {} }
     Component { id: history; HistoryScreen {} }
     Component { id: about; AboutScreen {} }
     Component {

@@ -115,7 +115,8 @@ Item {
             verify(choose !== null)
             tryVerify(() => choose.enabled, 5000)
             mouseClick(choose)
-            tryVerify(() => Model.cleanup.stage === 1, 120000, "the review is prepared")
+            tryVerify(() => item("reviewCard") !== null, 120000, "the review is prepared")
+            compare(Model.cleanup.stage, 1)
             verify(slot("Choose") === null)
         }
 
