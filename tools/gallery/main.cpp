@@ -4,7 +4,7 @@
 // or on a prepared one (`--home DIR`). `--page NAME` shows the gallery page NAME.qml instead of
 // the controls, for a screen in a chosen state. `--frames DIR` writes frames of the
 // illustrations at fixed moments instead. `--ask-quit` closes the window during an export, so
-// the quit question shows over it.
+// the quit question shows over it; `--screen` saves the whole screen, alerts included.
 #include "IllustrationFrames.h"
 #include "WindowShot.h"
 #include "model/Model.h"
@@ -97,6 +97,10 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Close the page's window while an export runs, so the quit question shows; "
                        "--shot then saves the whole screen."));
     parser.addOption(askQuit);
+    const QCommandLineOption wholeScreen(
+        QStringLiteral("screen"),
+        QStringLiteral("With --shot, save the whole screen, so alerts over the page show too."));
+    parser.addOption(wholeScreen);
     parser.process(app);
     if (parser.isSet(frames)) return writeIllustrationFrames(parser.value(frames)) ? 0 : 1;
     if (!isPageName(parser.value(page))) {
@@ -122,6 +126,7 @@ int main(int argc, char* argv[]) {
     // Alerts a page opens take the theme's look, as the program's do.
     Ui::useThemeForAlerts(engine);
     std::unique_ptr<QuitGuard> guard;
+    if (parser.isSet(askQuit) || parser.isSet(wholeScreen)) Ui::useThemeForAlerts(engine);
     if (parser.isSet(askQuit)) {
         model.setStep(Step::exporting);
         guard = std::make_unique<QuitGuard>(*window, model, [] {});
@@ -130,7 +135,7 @@ int main(int argc, char* argv[]) {
 
     if (parser.isSet(shot)) {
         const QString file = parser.value(shot);
-        const bool screen = parser.isSet(askQuit);
+        const bool screen = parser.isSet(askQuit) || parser.isSet(wholeScreen);
         // Long enough for the fonts to load and the first frames (and hover easings) to settle.
         QTimer::singleShot(parser.value(wait).toInt(), window, [window, file, screen] {
             const QImage image =

@@ -1,0 +1,36 @@
+import QtQuick
+import Dovane.Ui
+import Dovane.Gallery
+
+// The free-space tab in the state named by DOVANE_GALLERY_STAGE: "off", "checks", "presence",
+// "waiting", "summary", "review", "running", "done", "purge" (the purge question over the
+// outcome; shoot the screen), "sizes-measuring" or "sizes", with the action bar below.
+Window {
+    width: root.width
+    height: root.height
+    visible: true
+    color: Theme.bg
+    title: "Dovane Gallery: free space"
+
+    FreeStage {
+        id: stage
+        model: Model
+    }
+    TabStrip {
+        id: strip
+        model: Model
+    }
+    Component.onCompleted: strip.go("cleanup")
+
+    RootView {
+        id: root
+        layoutHeight: 1000
+        Component.onCompleted: reportInset(0)
+    }
+    // After the tab's own start: its listing of the exports and check 1 over the empty folder.
+    Timer {
+        interval: 500
+        running: true
+        onTriggered: stage.apply()
+    }
+}
