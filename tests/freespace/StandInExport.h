@@ -9,6 +9,7 @@
 #include "freespace/CleanupFiles.h"
 #include "model/FinishExport.h"
 #include "tests/engine/EngineFixtures.h"
+#include "tests/freespace/MailboxContents.h"
 #include "tests/freespace/harness/Invariants.h"
 #include "tests/standin/ExportFixture.h"
 
@@ -79,13 +80,7 @@ protected:
     }
 
     // The latest ledger state of each message of the export, sorted.
-    static QStringList statuses(const QString& root) {
-        QStringList out;
-        for (const Cleanup::LedgerRow& row : Cleanup::latest(Cleanup::readLedger(root)))
-            out.append(Cleanup::statusText(row.status));
-        out.sort();
-        return out;
-    }
+    static QStringList statuses(const QString& root) { return mailbox_contents::statuses(root); }
 
     // Messages in the work account's Deleted Items.
     static int inDeletedItems() {

@@ -1,11 +1,10 @@
 // Purging half of an export's removed messages and restoring all of them, against the real
 // stand-in engine: the mailbox ends holding each original message once, in its own folder.
-#include "foundation/NormHash.h"
 #include "freespace/EngineGateway.h"
 #include "freespace/Purge.h"
 #include "freespace/RemovalRun.h"
 #include "freespace/Restore.h"
-#include "standin/MessageHeaders.h"
+#include "tests/freespace/MailboxContents.h"
 #include "tests/freespace/StandInExport.h"
 
 #include <algorithm>
@@ -13,6 +12,8 @@
 namespace fx = mailbox_fixture;
 using Cleanup::LedgerRow;
 using Cleanup::Status;
+using mailbox_contents::deliver;
+using mailbox_contents::messages;
 
 namespace {
 
@@ -20,32 +21,6 @@ using mailbox_fixture::kSpring;
 
 class RestoreStandIn : public StandInExport {
 protected:
-    // A message of the work account; without `messageID` it has none.
-    static void deliver(const QString& dir, const QString& base, const QString& messageID,
-                        const QDateTime& received) {
-        const QString path = fx::message("work", dir, base + ":2,S", received);
-        QByteArray text = "From: a@example.org\r\nSubject: " + base.toUtf8() + "\r\n";
-        if (!messageID.isEmpty()) text += "Message-ID: " + messageID.toUtf8() + "\r\n";
-        testing_support::writeFile(path, text + "\r\nbody of " + base.toUtf8() + "\r\n");
-        QFile file(path);
-        file.open(QIODevice::ReadWrite);
-        file.setFileTime(received, QFileDevice::FileModificationTime);
-    }
-
-    // Every message of the mailbox as folder, Message-ID and normalised content digest, sorted.
-    static QStringList messages() {
-        const Mailbox box(fx::root());
-        QStringList out;
-        for (const Mailbox::Folder& f : box.folders())
-            for (const QString& id : box.messagesIn(f.id)) {
-                const QString file = box.filePath(id);
-                out.append(f.pathText() + " | " + MessageHeaders::read(file).messageID + " | " +
-                           Reconcile::normHash(file).value_or("unreadable"));
-            }
-        out.sort();
-        return out;
-    }
-
     // Every message of the export taken out of its folder by a removal run; their ids.
     static QStringList removeAll(const QString& root, EngineGateway& gateway) {
         const QList<Cleanup::Candidate> candidates =

@@ -40,6 +40,12 @@ public:
         window_finder::click(*window_, target);
         window_finder::settle(*window_);
     }
+    // Clicks the tab's button and waits for its page to have faded in: the pages take no clicks
+    // while they change.
+    void openTab(const QString& tab) const {
+        click(item("tab-" + tab));
+        ASSERT_TRUE(reach([this] { return !item("tabArea")->property("busy").toBool(); }));
+    }
     static bool reach(const std::function<bool()>& done) {
         return QTest::qWaitFor([&] { return done(); }, 30000);
     }

@@ -1,18 +1,12 @@
 // The export journey as a user clicks through it in the main window, on the real model and the
 // real stand-in engine: the export tab, a new export, one folder and one year, a folder of the
 // user's as the destination, the start, and the done screen; then the export folder itself.
-#include "platform/HomeFolderDouble.h"
-#include "platform/MountedVolumesDouble.h"
-#include "platform/OpenPanelDouble.h"
-#include "tests/model/ExportRunFixture.h"
-#include "tests/ui/JourneyWindow.h"
+#include "tests/ui/ExportSteps.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 
 namespace {
-
-namespace wf = window_finder;
 
 QByteArray sha256(const QString& path) {
     QFile file(path);
@@ -32,16 +26,8 @@ QByteArrayList digestsBelow(const QString& folder, const QString& suffix) {
     return out;
 }
 
-class ExportJourney : public ExportRun {
+class ExportJourney : public ExportJourneyFixture {
 protected:
-    void SetUp() override {
-        ExportRun::SetUp();
-        chosen_ = testing_support::baseDir() + "/Chosen";
-        QDir().mkpath(chosen_);
-        volumes.mount(chosen_, {kPlenty, QStringLiteral("ext4")});
-        panel_.answer = chosen_;
-    }
-
     // Opens a year picker and chooses `year` in its list.
     static void pickYear(const JourneyWindow& w, const QString& picker, const QString& year) {
         w.click(w.item(picker));
@@ -49,11 +35,6 @@ protected:
         ASSERT_TRUE(w.reach([&] { return (entry = w.item("year-" + year)); }));
         w.click(entry);
     }
-
-    QString chosen_;
-    platform::OpenPanelDouble panel_;
-    platform::HomeFolderDouble home_{testing_support::baseDir() + "/home"};
-    platform::MountedVolumesDouble mounts_{{}};
 };
 
 TEST_F(ExportJourney, OneFolderAndOneYearEndVerifiedWithEveryMessageByteForByte) {
@@ -61,43 +42,22 @@ TEST_F(ExportJourney, OneFolderAndOneYearEndVerifiedWithEveryMessageByteForByte)
     JourneyWindow w(model);
     ASSERT_TRUE(w.shown());
 
-    w.click(w.item("tab-export"));
-    w.click(w.button(model.t("exp.choose")));
-    // Nothing was scanned yet: the scan comes first, then the choice with its year counts.
-    ASSERT_TRUE(w.reach([&] { return model.step() == Step::exportPick; }))
-        << model.errorText().value_or("").toStdString();
-    ASSERT_TRUE(w.reach([&] { return !model.exportRun()->yearsReading(); }));
-    wf::settle(w.window());
-    ASSERT_NE(w.item("ExportView"), nullptr);
-
-    w.click(w.item("none"));
-    QQuickItem* inbox = nullptr;
-    for (QQuickItem* row : wf::named(w.content(), "folderRow"))
-        if (wf::first(row, "folderTitle")->property("text").toString() == "Inbox") inbox = row;
-    ASSERT_NE(inbox, nullptr);
-    w.click(wf::first(inbox, "check"));
+    ASSERT_NO_FATAL_FAILURE(export_steps::openChoice(w, model));
+    ASSERT_NO_FATAL_FAILURE(export_steps::tickOnly(w, "Inbox"));
     pickYear(w, "fromYear", "2024");
     pickYear(w, "toYear", "2024");
     EXPECT_EQ(model.exportRun()->exportFrom(), 2024);
     EXPECT_EQ(model.exportRun()->exportTo(), 2024);
     EXPECT_EQ(w.item("start")->property("text").toString(), "Export 2 messages");
 
-    w.click(w.item("start"));
-    ASSERT_TRUE(w.reach([&] { return model.step() == Step::exportWhere; }))
-        << model.errorText().value_or("").toStdString();
-    wf::settle(w.window());
-    w.click(w.item("otherRow"));
+    ASSERT_NO_FATAL_FAILURE(export_steps::chooseOtherPlace(w, model));
     ASSERT_EQ(panel_.requests.size(), 1);
     ASSERT_TRUE(model.exportRun()->selectedDest());
     EXPECT_EQ(model.exportRun()->selectedDest()->path, chosen_);
     EXPECT_TRUE(w.item("pathPreview")->property("text").toString().endsWith("/Dovane-Export_…"));
 
     // Start waits for the place's free space, read off the main thread.
-    ASSERT_TRUE(w.reach([&] { return w.item("start")->isEnabled(); }));
-    w.click(w.item("start"));
-    ASSERT_TRUE(w.reach([&] { return model.step() == Step::exportDone; }))
-        << model.errorText().value_or("").toStdString();
-    wf::settle(w.window());
+    ASSERT_NO_FATAL_FAILURE(export_steps::runToDone(w, model));
     EXPECT_EQ(w.item("verdict")->property("text").toString(), "Export finished");
     EXPECT_EQ(w.item("count")->property("text").toString(), "2 messages · ✓ Verified twice");
 
