@@ -2,6 +2,8 @@
 
 #include "ui/freespace/FreeRunState.h"
 
+#include <QTimer>
+
 namespace {
 
 Cleanup::Candidate candidate(const QString& acc, const QString& folder, int i, qint64 bytes) {
@@ -109,11 +111,13 @@ void FreeStage::apply() {
         c.setStage(CleanupModel::Stage::done);
         c.setOutcome(outcome());
         c.setMovedByRoot({{c.exports().constFirst().root, {"1001", "1002", "1003"}}});
-        if (s == u"purge") {
-            FreeRunState run;
-            run.setModel(model_);
-            run.purgeNow();
-        }
+        // Asked once the outcome was drawn: the question's own event loop draws only itself.
+        if (s == u"purge")
+            QTimer::singleShot(300, this, [this] {
+                auto* run = new FreeRunState(this);
+                run->setModel(model_);
+                run->purgeNow();
+            });
     } else if (s == u"sizes-measuring") {
         c.setSizeBusy(true);
         c.setBusy(true);
