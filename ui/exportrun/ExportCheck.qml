@@ -41,10 +41,9 @@ T.CheckBox {
             grow: control.grow
         }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         visible: control.text !== ""
         text: control.text
-        textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1
         font: control.labelFont

@@ -27,7 +27,7 @@ ContentColumn {
                     tone: done.tone
                     symbol: done.symbol
                 }
-                Text {
+                PlainText {
                     objectName: "verdict"
                     Layout.fillWidth: true
                     text: done.title
@@ -35,7 +35,7 @@ ContentColumn {
                     color: Theme.fg
                     wrapMode: Text.Wrap
                 }
-                Text {
+                PlainText {
                     objectName: "early"
                     visible: done.earlyLine !== ""
                     Layout.fillWidth: true
@@ -44,7 +44,7 @@ ContentColumn {
                     color: done.earlyIsError ? Theme.errText : Theme.warnText
                     wrapMode: Text.Wrap
                 }
-                Text {
+                PlainText {
                     objectName: "unaccounted"
                     visible: done.unaccountedLine !== ""
                     Layout.fillWidth: true
@@ -53,7 +53,7 @@ ContentColumn {
                     color: Theme.warnText
                     wrapMode: Text.Wrap
                 }
-                Text {
+                PlainText {
                     objectName: "partialDl"
                     visible: done.partialLine !== ""
                     Layout.fillWidth: true
@@ -62,7 +62,7 @@ ContentColumn {
                     color: Theme.warnText
                     wrapMode: Text.Wrap
                 }
-                Text {
+                PlainText {
                     objectName: "count"
                     visible: done.countLine !== ""
                     Layout.fillWidth: true
@@ -70,7 +70,7 @@ ContentColumn {
                     font: Typo.body
                     color: Theme.fg
                 }
-                Text {
+                PlainText {
                     objectName: "problems"
                     visible: done.problemsLine !== ""
                     Layout.fillWidth: true
@@ -81,7 +81,7 @@ ContentColumn {
                 }
                 Repeater {
                     model: done.bullets
-                    delegate: Text {
+                    delegate: PlainText {
                         required property string modelData
                         objectName: "bullet"
                         text: modelData
@@ -101,7 +101,7 @@ ContentColumn {
                 }
             }
         }
-        Text {
+        PlainText {
             objectName: "copyNote"
             visible: done.copyNote
             Layout.fillWidth: true

@@ -26,12 +26,12 @@ ContentColumn {
                     tone: Tone.Warn
                     symbol: "pause.fill"
                 }
-                Text {
+                PlainText {
                     text: Model.t("exp.pause.title")
                     font: Typo.sized(22, Font.Bold)
                     color: Theme.fg
                 }
-                Text {
+                PlainText {
                     objectName: "reason"
                     Layout.fillWidth: true
                     text: paused.reasonText
@@ -39,7 +39,7 @@ ContentColumn {
                     color: Theme.fg
                     wrapMode: Text.Wrap
                 }
-                Text {
+                PlainText {
                     objectName: "blocked"
                     visible: paused.blockedNote !== ""
                     Layout.fillWidth: true

@@ -21,7 +21,7 @@ ContentColumn {
     contentItem: ColumnLayout {
         spacing: 12
 
-        Text {
+        PlainText {
             objectName: "title"
             Layout.fillWidth: true
             text: Model.t("exp.where")
@@ -32,14 +32,14 @@ ContentColumn {
             color: Theme.fg
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             Layout.fillWidth: true
             text: Model.t("exp.how")
             font: Typo.sized(15, Font.Normal)
             color: Theme.mute
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             Layout.fillWidth: true
             text: Model.t("dest.pickHint")
             font: Typo.sized(14, Font.Normal)
@@ -83,7 +83,7 @@ ContentColumn {
 
                         Component {
                             id: headerText
-                            Text {
+                            PlainText {
                                 topPadding: entry.index > 0 ? 8 : 0
                                 text: entry.title
                                 font: Typo.sized(13, Font.DemiBold)
@@ -108,12 +108,11 @@ ContentColumn {
                 }
             }
         }
-        Text {
+        PlainText {
             objectName: "pathPreview"
             visible: where.chosen
             Layout.fillWidth: true
             text: where.pathPreview
-            textFormat: Text.PlainText
             font: Typo.caption
             color: Theme.mute
             elide: Text.ElideMiddle
@@ -121,7 +120,7 @@ ContentColumn {
         RowLayout {
             visible: where.chosen
             spacing: 10
-            Text {
+            PlainText {
                 text: Model.t("exp.name")
                 font: Typo.callout
                 color: Theme.fg
@@ -150,7 +149,7 @@ ContentColumn {
                 }
             }
         }
-        Text {
+        PlainText {
             objectName: "nameHint"
             visible: where.chosen && where.label !== ""
             Layout.fillWidth: true
@@ -163,7 +162,7 @@ ContentColumn {
             visible: where.warning !== ""
             Layout.fillWidth: true
             spacing: 8
-            Text {
+            PlainText {
                 objectName: "warning"
                 Layout.fillWidth: true
                 text: where.warning
@@ -185,7 +184,7 @@ ContentColumn {
             checked: where.zip
             onToggledTo: on => where.zip = on
         }
-        Text {
+        PlainText {
             objectName: "zipHint"
             visible: where.zip
             Layout.fillWidth: true
@@ -194,7 +193,7 @@ ContentColumn {
             color: Theme.mute
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             objectName: "zipWarn"
             visible: where.zip
             Layout.fillWidth: true
@@ -203,7 +202,7 @@ ContentColumn {
             color: Theme.warnText
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             objectName: "spaceNote"
             visible: where.note !== ""
             Layout.fillWidth: true
@@ -213,14 +212,14 @@ ContentColumn {
                  : where.noteLevel === ExportWhereState.Warn ? Theme.warnText : Theme.mute
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             Layout.fillWidth: true
             text: Model.t("exp.newEach")
             font: Typo.caption
             color: Theme.mute
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             Layout.fillWidth: true
             text: Model.t("exp.copyNotBackup")
             font: Typo.sized(10, Font.DemiBold)

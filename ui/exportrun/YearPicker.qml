@@ -31,7 +31,7 @@ T.ComboBox {
     rightPadding: 26
     onActivated: index => picked(choices[index].value)
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: control.shownText
         font: Typo.sized(13, Font.Normal)
         color: Theme.fg
@@ -60,7 +60,7 @@ T.ComboBox {
         implicitHeight: 26
         leftPadding: 10
         highlighted: control.highlightedIndex === index
-        contentItem: Text {
+        contentItem: PlainText {
             text: entry.modelData.text
             font: Typo.sized(13, entry.modelData.value === control.value ? Font.DemiBold : Font.Normal)
             color: entry.highlighted ? Theme.onacc : Theme.fg

@@ -28,7 +28,7 @@ Item {
             Layout.preferredWidth: 16
             Layout.preferredHeight: 16
         }
-        Text {
+        PlainText {
             visible: actions.progressNote
             text: actions.busyText
             font: Typo.body

@@ -55,13 +55,13 @@ FocusScope {
             y: 32
             width: parent.width - 64
             spacing: 14
-            Text {
+            PlainText {
                 objectName: "title"
                 text: Model.t("ready.confirm.title")
                 font: Typo.sized(28, Font.DemiBold)
                 color: Theme.fg
             }
-            Text {
+            PlainText {
                 objectName: "body"
                 width: parent.width
                 text: applyState.confirmBody
@@ -86,7 +86,7 @@ FocusScope {
                         implicitWidth: implicitContentWidth + leftPadding + rightPadding
                         implicitHeight: 48
                         onClicked: Model.labeling.confirmingApply = false
-                        contentItem: Text {
+                        contentItem: PlainText {
                             text: Model.t("lbl.cancel")
                             font: Typo.sized(17, Font.Normal)
                             color: Theme.mute

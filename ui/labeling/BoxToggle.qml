@@ -34,7 +34,7 @@ T.CheckBox {
             color: Theme.onacc
         }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         leftPadding: control.indicator.width + control.spacing
         text: control.text
         font: Typo.sized(control.size, Font.Normal)

@@ -41,12 +41,12 @@ ContentColumn {
                 ColumnLayout {
                     id: texts
                     spacing: 2
-                    Text {
+                    PlainText {
                         text: Model.t("done.title")
                         font: Typo.sized(22, Font.Bold)
                         color: Theme.fg
                     }
-                    Text {
+                    PlainText {
                         objectName: "summaryLine"
                         text: summary.summary
                         font: Typo.sized(13, Font.Normal)

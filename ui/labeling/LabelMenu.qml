@@ -42,18 +42,17 @@ Column {
                     font.bold: true
                     opacity: choice.modelData.checked ? 1 : 0
                 }
-                Text {
+                PlainText {
                     objectName: "title"
                     anchors.verticalCenter: parent.verticalCenter
                     width: choice.availableWidth - 24 - hint.implicitWidth - 8
                     text: choice.modelData.title
-                    textFormat: Text.PlainText
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
                     font: Typo.sized(15, Font.Normal)
                     color: Theme.fg
                 }
-                Text {
+                PlainText {
                     id: hint
                     objectName: "hint"
                     anchors.verticalCenter: parent.verticalCenter
@@ -69,7 +68,7 @@ Column {
         visible: !Model.labeling.addingLabel
         width: menu.inner
         onClicked: Model.labeling.addingLabel = true
-        contentItem: Text {
+        contentItem: PlainText {
             text: Model.t("lbl.add")
             font: Typo.sized(15, Font.Normal)
             color: Theme.accent
@@ -85,7 +84,7 @@ Column {
             y: 4
         }
     }
-    Text {
+    PlainText {
         objectName: "warning"
         visible: !Model.labeling.addingLabel && menuState.warning
         width: menu.inner
@@ -97,7 +96,7 @@ Column {
         font: Typo.sized(12, Font.Medium)
         color: Theme.warnText
     }
-    Text {
+    PlainText {
         objectName: "note"
         visible: !Model.labeling.addingLabel
         width: menu.inner
@@ -111,7 +110,7 @@ Column {
     }
 
     // The form for a new name.
-    Text {
+    PlainText {
         visible: Model.labeling.addingLabel
         leftPadding: 12
         rightPadding: 12
@@ -168,7 +167,7 @@ Column {
             leftPadding: 12
             rightPadding: 12
             onClicked: Model.labeling.closeMenu()
-            contentItem: Text {
+            contentItem: PlainText {
                 text: Model.t("lbl.cancel")
                 font: Typo.body
                 color: Theme.mute
@@ -180,7 +179,7 @@ Column {
             leftPadding: 12
             rightPadding: 12
             onClicked: Model.labeling.commitDraft(menu.folder)
-            contentItem: Text {
+            contentItem: PlainText {
                 text: Model.t("lbl.done")
                 font: Typo.sized(15, Font.DemiBold)
                 color: Theme.accent

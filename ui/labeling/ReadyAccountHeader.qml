@@ -38,17 +38,16 @@ Column {
                     rotation: header.open ? 0 : -90
                 }
             }
-            Text {
+            PlainText {
                 objectName: "accountName"
                 Layout.fillWidth: true
                 text: Model.accLabel(header.acc)
-                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Typo.sized(17, Font.DemiBold)
                 color: Theme.fg
             }
-            Text {
+            PlainText {
                 objectName: "accountSummary"
                 Layout.leftMargin: 8
                 text: readyState.accSummaries[header.acc] ?? ""

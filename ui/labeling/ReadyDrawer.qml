@@ -31,12 +31,11 @@ Rectangle {
         spacing: 16
         RowLayout {
             Layout.fillWidth: true
-            Text {
+            PlainText {
                 objectName: "drawerName"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 text: facts.name
-                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -64,12 +63,11 @@ Rectangle {
                 }
             }
         }
-        Text {
+        PlainText {
             objectName: "drawerPath"
             visible: facts.parents !== ""
             Layout.fillWidth: true
             text: facts.path
-            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Typo.sized(14, Font.Normal)
             color: Theme.mute
@@ -85,13 +83,13 @@ Rectangle {
                 Column {
                     required property var modelData
                     spacing: 2
-                    Text {
+                    PlainText {
                         objectName: "statValue"
                         text: parent.modelData.value
                         font: Typo.sized(28, Font.Light)
                         color: Theme.fg
                     }
-                    Text {
+                    PlainText {
                         text: parent.modelData.caption
                         font: Typo.sized(13, Font.Normal)
                         color: Theme.mute

@@ -85,33 +85,30 @@ Column {
                         id: names
                         width: parent.width
                         anchors.verticalCenter: parent.verticalCenter
-                        Text {
+                        PlainText {
                             objectName: "name"
                             width: parent.width
                             text: row.name
-                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font: Typo.sized(17, row.isTop && !row.flat ? Font.DemiBold : Font.Normal)
                             color: Theme.fg
                         }
-                        Text {
+                        PlainText {
                             objectName: "yearLine"
                             visible: facts.byYears
                             width: parent.width
                             text: facts.yearLine
-                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font: Typo.sized(12, Font.Normal)
                             color: Theme.mute
                         }
-                        Text {
+                        PlainText {
                             objectName: "pathLine"
                             visible: row.flat && facts.parents !== ""
                             width: parent.width
                             text: facts.parents
-                            textFormat: Text.PlainText
                             elide: Text.ElideLeft
                             maximumLineCount: 1
                             font: Typo.sized(12, Font.Normal)
@@ -124,13 +121,13 @@ Column {
                     dim: true
                 }
             }
-            Text {
+            PlainText {
                 objectName: "count"
                 text: facts.total
                 font: Typo.sized(14, Font.Normal)
                 color: Theme.mute
             }
-            Text {
+            PlainText {
                 objectName: "already"
                 visible: facts.fixed
                 text: Model.t("ready.already")

@@ -42,10 +42,9 @@ T.CheckBox {
             color: Theme.onacc
         }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         leftPadding: control.indicator.width + control.spacing
         text: control.text
-        textFormat: Text.PlainText
         font: control.font
         color: Theme.fg
         elide: Text.ElideRight
