@@ -19,6 +19,16 @@ Rectangle {
         folder: drawer.folder
     }
 
+    // The drawer lies over the folder list: a click, hover or wheel on its empty spots must not
+    // reach the rows underneath.
+    MouseArea {
+        objectName: "drawerBack"
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
     Rectangle {
         width: 1
         height: parent.height
