@@ -45,9 +45,13 @@ FocusScope {
         MouseArea {
             anchors.fill: parent
         }
+        // A modal card: no shortcut of the screen behind it fires and no key reaches it; only
+        // quitting stays possible.
+        Keys.onShortcutOverride: event => event.accepted = !event.matches(StandardKey.Quit)
         Keys.onEscapePressed: Model.labeling.confirmingApply = false
         Keys.onReturnPressed: Model.labeling.applyLabels()
         Keys.onEnterPressed: Model.labeling.applyLabels()
+        Keys.onPressed: event => event.accepted = true
 
         Column {
             id: content
