@@ -3,6 +3,7 @@
 #include "platform/QuickDialogs.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -180,9 +181,13 @@ void setAlertLook(AlertLookSource source) {
 }
 
 void QuickAlerts::show(const Alert& alert, Done done) {
+    (void)showWithdrawable(alert, std::move(done));
+}
+
+Alerts::Withdraw QuickAlerts::showWithdrawable(const Alert& alert, Done done) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         done({});
-        return;
+        return {};
     }
     QQmlComponent component(&quickEngine());
     component.setData(kAlertQml, QUrl(QStringLiteral("qrc:/dovane/platform/Alert.qml")));
@@ -209,7 +214,7 @@ void QuickAlerts::show(const Alert& alert, Done done) {
     QObject* window = component.createWithInitialProperties(props);
     if (!window) {
         done({});
-        return;
+        return {};
     }
     auto* reply = new Reply(window, std::move(done));
     QObject::connect(window, SIGNAL(finished(int, QString)), reply, SLOT(finished(int, QString)));
@@ -217,6 +222,10 @@ void QuickAlerts::show(const Alert& alert, Done done) {
         placeOverOwner(*quick);
         quick->show();
     }
+    // The window goes once answered, so an answered alert is never closed again.
+    return [open = QPointer<QObject>(window)] {
+        if (open) QMetaObject::invokeMethod(open, "finish", Q_ARG(QVariant, -1));
+    };
 }
 
 } // namespace platform
