@@ -40,7 +40,7 @@ std::optional<QDateTime> nextFriday11(const QDateTime& now) {
 } // namespace
 
 void AutomationFlow::markNow() {
-    if (model_.cleanupBlocks()) return;
+    if (model_.cleanupBlocks() || engineBlocks()) return;
     if (Config::read().isEmpty()) {
         model_.setErrorText(model_.fail(QStringLiteral("mark.nocfg"),
                                         ErrCode::engine(QStringLiteral("no-config"))));

@@ -107,6 +107,31 @@ TEST_F(AutomationScreenTest, SimulateAndRunNowInTheAdvancedMode) {
     EXPECT_EQ(labels.value("3.M3.h"), QStringList{"Auto"});
 }
 
+TEST_F(AutomationScreenTest, RunNowWaitsForTheDryRunInsteadOfStartingASecondEngine) {
+    rules({rule("work/Inbox", "Lucru"), rule("local/Inbox", "Pe acest Mac")});
+    model->setMode(AppMode::advanced);
+    testing_support::writeFile(fx::root() + "/standin-faults.tsv", "simulate\tdelay\t1500\n");
+    show();
+
+    click(item("simulate"));
+    ASSERT_TRUE(model->labeling()->simulating());
+    click(item("runNow"));
+    // Refused with the busy text; the tab stays and nothing is labeled beside the dry run.
+    EXPECT_EQ(model->step(), Step::home);
+    EXPECT_EQ(model->errorText(), "Another Dovane task is running. Try again in a minute.");
+    ASSERT_TRUE(waitFor([&] { return !model->labeling()->simulating(); }));
+    testing_support::runEventsFor(300);
+    EXPECT_TRUE(fx::labels().value("1.M1.h").isEmpty());
+    EXPECT_TRUE(model->message().value_or("").startsWith("Dry run: it would label 3 "));
+
+    // Once the dry run answered, Run now runs.
+    click(item("runNow"));
+    EXPECT_EQ(model->step(), Step::working);
+    ASSERT_TRUE(waitFor([&] { return model->step() == Step::home; }));
+    EXPECT_EQ(model->message(), "Done. New messages were labeled.");
+    EXPECT_EQ(fx::labels().value("1.M1.h"), QStringList{"Auto"});
+}
+
 TEST_F(AutomationScreenTest, TheHeadingsButtonsOpenTheSheetOrTheScanTab) {
     rules({rule("work/Inbox", "Lucru")});
     model->goTab(NavTab::automation);
