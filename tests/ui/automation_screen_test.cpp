@@ -1,6 +1,8 @@
 // The automation tab clicked through on a real model with the real stand-in engine: the
 // schedule menu, Simulate and Run now, the preview card, and the monitored folders' list.
+#include "engine/Scheduler.h"
 #include "foundation/Config.h"
+#include "foundation/Paths.h"
 #include "tests/ui/AutomationScene.h"
 
 #include <QColor>
@@ -74,13 +76,19 @@ TEST_F(AutomationScreenTest, TheScheduleMenuInstallsTheTimerAndTheStateFollows) 
     EXPECT_EQ(item("stateDot")->property("color").value<QColor>(), QColor(30, 158, 90));
     EXPECT_EQ(text("cardTitle"), "New messages are labeled automatically");
 
-    // A failed install leaves the installed schedule on screen and says so.
+    // A failed install says so; the earlier schedule was unloaded first, so none is left.
     services.answers.insert("bootstrap", {5, {}});
     click(item("scheduleMenu"));
     click(visibleItem("sched-fri"));
     ASSERT_TRUE(waitFor(
         [&] { return model->errorText().has_value() && !model->health()->statusRefreshing(); }));
     EXPECT_EQ(model->errorText(), "Could not save the schedule.");
+    // The reason is logged, and no agent file is left to look installed.
+    EXPECT_TRUE(QString::fromUtf8(testing_support::readFile(Paths::appLog()))
+                    .contains("programare: nu s-a putut salva (fri) · systemctl --user failed "
+                              "with status 5"));
+    EXPECT_FALSE(QFileInfo::exists(Scheduler::plistPath()));
+    EXPECT_EQ(model->health()->status().sched, Sched::off);
 }
 
 TEST_F(AutomationScreenTest, SimulateAndRunNowInTheAdvancedMode) {
