@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QSet>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -140,6 +141,9 @@ public:
     void recoverPausedExport(std::function<void()> then = {});
     void pausedAtStart(PausedExport record, qsizetype files);
     void keepPaused(const PausedExport& run, const QString& reason, int staged);
+    // The user quits the program: the export under way records it, so that it is paused for
+    // that reason when the program starts again.
+    void noteQuit();
     void discardRun(const PausedExport& run); // forgetRun, then back to the export choice
     // Removes the run's staging root and quarantine off the main thread and clears the pause.
     void forgetRun(const PausedExport& run);
@@ -169,6 +173,8 @@ private:
     bool diskStop_ = false;          // the engine was stopped for low disk space
     bool outlookClosedStop_ = false; // the engine was stopped as the user quit the client
     bool finishingPaused_ = false;   // a paused export's finishing reconciles its staging
+    // The user quit; shared with finishing, whose notes must keep it.
+    std::shared_ptr<std::atomic_bool> quitting_ = std::make_shared<std::atomic_bool>(false);
     std::shared_ptr<OutlookWatch> outlookWatch_; // held only while an export runs
     std::shared_ptr<SleepWatch> sleepWatch_;     // held only while an export runs
 };

@@ -146,6 +146,7 @@ void ExportRunFlow::launchExport(const PausedExport& run, const Dest& dest, bool
     PausedExport running = run;
     running.phase = QStringLiteral("running");
     running.reason.reset();
+    running.quit = false;
     running.save();
     FinishExport::reached(FinishExport::Point::launching);
     QDir().mkpath(run.stagingRoot); // the engine's answer tells of a failure
