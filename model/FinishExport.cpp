@@ -9,6 +9,7 @@
 #include "export/ZipWriter.h"
 #include "foundation/Files.h"
 #include "foundation/History.h"
+#include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "freespace/CleanupMeta.h"
 
@@ -47,6 +48,15 @@ std::optional<QString> pack(const QString& stagingRoot, const QString& zipPath, 
         return std::nullopt;
     }
     return sha;
+}
+
+// The files check 1 found invalid, by name, where the user can find them: the log.
+void logInvalid(const ExportManifest::Check& check) {
+    for (const QString& file : check.invalidFiles)
+        Log::i(QStringLiteral("export: fișier invalid (verificarea 1): ") + file);
+    if (check.invalid > check.invalidFiles.size())
+        Log::i(QStringLiteral("export: încă %1 fișiere invalide nenumite")
+                   .arg(check.invalid - check.invalidFiles.size()));
 }
 
 std::mutex gWatchMutex;
@@ -196,6 +206,7 @@ ExportResult run(const Args& a, const Hooks& hooks) {
     r.bytes = check.bytes;
     r.invalid = check.invalid;
     r.partial = !clean(r, a.expected);
+    logInvalid(check);
 
     if (!ExportManifest::writeManifest(a.stagingRoot + ExportManifest::manifestFile, check.rows))
         return fail(QStringLiteral("exp.failed"));
