@@ -55,18 +55,6 @@ Window {
     color: windowColor
     onClosing: finish(-1)
 
-    palette.window: windowColor
-    palette.windowText: textColor
-    palette.base: windowColor
-    palette.text: textColor
-    palette.button: buttonColor
-    palette.buttonText: textColor
-    palette.highlight: accentColor
-    palette.highlightedText: onAccentColor
-    // the default button
-    palette.dark: accentColor
-    palette.brightText: onAccentColor
-    palette.placeholderText: Qt.alpha(textColor, 0.45)
 
     // The sign of the alert's style in the leading column, as desktop alerts show it.
     Text {
@@ -180,6 +168,10 @@ void setAlertLook(AlertLookSource source) {
     lookSource() = std::move(source);
 }
 
+AlertLook alertLook() {
+    return lookSource() ? lookSource()() : AlertLook{};
+}
+
 void QuickAlerts::show(const Alert& alert, Done done) {
     (void)showWithdrawable(alert, std::move(done));
 }
@@ -191,7 +183,7 @@ Alerts::Withdraw QuickAlerts::showWithdrawable(const Alert& alert, Done done) {
     }
     QQmlComponent component(&quickEngine());
     component.setData(kAlertQml, QUrl(QStringLiteral("qrc:/dovane/platform/Alert.qml")));
-    const AlertLook look = lookSource() ? lookSource()() : AlertLook{};
+    const AlertLook look = alertLook();
     const QVariantMap props{
         {QStringLiteral("heading"), alert.title},
         {QStringLiteral("body"), alert.text},
@@ -216,6 +208,7 @@ Alerts::Withdraw QuickAlerts::showWithdrawable(const Alert& alert, Done done) {
         done({});
         return {};
     }
+    paintControls(*window, look);
     auto* reply = new Reply(window, std::move(done));
     QObject::connect(window, SIGNAL(finished(int, QString)), reply, SLOT(finished(int, QString)));
     if (auto* quick = qobject_cast<QQuickWindow*>(window)) {

@@ -49,6 +49,7 @@ struct AlertLook {
 };
 using AlertLookSource = std::function<AlertLook()>;
 void setAlertLook(AlertLookSource source); // none: the defaults above
+AlertLook alertLook();                     // the look of the moment, for the platform's dialogs
 
 // Shows alerts. Returns at once; `done` runs later on the main thread, exactly once.
 class Alerts {
