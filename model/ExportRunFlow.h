@@ -31,6 +31,7 @@ public:
     using TextSet = QSet<QString>;
     using YearData = QMap<QString, YearCounts>;
     using DestWarning = std::pair<QString, bool>; // the warning text, whether it needs an ack
+    using SyncMap = QMap<QString, bool>;          // by folder: whether it syncs to iCloud Drive
 
     explicit ExportRunFlow(Model& model);
     ~ExportRunFlow() override;
@@ -91,8 +92,14 @@ public:
     DOVANE_PROPERTY(bool, useZip, setUseZip, false)
     DOVANE_PROPERTY(bool, iCloudAck, setICloudAck, false)
     DOVANE_PROPERTY(QString, exportLabel, setExportLabel, {})
+    // The places' folders looked at off the main thread (a share may hang): whether each syncs
+    // to iCloud Drive, and whether a look is still under way.
+    DOVANE_PROPERTY(SyncMap, destSyncs, setDestSyncs, {})
+    DOVANE_PROPERTY(bool, destsProbing, setDestsProbing, false)
 public:
     QList<Dest> destCandidates() const; // detected now, then the custom folder
+    // Opens the destination step: the places offered, the last place from the settings (read
+    // once here), and a look at their folders off the main thread.
     Q_INVOKABLE void goExportWhere();
     std::optional<Dest> selectedDest() const;
     Q_INVOKABLE void selectDest(const Dest& d);
@@ -101,7 +108,9 @@ public:
     std::optional<Dest> lastDest() const;
     bool lastDestAvailable() const;
     std::optional<DestWarning> destWarning(const Dest& d) const;
-    bool ackBlocks() const;
+    // Whether the place's folder syncs to iCloud Drive; none while it is being looked at.
+    std::optional<bool> syncsToICloud(const Dest& d) const;
+    bool ackBlocks() const; // also while the chosen folder is being looked at
     Dest destFor(const PausedExport& paused) const;
 
     // ---- Running an export, its guards and finishing it ----
@@ -164,10 +173,20 @@ private:
     // Stops a continuation of the pause at `root` whose side file `file` cannot be read, with
     // the error that names it and the way out.
     void refuseUnreadable(const QString& root, const QString& file);
+    // Looks off the main thread at `paths` and, when given, whether the last custom folder
+    // `lastCustom` is still there; what it finds is merged on this visit of the step.
+    void probeDests(const QStringList& paths, const QString& lastCustom = {});
+    void lookAtChosenDest(); // the chosen place's folder, unless it is known or looked at
+    std::optional<Dest> lastDestIn(const QList<Dest>& list) const;
 
     int yearsRun_ = 0;               // the number of the current year count
     int spaceRead_ = 0;              // the number of the latest read of destSpace
-    QString lastDestId_;             // the setting "exportDestId"
+    QString lastDestId_;             // the setting "exportDestId", read on each visit
+    QString lastDestPath_;           // the setting "exportDestPath", likewise
+    QString lastDestTitle_;          // the setting "exportDestTitle", likewise
+    int destVisit_ = 0;              // the number of the destination step's current visit
+    int probesLeft_ = 0;             // looks at folders of this visit not answered yet
+    QSet<QString> probing_;          // the folders being looked at on this visit
     QStringList exportedFids_;       // the folders of the export under way
     QDateTime lastDiskCheck_;        // invalid: the distant past
     bool diskStop_ = false;          // the engine was stopped for low disk space
