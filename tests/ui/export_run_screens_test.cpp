@@ -65,6 +65,30 @@ TEST_F(ExportRunScreens, GivingUpAsksFirstAndNothingRunsWhileAContinuationIsPrep
     EXPECT_EQ(model->step(), Step::home);
 }
 
+TEST_F(ExportRunScreens, TheNameFieldShowsItsPlaceholderUntilANameIsTyped) {
+    const Dest documents{"documents",          DestKind::documents,  "dest.documents",
+                         "dest.documents.sub", "/nowhere/Documents", "folder"};
+    model->exportRun()->setDests({documents});
+    model->exportRun()->setDestId("documents");
+    model->setStep(Step::exportWhere);
+    show("import QtQuick\nimport Dovane.Ui\nExportWhereView { width: 820; height: 700 }");
+    settle();
+    QQuickItem* field = wf::first(root.get(), "name");
+    ASSERT_NE(field, nullptr);
+    QQuickItem* placeholder = wf::first(field, "placeholder");
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->property("text"), "e.g. Project X");
+    EXPECT_GT(placeholder->property("contentWidth").toReal(), 0);
+    click(field);
+    QTest::keyClick(&window, Qt::Key_P);
+    settle();
+    EXPECT_EQ(model->exportRun()->exportLabel(), "p");
+    EXPECT_FALSE(shown(placeholder));
+    QTest::keyClick(&window, Qt::Key_Backspace);
+    settle();
+    EXPECT_TRUE(wf::shown(placeholder));
+}
+
 TEST_F(ExportRunScreens, TheDoneBarShowsTheFolderOnlyWhenThereIsOne) {
     platform::WorkspaceDouble workspace;
     ExportResult failed;

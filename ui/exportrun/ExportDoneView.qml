@@ -1,14 +1,19 @@
 import QtQuick
 import QtQuick.Layouts
 import Dovane.Ui
+import QtQuick.Templates as T
 
 // The end of an export: the verdict card with its warnings and counts, the copy note, where the
 // export is (or the temporary copy kept after a failure), and the way out.
-ContentColumn {
+// Like every run screen it spans the width the window gives its content, with no margins of
+// its own.
+T.Pane {
     id: screen
 
     objectName: "ExportDoneView"
+    padding: 0
     topPadding: 12
+    background: null
 
     ExportDoneState {
         id: done
@@ -20,6 +25,7 @@ ContentColumn {
         spacing: 12
 
         Card {
+            objectName: "resultCard"
             contentItem: ColumnLayout {
                 spacing: 8
                 ToneDisc {

@@ -1,14 +1,19 @@
 import QtQuick
 import QtQuick.Layouts
 import Dovane.Ui
+import QtQuick.Templates as T
 
 // An export that stopped before it was finished: why, what is kept, and the three ways on:
 // continue, finish now as an incomplete export, or give up and delete the temporary copy.
-ContentColumn {
+// Like every run screen it spans the width the window gives its content, with no margins of
+// its own.
+T.Pane {
     id: screen
 
     objectName: "ExportPausedView"
+    padding: 0
     topPadding: 12
+    background: null
 
     ExportPausedState {
         id: paused
@@ -20,6 +25,7 @@ ContentColumn {
         spacing: 14
 
         Card {
+            objectName: "pausedCard"
             contentItem: ColumnLayout {
                 spacing: 10
                 ToneDisc {

@@ -6,11 +6,15 @@ import Dovane.Ui
 
 // The second screen of the export flow: where the copy goes, an optional name for its folder,
 // the acknowledgement of a place that syncs, the .zip packing, the space note, and the start.
-ContentColumn {
+// Like every run screen it spans the width the window gives its content, with no margins of
+// its own.
+T.Pane {
     id: screen
 
     objectName: "ExportWhereView"
+    padding: 0
     topPadding: 12
+    background: null
 
     ExportWhereState {
         id: where
@@ -54,6 +58,7 @@ ContentColumn {
         }
         C.ScrollView {
             id: scroll
+            objectName: "placeList"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 120
@@ -125,7 +130,7 @@ ContentColumn {
                 font: Typo.callout
                 color: Theme.fg
             }
-            T.TextField {
+            NameField {
                 id: nameField
                 objectName: "name"
                 Layout.preferredWidth: 260
@@ -134,11 +139,7 @@ ContentColumn {
                 rightPadding: 8
                 text: where.label
                 placeholderText: Model.t("exp.name.ph")
-                placeholderTextColor: Theme.mute
                 font: Typo.body
-                color: Theme.fg
-                selectByMouse: true
-                verticalAlignment: TextInput.AlignVCenter
                 // The state keeps at most 40 characters; the binding shows what it kept.
                 onTextEdited: where.label = text
                 background: Rectangle {

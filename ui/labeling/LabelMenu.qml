@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Dovane.Ui
 
 // The label choice of one folder: the offered names, no label, and a form for a new name. Its
@@ -132,18 +131,14 @@ Column {
             color: "transparent"
             border.width: 2
             border.color: Theme.accent
-            T.TextField {
+            NameField {
                 id: field
                 objectName: "nameField"
                 anchors.fill: parent
                 leftPadding: 12
                 rightPadding: 12
-                verticalAlignment: TextInput.AlignVCenter
                 font: Typo.sized(15, Font.Normal)
-                color: Theme.fg
                 placeholderText: Model.t("lbl.placeholder")
-                placeholderTextColor: Theme.mute
-                selectByMouse: true
                 text: Model.labeling.draftLabel
                 onTextEdited: Model.labeling.draftLabel = text
                 // Return submits here and goes no further.

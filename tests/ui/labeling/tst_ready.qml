@@ -214,11 +214,16 @@ Item {
             compare(readyState.menuFor, probe.idOf("Quotes", tc.work))
 
             // Return in the field, after the field took the keyboard by itself, takes the name
-            // and never reaches the apply confirmation.
+            // and never reaches the apply confirmation. Empty, the field shows its placeholder.
             Model.labeling.draftLabel = ""
             const field = menuControl("Quotes", tc.work, "nameField")
             tryCompare(field, "activeFocus", true)
+            const placeholder = findChild(field, "placeholder")
+            compare(placeholder.visible, true)
+            compare(placeholder.text, "e.g. Offer accepted")
+            verify(placeholder.contentWidth > 0)
             keyClick("Z")
+            compare(placeholder.visible, false)
             keyClick("e")
             keyClick(Qt.Key_Return)
             tryCompare(readyState, "menuFor", "")
