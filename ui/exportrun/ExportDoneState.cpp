@@ -73,10 +73,10 @@ void ExportDoneState::reread() {
             problemsLine_ = m->codeText(QStringLiteral("exp.partial"), ErrCode::exportPartial);
             // Plain digits here, as the engine counted them.
             if (r.engineErrors >= 1)
-                bullets_.append(QStringLiteral("• ") + QString::number(r.engineErrors) + u' ' +
+                bullets_.append(QStringLiteral("• ") + m->num(r.engineErrors) + u' ' +
                                 m->t(QStringLiteral("exp.missing")));
             if (r.invalid >= 1)
-                bullets_.append(QStringLiteral("• ") + QString::number(r.invalid) + u' ' +
+                bullets_.append(QStringLiteral("• ") + m->num(r.invalid) + u' ' +
                                 m->t(QStringLiteral("exp.invalid")));
         }
     }
