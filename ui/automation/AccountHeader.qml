@@ -51,4 +51,8 @@ T.AbstractButton {
     PointerArea {
         pointing: header.collapsible
     }
+    FocusRing {
+        around: header
+        shapeRadius: 8
+    }
 }

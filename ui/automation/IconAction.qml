@@ -42,4 +42,7 @@ T.Button {
     PointerArea {
         id: pointer
     }
+    FocusRing {
+        around: control
+    }
 }

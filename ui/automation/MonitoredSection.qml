@@ -47,4 +47,8 @@ T.AbstractButton {
         }
     }
     PointerArea {}
+    FocusRing {
+        around: section
+        shapeRadius: 8
+    }
 }

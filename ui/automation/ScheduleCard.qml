@@ -67,6 +67,9 @@ Rectangle {
                     id: feel
                     grow: 1.06
                 }
+                FocusRing {
+                    around: gear
+                }
             }
         }
         PlainText {

@@ -50,4 +50,7 @@ T.AbstractButton {
             }
         }
     }
+    FocusRing {
+        around: menuButton
+    }
 }

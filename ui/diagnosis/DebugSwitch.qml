@@ -41,4 +41,7 @@ T.Switch {
     PointerArea {
         pointing: control.enabled
     }
+    FocusRing {
+        around: control
+    }
 }

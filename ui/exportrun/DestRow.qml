@@ -77,4 +77,8 @@ T.Button {
         id: hover
         pointing: row.enabled
     }
+    FocusRing {
+        around: row
+        shapeRadius: 14
+    }
 }

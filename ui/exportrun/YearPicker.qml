@@ -70,6 +70,10 @@ T.ComboBox {
             color: entry.highlighted ? Theme.accent : "transparent"
             radius: 4
         }
+        FocusRing {
+            around: entry
+            shapeRadius: 6
+        }
     }
     popup: T.Popup {
         y: control.height + 2
@@ -90,4 +94,8 @@ T.ComboBox {
         }
     }
     PointerArea {}
+    FocusRing {
+        around: control
+        shapeRadius: 6
+    }
 }

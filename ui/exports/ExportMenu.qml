@@ -55,4 +55,7 @@ T.AbstractButton {
             onTriggered: more.list.remove(more.row)
         }
     }
+    FocusRing {
+        around: more
+    }
 }

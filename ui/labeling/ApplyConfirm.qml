@@ -97,6 +97,9 @@ FocusScope {
                             verticalAlignment: Text.AlignVCenter
                         }
                         PointerArea {}
+                        FocusRing {
+                            around: cancel
+                        }
                     }
                     PrimaryPill {
                         objectName: "applyButton"

@@ -45,4 +45,8 @@ T.CheckBox {
         grow: 1
         dim: true
     }
+    FocusRing {
+        around: control
+        shapeRadius: 4
+    }
 }

@@ -17,6 +17,7 @@ Column {
     }
 
     T.Button {
+        id: accountButton
         objectName: "accountButton"
         width: header.width
         implicitHeight: 48
@@ -58,6 +59,10 @@ Column {
         ClickFeel {
             grow: 1
             dim: true
+        }
+        FocusRing {
+            around: accountButton
+            shapeRadius: 8
         }
     }
     Hairline {

@@ -53,6 +53,7 @@ Rectangle {
                 color: Theme.fg
             }
             T.Button {
+                id: closeButton
                 objectName: "closeButton"
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: 44
@@ -70,6 +71,9 @@ Rectangle {
                 }
                 ClickFeel {
                     grow: 1.1
+                }
+                FocusRing {
+                    around: closeButton
                 }
             }
         }

@@ -51,6 +51,7 @@ Column {
             spacing: 8
 
             T.Button {
+                id: chevronButton
                 objectName: "chevron"
                 Layout.preferredWidth: 24
                 Layout.preferredHeight: 44
@@ -71,8 +72,12 @@ Column {
                 ClickFeel {
                     grow: 1.2
                 }
+                FocusRing {
+                    around: chevronButton
+                }
             }
             T.Button {
+                id: nameButton
                 objectName: "nameButton"
                 Layout.fillWidth: true
                 Layout.minimumWidth: 40
@@ -119,6 +124,10 @@ Column {
                 ClickFeel {
                     grow: 1
                     dim: true
+                }
+                FocusRing {
+                    around: nameButton
+                    shapeRadius: 8
                 }
             }
             PlainText {
@@ -176,6 +185,9 @@ Column {
                             wanted: menuSlot.wanted
                         }
                     }
+                }
+                FocusRing {
+                    around: pillButton
                 }
             }
         }

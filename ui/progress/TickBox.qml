@@ -53,4 +53,8 @@ T.CheckBox {
     PointerArea {
         pointing: control.enabled
     }
+    FocusRing {
+        around: control
+        shapeRadius: 4
+    }
 }

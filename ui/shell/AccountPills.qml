@@ -64,6 +64,9 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
+                    FocusRing {
+                        around: pill
+                    }
                 }
             }
         }
@@ -118,6 +121,9 @@ Item {
                     onTriggered: selector.active = modelData
                 }
             }
+        }
+        FocusRing {
+            around: face
         }
     }
 }

@@ -47,4 +47,7 @@ T.AbstractButton {
     ClickFeel {
         grow: 1.05
     }
+    FocusRing {
+        around: chip
+    }
 }

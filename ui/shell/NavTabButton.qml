@@ -48,4 +48,7 @@ T.AbstractButton {
     PointerArea {
         id: pointer
     }
+    FocusRing {
+        around: tab
+    }
 }

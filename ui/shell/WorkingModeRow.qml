@@ -67,6 +67,9 @@ RowLayout {
                         grow: 1.03
                         dim: true
                     }
+                    FocusRing {
+                        around: option
+                    }
                 }
             }
         }
