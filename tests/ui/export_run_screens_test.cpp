@@ -119,4 +119,24 @@ TEST_F(ExportRunScreens, TheDoneBarShowsTheFolderOnlyWhenThereIsOne) {
     EXPECT_EQ(model->step(), Step::home);
 }
 
+TEST_F(ExportRunScreens, ShowingTheExportSaysSoWhenNoFileManagerOpens) {
+    platform::WorkspaceDouble workspace;
+    workspace.works = false;
+    ExportResult ok;
+    ok.ok = true;
+    ok.files = 2;
+    ok.dest = testing_support::baseDir() + "/Dest/Dovane-Export_2026-03-14_0930";
+    model->exportRun()->setExportResult(ok);
+    model->setStep(Step::exportDone);
+    show("import QtQuick\nimport Dovane.Ui\nExportDoneView { width: 900; height: 600 }");
+    settle();
+    EXPECT_EQ(wf::first(root.get(), "errorBanner"), nullptr);
+    click(barButton("left"));
+    settle();
+    QQuickItem* banner = wf::first(root.get(), "errorBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->property("text").toString(),
+              "The file manager could not be opened. The place is: " + ok.dest);
+}
+
 } // namespace

@@ -107,6 +107,12 @@ T.Pane {
                 }
             }
         }
+        ErrorBanner {
+            objectName: "errorBanner"
+            visible: done.errorText !== ""
+            Layout.fillWidth: true
+            text: done.errorText
+        }
         PlainText {
             objectName: "copyNote"
             visible: done.copyNote
