@@ -1,4 +1,5 @@
 #include "export/Destinations.h"
+#include "foundation/Paths.h"
 #include "foundation/State.h"
 #include "model/Model.h"
 #include "model/TimersDouble.h"
@@ -255,6 +256,7 @@ TEST_F(ExportDestinations, AFolderChosenAfterTheLastOneLeavesTheLastOneItsPlace)
 }
 
 TEST_F(ExportDestinations, ARefusedPlaceSaysNoMoreOnceAnotherIsChosen) {
+    Paths::ensureStaging(); // as the program does at its start
     testing_support::writeFile(baseDir() + "/file", "not a folder");
     Model model;
     open(model);

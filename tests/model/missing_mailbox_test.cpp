@@ -31,7 +31,8 @@ TEST_F(ExportRun, AMailboxGoneDuringAnExportPausesItAndSaysWhy) {
     // The first message is saved; then the mailbox goes away.
     ASSERT_TRUE(testing_support::waitUntil(
         [&] { return Exporter::listEml(recordedRoot()).size() >= 1; }, 20000));
-    ASSERT_TRUE(QDir().rename(fx::root(), testing_support::baseDir() + "/Moved"));
+    // Removed, not moved: the engine holds the folders it reads open for the run.
+    ASSERT_TRUE(QDir(fx::root()).removeRecursively());
     ASSERT_TRUE(settle(model));
 
     // Paused with what was saved, as after any engine error, and the reason in words.
