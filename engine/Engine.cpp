@@ -41,8 +41,14 @@ void Engine::run(const QStringList& arguments, Completion done) {
                    QStringLiteral("motor: ") + mode + QStringLiteral(" pornit"));
     }
     auto process = std::make_shared<platform::ChildProcess>(makeProcess(arguments));
-    process_ = process;
-    frozen_ = false; // the new engine is not stopped, whatever became of the previous one
+    processes_->push_back(process);
+    // An earlier engine that was frozen stays so; the mark follows the newest.
+    frozen_ = false;
+    // The engine leaves the list as its answer is delivered, even once this object is gone.
+    done = [list = std::weak_ptr(processes_), process, done = std::move(done)](const QString& a) {
+        if (const auto processes = list.lock()) std::erase(*processes, process);
+        done(a);
+    };
     platform::offMain(
         nullptr,
         [process] {
@@ -57,28 +63,39 @@ void Engine::run(const QStringList& arguments, Completion done) {
         std::move(done));
 }
 
-// Signals given before the engine's process exists are kept and sent once it has started.
+int Engine::running() const {
+    return int(processes_->size());
+}
+
+// Signals given before an engine's process exists are kept and sent once it has started; an
+// engine already reaped gets none.
+bool Engine::signalEach(int signal) {
+    bool reached = false;
+    for (const Process& process : *processes_)
+        reached = process->signalWhenStarted(signal) || reached;
+    return reached;
+}
+
 void Engine::cancel() {
-    if (!process_) return;
+    // A stopped engine must run again to take SIGTERM's default action.
     if (frozen_) {
-        process_->signalWhenStarted(SIGCONT);
+        signalEach(SIGCONT);
         frozen_ = false;
     }
-    process_->signalWhenStarted(SIGTERM);
+    signalEach(SIGTERM);
 }
 
 void Engine::freeze() {
-    if (!process_ || frozen_) return;
-    frozen_ = process_->signalWhenStarted(SIGSTOP);
+    if (frozen_) return;
+    frozen_ = signalEach(SIGSTOP);
 }
 
 void Engine::thaw() {
-    if (!process_ || !frozen_) return;
-    process_->signalWhenStarted(SIGCONT);
+    if (!frozen_) return;
+    signalEach(SIGCONT);
     frozen_ = false;
 }
 
 void Engine::halt() {
-    if (!process_ || !process_->signalWhenStarted(SIGSTOP)) return;
-    process_->signalWhenStarted(SIGKILL);
+    if (signalEach(SIGSTOP)) signalEach(SIGKILL);
 }

@@ -6,15 +6,17 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Runs the engine, the separate program that does every mailbox operation: its command line is
 // the engine script's path, a mode word and the mode's arguments; its whole standard output is
 // the answer.
 //
-// An Engine object runs one asynchronous engine at a time and controls it (cancel, freeze, thaw,
-// halt); its methods are called on the main thread. The static blocking run serves background
-// threads; every blocking engine is registered so that all of them can be frozen, thawed or
-// halted together.
+// An Engine object runs asynchronous engines and controls them (cancel, freeze, thaw, halt):
+// each control reaches every engine it started that has not ended, so none is left beyond
+// reach when two overlap. Its methods are called on the main thread. The static blocking run serves
+// background threads; every blocking engine is registered so that all of them can be frozen, thawed
+// or halted together.
 class Engine {
 public:
     using Completion = std::function<void(const QString& answer)>;
@@ -32,12 +34,14 @@ public:
     // once, on the main thread, with the answer: the output, "CANCELLED" when the engine ended
     // with status 15, or "ERR" TAB "other" TAB the reason when it could not start.
     void run(const QStringList& arguments, Completion done);
-    // Each control given before the engine process exists is applied as soon as it started.
-    void cancel(); // SIGTERM (after SIGCONT when frozen): the answer becomes "CANCELLED"
+    // Each control given before an engine process exists is applied as soon as it started.
+    void cancel(); // SIGTERM (after SIGCONT when frozen): the answers become "CANCELLED"
     void freeze(); // SIGSTOP, once
     void thaw();   // SIGCONT, only after freeze
-    void halt();   // SIGSTOP then SIGKILL: the answer is whatever was written so far
+    void halt();   // SIGSTOP then SIGKILL: the answers are whatever was written so far
     bool frozen() const { return frozen_; }
+    // Engines started here whose answer has not been delivered yet.
+    int running() const;
 
     // Runs the engine on the calling thread and answers its output unchanged (no "CANCELLED").
     static QString runSync(const QStringList& arguments);
@@ -49,6 +53,11 @@ public:
     static class SleepWatch& sleepGuard(); // sleep freezes them, wake decides (SleepGuard.cpp)
 
 private:
-    std::shared_ptr<platform::ChildProcess> process_; // the latest run's engine, kept after exit
+    using Process = std::shared_ptr<platform::ChildProcess>;
+    // Sends `signal` to every engine not answered yet, kept for those not started yet.
+    bool signalEach(int signal);
+
+    // Each run's engine until its answer is delivered, shared with that delivery.
+    std::shared_ptr<std::vector<Process>> processes_ = std::make_shared<std::vector<Process>>();
     bool frozen_ = false;
 };

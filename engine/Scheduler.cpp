@@ -134,6 +134,8 @@ bool install(Sched sched, QString* reason) {
         return fail(QStringLiteral("cannot write ") + plistPath());
     const int status =
         launchctl({QStringLiteral("bootstrap"), QStringLiteral("gui/") + uid(), plistPath()});
+    // An agent that could not be loaded is not left behind to look installed.
+    if (status != 0) QFile::remove(plistPath());
     if (status == -1)
         return fail(QStringLiteral("no user service manager: systemctl --user cannot run"));
     if (status != 0)

@@ -24,8 +24,8 @@ std::optional<QVariantMap> dictionary(Sched sched);
 // Asks the service manager; its exit status, or -1 when it cannot be asked.
 int launchctl(const QStringList& arguments);
 
-// Unloads, writes and loads the agent ("off" removes it). True when it was loaded; else
-// `reason`, when given, says why.
+// Unloads, writes and loads the agent ("off" removes it). True when it was loaded; else no
+// agent file is left and `reason`, when given, says why.
 bool install(Sched sched, QString* reason = nullptr);
 // Unloads the agent and deletes its file; failures are ignored.
 void remove();

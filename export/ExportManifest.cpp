@@ -30,7 +30,14 @@ Check check(const QString& root, const QStringList& files,
     c.rows.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         const auto& [inspection, sha] = found[size_t(i)];
-        if (!inspection.valid || sha.isEmpty()) ++c.invalid;
+        if (!inspection.valid || sha.isEmpty()) {
+            if (c.invalid < Check::namedInvalid)
+                c.invalidFiles.append(files[i] + QStringLiteral(" (") +
+                                      (sha.isEmpty() ? QStringLiteral("unreadable")
+                                                     : inspection.reason) +
+                                      u')');
+            ++c.invalid;
+        }
         c.rows.append({files[i], inspection.bytes, sha, inspection.messageID});
         c.bytes += inspection.bytes;
         c.longestPath = std::max(c.longestPath, int(files[i].size()));

@@ -18,6 +18,9 @@ inline const QString metaFile = QStringLiteral("MANIFEST-META.csv");
 struct Check {
     QList<Exporter::Row> rows;
     int invalid = 0; // not a whole message, or no digest
+    // The first invalid files, as "path (reason)", at most `namedInvalid` of them.
+    QStringList invalidFiles;
+    static constexpr int namedInvalid = 50;
     qint64 bytes = 0;
     int longestPath = 0; // in characters
 };

@@ -44,6 +44,7 @@ QByteArray PausedExport::toJson() const {
     if (phase) o.insert("phase", *phase);
     if (finalAbort) o.insert("finalAbort", *finalAbort);
     if (reason) o.insert("reason", *reason);
+    if (quit) o.insert("quit", true);
     if (yearTo) o.insert("yearTo", *yearTo);
     if (!accounts.isEmpty()) o.insert("accounts", QJsonArray::fromStringList(accounts));
     if (finish) o.insert("finish", finish->toJson());
@@ -87,6 +88,10 @@ std::optional<PausedExport> PausedExport::fromJson(const QByteArray& json) {
     if (present("blocked")) {
         if (!o.value("blocked").isBool()) return std::nullopt;
         p.blocked = o.value("blocked").toBool();
+    }
+    if (present("quit")) {
+        if (!o.value("quit").isBool()) return std::nullopt;
+        p.quit = o.value("quit").toBool();
     }
     for (const auto& [key, field] :
          {std::pair{"phase", &p.phase}, std::pair{"reason", &p.reason}}) {

@@ -26,6 +26,7 @@ struct PausedExport {
     std::optional<QString> phase; // "running" or "finalizing"; none once paused in order
     std::optional<int> finalAbort;
     std::optional<QString> reason; // why it is paused
+    bool quit = false;             // it stopped because the user quit the program
     std::optional<int> yearTo;
     QStringList accounts;              // the chosen folders' accounts, for the record of the export
     std::optional<FinishState> finish; // set once finishing has judged the messages

@@ -3,6 +3,7 @@
 #include "foundation/ErrCode.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/History.h"
+#include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "foundation/TableReading.h"
 #include "model/AutomationFlow.h"
@@ -37,10 +38,19 @@ std::optional<QDateTime> nextFriday11(const QDateTime& now) {
     return std::nullopt;
 }
 
+// Installs the agent of `sched`; a failure is logged with its reason.
+bool installSchedule(Sched sched) {
+    QString reason;
+    if (Scheduler::install(sched, &reason)) return true;
+    Log::i(QStringLiteral("programare: nu s-a putut salva (") + rawValue(sched) +
+           QStringLiteral(") · ") + reason);
+    return false;
+}
+
 } // namespace
 
 void AutomationFlow::markNow() {
-    if (model_.cleanupBlocks()) return;
+    if (model_.cleanupBlocks() || engineBlocks()) return;
     if (Config::read().isEmpty()) {
         model_.setErrorText(model_.fail(QStringLiteral("mark.nocfg"),
                                         ErrCode::engine(QStringLiteral("no-config"))));
@@ -185,7 +195,7 @@ void AutomationFlow::setScheduleLive(Sched sched) {
     }
     resavingSchedule_ = true;
     platform::offMain(
-        this, [sched] { return Scheduler::install(sched); },
+        this, [sched] { return installSchedule(sched); },
         [this](bool saved) {
             resavingSchedule_ = false;
             if (saved)
@@ -221,7 +231,7 @@ void AutomationFlow::resaveSchedule() {
     resavingSchedule_ = true;
     model_.setErrorText(std::nullopt);
     platform::offMain(
-        this, [sched = model_.health()->status().sched] { return Scheduler::install(sched); },
+        this, [sched = model_.health()->status().sched] { return installSchedule(sched); },
         [this](bool saved) {
             resavingSchedule_ = false;
             model_.setMessage(

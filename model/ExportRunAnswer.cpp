@@ -125,12 +125,22 @@ void ExportRunFlow::keepPaused(const PausedExport& run, const QString& reason, i
     PausedExport kept = run;
     kept.phase.reset();
     kept.reason = reason;
+    kept.quit = *quitting_;
     kept.n = std::max(kept.n, staged);
     setPaused(kept);
     kept.save();
     Log::i(QStringLiteral("export: pus în pauză, motiv=") + reason + QStringLiteral(" · ") +
            QString::number(kept.n) + QStringLiteral(" fișiere păstrate"));
     model_.setStep(Step::exportPaused);
+}
+
+void ExportRunFlow::noteQuit() {
+    *quitting_ = true;
+    std::optional<PausedExport> record = PausedExport::load();
+    if (!record || !record->phase || record->quit) return;
+    record->quit = true;
+    Log::i(QStringLiteral("export: oprit la ieșirea din aplicație"));
+    record->save(); // without it the next start tells of an unexpected stop
 }
 
 void ExportRunFlow::discardRun(const PausedExport& run) {

@@ -76,7 +76,8 @@ void ExportRunFlow::estimateAnswered(const QString& answer) {
                              estimate->sure) == Exporter::Space::tooBig) {
         model_.setErrorText(failP(QStringLiteral("exp.est.tooBigLocal"), QStringLiteral("DV-307"),
                                   {{QStringLiteral("n"), fileSizeText(estimate->est)},
-                                   {QStringLiteral("f"), fileSizeText(*free)}}));
+                                   {QStringLiteral("f"), fileSizeText(*free)},
+                                   {QStringLiteral("r"), fileSizeText(Exporter::reserveBytes)}}));
         model_.setStep(Step::exportPick);
         return;
     }
@@ -126,17 +127,20 @@ std::optional<SpaceNote> ExportRunFlow::spaceNote() const {
     const auto local =
         Exporter::spaceCheck(free, Exporter::reserveBytes, e->lo, e->est, copies, e->sure);
     if (local == Exporter::Space::tooBig)
-        return SpaceNote{model_.withCode(model_.t(QStringLiteral("exp.est.tooBigLocal"),
-                                                  {{QStringLiteral("n"), needText},
-                                                   {QStringLiteral("f"), freeText}}),
-                                         QStringLiteral("DV-307")),
-                         SpaceLevel::block};
+        return SpaceNote{
+            model_.withCode(model_.t(QStringLiteral("exp.est.tooBigLocal"),
+                                     {{QStringLiteral("n"), needText},
+                                      {QStringLiteral("f"), freeText},
+                                      {QStringLiteral("r"), fileSizeText(Exporter::reserveBytes)}}),
+                            QStringLiteral("DV-307")),
+            SpaceLevel::block};
 
     QString suffix;
     const auto destFree = destSpace()->destFree;
     if (destFree) {
         const TextArgs destArgs{{QStringLiteral("n"), fileSizeText(e->est)},
-                                {QStringLiteral("f"), fileSizeText(*destFree)}};
+                                {QStringLiteral("f"), fileSizeText(*destFree)},
+                                {QStringLiteral("r"), fileSizeText(Exporter::destReserveBytes)}};
         switch (Exporter::spaceCheck(*destFree, Exporter::destReserveBytes, e->lo, e->est, 1,
                                      e->sure)) {
         case Exporter::Space::tight:

@@ -36,6 +36,7 @@ void ExportRunFlow::finalizeExport(const PausedExport& record, const Dest& dest,
     PausedExport running = record;
     running.phase = QStringLiteral("finalizing");
     running.reason.reset();
+    running.quit = false;
     running.finalAbort = abortCode;
     running.save();
     Awake::begin(QStringLiteral("Verificare și copiere export Dovane"));
@@ -58,9 +59,10 @@ void ExportRunFlow::finalizeExport(const PausedExport& record, const Dest& dest,
     };
     hooks.progress = [shown](double p) { PhasePost::progress(shown, p); };
     // What finishing has done is stored before each step it cannot take back.
-    hooks.note = [running](const FinishState& state) {
+    hooks.note = [running, quitting = quitting_](const FinishState& state) {
         PausedExport noted = running;
         noted.finish = state;
+        noted.quit = *quitting;
         return noted.save();
     };
     platform::offMain(
@@ -74,6 +76,7 @@ void ExportRunFlow::finalizeExport(const PausedExport& record, const Dest& dest,
                 kept.phase.reset();
                 kept.finalAbort = abortCode;
                 kept.reason = QStringLiteral("copy");
+                kept.quit = *quitting_;
                 setPaused(kept);
                 kept.save();
                 setResuming(false);

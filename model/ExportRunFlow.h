@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QSet>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@ public:
     using TextSet = QSet<QString>;
     using YearData = QMap<QString, YearCounts>;
     using DestWarning = std::pair<QString, bool>; // the warning text, whether it needs an ack
+    using SyncMap = QMap<QString, bool>;          // by folder: whether it syncs to iCloud Drive
 
     explicit ExportRunFlow(Model& model);
     ~ExportRunFlow() override;
@@ -90,8 +92,14 @@ public:
     DOVANE_PROPERTY(bool, useZip, setUseZip, false)
     DOVANE_PROPERTY(bool, iCloudAck, setICloudAck, false)
     DOVANE_PROPERTY(QString, exportLabel, setExportLabel, {})
+    // The places' folders looked at off the main thread (a share may hang): whether each syncs
+    // to iCloud Drive, and whether a look is still under way.
+    DOVANE_PROPERTY(SyncMap, destSyncs, setDestSyncs, {})
+    DOVANE_PROPERTY(bool, destsProbing, setDestsProbing, false)
 public:
     QList<Dest> destCandidates() const; // detected now, then the custom folder
+    // Opens the destination step: the places offered, the last place from the settings (read
+    // once here), and a look at their folders off the main thread.
     Q_INVOKABLE void goExportWhere();
     std::optional<Dest> selectedDest() const;
     Q_INVOKABLE void selectDest(const Dest& d);
@@ -100,7 +108,9 @@ public:
     std::optional<Dest> lastDest() const;
     bool lastDestAvailable() const;
     std::optional<DestWarning> destWarning(const Dest& d) const;
-    bool ackBlocks() const;
+    // Whether the place's folder syncs to iCloud Drive; none while it is being looked at.
+    std::optional<bool> syncsToICloud(const Dest& d) const;
+    bool ackBlocks() const; // also while the chosen folder is being looked at
     Dest destFor(const PausedExport& paused) const;
 
     // ---- Running an export, its guards and finishing it ----
@@ -140,6 +150,9 @@ public:
     void recoverPausedExport(std::function<void()> then = {});
     void pausedAtStart(PausedExport record, qsizetype files);
     void keepPaused(const PausedExport& run, const QString& reason, int staged);
+    // The user quits the program: the export under way records it, so that it is paused for
+    // that reason when the program starts again.
+    void noteQuit();
     void discardRun(const PausedExport& run); // forgetRun, then back to the export choice
     // Removes the run's staging root and quarantine off the main thread and clears the pause.
     void forgetRun(const PausedExport& run);
@@ -160,15 +173,27 @@ private:
     // Stops a continuation of the pause at `root` whose side file `file` cannot be read, with
     // the error that names it and the way out.
     void refuseUnreadable(const QString& root, const QString& file);
+    // Looks off the main thread at `paths` and, when given, whether the last custom folder
+    // `lastCustom` is still there; what it finds is merged on this visit of the step.
+    void probeDests(const QStringList& paths, const QString& lastCustom = {});
+    void lookAtChosenDest(); // the chosen place's folder, unless it is known or looked at
+    std::optional<Dest> lastDestIn(const QList<Dest>& list) const;
 
     int yearsRun_ = 0;               // the number of the current year count
     int spaceRead_ = 0;              // the number of the latest read of destSpace
-    QString lastDestId_;             // the setting "exportDestId"
+    QString lastDestId_;             // the setting "exportDestId", read on each visit
+    QString lastDestPath_;           // the setting "exportDestPath", likewise
+    QString lastDestTitle_;          // the setting "exportDestTitle", likewise
+    int destVisit_ = 0;              // the number of the destination step's current visit
+    int probesLeft_ = 0;             // looks at folders of this visit not answered yet
+    QSet<QString> probing_;          // the folders being looked at on this visit
     QStringList exportedFids_;       // the folders of the export under way
     QDateTime lastDiskCheck_;        // invalid: the distant past
     bool diskStop_ = false;          // the engine was stopped for low disk space
     bool outlookClosedStop_ = false; // the engine was stopped as the user quit the client
     bool finishingPaused_ = false;   // a paused export's finishing reconciles its staging
+    // The user quit; shared with finishing, whose notes must keep it.
+    std::shared_ptr<std::atomic_bool> quitting_ = std::make_shared<std::atomic_bool>(false);
     std::shared_ptr<OutlookWatch> outlookWatch_; // held only while an export runs
     std::shared_ptr<SleepWatch> sleepWatch_;     // held only while an export runs
 };

@@ -91,10 +91,17 @@ void ExportRunFlow::launchChosen(const Dest& dest, const QList<ExportItem>& item
     // A failed write shows in the engine's answer.
     writeExportList();
 
-    State::set(QStringLiteral("exportDestId"), dest.id);
+    // Every folder of the user's is stored as the one custom place.
+    const QString storedId =
+        dest.kind == DestKind::custom && dest.id.startsWith(QLatin1String("custom"))
+            ? QStringLiteral("custom")
+            : dest.id;
+    State::set(QStringLiteral("exportDestId"), storedId);
     State::set(QStringLiteral("exportDestPath"), dest.path);
     State::set(QStringLiteral("exportDestTitle"), dest.title);
-    lastDestId_ = dest.id;
+    lastDestId_ = storedId;
+    lastDestPath_ = dest.path;
+    lastDestTitle_ = dest.title;
     // Recorded so the place can be named once its volume is gone; classifying may look at the
     // destination, which can be a slow share.
     platform::offMain(
@@ -106,7 +113,7 @@ void ExportRunFlow::launchChosen(const Dest& dest, const QList<ExportItem>& item
     run.byCat = byCat;
     run.year = exportFrom();
     run.yearTo = exportTo();
-    run.destId = dest.id;
+    run.destId = storedId;
     run.destPath = dest.path;
     run.zip = useZip();
     for (const ExportItem& item : items)
@@ -146,6 +153,7 @@ void ExportRunFlow::launchExport(const PausedExport& run, const Dest& dest, bool
     PausedExport running = run;
     running.phase = QStringLiteral("running");
     running.reason.reset();
+    running.quit = false;
     running.save();
     FinishExport::reached(FinishExport::Point::launching);
     QDir().mkpath(run.stagingRoot); // the engine's answer tells of a failure

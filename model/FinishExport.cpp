@@ -6,8 +6,10 @@
 #include "export/FileOps.h"
 #include "export/Reconcile.h"
 #include "export/StagingName.h"
+#include "export/ZipWriter.h"
 #include "foundation/Files.h"
 #include "foundation/History.h"
+#include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "freespace/CleanupMeta.h"
 
@@ -30,19 +32,11 @@ std::optional<QString> pack(const QString& stagingRoot, const QString& zipPath, 
     const QString part = zipPath + QStringLiteral(".part");
     QFile::remove(part); // never add to what an earlier attempt left
     const QFileInfo folder(stagingRoot.chopped(1));
-    const QString top = folder.fileName();
-    QStringList left{top + QStringLiteral("/.dovane-*")};
-    if (!metaWritten) left.append(top + u'/' + ExportManifest::metaFile);
-    // The folder itself is the archive's top entry, so zip runs from its parent; the paths
-    // travel as arguments, never inside the script.
-    const int zipped = Exporter::run(
-        QStringLiteral("/bin/sh"),
-        QStringList{QStringLiteral("-c"),
-                    QStringLiteral("cd \"$1\" && shift && exec /usr/bin/zip -r -q -X -y \"$@\""),
-                    QStringLiteral("sh"), folder.path(), part, top, QStringLiteral("-x")} +
-            left);
-    const bool good = zipped == 0 && Exporter::run(QStringLiteral("/usr/bin/unzip"),
-                                                   {QStringLiteral("-tq"), part}) == 0;
+    QStringList left{QStringLiteral(".dovane-*")};
+    if (!metaWritten) left.append(ExportManifest::metaFile);
+    const bool good =
+        ZipWriter::pack(folder.path(), folder.fileName(), left, part) &&
+        Exporter::run(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-tq"), part}) == 0;
     const std::optional<QString> sha = good ? Exporter::sha256(part) : std::nullopt;
     if (!sha || sha->isEmpty()) {
         QFile::remove(part);
@@ -54,6 +48,15 @@ std::optional<QString> pack(const QString& stagingRoot, const QString& zipPath, 
         return std::nullopt;
     }
     return sha;
+}
+
+// The files check 1 found invalid, by name, where the user can find them: the log.
+void logInvalid(const ExportManifest::Check& check) {
+    for (const QString& file : check.invalidFiles)
+        Log::i(QStringLiteral("export: fișier invalid (verificarea 1): ") + file);
+    if (check.invalid > check.invalidFiles.size())
+        Log::i(QStringLiteral("export: încă %1 fișiere invalide nenumite")
+                   .arg(check.invalid - check.invalidFiles.size()));
 }
 
 std::mutex gWatchMutex;
@@ -203,6 +206,7 @@ ExportResult run(const Args& a, const Hooks& hooks) {
     r.bytes = check.bytes;
     r.invalid = check.invalid;
     r.partial = !clean(r, a.expected);
+    logInvalid(check);
 
     if (!ExportManifest::writeManifest(a.stagingRoot + ExportManifest::manifestFile, check.rows))
         return fail(QStringLiteral("exp.failed"));

@@ -9,3 +9,9 @@ Flow::Flow(Model& model) : QObject(&model), model_(model) {
 Engine& Flow::engine() const {
     return model_.engine_;
 }
+
+bool Flow::engineBlocks() {
+    if (model_.engine_.running() == 0 && !model_.labeling()->simulating()) return false;
+    model_.setErrorText(model_.t(QStringLiteral("err.busy")));
+    return true;
+}

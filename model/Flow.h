@@ -17,6 +17,10 @@ signals:
 
 protected:
     Engine& engine() const; // the model's one asynchronous engine runner
+    // True, with errorText set, while an engine the model started has not answered or a dry run
+    // waits for the mail client to start its engine: actions started beside other work (the
+    // automation tab's) run one engine at a time.
+    bool engineBlocks();
 
     Model& model_;
 };

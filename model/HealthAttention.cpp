@@ -145,6 +145,10 @@ void HealthFlow::buildAttention(const AttnOps& ops) {
     const ExportState state = model_.exports()->exportState();
     const QString date = model_.shortDate(model_.exports()->lastExport().at);
     switch (state.kind) {
+    case ExportState::Kind::checking: // the full check the user asked for, while it runs
+        list.append(item(&model_, QStringLiteral("expChecking"),
+                         model_.t(QStringLiteral("ex.checking")), {}, {}));
+        break;
     case ExportState::Kind::missing:
         list.append(item(&model_, QStringLiteral("expMissing"),
                          model_.t(QStringLiteral("iss.expMissing"), {{"d", date}}),

@@ -47,6 +47,8 @@ void KnownExports::verifyExportNow() {
     setVerifyProgress(0);
     setVerifyNote({});
     verifyFlag_->set(false);
+    // Wherever it was asked for, the attention list shows that it runs.
+    model_.health()->buildAttention();
     const std::optional<int> storedErrors = storedEngineErrors();
 
     const auto progress = postTo(QPointer<KnownExports>(this),
@@ -88,6 +90,9 @@ void KnownExports::verifyExportNow() {
                 if (v.outcome.skippedOnline > 0)
                     setVerifyNote(model_.t(QStringLiteral("ex.onlineOnly"),
                                            {{"n", QString::number(v.outcome.skippedOnline)}}));
+                // Its verdict, wherever the user is by now.
+                model_.showToast(model_.t(QStringLiteral("chk.export")) + QStringLiteral(" · ") +
+                                 exportNote());
             }
             model_.health()->buildAttention();
         });

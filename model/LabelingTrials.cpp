@@ -89,7 +89,7 @@ void LabelingFlow::startSimulation() {
 void LabelingFlow::startAutomationSimulation(bool preview) {
     QList<ConfigRow> rows = Config::read();
     rows.removeIf([](const ConfigRow& r) { return !r.enabled; });
-    if (rows.isEmpty() || simulating()) return;
+    if (rows.isEmpty() || simulating() || engineBlocks()) return;
     for (ConfigRow& row : rows)
         row.pending = true;
     writeRules(rows);

@@ -74,6 +74,7 @@ void Model::cancelRun() {
 }
 
 void Model::cancelAll() {
+    exportRun_->noteQuit();
     cancelRun();
     cleanup_->stop(); // a removal run or purge starts no further batch
     Engine::cancelSync();

@@ -58,6 +58,9 @@ std::optional<QString> Model::engineError(const QString& output) {
             break;
         }
     }
+    // The engine found no mailbox to work on: said in words, the detail kept with the code.
+    if (reason == QLatin1String("other") && detail == QLatin1String("mailbox"))
+        key = QStringLiteral("err.mailbox");
     ErrorLog::note(code, detail);
     return codeText(key, code, detail);
 }

@@ -3,6 +3,7 @@
 #include "platform/QuickDialogs.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -54,18 +55,6 @@ Window {
     color: windowColor
     onClosing: finish(-1)
 
-    palette.window: windowColor
-    palette.windowText: textColor
-    palette.base: windowColor
-    palette.text: textColor
-    palette.button: buttonColor
-    palette.buttonText: textColor
-    palette.highlight: accentColor
-    palette.highlightedText: onAccentColor
-    // the default button
-    palette.dark: accentColor
-    palette.brightText: onAccentColor
-    palette.placeholderText: Qt.alpha(textColor, 0.45)
 
     // The sign of the alert's style in the leading column, as desktop alerts show it.
     Text {
@@ -179,14 +168,22 @@ void setAlertLook(AlertLookSource source) {
     lookSource() = std::move(source);
 }
 
+AlertLook alertLook() {
+    return lookSource() ? lookSource()() : AlertLook{};
+}
+
 void QuickAlerts::show(const Alert& alert, Done done) {
+    (void)showWithdrawable(alert, std::move(done));
+}
+
+Alerts::Withdraw QuickAlerts::showWithdrawable(const Alert& alert, Done done) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         done({});
-        return;
+        return {};
     }
     QQmlComponent component(&quickEngine());
     component.setData(kAlertQml, QUrl(QStringLiteral("qrc:/dovane/platform/Alert.qml")));
-    const AlertLook look = lookSource() ? lookSource()() : AlertLook{};
+    const AlertLook look = alertLook();
     const QVariantMap props{
         {QStringLiteral("heading"), alert.title},
         {QStringLiteral("body"), alert.text},
@@ -209,14 +206,19 @@ void QuickAlerts::show(const Alert& alert, Done done) {
     QObject* window = component.createWithInitialProperties(props);
     if (!window) {
         done({});
-        return;
+        return {};
     }
+    paintControls(*window, look);
     auto* reply = new Reply(window, std::move(done));
     QObject::connect(window, SIGNAL(finished(int, QString)), reply, SLOT(finished(int, QString)));
     if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
         placeOverOwner(*quick);
         quick->show();
     }
+    // The window goes once answered, so an answered alert is never closed again.
+    return [open = QPointer<QObject>(window)] {
+        if (open) QMetaObject::invokeMethod(open, "finish", Q_ARG(QVariant, -1));
+    };
 }
 
 } // namespace platform

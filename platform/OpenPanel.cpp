@@ -1,6 +1,9 @@
 #include "platform/OpenPanel.h"
 
+#include "platform/HomeFolder.h"
 #include "platform/PortalFileChooser.h"
+
+#include <QFile>
 
 namespace platform {
 
@@ -9,7 +12,10 @@ void PortalOpenPanel::choose(const Request& request, Done done) {
                         {QStringLiteral("multiple"), false},
                         {QStringLiteral("modal"), true}};
     if (!request.prompt.isEmpty()) options.insert(QStringLiteral("accept_label"), request.prompt);
-    // Without a portal, Qt's own dialog asks instead.
+    // The portal takes the folder as a null-terminated byte string.
+    const QString start = request.startIn.isEmpty() ? realHome() : request.startIn;
+    options.insert(QStringLiteral("current_folder"), QFile::encodeName(start) + '\0');
+    // Without a portal, the program's own folder chooser asks instead.
     const auto askOtherwise = [this, request](Done d) { fallback_.choose(request, std::move(d)); };
     if (!askPortalFileChooser(QStringLiteral("OpenFile"), request.message, options, done,
                               askOtherwise))

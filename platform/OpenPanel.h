@@ -18,6 +18,7 @@ public:
         QString prompt;             // the confirm button's text; empty: the panel's own
         bool files = false;         // files may be chosen besides folders
         bool createFolders = false; // the panel may offer to make a new folder
+        QString startIn;            // the folder it opens in; empty: the home folder
 
         bool operator==(const Request&) const = default;
     };
@@ -30,8 +31,8 @@ public:
     }
 };
 
-// Qt's own folder dialog over the window that has the focus: the chooser of last resort. With no
-// window to hold it the answer is none.
+// The program's own folder chooser, a window in the look of its alerts over the window that has
+// the focus: the chooser of last resort. Without a graphical application the answer is none.
 class QuickFolderPanel final : public OpenPanel {
 public:
     void choose(const Request& request, Done done) override;
@@ -39,7 +40,7 @@ public:
 
 // The freedesktop file-chooser portal over the session bus. The portal chooses either folders
 // or files, never both: a request that allows files still asks for a folder, the usual answer.
-// Where the desktop has no such service, Qt's own folder dialog asks instead.
+// Where the desktop has no such service, the program's own folder chooser asks instead.
 class PortalOpenPanel final : public OpenPanel {
 public:
     void choose(const Request& request, Done done) override;

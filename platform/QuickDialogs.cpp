@@ -1,8 +1,11 @@
 #include "platform/QuickDialogs.h"
 
+#include "platform/Alerts.h"
+
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QUrl>
 #include <QWindow>
 
@@ -29,6 +32,12 @@ private:
     Done done_;
 };
 
+DialogReply* replyTo(QObject& dialog, DialogReply::Done done) {
+    auto* reply = new DialogReply(&dialog, std::move(done));
+    QObject::connect(&dialog, SIGNAL(finished(QUrl)), reply, SLOT(finished(QUrl)));
+    return reply;
+}
+
 } // namespace
 
 QQmlEngine& quickEngine() {
@@ -52,6 +61,10 @@ void placeOverOwner(QWindow& dialog) {
                        over.y() + (over.height() - dialog.height()) / 2);
 }
 
+void answerOnce(QObject& dialog, std::function<void(const std::optional<QString>&)> done) {
+    replyTo(dialog, std::move(done));
+}
+
 void runPathDialog(const char* qml, const QString& name, QVariantMap properties,
                    std::function<void(const std::optional<QString>&)> done) {
     QWindow* owner =
@@ -68,11 +81,24 @@ void runPathDialog(const char* qml, const QString& name, QVariantMap properties,
         done(std::nullopt);
         return;
     }
-    auto* reply = new DialogReply(dialog, std::move(done));
-    QObject::connect(dialog, SIGNAL(finished(QUrl)), reply, SLOT(finished(QUrl)));
+    DialogReply* reply = replyTo(*dialog, std::move(done));
     // A QML type with no public C++ class: opened by name, and answered as cancelled when the
     // call does not reach it.
     if (!QMetaObject::invokeMethod(dialog, "open")) reply->finished(QUrl());
+}
+
+void paintControls(QObject& dialog, const AlertLook& look) {
+    QColor placeholder = look.text;
+    placeholder.setAlphaF(0.45);
+    const std::pair<const char*, QColor> roles[] = {
+        {"palette.window", look.window},         {"palette.windowText", look.text},
+        {"palette.base", look.window},           {"palette.text", look.text},
+        {"palette.button", look.button},         {"palette.buttonText", look.text},
+        {"palette.highlight", look.accent},      {"palette.highlightedText", look.onAccent},
+        {"palette.dark", look.accent},           {"palette.brightText", look.onAccent},
+        {"palette.placeholderText", placeholder}};
+    for (const auto& [role, colour] : roles)
+        QQmlProperty::write(&dialog, QString::fromLatin1(role), colour);
 }
 
 } // namespace platform

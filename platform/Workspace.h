@@ -22,7 +22,8 @@ public:
 };
 
 // The freedesktop FileManager1 interface for revealing, else the folder holding the first path
-// opened; folders and files are opened by the desktop's handler for file URLs.
+// opened. Folders and files are opened by the desktop's opener (xdg-open), which says whether a
+// handler took them; without it, by Qt's desktop services.
 class DesktopWorkspace final : public Workspace {
 public:
     void openFolder(const QString& folder, Done done = {}) override;

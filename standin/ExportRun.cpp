@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -44,8 +45,10 @@ struct Outcome {
     bool blocked = false;
     QString method;
     bool clientClosed = false;
+    bool mailboxGone = false; // the mailbox folder went away during the run
 
     QString answer() const {
+        if (mailboxGone) return QStringLiteral("ERR\tother\tmailbox");
         return QStringLiteral("OK\t%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t%10")
             .arg(saved)
             .arg(errors)
@@ -184,6 +187,12 @@ private:
         struct stat st {};
         if (source < 0 || ::fstat(source, &st) != 0 || !S_ISREG(st.st_mode)) {
             if (source >= 0) ::close(source);
+            // The whole mailbox went away: the run ends and says so, rather than counting
+            // every message left as one that could not be saved.
+            if (!QFileInfo(box_.root()).isDir()) {
+                out_.mailboxGone = true;
+                return false;
+            }
             ++out_.errors;
             return true;
         }

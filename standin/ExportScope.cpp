@@ -6,6 +6,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <functional>
+
 namespace ExportScope {
 namespace {
 
@@ -60,6 +63,25 @@ std::optional<List> readList(const QString& path) {
     return list;
 }
 
+namespace {
+
+// The messages of `folder` inside the range that `wanted` takes, below the account's name and
+// the folder's path.
+void addFolder(const Mailbox& box, const Mailbox::Folder& folder, const YearRange& range,
+               const std::function<bool(const Mailbox::Message&)>& wanted, QList<Item>& items) {
+    QStringList dir{component(accountName(box, folder))};
+    for (const QString& name : folder.path)
+        dir.append(component(name));
+    const QString label = accountName(box, folder) + u'/' + folder.pathText();
+    for (const QString& id : box.messagesIn(folder.id)) {
+        const Mailbox::Message* m = box.message(id);
+        if (range.contains(m->facts.received) && wanted(*m))
+            items.append({id, folder.id, dir, label});
+    }
+}
+
+} // namespace
+
 QList<Item> byFolder(const Mailbox& box, const List& list, const YearRange& range) {
     QList<Item> items;
     QSet<QString> seen;
@@ -67,13 +89,8 @@ QList<Item> byFolder(const Mailbox& box, const List& list, const YearRange& rang
         const Mailbox::Folder* folder = box.folder(fid);
         if (!folder || seen.contains(fid)) continue;
         seen.insert(fid);
-        QStringList dir{component(accountName(box, *folder))};
-        for (const QString& name : folder->path)
-            dir.append(component(name));
-        const QString label = accountName(box, *folder) + u'/' + folder->pathText();
-        for (const QString& id : box.messagesIn(fid))
-            if (range.contains(box.message(id)->facts.received))
-                items.append({id, fid, dir, label});
+        addFolder(
+            box, *folder, range, [](const Mailbox::Message&) { return true; }, items);
     }
     return items;
 }
@@ -81,24 +98,14 @@ QList<Item> byFolder(const Mailbox& box, const List& list, const YearRange& rang
 QList<Item> byCategory(const Mailbox& box, const List& list, const YearRange& range) {
     QList<Item> items;
     const QSet<QString> accounts(list.accounts.begin(), list.accounts.end());
-    for (int a = 0; a < box.accounts().size(); ++a) {
-        const QString& account = box.accounts()[a].name;
-        if (!accounts.contains(account)) continue;
-        QSet<QString> seen;
-        for (const QString& category : list.categories) {
-            if (seen.contains(category)) continue;
-            seen.insert(category);
-            const QStringList dir{component(account), component(category)};
-            for (const Mailbox::Folder& folder : box.folders()) {
-                if (folder.account != a) continue;
-                for (const QString& id : box.messagesIn(folder.id)) {
-                    const Mailbox::Message* m = box.message(id);
-                    if (m->facts.categories.contains(category) && range.contains(m->facts.received))
-                        items.append({id, folder.id, dir, category});
-                }
-            }
-        }
-    }
+    const QSet<QString> categories(list.categories.begin(), list.categories.end());
+    const auto labeled = [&](const Mailbox::Message& m) {
+        return std::any_of(m.facts.categories.begin(), m.facts.categories.end(),
+                           [&](const QString& c) { return categories.contains(c); });
+    };
+    for (const Mailbox::Folder& folder : box.folders())
+        if (accounts.contains(accountName(box, folder)))
+            addFolder(box, folder, range, labeled, items);
     return items;
 }
 

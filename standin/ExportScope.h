@@ -44,9 +44,9 @@ struct Item {
 // By folder: the messages of each listed folder inside the range, folder by folder, each
 // below the account's name and the folder's path.
 QList<Item> byFolder(const Mailbox& box, const List& list, const YearRange& range);
-// By label: for each listed account and category, the account's messages inside the range
-// that carry the category, below the account's name and the category; a message with two of
-// the categories is written once for each.
+// By label: the messages inside the range of the listed accounts that carry any listed
+// category, folder by folder, each once below the account's name and its own folder's path, as
+// an export by folder places it; the label only chooses which messages.
 QList<Item> byCategory(const Mailbox& box, const List& list, const YearRange& range);
 
 // A name usable as one folder name: no "/", no control character, never "." or "..", never

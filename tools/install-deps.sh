@@ -9,7 +9,7 @@ packages=(
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtquick-shapes
   qml6-module-qtwebengine qml6-module-qttest
   fonts-inter fonts-dejavu-core fonts-material-design-icons-iconfont xvfb xauth
-  libsqlite3-dev sqlite3 libssl-dev libplist-dev libplist-utils libicu-dev
+  libsqlite3-dev sqlite3 libssl-dev libplist-dev libplist-utils libicu-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   python3-html5lib libpython3.11-testsuite
   dbus-daemon

@@ -96,6 +96,13 @@ int main(int argc, char** argv) {
         say(QStringLiteral("failed no scan file"));
         return 1;
     }
+    // As on the screen, the start waits for the look at the chosen folder off the main thread.
+    if (model.exportRun()->destsProbing()) {
+        QEventLoop looked;
+        QObject::connect(model.exportRun(), &ExportRunFlow::destsProbingChanged, &looked,
+                         &QEventLoop::quit);
+        looked.exec();
+    }
     // Each finishing phase names itself; the engine's run is what comes before the first.
     const QHash<QString, QString> stages{{model.t(QStringLiteral("exp.ph.verify1")), "check1"},
                                          {model.t(QStringLiteral("exp.ph.copy")), "copy"},

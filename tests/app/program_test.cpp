@@ -90,7 +90,7 @@ TEST_F(ProgramTest, ScheduleWithoutAUserServiceManagerFailsAndRunsNothingElse) {
                 r.errors == "dovane: --schedule: no user service manager: systemctl --user "
                             "cannot run\n")
         << r.errors.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(agentFile())); // the written agent stays
+    EXPECT_FALSE(QFileInfo::exists(agentFile())); // an agent that did not load is not kept
     EXPECT_FALSE(
         QFileInfo::exists(home_.path() + "/.config/systemd/user/org.pelorandix.dovane.timer"));
     EXPECT_EQ(State::get("lastSkipReason"), "");

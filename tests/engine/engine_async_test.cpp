@@ -193,6 +193,47 @@ TEST_F(EngineAsync, HaltDeliversThePartialOutput) {
     EXPECT_EQ(recorder.signalsTo(pid).size(), 2);
 }
 
+TEST_F(EngineAsync, EveryControlReachesEveryEngineStillRunning) {
+    RecordingSignals recorder;
+    Engine engine;
+    Answers first;
+    Answers second;
+    const qint64 one = startSlow(engine, first);
+    ASSERT_GT(one, 1);
+    // A second engine beside the first, on a support folder of its own so that the first's
+    // run.lock does not refuse it as busy.
+    const QString secondBase = testing_support::baseDir() + "/second";
+    {
+        ScopedEnv home("DOVANE_HOME", secondBase.toUtf8());
+        ScopedEnv faults("DOVANE_FAULTS", "*\tdelay\t60000\n");
+        engine.run({QStringLiteral("silent")}, second.completion());
+    }
+    const QString secondLock = secondBase + "/Library/Application Support/Dovane/run.lock";
+    qint64 two = 0;
+    waitUntil([&] {
+        const auto text = Tables::readUtf8(secondLock);
+        two = text ? text->section(u'\t', 0, 0).toLongLong() : 0;
+        return two > 0;
+    });
+    ASSERT_GT(two, 1);
+    ASSERT_NE(one, two);
+    EXPECT_EQ(engine.running(), 2);
+
+    engine.freeze();
+    engine.thaw();
+    engine.cancel();
+    ASSERT_TRUE(first.wait());
+    ASSERT_TRUE(second.wait());
+    EXPECT_EQ(first.texts, QStringList{QStringLiteral("CANCELLED")});
+    EXPECT_EQ(second.texts, QStringList{QStringLiteral("CANCELLED")});
+    for (const qint64 pid : {one, two})
+        EXPECT_EQ(recorder.signalsTo(pid), (QList<int>{SIGSTOP, SIGCONT, SIGTERM})) << pid;
+    // Answered engines are let go: a later control reaches no pid.
+    EXPECT_EQ(engine.running(), 0);
+    engine.halt();
+    EXPECT_EQ(recorder.sent().size(), 6);
+}
+
 TEST_F(EngineAsync, LaunchFailureAnswersErrOther) {
     QTemporaryDir empty;
     platform::setInstallPrefix(empty.path());

@@ -120,11 +120,20 @@ TEST_F(SchedulerTest, InstallUnloadsWritesAndLoads) {
     EXPECT_FALSE(QFileInfo::exists(testing_support::baseDir() + "/Library/LaunchAgents"));
 }
 
-TEST_F(SchedulerTest, InstallFailsWhenLoadingFailsAndKeepsTheFile) {
-    for (int status : {5, -1}) {
-        manager_.answers["bootstrap"] = ServiceManagerAnswer{status, {}};
-        EXPECT_FALSE(Scheduler::install(Sched::fri)) << status;
-        EXPECT_TRUE(installedAgent().contains("StartCalendarInterval")) << status;
+TEST_F(SchedulerTest, InstallFailsWhenLoadingFailsAndLeavesNoFile) {
+    const struct {
+        int status;
+        const char* reason;
+    } cases[] = {{5, "systemctl --user failed with status 5 (is a user systemd running?)"},
+                 {-1, "no user service manager: systemctl --user cannot run"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Scheduler::install(Sched::h1)); // an agent loaded before
+        manager_.answers["bootstrap"] = ServiceManagerAnswer{c.status, {}};
+        QString reason;
+        EXPECT_FALSE(Scheduler::install(Sched::fri, &reason)) << c.status;
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_FALSE(QFileInfo::exists(Scheduler::plistPath())) << c.status;
+        manager_.answers.remove("bootstrap");
     }
 }
 

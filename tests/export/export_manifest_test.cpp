@@ -43,8 +43,25 @@ TEST(ExportManifest, CheckKeepsTheGivenOrderAndCountsWhatFails) {
     EXPECT_EQ(c.rows[3].sha, Exporter::sha256(root + files[3]).value_or("?"));
     EXPECT_EQ(c.rows[120].sha, "");
     EXPECT_EQ(c.invalid, 3);
+    // Each named with why, in the order given; a file that cannot be read has no digest.
+    EXPECT_EQ(c.invalidFiles, (QStringList{files[7] + " (empty)", files[9] + " (no-header-end)",
+                                           "A/missing.eml (unreadable)"}));
     EXPECT_EQ(reports.load(), 5); // after files 0, 25, 50, 75, 100
     EXPECT_EQ(c.longestPath, 13); // "A/missing.eml"
+}
+
+TEST(ExportManifest, OnlyTheFirstInvalidFilesAreNamed) {
+    const QString root = baseDir() + "/many/";
+    QStringList files;
+    for (int i = 0; i < ExportManifest::Check::namedInvalid + 3; ++i) {
+        files.append(QStringLiteral("A/%1.eml").arg(i));
+        writeFile(root + files.back(), "");
+    }
+    const ExportManifest::Check c = ExportManifest::check(root, files);
+    EXPECT_EQ(c.invalid, ExportManifest::Check::namedInvalid + 3);
+    ASSERT_EQ(c.invalidFiles.size(), ExportManifest::Check::namedInvalid);
+    EXPECT_EQ(c.invalidFiles.back(),
+              files[ExportManifest::Check::namedInvalid - 1] + " (empty)");
 }
 
 TEST(ExportManifest, ManifestQuotesPathAndMessageIdOnly) {

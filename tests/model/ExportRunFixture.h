@@ -88,14 +88,18 @@ protected:
         model.exportRun()->setCustomDest(dest_);
         model.exportRun()->setDests({dest_});
         model.exportRun()->setDestId(dest_.id);
-        // The space note of a chosen place waits for its volume's facts, read off the main thread.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model.exportRun()->destSpaceKnown(); }));
+        // The space note of a chosen place waits for its volume's facts, and the start for a look
+        // at its folder, both off the main thread.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return model.exportRun()->destSpaceKnown() && !model.exportRun()->destsProbing();
+        }));
     }
     // Starts the export of the current choice, as a user can once the place's space is known,
     // and waits for its destination's write test.
     static void start(Model& model) {
         ExportRunFlow& run = *model.exportRun();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !run.selectedDest() || run.destSpaceKnown(); }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !run.selectedDest() || (run.destSpaceKnown() && !run.destsProbing()); }));
         run.runExport();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !run.starting(); }));
     }

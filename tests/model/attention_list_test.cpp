@@ -354,7 +354,8 @@ TEST_F(AttentionTest, LastExportItems) {
         {ExportState::of(K::unavailable), false, "2026-03-10 10:00", {"expIssues"}, 2},
         {ExportState::of(K::ok), false, "", {}, 0},
         {ExportState::of(K::ignored), false, "2026-03-10 10:00", {}, 0},
-        {ExportState::of(K::checking), false, "2026-03-10 10:00", {}, 0},
+        // The full check runs: said so, with nothing to press.
+        {ExportState::of(K::checking), false, "2026-03-10 10:00", {"expChecking"}, 0},
     };
     for (const auto& c : cases) {
         quiet();

@@ -64,6 +64,8 @@ void chooseFolders(Model& model, const QStringList& chosen) {
     model.exportRun()->setCustomDest(dest);
     model.exportRun()->setDests({dest});
     model.exportRun()->setDestId(dest.id);
+    // The start waits, as on the screen, for the look at the chosen folder off the main thread.
+    testing_support::waitUntil([&] { return !model.exportRun()->destsProbing(); }, -1);
 }
 
 // The label export of the messages labeled "Proiect", or the export of two folders.

@@ -134,10 +134,19 @@ TEST_F(FinishExportTest, AnInvalidFileIsListedAndMakesThePartialExport) {
     Exporter::applyNames(root()); // the names the files keep from here on
     const QStringList staged = Exporter::listEml(root());
     ASSERT_EQ(staged.size(), 3);
+    // An empty file and one without the end of its header.
     writeFile(root() + staged[0], "");
+    writeFile(root() + staged[2], "Subject: cut");
     const ExportResult r = finish(args(saved));
+    // The log names each, with why it is invalid.
+    const QString log = QString::fromUtf8(readFile(Paths::appLog()));
+    EXPECT_TRUE(log.contains("export: fișier invalid (verificarea 1): " + staged[0] + " (empty)"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("export: fișier invalid (verificarea 1): " + staged[2] +
+                             " (no-header-end)"));
+    EXPECT_FALSE(log.contains(staged[1]));
     EXPECT_EQ(r.errorKey, "");
-    EXPECT_EQ(r.invalid, 1);
+    EXPECT_EQ(r.invalid, 2);
     EXPECT_TRUE(r.partial);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.files, 3);

@@ -16,6 +16,7 @@ namespace {
 
 constexpr qint64 GB = 1'000'000'000;
 constexpr qint64 MB = 1'000'000;
+constexpr qint64 KB = 1'000;
 
 // The staging folder lies on the base folder's volume; "other" is a second volume.
 class SpaceNoteTest : public HomeTest {
@@ -59,12 +60,19 @@ TEST_F(SpaceNoteTest, PrecedenceOfTheNote) {
         {"local block wins over the destination", 1'900 * MB, 300 * MB, estimate(1, 600 * MB, true),
          false, false, L::block,
          "The export would need about 600 MB on this Mac (the temporary copy is always made "
-         "here), but only 1.9 GB is free, and some must stay free for Outlook and macOS. Choose "
+         "here), but only 1.9 GB is free, and 2 GB must stay free for Outlook and macOS. Choose "
          "fewer folders or a single year, or free up space. (error code: DV-307)"},
         {"destination block over a local warning", 2'500 * MB, 300 * MB,
          estimate(100 * MB, 600 * MB, true), false, false, L::block,
-         "The chosen destination has 300 MB free, and the export needs about 600 MB. Choose "
-         "another destination or export in smaller parts. (error code: DV-308)"},
+         "The chosen destination has 300 MB free, and the export needs about 600 MB while 256 MB "
+         "stays free there. Choose another destination or export in smaller parts. (error code: "
+         "DV-308)"},
+        // More free than needed, but not with the reserve kept: the note says what it keeps.
+        {"destination block by the reserve", 100 * GB, 3'600 * KB,
+         estimate(2'800 * KB, 2'800 * KB, true), false, false, L::block,
+         "The chosen destination has 3.6 MB free, and the export needs about 2.8 MB while 256 MB "
+         "stays free there. Choose another destination or export in smaller parts. (error code: "
+         "DV-308)"},
         {"destination warning, not sure", 100 * GB, 300 * MB, estimate(100 * MB, 600 * MB, false),
          false, false, L::warn,
          "Free space (300 MB) is close to what the export may need (about 600 MB, an estimate). "
@@ -174,7 +182,7 @@ TEST_F(SpaceNoteTest, TheTemporaryCopyAloneMustFit) {
     EXPECT_EQ(model.step(), Step::exportPick);
     EXPECT_EQ(model.errorText(),
               "The export would need about 600 MB on this Mac (the temporary copy is always made "
-              "here), but only 1.9 GB is free, and some must stay free for Outlook and macOS. "
+              "here), but only 1.9 GB is free, and 2 GB must stay free for Outlook and macOS. "
               "Choose fewer folders or a single year, or free up space. (error code: DV-307)");
     EXPECT_TRUE(testing_support::readFile(Paths::codes()).contains("DV-307"));
 

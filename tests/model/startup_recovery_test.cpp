@@ -118,6 +118,36 @@ TEST_F(StartupRecoveryTest, ARecordLeftInAPhaseBecomesPaused) {
     }
 }
 
+TEST_F(StartupRecoveryTest, AQuitDuringAnExportIsTheReasonGivenAtTheNextStart) {
+    const struct {
+        const char* phase;
+        const char* reason; // what the pause takes on, as after any stop in that phase
+    } cases[] = {{"running", "interrupted"}, {"finalizing", "copy"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        testing_support::clearBase();
+        const QString root = staging(4);
+        store(root, 4, QString::fromLatin1(c.phase));
+        {
+            // The user quits while the export is under way.
+            Model quitting;
+            quitting.cancelAll();
+            const auto noted = PausedExport::load();
+            ASSERT_TRUE(noted.has_value());
+            EXPECT_TRUE(noted->quit);
+            EXPECT_EQ(noted->phase, QString::fromLatin1(c.phase)) << "still under way";
+        }
+        Model model;
+        model.exportRun()->recoverPausedExport();
+        waitFor([&] { return model.exportRun()->paused().has_value(); });
+        ASSERT_TRUE(model.exportRun()->paused().has_value());
+        EXPECT_TRUE(model.exportRun()->paused()->quit);
+        EXPECT_EQ(model.exportRun()->paused()->reason, QString::fromLatin1(c.reason));
+        EXPECT_EQ(PausedExport::load(), model.exportRun()->paused());
+        EXPECT_TRUE(log().contains("export: oprit la ieșirea din aplicație"));
+    }
+}
+
 TEST_F(StartupRecoveryTest, AnOrderlyPausedRecordIsShownUnchanged) {
     const QString root = staging(5);
     store(root, 2, std::nullopt);

@@ -142,6 +142,43 @@ TEST_F(VerifyExport, ASecondPressAndCancelRestoreThePreviousState) {
     EXPECT_TRUE(model.exports()->lastExport().ok);
 }
 
+TEST_F(VerifyExport, AFullCheckShowsThatItRunsAndThenItsVerdict) {
+    const struct {
+        bool whole;
+        QString toast;
+    } cases[] = {{true, "Last export · verified today 09:30"},
+                 {false, "Last export · 1 of 3 messages are missing"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toast.toStdString());
+        Model model;
+        const ExportInfo e = lastOf(model, 3, true);
+        if (!c.whole) QFile::remove(e.root + "A/Inbox/1.eml");
+        volumes.hangExactly(e.root);
+        model.exports()->verifyExportNow();
+        // Whatever screen it was started from, the attention list says that it runs.
+        ASSERT_FALSE(model.health()->attention().isEmpty());
+        EXPECT_EQ(model.health()->attention().last().id, "expChecking");
+        EXPECT_EQ(model.health()->attention().last().text, "Checking SHA-256 checksums…");
+        EXPECT_EQ(model.toast(), std::nullopt);
+        volumes.release();
+        ASSERT_TRUE(checked(model));
+        EXPECT_EQ(model.toast(), c.toast);
+        for (const Attn& a : model.health()->attention())
+            EXPECT_NE(a.id, "expChecking");
+    }
+}
+
+TEST_F(VerifyExport, ACancelledCheckHasNoVerdict) {
+    Model model;
+    const ExportInfo e = lastOf(model, 3, true);
+    volumes.hangExactly(e.root);
+    model.exports()->verifyExportNow();
+    model.exports()->cancelVerify();
+    volumes.release();
+    ASSERT_TRUE(checked(model));
+    EXPECT_EQ(model.toast(), std::nullopt);
+}
+
 TEST_F(VerifyExport, EarlierExportsOneAtATimeAndNeverBesideTheLastOne) {
     Model model;
     lastOf(model, 2, true);

@@ -120,7 +120,7 @@ TEST_F(ExportModesTest, TheYearRangeLimitsTheScope) {
     EXPECT_EQ(runExport("export", "x:0"), "ERR\tother\trange\n");
 }
 
-TEST_F(ExportModesTest, ByCategoryWritesEachCategoryFolderWithFolderEntries) {
+TEST_F(ExportModesTest, ByCategoryWritesEachMessageOnceInItsOwnFolder) {
     {
         Mailbox box(fx::root());
         box.addCategory(mid("1.M1.h"), "Clients");
@@ -130,23 +130,26 @@ TEST_F(ExportModesTest, ByCategoryWritesEachCategoryFolderWithFolderEntries) {
         ASSERT_TRUE(box.save());
     }
     writeList({"A\tLucru", "C\tClients", "C\tTax 2023"});
-    EXPECT_EQ(runExport("export-cat"), "OK\t3\t0\t0\t3\t0\t0\t0\t0\tsource\t0\n");
-    const QString clients = root() + "Lucru/Clients/";
-    const QString tax = root() + "Lucru/Tax 2023/";
+    // Message 1 carries both labels chosen and is saved once; message 2 carries neither.
+    EXPECT_EQ(runExport("export-cat"), "OK\t2\t0\t0\t2\t0\t0\t0\t0\tsource\t0\n");
+    // By account and folder, as in the mail client and as an export by folder places them.
+    const QString inbox = root() + "Lucru/Inbox/";
+    const QString projects = root() + "Lucru/Projects/";
     EXPECT_EQ(lines(".dovane-exported-ids.txt"),
-              (QStringList{mid("1.M1.h") + '@' + clients, mid("3.M3.h") + '@' + clients,
-                           mid("1.M1.h") + '@' + tax}));
-    EXPECT_EQ(readFile(tax + mid("1.M1.h") + ".eml"), readFile(maildirFile("1.M1.h")));
+              (QStringList{mid("1.M1.h") + '@' + inbox, mid("3.M3.h") + '@' + projects}));
+    EXPECT_EQ(readFile(inbox + mid("1.M1.h") + ".eml"), readFile(maildirFile("1.M1.h")));
+    EXPECT_EQ(readFile(projects + mid("3.M3.h") + ".eml"), readFile(maildirFile("3.M3.h")));
+    EXPECT_FALSE(QFileInfo::exists(root() + "Lucru/Clients"));
     const QStringList meta = lines(".dovane-meta.tsv");
-    ASSERT_EQ(meta.size(), 3);
+    ASSERT_EQ(meta.size(), 2);
     // The message's own folder and both its categories, joined by the unit separator.
     EXPECT_EQ(meta[0].split('\t').mid(4, 4),
               (QStringList{"Inbox", "1", "0", QString("Clients") + QChar(0x1F) + "Tax 2023"}));
 
     // Resumed: every registered (message, folder) pair is skipped.
-    EXPECT_EQ(runExport("export-cat"), "OK\t3\t0\t0\t3\t0\t0\t0\t0\tsource\t0\n");
-    EXPECT_EQ(lines(".dovane-exported-ids.txt").size(), 3);
-    EXPECT_EQ(lines(".dovane-names.tsv").size(), 3);
+    EXPECT_EQ(runExport("export-cat"), "OK\t2\t0\t0\t2\t0\t0\t0\t0\tsource\t0\n");
+    EXPECT_EQ(lines(".dovane-exported-ids.txt").size(), 2);
+    EXPECT_EQ(lines(".dovane-names.tsv").size(), 2);
 }
 
 TEST_F(ExportModesTest, AResumedRunSkipsRegisteredMessagesAndKeepsTheRegistryForm) {

@@ -1,6 +1,8 @@
 // The automation tab clicked through on a real model with the real stand-in engine: the
 // schedule menu, Simulate and Run now, the preview card, and the monitored folders' list.
+#include "engine/Scheduler.h"
 #include "foundation/Config.h"
+#include "foundation/Paths.h"
 #include "tests/ui/AutomationScene.h"
 
 #include <QColor>
@@ -74,13 +76,19 @@ TEST_F(AutomationScreenTest, TheScheduleMenuInstallsTheTimerAndTheStateFollows) 
     EXPECT_EQ(item("stateDot")->property("color").value<QColor>(), QColor(30, 158, 90));
     EXPECT_EQ(text("cardTitle"), "New messages are labeled automatically");
 
-    // A failed install leaves the installed schedule on screen and says so.
+    // A failed install says so; the earlier schedule was unloaded first, so none is left.
     services.answers.insert("bootstrap", {5, {}});
     click(item("scheduleMenu"));
     click(visibleItem("sched-fri"));
     ASSERT_TRUE(waitFor(
         [&] { return model->errorText().has_value() && !model->health()->statusRefreshing(); }));
     EXPECT_EQ(model->errorText(), "Could not save the schedule.");
+    // The reason is logged, and no agent file is left to look installed.
+    EXPECT_TRUE(QString::fromUtf8(testing_support::readFile(Paths::appLog()))
+                    .contains("programare: nu s-a putut salva (fri) · systemctl --user failed "
+                              "with status 5"));
+    EXPECT_FALSE(QFileInfo::exists(Scheduler::plistPath()));
+    EXPECT_EQ(model->health()->status().sched, Sched::off);
 }
 
 TEST_F(AutomationScreenTest, SimulateAndRunNowInTheAdvancedMode) {
@@ -105,6 +113,31 @@ TEST_F(AutomationScreenTest, SimulateAndRunNowInTheAdvancedMode) {
     const QMap<QString, QStringList> labels = fx::labels();
     EXPECT_EQ(labels.value("1.M1.h"), QStringList{"Auto"});
     EXPECT_EQ(labels.value("3.M3.h"), QStringList{"Auto"});
+}
+
+TEST_F(AutomationScreenTest, RunNowWaitsForTheDryRunInsteadOfStartingASecondEngine) {
+    rules({rule("work/Inbox", "Lucru"), rule("local/Inbox", "Pe acest Mac")});
+    model->setMode(AppMode::advanced);
+    testing_support::writeFile(fx::root() + "/standin-faults.tsv", "simulate\tdelay\t1500\n");
+    show();
+
+    click(item("simulate"));
+    ASSERT_TRUE(model->labeling()->simulating());
+    click(item("runNow"));
+    // Refused with the busy text; the tab stays and nothing is labeled beside the dry run.
+    EXPECT_EQ(model->step(), Step::home);
+    EXPECT_EQ(model->errorText(), "Another Dovane task is running. Try again in a minute.");
+    ASSERT_TRUE(waitFor([&] { return !model->labeling()->simulating(); }));
+    testing_support::runEventsFor(300);
+    EXPECT_TRUE(fx::labels().value("1.M1.h").isEmpty());
+    EXPECT_TRUE(model->message().value_or("").startsWith("Dry run: it would label 3 "));
+
+    // Once the dry run answered, Run now runs.
+    click(item("runNow"));
+    EXPECT_EQ(model->step(), Step::working);
+    ASSERT_TRUE(waitFor([&] { return model->step() == Step::home; }));
+    EXPECT_EQ(model->message(), "Done. New messages were labeled.");
+    EXPECT_EQ(fx::labels().value("1.M1.h"), QStringList{"Auto"});
 }
 
 TEST_F(AutomationScreenTest, TheHeadingsButtonsOpenTheSheetOrTheScanTab) {

@@ -69,7 +69,7 @@ TEST_F(ExportDoneStateTest, TheVerdictFollowsFailureAndBothChecks) {
          "Export finished",
          "12,345 messages",
          problemsLine,
-         {"• 1234 messages could not be exported", "• 2 invalid files"},
+         {"• 1,234 messages could not be exported", "• 2 invalid files"},
          true},
         {result(false, 3),
          Tone::Warn,

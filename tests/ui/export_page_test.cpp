@@ -202,6 +202,18 @@ TEST_F(ExportPageTest, PillsOnlyForTwoOrMoreAccounts) {
     EXPECT_EQ(item("pills")->property("active").toString(), "Home");
 }
 
+TEST_F(ExportPageTest, TheLocalAccountsPillShowsItsOwnName) {
+    model_->exports()->setEarlierExports(
+        {{"2026-03-05 09:00", 20, "Stick", "/x/B/", true, {"Pe acest Mac"}}});
+    QQuickItem* local = item("pill-Pe acest Mac");
+    ASSERT_TRUE(local);
+    EXPECT_EQ(item("pillName", local)->property("text").toString(), "On this Mac");
+    EXPECT_EQ(item("pillName", item("pill-Work"))->property("text").toString(), "Work");
+    // Chosen, it still stands for the account by its engine name.
+    ASSERT_TRUE(QMetaObject::invokeMethod(local, "clicked"));
+    EXPECT_EQ(model_->exports()->exportAcc(), "Pe acest Mac");
+}
+
 TEST_F(ExportPageTest, TheLastExportLineFollowsTheMode) {
     model_->setMode(AppMode::standard);
     EXPECT_FALSE(shown("lastLine"));

@@ -37,6 +37,7 @@ TEST_F(ExportPausedStateTest, EveryReasonHasItsTextWithTheSavedCount) {
         std::optional<QString> reason;
         QString start;
         bool finish;
+        bool quit = false;
     };
     const Case cases[]{
         {"disk", "I stopped the export because free disk space fell below", true},
@@ -47,11 +48,21 @@ TEST_F(ExportPausedStateTest, EveryReasonHasItsTextWithTheSavedCount) {
         {"copy", "The messages are saved and verified on this Mac (1,234 messages)", false},
         {"interrupted", "The export was interrupted", true},
         {"gremlins", "exp.pause.r.gremlins", true}, // a reason without a text shows its key
+        // The user quit while it ran or while it was checked and copied: that is the reason
+        // given, whatever the pause then takes on.
+        {"interrupted",
+         "You quit Dovane while the export was under way. Nothing was lost: what "
+         "was saved so far (1,234 messages) is kept.",
+         true, true},
+        {"copy", "You quit Dovane while the export was under way.", false, true},
+        {"cancel", "You quit Dovane while the export was under way.", true, true},
         {std::nullopt, "Outlook stopped accepting saves through scripting.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason.value_or("(none)").toStdString());
-        model_->exportRun()->setPaused(pause(c.reason));
+        PausedExport p = pause(c.reason);
+        p.quit = c.quit;
+        model_->exportRun()->setPaused(p);
         EXPECT_TRUE(state_.reasonText().startsWith(c.start)) << state_.reasonText().toStdString();
         EXPECT_EQ(state_.offersFinish(), c.finish);
     }

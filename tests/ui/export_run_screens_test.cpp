@@ -65,6 +65,30 @@ TEST_F(ExportRunScreens, GivingUpAsksFirstAndNothingRunsWhileAContinuationIsPrep
     EXPECT_EQ(model->step(), Step::home);
 }
 
+TEST_F(ExportRunScreens, TheNameFieldShowsItsPlaceholderUntilANameIsTyped) {
+    const Dest documents{"documents",          DestKind::documents,  "dest.documents",
+                         "dest.documents.sub", "/nowhere/Documents", "folder"};
+    model->exportRun()->setDests({documents});
+    model->exportRun()->setDestId("documents");
+    model->setStep(Step::exportWhere);
+    show("import QtQuick\nimport Dovane.Ui\nExportWhereView { width: 820; height: 700 }");
+    settle();
+    QQuickItem* field = wf::first(root.get(), "name");
+    ASSERT_NE(field, nullptr);
+    QQuickItem* placeholder = wf::first(field, "placeholder");
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->property("text"), "e.g. Project X");
+    EXPECT_GT(placeholder->property("contentWidth").toReal(), 0);
+    click(field);
+    QTest::keyClick(&window, Qt::Key_P);
+    settle();
+    EXPECT_EQ(model->exportRun()->exportLabel(), "p");
+    EXPECT_FALSE(shown(placeholder));
+    QTest::keyClick(&window, Qt::Key_Backspace);
+    settle();
+    EXPECT_TRUE(wf::shown(placeholder));
+}
+
 TEST_F(ExportRunScreens, TheDoneBarShowsTheFolderOnlyWhenThereIsOne) {
     platform::WorkspaceDouble workspace;
     ExportResult failed;
@@ -93,6 +117,26 @@ TEST_F(ExportRunScreens, TheDoneBarShowsTheFolderOnlyWhenThereIsOne) {
     EXPECT_EQ(workspace.revealed, QList<QStringList>{{ok.dest}});
     click(barButton("right"));
     EXPECT_EQ(model->step(), Step::home);
+}
+
+TEST_F(ExportRunScreens, ShowingTheExportSaysSoWhenNoFileManagerOpens) {
+    platform::WorkspaceDouble workspace;
+    workspace.works = false;
+    ExportResult ok;
+    ok.ok = true;
+    ok.files = 2;
+    ok.dest = testing_support::baseDir() + "/Dest/Dovane-Export_2026-03-14_0930";
+    model->exportRun()->setExportResult(ok);
+    model->setStep(Step::exportDone);
+    show("import QtQuick\nimport Dovane.Ui\nExportDoneView { width: 900; height: 600 }");
+    settle();
+    EXPECT_EQ(wf::first(root.get(), "errorBanner"), nullptr);
+    click(barButton("left"));
+    settle();
+    QQuickItem* banner = wf::first(root.get(), "errorBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->property("text").toString(),
+              "The file manager could not be opened. The place is: " + ok.dest);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/MountedVolumesDouble.h"
 #include "platform/OpenPanelDouble.h"
 #include "platform/VolumeFactsDouble.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestHome.h"
 #include "ui/exportrun/ExportWhereState.h"
@@ -44,9 +45,15 @@ protected:
         model_->exportRun()->setExportItems({item});
     }
     // The destination step, entered from the choice as the flow does.
+    // Opens the step; its folders are looked at off the main thread.
     void enter() {
         model_->setStep(Step::exportPick);
         model_->exportRun()->goExportWhere();
+        looked();
+    }
+    void looked() {
+        EXPECT_TRUE(
+            testing_support::waitUntil([&] { return !model_->exportRun()->destsProbing(); }));
     }
 
     // The shown rows as "type:title[:subtitle][ (dimmed)][ *]", * for the selected one.
@@ -143,6 +150,9 @@ TEST_F(ExportWhereStateTest, ZipAndAcknowledgementFollowEachChoice) {
     platform::OpenPanelDouble panel;
     panel.answer = synced;
     state_.chooseOther();
+    // Until its folder was looked at, the start waits.
+    EXPECT_FALSE(state_.canStart());
+    looked();
     EXPECT_EQ(rows().constLast(), "other:Other location…");
     EXPECT_TRUE(rows().contains("dest:Work:A location you chose *"));
     EXPECT_TRUE(state_.warning().startsWith("This location syncs to iCloud"));

@@ -1,75 +1,118 @@
-// Without the desktop's file-chooser service, "Add folder" still asks: Qt's own folder dialog
-// opens over the window, and its answer comes back once.
+// Without the desktop's file-chooser service, choosing a folder still asks: the program's own
+// folder chooser opens over the window, titled with the request's message, in the program's
+// look, where it was asked to start (the home folder otherwise), can make a new folder, and its
+// answer comes back once.
+#include "platform/Alerts.h"
+#include "platform/HomeFolderDouble.h"
 #include "platform/OpenPanel.h"
 #include "tests/support/EventWait.h"
+#include "tests/support/TestHome.h"
+#include "tests/ui/AlertWindows.h"
 #include "tests/ui/WindowFinder.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
 
 namespace {
 
-// The dialog's popup item in `window`, found by its owner's type; null when none shows within
-// 10 s.
-QQuickItem* dialogIn(QQuickWindow& window) {
-    QQuickItem* dialog = nullptr;
-    testing_support::waitUntil(
-        [&] {
-            QList<QQuickItem*> pending{window.contentItem()};
-            while (!pending.isEmpty()) {
-                QQuickItem* item = pending.takeLast();
-                if (!item) continue;
-                // The dialog is a popup: its item's owner is the dialog itself.
-                const QObject* owner = item->parent();
-                if (owner && QString(owner->metaObject()->className()).contains("FolderDialog") &&
-                    item->isVisible()) {
-                    dialog = item;
-                    return true;
-                }
-                pending << item->childItems();
-            }
-            return false;
-        },
-        10000);
-    return dialog;
+namespace wf = window_finder;
+using alert_windows::item;
+
+class FolderPanelFallback : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/dovane-test-bus");
+        QDir().mkpath(home_.path() + "/Inside");
+        owner_.resize(900, 720);
+        owner_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner_));
+    }
+    void TearDown() override { platform::setAlertLook({}); }
+
+    // Asks for a folder; the answers land in `answers`.
+    void ask(const platform::OpenPanel::Request& request) {
+        panel_.choose(request,
+                      [this](const std::optional<QString>& folder) { answers_.append(folder); });
+    }
+    // Clicks a button of the panel; an answering one closes it, which then goes.
+    static void press(QQuickWindow& window, QQuickItem* button) {
+        ASSERT_NE(button, nullptr);
+        wf::click(window, button);
+    }
+
+    platform::HomeFolderDouble home_{testing_support::baseDir() + "/home"};
+    QQuickWindow owner_;
+    platform::PortalOpenPanel panel_;
+    QList<std::optional<QString>> answers_;
+};
+
+TEST_F(FolderPanelFallback, OpensInTheLookAskedWhereAskedAndMakesANewFolder) {
+    platform::AlertLook dark;
+    dark.window = QColor(0x1B1612);
+    dark.text = QColor(0xF3E9DC);
+    dark.button = QColor(0x261F19);
+    platform::setAlertLook([&] { return dark; });
+    const QString start = home_.path() + "/Inside";
+    platform::OpenPanel::Request request;
+    request.message = "Where should I save the copies?";
+    request.prompt = "Next";
+    request.createFolders = true;
+    request.startIn = start;
+    ask(request);
+
+    QQuickWindow* window = alert_windows::shown(request.message);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->color(), dark.window);
+    EXPECT_EQ(item(window, "panelTitle")->property("color").value<QColor>(), dark.text);
+    // Its controls too: the buttons on the look's button colour, with its text colour.
+    QQuickItem* cancel = item(window, "cancelButton");
+    EXPECT_EQ(QQmlProperty::read(cancel, "palette.button").value<QColor>(), dark.button);
+    EXPECT_EQ(QQmlProperty::read(cancel, "palette.buttonText").value<QColor>(), dark.text);
+    EXPECT_EQ(item(window, "acceptButton")->property("text").toString(), "Next");
+    EXPECT_EQ(item(window, "place")->property("text").toString(), start);
+
+    // A new folder is made where the panel is, and the panel goes into it.
+    item(window, "newFolderName")->setProperty("text", "Arhivă 2026");
+    wf::settle(*window);
+    press(*window, item(window, "newFolderButton"));
+    wf::settle(*window);
+    const QString made = start + "/Arhivă 2026";
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return item(window, "place")->property("text").toString() == made; }, 10000));
+    EXPECT_TRUE(QFileInfo(made).isDir());
+
+    press(*window, item(window, "acceptButton"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !answers_.isEmpty(); }, 10000));
+    EXPECT_EQ(answers_, (QList<std::optional<QString>>{made}));
+    testing_support::runEventsFor(50);
+    EXPECT_EQ(answers_.size(), 1);
 }
 
-TEST(FolderPanelFallback, WithNoPortalQtsOwnDialogAsksAndAnswersOnce) {
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/dovane-test-bus");
-    QQuickWindow owner;
-    owner.resize(900, 720);
-    owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+TEST_F(FolderPanelFallback, StartsInTheHomeFolderAndCancelAnswersNone) {
+    platform::OpenPanel::Request request;
+    request.message = "Choose a folder that Dovane exported (it contains MANIFEST.csv)";
+    ask(request);
+    QQuickWindow* window = alert_windows::shown(request.message);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(item(window, "place")->property("text").toString(), home_.path());
+    EXPECT_FALSE(item(window, "newFolderName")->isVisible()); // not asked for
+    // The folders inside are listed, read off the main thread.
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return !wf::named(item(window, "entries"), "entry").isEmpty(); }, 10000));
+    EXPECT_EQ(wf::first(item(window, "entries"), "entry")->property("text").toString(), "Inside");
 
-    platform::PortalOpenPanel panel;
-    int answers = 0;
-    std::optional<std::optional<QString>> answer;
-    panel.chooseFolder("Choose the export folder", [&](const std::optional<QString>& folder) {
-        ++answers;
-        answer = folder;
-    });
-    QQuickItem* dialog = dialogIn(owner);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->parent()->property("title").toString(), "Choose the export folder");
-
-    // The user cancels it with its own button.
-    QQuickItem* cancel = nullptr;
-    for (QQuickItem* item : window_finder::showing(dialog, "Cancel"))
-        if (item->inherits("QQuickAbstractButton")) cancel = item;
-    ASSERT_NE(cancel, nullptr);
-    window_finder::click(owner, cancel);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return answer.has_value(); }, 10000));
-    EXPECT_EQ(*answer, std::nullopt);
-    testing_support::runEventsFor(50);
-    EXPECT_EQ(answers, 1);
+    press(*window, item(window, "cancelButton"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !answers_.isEmpty(); }, 10000));
+    EXPECT_EQ(answers_, (QList<std::optional<QString>>{std::nullopt}));
 }
 
 } // namespace

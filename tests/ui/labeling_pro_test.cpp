@@ -62,6 +62,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         settle();
     }
+    // The whole window's content, where the apply confirmation lies over the layout.
+    void showWindow() {
+        show("import QtQuick\nimport Dovane.Ui\nRootView { layoutHeight: 720 }", 1140, 720);
+        window.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        settle();
+    }
     QQuickItem* field() { return find("searchField"); }
     void type(const QString& keys) {
         for (QChar c : keys)
@@ -179,6 +186,46 @@ TEST_F(ProLayout, WithoutAnOpenAccountThePanelAsksForAFolder) {
     EXPECT_TRUE(shown(find("empty", find("ProPanel"))));
     EXPECT_EQ(text(find("empty", find("ProPanel"))), "Select a folder to see its details.");
     EXPECT_FALSE(shown(find("details", find("ProPanel"))));
+}
+
+TEST_F(ProLayout, TheApplyConfirmationTakesEveryKey) {
+    scanAll();
+    model->labeling()->toggleAccount("Lucru");
+    const QString alpha = idOf(*model, "Alpha");
+    showWindow();
+    key(Qt::Key_K, Qt::ControlModifier);
+    type("alp");
+    ASSERT_EQ(model->labeling()->proQuery(), "alp");
+    model->labeling()->setConfirmingApply(true);
+    settle();
+    ASSERT_TRUE(find("ApplyConfirm"));
+
+    // Keys that act on the layout behind the card while nothing covers it.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } keys[] = {{Qt::Key_K, Qt::ControlModifier},
+                {Qt::Key_A, Qt::NoModifier},
+                {Qt::Key_Backspace, Qt::NoModifier},
+                {Qt::Key_Down, Qt::NoModifier}};
+    for (const auto& k : keys) {
+        key(k.key, k.mods);
+        SCOPED_TRACE(int(k.key));
+        EXPECT_FALSE(field()->hasActiveFocus());
+        EXPECT_EQ(model->labeling()->proQuery(), "alp");
+        EXPECT_TRUE(model->labeling()->confirmingApply());
+    }
+    // Escape closes the card and leaves the search as it was.
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(model->labeling()->confirmingApply());
+    EXPECT_EQ(model->labeling()->proQuery(), "alp");
+    // Return applies; it does not go to the search's match.
+    model->labeling()->setConfirmingApply(true);
+    settle();
+    key(Qt::Key_K, Qt::ControlModifier);
+    key(Qt::Key_Return);
+    EXPECT_NE(model->labeling()->proSelected(), std::optional<QString>(alpha));
+    EXPECT_TRUE(waitFor([&] { return model->step() == Step::done; }));
 }
 
 } // namespace

@@ -217,4 +217,31 @@ TEST_F(LabelingReaders, LatestRunsAreTheFoldersNewestFirst) {
     EXPECT_TRUE(list.lines().isEmpty());
 }
 
+TEST_F(LabelingReaders, LatestRunsAreReadOnceForEachChange) {
+    const auto runsOf = [](int added) {
+        return QStringLiteral("2025-01-05 10:00\t3\tLucru\tProjects\t%1\t2\tauto\n")
+            .arg(added)
+            .toUtf8();
+    };
+    testing_support::writeFile(Paths::runs(), runsOf(5));
+    RunsListState list;
+    list.setModel(&model);
+    list.setFid("3");
+    list.setAcc("Lucru");
+    const QStringList first{"Jan 5, 10:00 — 5 labeled · 2 s"};
+    EXPECT_EQ(list.lines(), first);
+
+    // A screen asks for the lines as often as it draws them; the file is not read again.
+    testing_support::writeFile(Paths::runs(), runsOf(7));
+    EXPECT_EQ(list.lines(), first);
+    EXPECT_EQ(list.lines(), first);
+
+    // A new labeling status, a new folder or a new limit reads it again.
+    emit model.health()->statusChanged();
+    EXPECT_EQ(list.lines(), QStringList{"Jan 5, 10:00 — 7 labeled · 2 s"});
+    testing_support::writeFile(Paths::runs(), runsOf(8));
+    list.setLimit(5);
+    EXPECT_EQ(list.lines(), QStringList{"Jan 5, 10:00 — 8 labeled · 2 s"});
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "freespace/RestoreActivity.h"
 #include "model/Model.h"
 #include "platform/AlertsDouble.h"
 #include "tests/support/TestHome.h"
@@ -90,6 +91,56 @@ TEST_F(QuitGuardTest, EveryBusyStateAsks) {
         model.setStep(step);
         EXPECT_FALSE(QuitGuard::mustAsk(model));
     }
+}
+
+TEST_F(QuitGuardTest, ARestoreUnderWayAsksAndQuitAnywayStopsIt) {
+    const auto restore = std::make_shared<RestoreActivity::StopFlag>();
+    RestoreActivity::begin(restore);
+    EXPECT_TRUE(QuitGuard::mustAsk(model));
+    EXPECT_FALSE(main.close());
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_FALSE(restore->isSet()) << "asking stops nothing";
+    ASSERT_TRUE(alerts.answer({1, {}}));
+    EXPECT_TRUE(restore->isSet());
+    EXPECT_EQ(quits, 1);
+    RestoreActivity::end(restore);
+    EXPECT_FALSE(QuitGuard::mustAsk(model));
+}
+
+TEST_F(QuitGuardTest, TheQuestionGoesOnceTheWorkEnded) {
+    // The step each run ends on while the question is open.
+    const std::pair<Step, Step> runs[] = {{Step::exporting, Step::exportDone},
+                                          {Step::exporting, Step::exportPaused},
+                                          {Step::applying, Step::done},
+                                          {Step::scanning, Step::ready}};
+    for (const auto& [running, ended] : runs) {
+        SCOPED_TRACE(int(running));
+        const int before = alerts.withdrawn;
+        model.setStep(running);
+        EXPECT_FALSE(main.close());
+        ASSERT_EQ(alerts.pending.size(), 1u);
+        model.setStep(ended);
+        EXPECT_EQ(alerts.withdrawn, before + 1);
+        EXPECT_TRUE(alerts.pending.empty());
+        EXPECT_TRUE(main.isVisible()) << "the window stays on how the run ended";
+        EXPECT_TRUE(other.isVisible());
+        EXPECT_EQ(quits, 0);
+    }
+    // Closed again with nothing under way, it closes without asking.
+    const qsizetype asked = alerts.shown.size();
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(alerts.shown.size(), asked);
+}
+
+TEST_F(QuitGuardTest, AQuestionWhoseWorkGoesOnStays) {
+    model.setStep(Step::exporting);
+    EXPECT_FALSE(main.close());
+    model.setStep(Step::working); // the export finishes: checks and copying
+    model.cleanup()->setBusy(true);
+    model.setStep(Step::home); // free space still works
+    EXPECT_EQ(alerts.withdrawn, 0);
+    EXPECT_EQ(alerts.pending.size(), 1u);
+    model.cleanup()->setBusy(false);
 }
 
 } // namespace

@@ -3,8 +3,8 @@ import Dovane.Ui
 import Dovane.Gallery
 
 // One screen of the export flow in the state named by DOVANE_GALLERY_STAGE: "choice",
-// "labels", "reading", "failed", "where", "where-cloud", "paused-disk", "paused-limit",
-// "paused-sidefile", "done-ok", "done-problems" or "done-nohistory".
+// "labels", "reading", "failed", "where", "where-cloud", "paused-disk", "paused-quit",
+// "paused-limit", "paused-sidefile", "done-ok", "done-problems" or "done-nohistory".
 Window {
     width: 900
     height: 760

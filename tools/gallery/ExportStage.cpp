@@ -108,6 +108,10 @@ void ExportStage::setModel(Model* model) {
         }
     } else if (s == QLatin1String("paused-disk")) {
         run.setPaused(paused(QStringLiteral("disk"), false));
+    } else if (s == QLatin1String("paused-quit")) {
+        PausedExport p = paused(QStringLiteral("interrupted"), false);
+        p.quit = true;
+        run.setPaused(p);
     } else if (s == QLatin1String("paused-limit")) {
         run.setPaused(paused(std::nullopt, true));
         m.setErrorText(m.t(QStringLiteral("exp.pause.notRestarted")));

@@ -33,16 +33,15 @@ T.AbstractButton {
             visible: header.collapsible
             open: header.open
         }
-        Text {
+        PlainText {
             objectName: "accountName"
             text: header.name
-            textFormat: Text.PlainText
             font: Typo.sized(13, Font.DemiBold)
             color: Theme.mute
             elide: Text.ElideRight
             Layout.fillWidth: true
         }
-        Text {
+        PlainText {
             objectName: "count"
             text: header.count
             font: Typo.sized(13, Font.Normal)
@@ -51,5 +50,9 @@ T.AbstractButton {
     }
     PointerArea {
         pointing: header.collapsible
+    }
+    FocusRing {
+        around: header
+        shapeRadius: 8
     }
 }

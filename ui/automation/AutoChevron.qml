@@ -20,6 +20,7 @@ Item {
     implicitHeight: 30
 
     T.AbstractButton {
+        id: chevronButton
         objectName: "chevronButton"
         visible: chevron.hasKids
         anchors.fill: parent
@@ -29,5 +30,8 @@ Item {
             open: chevron.open
         }
         PointerArea {}
+        FocusRing {
+            around: chevronButton
+        }
     }
 }

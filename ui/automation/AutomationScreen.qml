@@ -33,7 +33,7 @@ ContentColumn {
                     radius: 4
                     color: automation.off ? Theme.dash : Theme.okDot
                 }
-                Text {
+                PlainText {
                     objectName: "stateText"
                     text: automation.stateText
                     font: Typo.sized(14, Font.Normal)
@@ -61,7 +61,7 @@ ContentColumn {
                 }
             }
         }
-        Text {
+        PlainText {
             objectName: "title"
             text: Model.t("tab.automation")
             font.family: Typo.family
@@ -70,7 +70,7 @@ ContentColumn {
             font.letterSpacing: -1
             color: Theme.fg
         }
-        Text {
+        PlainText {
             text: Model.t("auto.sub")
             font: Typo.sized(17, Font.Normal)
             color: Theme.mute
@@ -100,7 +100,7 @@ ContentColumn {
             Layout.fillWidth: true
             Layout.fillHeight: true
         }
-        Text {
+        PlainText {
             objectName: "footer"
             text: Model.t("auto.footer")
             font: Typo.sized(13, Font.Normal)

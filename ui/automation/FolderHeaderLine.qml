@@ -30,10 +30,9 @@ Column {
                 size: 14
                 color: Theme.mute
             }
-            Text {
+            PlainText {
                 objectName: "folderName"
                 text: folderLine.line.name
-                textFormat: Text.PlainText
                 font: Typo.sized(14, Font.DemiBold)
                 color: Theme.mute
                 elide: Text.ElideMiddle

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
 import QtQuick.Templates as T
 import Dovane.Ui
 
@@ -20,9 +19,10 @@ T.Button {
     implicitWidth: 30
     implicitHeight: 30
     Accessible.name: help
-    C.ToolTip.visible: help !== "" && hoverFlag
-    C.ToolTip.text: help
-    C.ToolTip.delay: 600
+    HelpTip {
+        text: control.help
+        shown: control.hoverFlag
+    }
 
     contentItem: Symbol {
         objectName: "icon"
@@ -41,5 +41,8 @@ T.Button {
     }
     PointerArea {
         id: pointer
+    }
+    FocusRing {
+        around: control
     }
 }

@@ -54,7 +54,7 @@ Column {
                 pillState: "explicit"
                 caret: false
             }
-            Text {
+            PlainText {
                 objectName: "folders"
                 visible: !labelRow.editing
                 text: labelRow.line.folders

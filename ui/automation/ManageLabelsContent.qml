@@ -20,7 +20,7 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        Text {
+        PlainText {
             text: Model.t("lbl.manage.title")
             font: Typo.sized(22, Font.DemiBold)
             color: Theme.fg
@@ -36,7 +36,7 @@ ColumnLayout {
             onClicked: labelSheet.close()
         }
     }
-    Text {
+    PlainText {
         text: Model.t("lbl.manage.sub")
         font: Typo.sized(14, Font.Normal)
         color: Theme.mute
@@ -54,7 +54,7 @@ ColumnLayout {
             policy: C.ScrollBar.AlwaysOn
         }
         model: labelSheet
-        header: Text {
+        header: PlainText {
             objectName: "none"
             visible: labelSheet.empty
             height: visible ? implicitHeight : 0
@@ -119,15 +119,14 @@ ColumnLayout {
             implicitWidth: 16
             implicitHeight: 16
         }
-        Text {
+        PlainText {
             objectName: "busyText"
             text: labelSheet.busy
-            textFormat: Text.PlainText
             font: Typo.sized(13, Font.Normal)
             color: Theme.mute
         }
     }
-    Text {
+    PlainText {
         objectName: "fieldError"
         visible: labelSheet.fieldError !== ""
         text: labelSheet.fieldError

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls.Basic as C
 import Dovane.Ui
 
 // Above the monitored folders: their number, Remove label (outside the standard mode, it opens
@@ -10,7 +9,7 @@ RowLayout {
 
     property AutomationState automation
 
-    Text {
+    PlainText {
         objectName: "monitoredTitle"
         text: heading.automation.monitoredTitle
         font: Typo.sized(13, Font.DemiBold)
@@ -26,18 +25,20 @@ RowLayout {
             visible: heading.automation.advanced
             pillHeight: 30
             text: Model.t("lbl.removeLabel")
-            C.ToolTip.visible: hoverFlag
-            C.ToolTip.text: Model.t("lbl.removeLabel.help")
-            C.ToolTip.delay: 600
+            HelpTip {
+                text: Model.t("lbl.removeLabel.help")
+                shown: parent.hoverFlag
+            }
             onClicked: heading.automation.openSheet()
         }
         OutlinePill {
             objectName: "addLabel"
             pillHeight: 30
             text: Model.t("lbl.addLabel")
-            C.ToolTip.visible: hoverFlag
-            C.ToolTip.text: Model.t("lbl.addLabel.help")
-            C.ToolTip.delay: 600
+            HelpTip {
+                text: Model.t("lbl.addLabel.help")
+                shown: parent.hoverFlag
+            }
             onClicked: heading.automation.addLabel()
         }
     }

@@ -47,21 +47,19 @@ Column {
             Column {
                 spacing: 2
                 Layout.fillWidth: true
-                Text {
+                PlainText {
                     objectName: "nameLine"
                     width: parent.width
                     text: monLine.line.nameLine
-                    textFormat: Text.PlainText
                     font: Typo.sized(15, Font.Normal)
                     color: Theme.fg
                     elide: Text.ElideMiddle
                 }
-                Text {
+                PlainText {
                     objectName: "subText"
                     visible: monLine.line.subKind !== "pill"
                     width: parent.width
                     text: monLine.line.sub
-                    textFormat: Text.PlainText
                     font: Typo.sized(13, Font.Normal)
                     color: monLine.line.gone ? Theme.warnText : Theme.mute
                     elide: Text.ElideMiddle
@@ -69,12 +67,11 @@ Column {
                 Row {
                     visible: monLine.line.subKind === "pill"
                     spacing: 6
-                    Text {
+                    PlainText {
                         objectName: "prefix"
                         visible: text !== ""
                         anchors.verticalCenter: parent.verticalCenter
                         text: monLine.line.prefix
-                        textFormat: Text.PlainText
                         font: Typo.sized(13, Font.Normal)
                         color: Theme.mute
                         elide: Text.ElideMiddle
@@ -97,7 +94,7 @@ Column {
                 Layout.leftMargin: 8
                 onClicked: monLine.removed()
             }
-            Text {
+            PlainText {
                 objectName: "labeled"
                 visible: !monLine.line.gone
                 text: monLine.line.right
@@ -114,14 +111,13 @@ Column {
         spacing: 4
         leftPadding: (monLine.line.tree ? 94 : 60) + monLine.line.depth * 26
         bottomPadding: 8
-        Text {
+        PlainText {
             objectName: "detailPath"
             text: monLine.line.detailPath
-            textFormat: Text.PlainText
             font: Typo.sized(14, Font.Normal)
             color: Theme.fg
         }
-        Text {
+        PlainText {
             objectName: "detailCount"
             text: monLine.line.detailCount
             font: Typo.sized(14, Font.Normal)

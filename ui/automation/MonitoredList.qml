@@ -28,7 +28,7 @@ ListView {
         Hairline {
             width: list.lineWidth
         }
-        Text {
+        PlainText {
             objectName: "none"
             visible: lines.count === 0
             width: list.lineWidth

@@ -22,23 +22,22 @@ T.AbstractButton {
         Column {
             spacing: 2
             Layout.fillWidth: true
-            Text {
+            PlainText {
                 objectName: "sectionName"
                 width: parent.width
                 text: section.line.accName
-                textFormat: Text.PlainText
                 font: Typo.sized(15, Font.DemiBold)
                 color: Theme.fg
                 elide: Text.ElideMiddle
             }
-            Text {
+            PlainText {
                 objectName: "summary"
                 text: section.line.summary
                 font: Typo.sized(13, Font.Normal)
                 color: Theme.mute
             }
         }
-        Text {
+        PlainText {
             objectName: "labeled"
             visible: text !== ""
             text: section.line.right
@@ -48,4 +47,8 @@ T.AbstractButton {
         }
     }
     PointerArea {}
+    FocusRing {
+        around: section
+        shapeRadius: 8
+    }
 }

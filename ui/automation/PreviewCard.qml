@@ -23,12 +23,12 @@ Rectangle {
         anchors.topMargin: 14
         anchors.bottomMargin: 14
         spacing: 10
-        Text {
+        PlainText {
             text: Model.t("lbl.preview.title")
             font: Typo.sized(16, Font.DemiBold)
             color: Theme.fg
         }
-        Text {
+        PlainText {
             objectName: "previewText"
             text: card.automation.previewText
             font: Typo.sized(14, Font.Normal)

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls.Basic as C
 import QtQuick.Templates as T
 import Dovane.Ui
 
@@ -27,7 +26,7 @@ Rectangle {
         RowLayout {
             spacing: 8
             Layout.fillWidth: true
-            Text {
+            PlainText {
                 objectName: "cardTitle"
                 text: card.automation.cardTitle
                 font: Typo.sized(14, Font.DemiBold)
@@ -48,9 +47,10 @@ Rectangle {
                 implicitWidth: 34
                 implicitHeight: 34
                 Accessible.name: Model.t("lbl.manage.title")
-                C.ToolTip.visible: feel.hovered
-                C.ToolTip.text: Model.t("lbl.manage.title")
-                C.ToolTip.delay: 600
+                HelpTip {
+                    text: Model.t("lbl.manage.title")
+                    shown: feel.hovered
+                }
                 onClicked: card.automation.openSheet()
                 background: Rectangle {
                     radius: width / 2
@@ -67,9 +67,12 @@ Rectangle {
                     id: feel
                     grow: 1.06
                 }
+                FocusRing {
+                    around: gear
+                }
             }
         }
-        Text {
+        PlainText {
             objectName: "cardText"
             text: card.automation.cardText
             font: Typo.sized(13, Font.Normal)

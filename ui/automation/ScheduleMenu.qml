@@ -18,7 +18,7 @@ T.AbstractButton {
     Accessible.name: label.text
     onClicked: menu.open()
 
-    contentItem: Text {
+    contentItem: PlainText {
         id: label
         objectName: "menuLabel"
         text: menuButton.automation ? menuButton.automation.menuLabel : ""
@@ -42,12 +42,15 @@ T.AbstractButton {
         y: menuButton.height
         Repeater {
             model: menuButton.automation ? menuButton.automation.schedules : []
-            C.MenuItem {
+            MenuLine {
                 required property var modelData
                 objectName: "sched-" + modelData.raw
                 text: modelData.text
                 onTriggered: menuButton.automation.chooseSchedule(modelData.raw)
             }
         }
+    }
+    FocusRing {
+        around: menuButton
     }
 }

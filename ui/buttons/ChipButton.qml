@@ -18,7 +18,7 @@ StyledButton {
     implicitWidth: (fixedWidth > 0 ? fixedWidth : implicitContentWidth) + leftPadding + rightPadding
     scale: 1 + 0.03 * h
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: control.text
         font: Typo.sized(13, Font.DemiBold)
         color: control.tint

@@ -25,7 +25,7 @@ StyledButton {
     opacity: !enabled ? 0.4 : down ? 0.8 : 1
     scale: down ? 0.98 : 1 + 0.03 * h
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: control.text
         font: Typo.sized(15, Font.DemiBold)
         color: control.labelColor

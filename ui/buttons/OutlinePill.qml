@@ -16,7 +16,7 @@ StyledButton {
     scale: 1 + 0.03 * h
     opacity: down ? 0.7 : 1
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: control.text
         font: Typo.sized(15, Font.Normal)
         color: Theme.fg

@@ -12,7 +12,7 @@ StyledButton {
     rightPadding: 16
     scale: 1 + 0.04 * h
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: control.text
         font: Typo.sized(14, Font.DemiBold)
         color: Theme.accent

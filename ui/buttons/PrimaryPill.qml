@@ -17,7 +17,7 @@ StyledButton {
     scale: 1 + 0.03 * h
     opacity: !enabled ? 0.4 : down ? 0.85 : 1
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: control.text
         font: Typo.sized(control.compact ? 15 : 17, Font.Medium)
         color: control.caution ? Theme.ns(0x1B1000) : Theme.onacc

@@ -25,16 +25,9 @@ T.Button {
     // The corner radius of the button's shape, which the focus ring follows.
     property real shapeRadius: height / 2
 
-    // Keyboard focus (Tab) shows a ring just outside the shape; a click never does.
-    Rectangle {
-        objectName: "focusRing"
-        visible: control.visualFocus
-        anchors.fill: parent
-        anchors.margins: -3
-        radius: control.shapeRadius + 3
-        color: "transparent"
-        border.width: 2
-        border.color: Theme.alpha(Theme.accent, 0.7)
+    FocusRing {
+        around: control
+        shapeRadius: control.shapeRadius
     }
 
     HoverEase {

@@ -20,7 +20,7 @@ StyledButton {
     scale: 1 + 0.04 * h
     opacity: down ? 0.8 : 1
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: control.text
         font: control.labelFont
         color: control.labelColor

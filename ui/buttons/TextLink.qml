@@ -15,7 +15,7 @@ StyledButton {
     implicitHeight: Math.max(44, implicitContentHeight)
     opacity: lit ? 0.8 : 1
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: control.text
         font.family: Typo.family
         font.pixelSize: control.size

@@ -16,7 +16,7 @@ StyledButton {
     rightPadding: 16
     opacity: !enabled ? 0.4 : down ? 0.8 : 1
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: control.text
         font: Typo.sized(13, Font.DemiBold)
         color: control.primary ? Theme.onacc : Theme.primary

@@ -16,7 +16,7 @@ T.Switch {
     implicitHeight: Math.max(indicator.height, implicitContentHeight)
     onToggled: toggledTo(checked)
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: control.text
         font: Typo.sized(13, Font.DemiBold)
         color: Theme.fg
@@ -40,5 +40,8 @@ T.Switch {
     }
     PointerArea {
         pointing: control.enabled
+    }
+    FocusRing {
+        around: control
     }
 }

@@ -27,13 +27,13 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        Text {
+        PlainText {
             text: page.tr("dg.title")
             font: Typo.sized(15, Font.Bold)
             color: Theme.fg
         }
         Item { Layout.fillWidth: true }
-        Text {
+        PlainText {
             text: page.tr("dg.privacy")
             font: Typo.caption
             color: Theme.mute
@@ -48,7 +48,7 @@ ColumnLayout {
         visible: page.busy
         Layout.fillWidth: true
         spacing: 6
-        Text {
+        PlainText {
             text: page.tr("dg.generating")
             font: Typo.body
             color: Theme.mute
@@ -90,7 +90,7 @@ ColumnLayout {
             }
         }
     }
-    Text {
+    PlainText {
         objectName: "press"
         visible: !page.busy && page.report === ""
         text: page.tr("dg.press")
@@ -139,7 +139,7 @@ ColumnLayout {
             checked = Qt.binding(() => Model.health.debugOn)
         }
     }
-    Text {
+    PlainText {
         Layout.fillWidth: true
         text: page.tr("dg.debugNote")
         font: Typo.caption
@@ -156,7 +156,7 @@ ColumnLayout {
             text: page.tr("dg.logs")
             onClicked: Model.health.exportLogs()
         }
-        Text {
+        PlainText {
             objectName: "logsNote"
             visible: notes.logsNote !== ""
             text: notes.logsNote
@@ -166,7 +166,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
     }
 
-    Text {
+    PlainText {
         objectName: "noSupport"
         visible: page.supportEmail === ""
         Layout.fillWidth: true
@@ -183,7 +183,7 @@ ColumnLayout {
         implicitHeight: mailText.implicitHeight + 20
         radius: 10
         color: Theme.alpha(Theme.okDot, 0.12)
-        Text {
+        PlainText {
             id: mailText
             x: 10
             y: 10

@@ -38,16 +38,15 @@ T.Button {
         Column {
             Layout.fillWidth: true
             spacing: 2
-            Text {
+            PlainText {
                 objectName: "rowTitle"
                 width: parent.width
                 text: row.title
-                textFormat: Text.PlainText
                 font: Typo.sized(15, Font.DemiBold)
                 color: Theme.fg
                 elide: Text.ElideRight
             }
-            Text {
+            PlainText {
                 objectName: "rowSubtitle"
                 visible: row.subtitle !== ""
                 width: parent.width
@@ -77,5 +76,9 @@ T.Button {
     PointerArea {
         id: hover
         pointing: row.enabled
+    }
+    FocusRing {
+        around: row
+        shapeRadius: 14
     }
 }

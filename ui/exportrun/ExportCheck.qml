@@ -41,10 +41,9 @@ T.CheckBox {
             grow: control.grow
         }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         visible: control.text !== ""
         text: control.text
-        textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1
         font: control.labelFont
@@ -53,5 +52,9 @@ T.CheckBox {
     }
     PointerArea {
         pointing: control.enabled
+    }
+    FocusRing {
+        around: control
+        shapeRadius: 5
     }
 }

@@ -3,8 +3,8 @@
 #include "export/Exporter.h"
 #include "foundation/ErrCode.h"
 #include "model/ExportRunFlow.h"
+#include "model/FileManager.h"
 #include "model/Model.h"
-#include "platform/Workspace.h"
 #include "ui/kit/Tone.h"
 
 namespace {
@@ -15,8 +15,13 @@ const QString refusalsInARow = QStringLiteral("25");
 } // namespace
 
 QList<QMetaObject::Connection> ExportDoneState::follow(Model& model) {
-    return {connect(model.exportRun(), &ExportRunFlow::exportResultChanged, this,
-                    [this] { reread(); })};
+    return {
+        connect(model.exportRun(), &ExportRunFlow::exportResultChanged, this, [this] { reread(); }),
+        connect(&model, &Model::errorTextChanged, this, &ExportDoneState::stateChanged)};
+}
+
+QString ExportDoneState::errorText() const {
+    return model() ? model()->errorText().value_or(QString()) : QString();
 }
 
 void ExportDoneState::reread() {
@@ -73,10 +78,10 @@ void ExportDoneState::reread() {
             problemsLine_ = m->codeText(QStringLiteral("exp.partial"), ErrCode::exportPartial);
             // Plain digits here, as the engine counted them.
             if (r.engineErrors >= 1)
-                bullets_.append(QStringLiteral("• ") + QString::number(r.engineErrors) + u' ' +
+                bullets_.append(QStringLiteral("• ") + m->num(r.engineErrors) + u' ' +
                                 m->t(QStringLiteral("exp.missing")));
             if (r.invalid >= 1)
-                bullets_.append(QStringLiteral("• ") + QString::number(r.invalid) + u' ' +
+                bullets_.append(QStringLiteral("• ") + m->num(r.invalid) + u' ' +
                                 m->t(QStringLiteral("exp.invalid")));
         }
     }
@@ -90,9 +95,9 @@ void ExportDoneState::reread() {
 }
 
 void ExportDoneState::showFolder() {
-    const Model* m = model();
+    Model* m = model();
     if (!m || m->exportRun()->exportResult().dest.isEmpty()) return;
-    platform::workspace().reveal({m->exportRun()->exportResult().dest});
+    FileManager::reveal(*m, {m->exportRun()->exportResult().dest});
 }
 
 void ExportDoneState::done() {

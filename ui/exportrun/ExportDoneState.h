@@ -28,6 +28,8 @@ class ExportDoneState : public ModelStateReader {
     Q_PROPERTY(QString keptLine READ keptLine NOTIFY stateChanged)
     Q_PROPERTY(bool archiveRow READ archiveRow NOTIFY stateChanged)
     Q_PROPERTY(bool showsFolder READ showsFolder NOTIFY stateChanged)
+    // What went wrong since, such as a file manager that could not be opened; "" when nothing.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
 public:
     using ModelStateReader::ModelStateReader;
 
@@ -47,8 +49,9 @@ public:
     QString keptLine() const { return keptLine_; }
     bool archiveRow() const { return archiveRow_; }
     bool showsFolder() const { return showsFolder_; }
+    QString errorText() const;
 
-    // Shows the export selected in the file manager.
+    // Shows the export selected in the file manager; says so when none could be opened.
     Q_INVOKABLE void showFolder();
     Q_INVOKABLE void done();
 

@@ -1,14 +1,19 @@
 import QtQuick
 import QtQuick.Layouts
 import Dovane.Ui
+import QtQuick.Templates as T
 
 // The end of an export: the verdict card with its warnings and counts, the copy note, where the
 // export is (or the temporary copy kept after a failure), and the way out.
-ContentColumn {
+// Like every run screen it spans the width the window gives its content, with no margins of
+// its own.
+T.Pane {
     id: screen
 
     objectName: "ExportDoneView"
+    padding: 0
     topPadding: 12
+    background: null
 
     ExportDoneState {
         id: done
@@ -20,6 +25,7 @@ ContentColumn {
         spacing: 12
 
         Card {
+            objectName: "resultCard"
             contentItem: ColumnLayout {
                 spacing: 8
                 ToneDisc {
@@ -27,7 +33,7 @@ ContentColumn {
                     tone: done.tone
                     symbol: done.symbol
                 }
-                Text {
+                PlainText {
                     objectName: "verdict"
                     Layout.fillWidth: true
                     text: done.title
@@ -35,7 +41,7 @@ ContentColumn {
                     color: Theme.fg
                     wrapMode: Text.Wrap
                 }
-                Text {
+                PlainText {
                     objectName: "early"
                     visible: done.earlyLine !== ""
                     Layout.fillWidth: true
@@ -44,7 +50,7 @@ ContentColumn {
                     color: done.earlyIsError ? Theme.errText : Theme.warnText
                     wrapMode: Text.Wrap
                 }
-                Text {
+                PlainText {
                     objectName: "unaccounted"
                     visible: done.unaccountedLine !== ""
                     Layout.fillWidth: true
@@ -53,7 +59,7 @@ ContentColumn {
                     color: Theme.warnText
                     wrapMode: Text.Wrap
                 }
-                Text {
+                PlainText {
                     objectName: "partialDl"
                     visible: done.partialLine !== ""
                     Layout.fillWidth: true
@@ -62,7 +68,7 @@ ContentColumn {
                     color: Theme.warnText
                     wrapMode: Text.Wrap
                 }
-                Text {
+                PlainText {
                     objectName: "count"
                     visible: done.countLine !== ""
                     Layout.fillWidth: true
@@ -70,7 +76,7 @@ ContentColumn {
                     font: Typo.body
                     color: Theme.fg
                 }
-                Text {
+                PlainText {
                     objectName: "problems"
                     visible: done.problemsLine !== ""
                     Layout.fillWidth: true
@@ -81,7 +87,7 @@ ContentColumn {
                 }
                 Repeater {
                     model: done.bullets
-                    delegate: Text {
+                    delegate: PlainText {
                         required property string modelData
                         objectName: "bullet"
                         text: modelData
@@ -101,7 +107,13 @@ ContentColumn {
                 }
             }
         }
-        Text {
+        ErrorBanner {
+            objectName: "errorBanner"
+            visible: done.errorText !== ""
+            Layout.fillWidth: true
+            text: done.errorText
+        }
+        PlainText {
             objectName: "copyNote"
             visible: done.copyNote
             Layout.fillWidth: true

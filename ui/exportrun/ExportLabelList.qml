@@ -12,11 +12,10 @@ ColumnLayout {
 
     spacing: 8
 
-    Text {
+    PlainText {
         objectName: "labelHelp"
         Layout.fillWidth: true
         text: list.picks.labelHelp
-        textFormat: Text.PlainText
         font: Typo.callout
         color: Theme.mute
         wrapMode: Text.Wrap
@@ -33,7 +32,7 @@ ColumnLayout {
             width: scroll.availableWidth
             contentItem: Column {
                 spacing: 10
-                Text {
+                PlainText {
                     objectName: "labelStatus"
                     visible: list.picks.labelStatus !== ""
                     text: list.picks.labelStatus
@@ -57,7 +56,7 @@ ColumnLayout {
                             visible: entry.otherHead
                             width: parent.width
                         }
-                        Text {
+                        PlainText {
                             objectName: "otherCaption"
                             visible: entry.otherHead
                             text: Model.t("exp.catOther")
@@ -73,7 +72,7 @@ ColumnLayout {
                                 checked: entry.selected
                                 onToggledTo: on => list.picks.setLabel(entry.position, on)
                             }
-                            Text {
+                            PlainText {
                                 objectName: "ownTag"
                                 visible: entry.managed
                                 text: "Dovane"
@@ -86,7 +85,7 @@ ColumnLayout {
             }
         }
     }
-    Text {
+    PlainText {
         objectName: "slowNote"
         visible: list.picks.labelsTicked
         Layout.fillWidth: true

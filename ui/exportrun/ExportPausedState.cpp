@@ -22,9 +22,10 @@ void ExportPausedState::reread() {
     const ExportRunFlow& run = *m->exportRun();
     const std::optional<PausedExport>& p = run.paused();
     const QString saved = m->num(p ? p->n : 0);
-    if (p && p->reason) {
-        reasonText_ =
-            m->t(QStringLiteral("exp.pause.r.") + *p->reason, {{QStringLiteral("n"), saved}});
+    if (p && (p->reason || p->quit)) {
+        // Whatever else it led to, a quit is why the export stopped.
+        const QString reason = p->quit ? QStringLiteral("quit") : *p->reason;
+        reasonText_ = m->t(QStringLiteral("exp.pause.r.") + reason, {{QStringLiteral("n"), saved}});
     } else {
         const QString total = p && p->scopeTotal >= 1 ? m->num(p->scopeTotal) : QStringLiteral("?");
         reasonText_ = m->t(QStringLiteral("exp.pause.body"),

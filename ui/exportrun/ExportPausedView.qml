@@ -1,14 +1,19 @@
 import QtQuick
 import QtQuick.Layouts
 import Dovane.Ui
+import QtQuick.Templates as T
 
 // An export that stopped before it was finished: why, what is kept, and the three ways on:
 // continue, finish now as an incomplete export, or give up and delete the temporary copy.
-ContentColumn {
+// Like every run screen it spans the width the window gives its content, with no margins of
+// its own.
+T.Pane {
     id: screen
 
     objectName: "ExportPausedView"
+    padding: 0
     topPadding: 12
+    background: null
 
     ExportPausedState {
         id: paused
@@ -20,18 +25,19 @@ ContentColumn {
         spacing: 14
 
         Card {
+            objectName: "pausedCard"
             contentItem: ColumnLayout {
                 spacing: 10
                 ToneDisc {
                     tone: Tone.Warn
                     symbol: "pause.fill"
                 }
-                Text {
+                PlainText {
                     text: Model.t("exp.pause.title")
                     font: Typo.sized(22, Font.Bold)
                     color: Theme.fg
                 }
-                Text {
+                PlainText {
                     objectName: "reason"
                     Layout.fillWidth: true
                     text: paused.reasonText
@@ -39,7 +45,7 @@ ContentColumn {
                     color: Theme.fg
                     wrapMode: Text.Wrap
                 }
-                Text {
+                PlainText {
                     objectName: "blocked"
                     visible: paused.blockedNote !== ""
                     Layout.fillWidth: true

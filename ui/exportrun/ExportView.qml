@@ -20,7 +20,7 @@ ContentColumn {
     contentItem: ColumnLayout {
         spacing: 0
 
-        Text {
+        PlainText {
             objectName: "title"
             Layout.fillWidth: true
             text: Model.t("exp.title2")
@@ -31,7 +31,7 @@ ContentColumn {
             color: Theme.fg
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             objectName: "help"
             Layout.fillWidth: true
             Layout.topMargin: 8
@@ -60,7 +60,7 @@ ContentColumn {
                 onChosen: value => choice.mode = value
             }
             Item { Layout.fillWidth: true }
-            Text {
+            PlainText {
                 text: Model.t("exp.year")
                 font: Typo.sized(14, Font.Normal)
                 color: Theme.mute
@@ -72,7 +72,7 @@ ContentColumn {
                 value: choice.fromYear
                 onPicked: year => choice.pickFrom(year)
             }
-            Text {
+            PlainText {
                 text: Model.t("exp.to")
                 font: Typo.sized(14, Font.Normal)
                 color: Theme.mute
@@ -119,10 +119,9 @@ ContentColumn {
             visible: choice.mode !== 1
             Layout.fillWidth: true
             Layout.topMargin: 6
-            Text {
+            PlainText {
                 objectName: "header"
                 text: choice.header
-                textFormat: Text.PlainText
                 font: Typo.sized(13, Font.DemiBold)
                 color: Theme.mute
                 elide: Text.ElideMiddle
@@ -181,17 +180,16 @@ ContentColumn {
                             Column {
                                 Layout.fillWidth: true
                                 spacing: 2
-                                Text {
+                                PlainText {
                                     objectName: "folderTitle"
                                     width: parent.width
                                     text: entry.title
-                                    textFormat: Text.PlainText
                                     font: Typo.sized(17, Font.Normal)
                                     color: Theme.fg
                                     elide: Text.ElideMiddle
                                     maximumLineCount: 1
                                 }
-                                Text {
+                                PlainText {
                                     objectName: "exportedBadge"
                                     visible: entry.badge !== ""
                                     text: entry.badge
@@ -199,7 +197,7 @@ ContentColumn {
                                     color: Theme.okText
                                 }
                             }
-                            Text {
+                            PlainText {
                                 objectName: "count"
                                 Layout.leftMargin: 8
                                 text: entry.countText
@@ -213,7 +211,7 @@ ContentColumn {
                 }
             }
         }
-        Text {
+        PlainText {
             objectName: "unknownNote"
             visible: choice.mode !== 1 && choice.rangeUnknown
             Layout.fillWidth: true
@@ -233,7 +231,7 @@ ContentColumn {
                 color: Theme.mute
                 onClicked: choice.back()
             }
-            Text {
+            PlainText {
                 text: Model.t("exp.footerDest")
                 font: Typo.sized(13, Font.Normal)
                 color: Theme.mute

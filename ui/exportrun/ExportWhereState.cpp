@@ -1,6 +1,5 @@
 #include "ui/exportrun/ExportWhereState.h"
 
-#include "export/Destinations.h"
 #include "export/Exporter.h"
 #include "model/ExportRunFlow.h"
 #include "model/Model.h"
@@ -26,7 +25,8 @@ RowList::Row header(const QString& key, const QString& title) {
 
 RowList::Row destRow(const Model& m, const Dest& d, bool available, bool selected) {
     // A Documents folder that syncs to iCloud says so, as a warning.
-    const bool syncs = d.kind == DestKind::documents && Destinations::syncsToICloud(d.path);
+    const bool syncs =
+        d.kind == DestKind::documents && m.exportRun()->syncsToICloud(d).value_or(false);
     const QString title = d.title.startsWith(QLatin1String("dest.")) ? m.t(d.title) : d.title;
     RowList::Row row = baseRow(QStringLiteral("dest"), QStringLiteral("dest:") + d.id, title);
     row.insert(QStringLiteral("destId"), d.id);
@@ -57,6 +57,8 @@ QList<QMetaObject::Connection> ExportWhereState::follow(Model& model) {
         connect(run, &ExportRunFlow::exportEstimateChanged, this, again),
         connect(run, &ExportRunFlow::destSpaceChanged, this, again),
         connect(run, &ExportRunFlow::startingChanged, this, again),
+        connect(run, &ExportRunFlow::destSyncsChanged, this, again),
+        connect(run, &ExportRunFlow::destsProbingChanged, this, again),
         connect(&model, &Model::errorTextChanged, this, again),
         // The last place is read anew each time the step is entered.
         connect(&model, qOverload<>(&Model::stepChanged), this, again),
@@ -109,8 +111,7 @@ void ExportWhereState::reread() {
     // No note while the destination's volume is being read: spaceBlocks() then says whether
     // Start waits for it.
     const bool spaceBlocks = note ? note->level == SpaceLevel::block : run.spaceBlocks();
-    canStart_ =
-        selected && !run.starting() && !spaceBlocks && !(warning && warning->second && !ack_);
+    canStart_ = selected && !run.starting() && !spaceBlocks && !run.ackBlocks();
     errorText_ = m->errorText().value_or(QString());
     emit stateChanged();
 }

@@ -6,11 +6,15 @@ import Dovane.Ui
 
 // The second screen of the export flow: where the copy goes, an optional name for its folder,
 // the acknowledgement of a place that syncs, the .zip packing, the space note, and the start.
-ContentColumn {
+// Like every run screen it spans the width the window gives its content, with no margins of
+// its own.
+T.Pane {
     id: screen
 
     objectName: "ExportWhereView"
+    padding: 0
     topPadding: 12
+    background: null
 
     ExportWhereState {
         id: where
@@ -21,7 +25,7 @@ ContentColumn {
     contentItem: ColumnLayout {
         spacing: 12
 
-        Text {
+        PlainText {
             objectName: "title"
             Layout.fillWidth: true
             text: Model.t("exp.where")
@@ -32,14 +36,14 @@ ContentColumn {
             color: Theme.fg
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             Layout.fillWidth: true
             text: Model.t("exp.how")
             font: Typo.sized(15, Font.Normal)
             color: Theme.mute
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             Layout.fillWidth: true
             text: Model.t("dest.pickHint")
             font: Typo.sized(14, Font.Normal)
@@ -54,6 +58,7 @@ ContentColumn {
         }
         C.ScrollView {
             id: scroll
+            objectName: "placeList"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 120
@@ -83,7 +88,7 @@ ContentColumn {
 
                         Component {
                             id: headerText
-                            Text {
+                            PlainText {
                                 topPadding: entry.index > 0 ? 8 : 0
                                 text: entry.title
                                 font: Typo.sized(13, Font.DemiBold)
@@ -108,12 +113,11 @@ ContentColumn {
                 }
             }
         }
-        Text {
+        PlainText {
             objectName: "pathPreview"
             visible: where.chosen
             Layout.fillWidth: true
             text: where.pathPreview
-            textFormat: Text.PlainText
             font: Typo.caption
             color: Theme.mute
             elide: Text.ElideMiddle
@@ -121,12 +125,12 @@ ContentColumn {
         RowLayout {
             visible: where.chosen
             spacing: 10
-            Text {
+            PlainText {
                 text: Model.t("exp.name")
                 font: Typo.callout
                 color: Theme.fg
             }
-            T.TextField {
+            NameField {
                 id: nameField
                 objectName: "name"
                 Layout.preferredWidth: 260
@@ -135,11 +139,7 @@ ContentColumn {
                 rightPadding: 8
                 text: where.label
                 placeholderText: Model.t("exp.name.ph")
-                placeholderTextColor: Theme.mute
                 font: Typo.body
-                color: Theme.fg
-                selectByMouse: true
-                verticalAlignment: TextInput.AlignVCenter
                 // The state keeps at most 40 characters; the binding shows what it kept.
                 onTextEdited: where.label = text
                 background: Rectangle {
@@ -150,7 +150,7 @@ ContentColumn {
                 }
             }
         }
-        Text {
+        PlainText {
             objectName: "nameHint"
             visible: where.chosen && where.label !== ""
             Layout.fillWidth: true
@@ -163,7 +163,7 @@ ContentColumn {
             visible: where.warning !== ""
             Layout.fillWidth: true
             spacing: 8
-            Text {
+            PlainText {
                 objectName: "warning"
                 Layout.fillWidth: true
                 text: where.warning
@@ -185,7 +185,7 @@ ContentColumn {
             checked: where.zip
             onToggledTo: on => where.zip = on
         }
-        Text {
+        PlainText {
             objectName: "zipHint"
             visible: where.zip
             Layout.fillWidth: true
@@ -194,7 +194,7 @@ ContentColumn {
             color: Theme.mute
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             objectName: "zipWarn"
             visible: where.zip
             Layout.fillWidth: true
@@ -203,7 +203,7 @@ ContentColumn {
             color: Theme.warnText
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             objectName: "spaceNote"
             visible: where.note !== ""
             Layout.fillWidth: true
@@ -213,14 +213,14 @@ ContentColumn {
                  : where.noteLevel === ExportWhereState.Warn ? Theme.warnText : Theme.mute
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             Layout.fillWidth: true
             text: Model.t("exp.newEach")
             font: Typo.caption
             color: Theme.mute
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             Layout.fillWidth: true
             text: Model.t("exp.copyNotBackup")
             font: Typo.sized(10, Font.DemiBold)

@@ -35,7 +35,7 @@ Rectangle {
                 color: on ? Theme.bg : "transparent"
                 border.width: on ? 1 : 0
                 border.color: Theme.line
-                Text {
+                PlainText {
                     id: label
                     anchors.centerIn: parent
                     text: cell.modelData.text

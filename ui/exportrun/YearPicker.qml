@@ -32,7 +32,7 @@ T.ComboBox {
     rightPadding: 26
     onActivated: index => picked(choices[index].value)
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: control.shownText
         textFormat: Text.PlainText
         font: Typo.sized(13, Font.Normal)
@@ -62,7 +62,7 @@ T.ComboBox {
         implicitHeight: 26
         leftPadding: 10
         highlighted: control.highlightedIndex === index
-        contentItem: Text {
+        contentItem: PlainText {
             text: entry.modelData.text
             textFormat: Text.PlainText
             font: Typo.sized(13, entry.modelData.value === control.value ? Font.DemiBold : Font.Normal)
@@ -72,6 +72,10 @@ T.ComboBox {
         background: Rectangle {
             color: entry.highlighted ? Theme.accent : "transparent"
             radius: 4
+        }
+        FocusRing {
+            around: entry
+            shapeRadius: 6
         }
     }
     popup: T.Popup {
@@ -93,4 +97,8 @@ T.ComboBox {
         }
     }
     PointerArea {}
+    FocusRing {
+        around: control
+        shapeRadius: 6
+    }
 }

@@ -47,11 +47,10 @@ Item {
                 }
             }
         }
-        Text {
+        PlainText {
             objectName: "text"
             Layout.fillWidth: true
             text: counts.text
-            textFormat: Text.PlainText
             font: Typo.sized(strip.shown === YearsStripState.Done ? 13 : 14, Font.Normal)
             color: strip.shown === YearsStripState.Failed ? Theme.warnText : Theme.mute
             wrapMode: strip.shown === YearsStripState.Failed ? Text.Wrap : Text.NoWrap

@@ -19,13 +19,13 @@ RowLayout {
         Layout.alignment: Qt.AlignVCenter
         spacing: 5
 
-        Text {
+        PlainText {
             objectName: "lastExportCaption"
             text: card.list ? card.list.title("dash.lastExport") : ""
             font: Typo.caption
             color: Theme.mute
         }
-        Text {
+        PlainText {
             objectName: "date"
             text: card.entry ? card.entry.at : ""
             font: Typo.headline
@@ -44,7 +44,7 @@ RowLayout {
             Layout.topMargin: 2
             value: card.entry ? card.entry.progress : 0
         }
-        Text {
+        PlainText {
             objectName: "hint"
             visible: text !== ""
             Layout.fillWidth: true
@@ -53,7 +53,7 @@ RowLayout {
             color: Theme.mute
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             objectName: "note"
             visible: text !== ""
             Layout.fillWidth: true
@@ -62,7 +62,7 @@ RowLayout {
             color: Theme.mute
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             objectName: "dest"
             visible: card.entry ? card.entry.showDest : false
             Layout.fillWidth: true
@@ -72,7 +72,7 @@ RowLayout {
             elide: Text.ElideMiddle
             maximumLineCount: 1
         }
-        Text {
+        PlainText {
             objectName: "openFailed"
             visible: card.entry ? card.entry.openFailed : false
             Layout.fillWidth: true

@@ -23,7 +23,7 @@ T.AbstractButton {
     implicitHeight: label.implicitHeight + topPadding + bottomPadding
     onClicked: menu.open()
 
-    contentItem: Text {
+    contentItem: PlainText {
         id: label
         text: more.list ? more.list.title("ea.menu") : ""
         font: Typo.sized(13, Font.DemiBold)
@@ -43,16 +43,19 @@ T.AbstractButton {
         id: menu
         objectName: "menu"
         y: more.height
-        C.MenuItem {
+        MenuLine {
             objectName: "moveItem"
             text: more.list ? more.list.title("ea.menu.move") : ""
             onTriggered: more.list.move(more.row)
         }
         C.MenuSeparator {}
-        C.MenuItem {
+        MenuLine {
             objectName: "deleteItem"
             text: more.list ? more.list.title("ea.menu.delete") : ""
             onTriggered: more.list.remove(more.row)
         }
+    }
+    FocusRing {
+        around: more
     }
 }

@@ -33,7 +33,7 @@ ContentColumn {
             width: scroll.availableWidth - scroll.chipRoom
             spacing: 0
 
-            Text {
+            PlainText {
                 objectName: "lastLine"
                 visible: text !== ""
                 width: parent.width
@@ -43,7 +43,7 @@ ContentColumn {
                 wrapMode: Text.Wrap
             }
             Item { width: 1; height: 8 }
-            Text {
+            PlainText {
                 objectName: "title"
                 width: parent.width
                 text: entries.title("exp.title2")
@@ -55,7 +55,7 @@ ContentColumn {
                 wrapMode: Text.Wrap
             }
             Item { width: 1; height: 10 }
-            Text {
+            PlainText {
                 objectName: "help"
                 width: parent.width
                 text: entries.title("exp.help")
@@ -73,6 +73,7 @@ ContentColumn {
                 objectName: "pills"
                 visible: entries.accounts.length >= 2
                 accounts: entries.accounts
+                label: name => Model.accLabel(name)
                 onActiveChanged: if (active !== entries.shownAccount) entries.chooseAccount(active)
                 Binding on active {
                     value: entries.shownAccount
@@ -95,7 +96,8 @@ ContentColumn {
                     implicitHeight: 16
                     running: busyLine.visible
                 }
-                Text {
+                PlainText {
+                    objectName: "busyText"
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 24
                     text: entries.busyText
@@ -133,7 +135,7 @@ ContentColumn {
                 }
             }
             Item { width: 1; height: 16 }
-            Text {
+            PlainText {
                 objectName: "note"
                 width: parent.width
                 text: entries.title("exp.note")

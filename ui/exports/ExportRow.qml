@@ -20,7 +20,7 @@ RowLayout {
         Layout.alignment: Qt.AlignVCenter
         spacing: 5
 
-        Text {
+        PlainText {
             objectName: "date"
             text: exportRow.entry ? exportRow.entry.at : ""
             font: Typo.headline
@@ -32,7 +32,7 @@ RowLayout {
             text: exportRow.entry ? exportRow.entry.main : ""
             tone: exportRow.entry ? exportRow.entry.tone : "secondary"
         }
-        Text {
+        PlainText {
             objectName: "hint"
             visible: text !== ""
             Layout.fillWidth: true
@@ -48,7 +48,7 @@ RowLayout {
             Layout.topMargin: 2
             value: exportRow.entry ? exportRow.entry.progress : 0
         }
-        Text {
+        PlainText {
             objectName: "note"
             visible: text !== ""
             Layout.fillWidth: true
@@ -57,7 +57,7 @@ RowLayout {
             color: Theme.mute
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             objectName: "dest"
             Layout.fillWidth: true
             text: exportRow.entry ? exportRow.entry.dest : ""

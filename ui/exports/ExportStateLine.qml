@@ -3,7 +3,7 @@ import Dovane.Ui
 
 // The state line of an export card or row: callout text in the colour of its tone, wrapping
 // onto as many lines as it needs.
-Text {
+PlainText {
     property string tone: "secondary"
 
     font: Typo.callout

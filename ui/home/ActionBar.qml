@@ -9,6 +9,8 @@ Item {
 
     implicitHeight: 48 // the slots' height
     implicitWidth: row.implicitWidth
+    // The index of the main action's slot; -1 when none.
+    readonly property int mainSlot: actions.actionSlots.findIndex(s => s.primary)
 
     ActionBarState {
         id: actions
@@ -24,7 +26,7 @@ Item {
             objectName: "progressNote"
             visible: actions.progressNote
         }
-        Text {
+        PlainText {
             visible: actions.progressNote
             text: actions.busyText
             font: Typo.body
@@ -39,6 +41,7 @@ Item {
         Repeater {
             model: actions.actionSlots
             delegate: SlotButton {
+                id: slot
                 required property var modelData
                 required property int index
                 objectName: "slot" + index
@@ -47,6 +50,13 @@ Item {
                 enabled: modelData.enabled
                 help: modelData.help
                 onClicked: actions.run(modelData.action)
+                // Return acts on the tab's main action, the first filled one, while it is shown.
+                Shortcut {
+                    sequences: ["Return", "Enter"]
+                    enabled: slot.primary && slot.enabled && slot.visible
+                             && slot.index === bar.mainSlot
+                    onActivated: actions.run(slot.modelData.action)
+                }
             }
         }
     }

@@ -43,7 +43,7 @@ Item {
             visible: homeState.message !== ""
             Layout.fillWidth: true
             Layout.bottomMargin: 6
-            contentItem: Text {
+            contentItem: PlainText {
                 objectName: "message"
                 text: homeState.message
                 font: Typo.callout
@@ -107,7 +107,7 @@ Item {
             Layout.minimumHeight: 44
             Layout.topMargin: 4
             Layout.bottomMargin: 4
-            contentItem: Text {
+            contentItem: PlainText {
                 objectName: "footerHint"
                 text: Model.t("cl.accounts.hint")
                 font: Typo.callout

@@ -1,6 +1,5 @@
 import QtQuick
 import Dovane.Ui
-import QtQuick.Controls.Basic as C
 
 // One main action of the action bar: a 132 by 48 capsule, filled with the accent for the tab's
 // main action, soft with an outline for a secondary one. Under the pointer it grows to 103 %,
@@ -21,11 +20,12 @@ StyledButton {
     scale: 1 + 0.03 * h
     opacity: !enabled ? 0.4 : down ? 0.85 : 1
 
-    C.ToolTip.visible: help !== "" && hoverFlag
-    C.ToolTip.text: help
-    C.ToolTip.delay: 600
+    HelpTip {
+        text: control.help
+        shown: control.hoverFlag
+    }
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: control.text
         font: Typo.sized(17, Font.Medium)
         color: control.primary ? Theme.onacc : Theme.fg

@@ -31,7 +31,7 @@ Rectangle {
         size: 13
         color: banner.toneColor
     }
-    Text {
+    PlainText {
         id: message
         objectName: "message"
         x: mark.x + mark.implicitWidth + 8

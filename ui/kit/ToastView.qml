@@ -14,7 +14,7 @@ Rectangle {
     color: Theme.fg
     Accessible.ignored: true
 
-    Text {
+    PlainText {
         id: label
         anchors.centerIn: parent
         text: toast.text

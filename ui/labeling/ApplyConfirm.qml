@@ -45,9 +45,13 @@ FocusScope {
         MouseArea {
             anchors.fill: parent
         }
+        // A modal card: no shortcut of the screen behind it fires and no key reaches it; only
+        // quitting stays possible.
+        Keys.onShortcutOverride: event => event.accepted = !event.matches(StandardKey.Quit)
         Keys.onEscapePressed: Model.labeling.confirmingApply = false
         Keys.onReturnPressed: Model.labeling.applyLabels()
         Keys.onEnterPressed: Model.labeling.applyLabels()
+        Keys.onPressed: event => event.accepted = true
 
         Column {
             id: content
@@ -55,13 +59,13 @@ FocusScope {
             y: 32
             width: parent.width - 64
             spacing: 14
-            Text {
+            PlainText {
                 objectName: "title"
                 text: Model.t("ready.confirm.title")
                 font: Typo.sized(28, Font.DemiBold)
                 color: Theme.fg
             }
-            Text {
+            PlainText {
                 objectName: "body"
                 width: parent.width
                 text: applyState.confirmBody
@@ -86,13 +90,16 @@ FocusScope {
                         implicitWidth: implicitContentWidth + leftPadding + rightPadding
                         implicitHeight: 48
                         onClicked: Model.labeling.confirmingApply = false
-                        contentItem: Text {
+                        contentItem: PlainText {
                             text: Model.t("lbl.cancel")
                             font: Typo.sized(17, Font.Normal)
                             color: Theme.mute
                             verticalAlignment: Text.AlignVCenter
                         }
                         PointerArea {}
+                        FocusRing {
+                            around: cancel
+                        }
                     }
                     PrimaryPill {
                         objectName: "applyButton"

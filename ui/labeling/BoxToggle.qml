@@ -34,7 +34,7 @@ T.CheckBox {
             color: Theme.onacc
         }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         leftPadding: control.indicator.width + control.spacing
         text: control.text
         font: Typo.sized(control.size, Font.Normal)
@@ -44,5 +44,9 @@ T.CheckBox {
     ClickFeel {
         grow: 1
         dim: true
+    }
+    FocusRing {
+        around: control
+        shapeRadius: 4
     }
 }

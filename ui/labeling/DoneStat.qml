@@ -9,7 +9,7 @@ Column {
     spacing: 2
     width: Math.max(96, implicitWidth)
 
-    Text {
+    PlainText {
         objectName: "value"
         text: parent.value
         font.family: Typo.family
@@ -17,7 +17,7 @@ Column {
         font.weight: Font.DemiBold
         color: Theme.fg
     }
-    Text {
+    PlainText {
         text: parent.label
         font: Typo.sized(12, Font.Normal)
         color: Theme.mute

@@ -1,14 +1,19 @@
 import QtQuick
 import QtQuick.Layouts
 import Dovane.Ui
+import QtQuick.Templates as T
 
 // The labeling result: the summary card with its totals, the error banner, the per-folder
 // table (or the plain result lines of a run that reported no folder rows) and the bar with
 // Export and Done. It starts no work of its own.
-ContentColumn {
+// Like every run screen it spans the width the window gives its content, with no margins of
+// its own.
+T.Pane {
     id: view
 
     objectName: "DoneView"
+    padding: 0
+    background: null
 
     DoneSummary {
         id: summary
@@ -41,12 +46,12 @@ ContentColumn {
                 ColumnLayout {
                     id: texts
                     spacing: 2
-                    Text {
+                    PlainText {
                         text: Model.t("done.title")
                         font: Typo.sized(22, Font.Bold)
                         color: Theme.fg
                     }
-                    Text {
+                    PlainText {
                         objectName: "summaryLine"
                         text: summary.summary
                         font: Typo.sized(13, Font.Normal)

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Dovane.Ui
 
 // The label choice of one folder: the offered names, no label, and a form for a new name. Its
@@ -42,18 +41,17 @@ Column {
                     font.bold: true
                     opacity: choice.modelData.checked ? 1 : 0
                 }
-                Text {
+                PlainText {
                     objectName: "title"
                     anchors.verticalCenter: parent.verticalCenter
                     width: choice.availableWidth - 24 - hint.implicitWidth - 8
                     text: choice.modelData.title
-                    textFormat: Text.PlainText
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
                     font: Typo.sized(15, Font.Normal)
                     color: Theme.fg
                 }
-                Text {
+                PlainText {
                     id: hint
                     objectName: "hint"
                     anchors.verticalCenter: parent.verticalCenter
@@ -69,7 +67,7 @@ Column {
         visible: !Model.labeling.addingLabel
         width: menu.inner
         onClicked: Model.labeling.addingLabel = true
-        contentItem: Text {
+        contentItem: PlainText {
             text: Model.t("lbl.add")
             font: Typo.sized(15, Font.Normal)
             color: Theme.accent
@@ -85,7 +83,7 @@ Column {
             y: 4
         }
     }
-    Text {
+    PlainText {
         objectName: "warning"
         visible: !Model.labeling.addingLabel && menuState.warning
         width: menu.inner
@@ -97,7 +95,7 @@ Column {
         font: Typo.sized(12, Font.Medium)
         color: Theme.warnText
     }
-    Text {
+    PlainText {
         objectName: "note"
         visible: !Model.labeling.addingLabel
         width: menu.inner
@@ -111,7 +109,7 @@ Column {
     }
 
     // The form for a new name.
-    Text {
+    PlainText {
         visible: Model.labeling.addingLabel
         leftPadding: 12
         rightPadding: 12
@@ -133,18 +131,14 @@ Column {
             color: "transparent"
             border.width: 2
             border.color: Theme.accent
-            T.TextField {
+            NameField {
                 id: field
                 objectName: "nameField"
                 anchors.fill: parent
                 leftPadding: 12
                 rightPadding: 12
-                verticalAlignment: TextInput.AlignVCenter
                 font: Typo.sized(15, Font.Normal)
-                color: Theme.fg
                 placeholderText: Model.t("lbl.placeholder")
-                placeholderTextColor: Theme.mute
-                selectByMouse: true
                 text: Model.labeling.draftLabel
                 onTextEdited: Model.labeling.draftLabel = text
                 // Return submits here and goes no further.
@@ -168,7 +162,7 @@ Column {
             leftPadding: 12
             rightPadding: 12
             onClicked: Model.labeling.closeMenu()
-            contentItem: Text {
+            contentItem: PlainText {
                 text: Model.t("lbl.cancel")
                 font: Typo.body
                 color: Theme.mute
@@ -180,7 +174,7 @@ Column {
             leftPadding: 12
             rightPadding: 12
             onClicked: Model.labeling.commitDraft(menu.folder)
-            contentItem: Text {
+            contentItem: PlainText {
                 text: Model.t("lbl.done")
                 font: Typo.sized(15, Font.DemiBold)
                 color: Theme.accent

@@ -77,11 +77,10 @@ Item {
         id: row
         anchors.centerIn: parent
         spacing: 6
-        Text {
+        PlainText {
             objectName: "pillText"
             anchors.verticalCenter: parent.verticalCenter
             text: look.shown
-            textFormat: Text.PlainText
             font: Typo.sized(pill.compact ? 12 : 13, Font.Medium)
             color: pill.inkColor
             maximumLineCount: 1

@@ -15,4 +15,8 @@ T.Button {
     background: Item {
         HoverFill {}
     }
+    FocusRing {
+        around: control
+        shapeRadius: 6
+    }
 }

@@ -8,7 +8,7 @@ Row {
     Accessible.role: Accessible.CheckBox
     Accessible.name: Model.t("ready.options")
 
-    Text {
+    PlainText {
         anchors.verticalCenter: parent.verticalCenter
         text: Model.t("ready.options")
         font: Typo.sized(14, Font.Normal)

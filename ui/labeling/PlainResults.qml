@@ -26,13 +26,12 @@ Rectangle {
             spacing: 3
             Repeater {
                 model: box.lines
-                Text {
+                PlainText {
                     required property var modelData
                     objectName: modelData.header ? "header" : "line"
                     width: parent.width
                     topPadding: modelData.header && !modelData.first ? 10 : 0
                     text: modelData.text
-                    textFormat: Text.PlainText
                     font: modelData.header ? Typo.sized(13, Font.DemiBold) : Typo.callout
                     color: modelData.header ? Theme.mute : Theme.fg
                     wrapMode: Text.Wrap

@@ -29,7 +29,7 @@ Item {
         color: Theme.line
     }
 
-    Text {
+    PlainText {
         objectName: "empty"
         visible: shown.fid === ""
         x: 28
@@ -49,12 +49,11 @@ Item {
         height: parent.height
         spacing: 0
 
-        Text {
+        PlainText {
             objectName: "name"
             Layout.fillWidth: true
             Layout.topMargin: 20
             text: folderFacts.name
-            textFormat: Text.PlainText
             font.family: Typo.family
             font.pixelSize: 24
             font.weight: Font.DemiBold
@@ -64,12 +63,11 @@ Item {
             maximumLineCount: 2
             elide: Text.ElideRight
         }
-        Text {
+        PlainText {
             objectName: "place"
             Layout.fillWidth: true
             Layout.topMargin: 4
             text: shown.place
-            textFormat: Text.PlainText
             font: Typo.sized(13, Font.Normal)
             color: Theme.mute
             elide: Text.ElideLeft

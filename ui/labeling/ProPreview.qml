@@ -17,13 +17,13 @@ Column {
         folder: preview.folder
     }
 
-    Text {
+    PlainText {
         objectName: "previewTitle"
         text: preview.facts.previewTitle
         font: Typo.sized(13, Font.DemiBold)
         color: Theme.mute
     }
-    Text {
+    PlainText {
         objectName: "previewNote"
         visible: loaded.phase !== "rows"
         width: preview.width
@@ -43,20 +43,18 @@ Column {
             topPadding: 6
             bottomPadding: 6
             spacing: 2
-            Text {
+            PlainText {
                 width: parent.width
                 text: parent.modelData.subject
-                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 font: Typo.sized(15, Font.Normal)
                 color: Theme.fg
             }
-            Text {
+            PlainText {
                 width: parent.width
                 text: parent.modelData.line
-                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Typo.sized(13, Font.Normal)
@@ -69,17 +67,16 @@ Column {
             }
         }
     }
-    Text {
+    PlainText {
         objectName: "labelLine"
         topPadding: 4
         width: preview.width
         text: preview.facts.labelLine
-        textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: Typo.sized(14, Font.Normal)
         color: Theme.fg
     }
-    Text {
+    PlainText {
         width: preview.width
         text: Model.t("adv.note")
         font: Typo.sized(13, Font.Normal)

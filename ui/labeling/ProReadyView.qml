@@ -58,7 +58,7 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     Layout.topMargin: 14
-                    Text {
+                    PlainText {
                         objectName: "title"
                         text: pro.searching ? pro.title : readyState.title
                         font.family: Typo.family
@@ -96,13 +96,12 @@ Item {
                     Layout.topMargin: 8
                     text: readyState.simText
                 }
-                Text {
+                PlainText {
                     objectName: "noMatch"
                     visible: pro.noMatch !== ""
                     Layout.fillWidth: true
                     Layout.topMargin: 14
                     text: pro.noMatch
-                    textFormat: Text.PlainText
                     font: Typo.sized(15, Font.Normal)
                     color: Theme.mute
                     elide: Text.ElideRight

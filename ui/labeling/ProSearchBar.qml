@@ -52,7 +52,7 @@ Rectangle {
                 field.focus = false
             }
         }
-        Text {
+        PlainText {
             objectName: "shortcutHint"
             text: "Ctrl+K"
             font: Typo.sized(12, Font.Normal)

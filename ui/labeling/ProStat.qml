@@ -8,7 +8,7 @@ Column {
 
     spacing: 2
 
-    Text {
+    PlainText {
         objectName: "value"
         text: parent.value
         font.family: Typo.family
@@ -16,7 +16,7 @@ Column {
         font.weight: Font.Light
         color: Theme.fg
     }
-    Text {
+    PlainText {
         text: parent.label
         font: Typo.sized(13, Font.Normal)
         color: Theme.mute

@@ -22,7 +22,7 @@ Item {
                 implicitWidth: label.implicitWidth
                 implicitHeight: 44
                 onClicked: bar.reader.chooseTab(modelData.name)
-                contentItem: Text {
+                contentItem: PlainText {
                     id: label
                     text: tab.modelData.title
                     font: Typo.sized(14, tab.current ? Font.DemiBold : Font.Normal)

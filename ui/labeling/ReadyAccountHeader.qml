@@ -17,6 +17,7 @@ Column {
     }
 
     T.Button {
+        id: accountButton
         objectName: "accountButton"
         width: header.width
         implicitHeight: 48
@@ -38,17 +39,16 @@ Column {
                     rotation: header.open ? 0 : -90
                 }
             }
-            Text {
+            PlainText {
                 objectName: "accountName"
                 Layout.fillWidth: true
                 text: Model.accLabel(header.acc)
-                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Typo.sized(17, Font.DemiBold)
                 color: Theme.fg
             }
-            Text {
+            PlainText {
                 objectName: "accountSummary"
                 Layout.leftMargin: 8
                 text: readyState.accSummaries[header.acc] ?? ""
@@ -59,6 +59,10 @@ Column {
         ClickFeel {
             grow: 1
             dim: true
+        }
+        FocusRing {
+            around: accountButton
+            shapeRadius: 8
         }
     }
     Hairline {

@@ -19,6 +19,16 @@ Rectangle {
         folder: drawer.folder
     }
 
+    // The drawer lies over the folder list: a click, hover or wheel on its empty spots must not
+    // reach the rows underneath.
+    MouseArea {
+        objectName: "drawerBack"
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
     Rectangle {
         width: 1
         height: parent.height
@@ -31,12 +41,11 @@ Rectangle {
         spacing: 16
         RowLayout {
             Layout.fillWidth: true
-            Text {
+            PlainText {
                 objectName: "drawerName"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 text: facts.name
-                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -44,6 +53,7 @@ Rectangle {
                 color: Theme.fg
             }
             T.Button {
+                id: closeButton
                 objectName: "closeButton"
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: 44
@@ -62,14 +72,16 @@ Rectangle {
                 ClickFeel {
                     grow: 1.1
                 }
+                FocusRing {
+                    around: closeButton
+                }
             }
         }
-        Text {
+        PlainText {
             objectName: "drawerPath"
             visible: facts.parents !== ""
             Layout.fillWidth: true
             text: facts.path
-            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Typo.sized(14, Font.Normal)
             color: Theme.mute
@@ -85,13 +97,13 @@ Rectangle {
                 Column {
                     required property var modelData
                     spacing: 2
-                    Text {
+                    PlainText {
                         objectName: "statValue"
                         text: parent.modelData.value
                         font: Typo.sized(28, Font.Light)
                         color: Theme.fg
                     }
-                    Text {
+                    PlainText {
                         text: parent.modelData.caption
                         font: Typo.sized(13, Font.Normal)
                         color: Theme.mute

@@ -28,13 +28,13 @@ Column {
         folder: expanded.folder
     }
 
-    Text {
+    PlainText {
         objectName: "previewTitle"
         text: facts.previewTitle
         font: Typo.sized(13, Font.DemiBold)
         color: Theme.mute
     }
-    Text {
+    PlainText {
         objectName: "previewNote"
         visible: preview.phase !== "rows"
         width: expanded.inner
@@ -51,19 +51,17 @@ Column {
             required property var modelData
             width: expanded.inner
             spacing: 1
-            Text {
+            PlainText {
                 width: parent.width
                 text: parent.modelData.subject
-                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Typo.sized(15, Font.Normal)
                 color: Theme.fg
             }
-            Text {
+            PlainText {
                 width: parent.width
                 text: parent.modelData.line
-                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Typo.sized(13, Font.Normal)
@@ -71,12 +69,11 @@ Column {
             }
         }
     }
-    Text {
+    PlainText {
         objectName: "labelLine"
         topPadding: 2
         width: expanded.inner
         text: facts.labelLine
-        textFormat: Text.PlainText
         elide: Text.ElideRight
         font: Typo.sized(14, Font.Normal)
         color: Theme.fg
@@ -85,7 +82,7 @@ Column {
         fid: expanded.folder
         acc: expanded.account
     }
-    Text {
+    PlainText {
         width: expanded.inner
         text: Model.t("adv.note")
         wrapMode: Text.Wrap

@@ -20,13 +20,13 @@ RowLayout {
 
     Column {
         spacing: 2
-        Text {
+        PlainText {
             objectName: "newLabels"
             text: applyState.newLabels
             font: Typo.sized(13, Font.Normal)
             color: Theme.mute
         }
-        Text {
+        PlainText {
             text: Model.t("ready.safe")
             font: Typo.sized(13, Font.Normal)
             color: Theme.mute

@@ -51,6 +51,7 @@ Column {
             spacing: 8
 
             T.Button {
+                id: chevronButton
                 objectName: "chevron"
                 Layout.preferredWidth: 24
                 Layout.preferredHeight: 44
@@ -71,8 +72,12 @@ Column {
                 ClickFeel {
                     grow: 1.2
                 }
+                FocusRing {
+                    around: chevronButton
+                }
             }
             T.Button {
+                id: nameButton
                 objectName: "nameButton"
                 Layout.fillWidth: true
                 Layout.minimumWidth: 40
@@ -85,33 +90,30 @@ Column {
                         id: names
                         width: parent.width
                         anchors.verticalCenter: parent.verticalCenter
-                        Text {
+                        PlainText {
                             objectName: "name"
                             width: parent.width
                             text: row.name
-                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font: Typo.sized(17, row.isTop && !row.flat ? Font.DemiBold : Font.Normal)
                             color: Theme.fg
                         }
-                        Text {
+                        PlainText {
                             objectName: "yearLine"
                             visible: facts.byYears
                             width: parent.width
                             text: facts.yearLine
-                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font: Typo.sized(12, Font.Normal)
                             color: Theme.mute
                         }
-                        Text {
+                        PlainText {
                             objectName: "pathLine"
                             visible: row.flat && facts.parents !== ""
                             width: parent.width
                             text: facts.parents
-                            textFormat: Text.PlainText
                             elide: Text.ElideLeft
                             maximumLineCount: 1
                             font: Typo.sized(12, Font.Normal)
@@ -123,14 +125,18 @@ Column {
                     grow: 1
                     dim: true
                 }
+                FocusRing {
+                    around: nameButton
+                    shapeRadius: 8
+                }
             }
-            Text {
+            PlainText {
                 objectName: "count"
                 text: facts.total
                 font: Typo.sized(14, Font.Normal)
                 color: Theme.mute
             }
-            Text {
+            PlainText {
                 objectName: "already"
                 visible: facts.fixed
                 text: Model.t("ready.already")
@@ -179,6 +185,9 @@ Column {
                             wanted: menuSlot.wanted
                         }
                     }
+                }
+                FocusRing {
+                    around: pillButton
                 }
             }
         }

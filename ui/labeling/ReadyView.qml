@@ -38,11 +38,10 @@ Item {
             }
             RowLayout {
                 Layout.fillWidth: true
-                Text {
+                PlainText {
                     objectName: "scanLine"
                     Layout.fillWidth: true
                     text: readyState.scanLine
-                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font: Typo.sized(14, Font.Normal)
@@ -56,7 +55,7 @@ Item {
                     onToggledTo: on => Model.labeling.hideLabeled = on
                 }
             }
-            Text {
+            PlainText {
                 objectName: "title"
                 Layout.topMargin: 10
                 text: readyState.title
@@ -69,7 +68,7 @@ Item {
             RowLayout {
                 Layout.topMargin: 4
                 Layout.fillWidth: true
-                Text {
+                PlainText {
                     text: Model.t("ready.sub")
                     font: Typo.sized(17, Font.Normal)
                     color: Theme.mute

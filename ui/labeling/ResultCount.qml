@@ -4,7 +4,7 @@ import Dovane.Ui
 
 // One number cell of the result table, at its column's width, digits of equal width; `strong`
 // is the success look of messages labeled now.
-Text {
+PlainText {
     property int columnWidth
     property bool strong: false
 

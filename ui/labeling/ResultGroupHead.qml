@@ -16,16 +16,15 @@ Column {
 
     RowLayout {
         width: parent.width
-        Text {
+        PlainText {
             objectName: "account"
             Layout.fillWidth: true
             text: head.entry ? head.entry.title : ""
-            textFormat: Text.PlainText
             font: Typo.sized(15, Font.DemiBold)
             color: Theme.fg
             elide: Text.ElideRight
         }
-        Text {
+        PlainText {
             objectName: "folderCount"
             text: head.entry ? head.entry.count : ""
             font: Typo.sized(13, Font.Normal)

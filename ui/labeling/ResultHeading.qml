@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Dovane.Ui
 
 // One column heading of the result table at its column's width; without one it stretches.
-Text {
+PlainText {
     property string key
     property int columnWidth: -1
     property bool alignRight: false

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
 import QtQuick.Layouts
 import Dovane.Ui
 
@@ -20,19 +19,20 @@ Column {
         height: Math.max(34, implicitHeight)
         spacing: 12
 
-        Text {
+        PlainText {
             id: folder
             objectName: "folder"
             Layout.fillWidth: true
             text: row.entry ? row.entry.title : ""
-            textFormat: Text.PlainText
             font: Typo.sized(14, Font.Normal)
             color: Theme.fg
             elide: Text.ElideMiddle
             maximumLineCount: 1
-            C.ToolTip.visible: folderHover.hovered
-            C.ToolTip.text: text
-            C.ToolTip.delay: 600
+            HelpTip {
+                objectName: "folderTip"
+                text: folder.text
+                shown: folderHover.hovered
+            }
             HoverHandler { id: folderHover }
         }
         ResultCount {
@@ -70,13 +70,12 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        Text {
+        PlainText {
             objectName: "note"
             visible: row.failed
             Layout.preferredWidth: row.table.wFound + row.table.wAdded + row.table.wHad
                                    + row.table.wLabel + 36
             text: row.entry ? row.entry.note : ""
-            textFormat: Text.PlainText
             font: Typo.sized(13, Font.Normal)
             color: Theme.warnText
             elide: Text.ElideRight
@@ -89,9 +88,11 @@ Column {
             size: 15
             symbol: row.warn ? "exclamationmark.triangle.fill" : "checkmark.circle.fill"
             color: row.warn ? Theme.warnDot : Theme.okDot
-            C.ToolTip.visible: markHover.hovered
-            C.ToolTip.text: row.entry ? row.entry.help : ""
-            C.ToolTip.delay: 600
+            HelpTip {
+                objectName: "markTip"
+                text: row.entry ? row.entry.help : ""
+                shown: markHover.hovered
+            }
             HoverHandler { id: markHover }
         }
     }

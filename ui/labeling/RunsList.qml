@@ -21,7 +21,7 @@ Column {
         limit: list.limit
     }
 
-    Text {
+    PlainText {
         objectName: "title"
         visible: list.title
         topPadding: 4
@@ -29,7 +29,7 @@ Column {
         font: Typo.sized(13, Font.DemiBold)
         color: Theme.mute
     }
-    Text {
+    PlainText {
         objectName: "none"
         visible: runs.lines.length === 0
         text: Model.t("adv.run.none")
@@ -38,10 +38,9 @@ Column {
     }
     Repeater {
         model: runs.lines
-        Text {
+        PlainText {
             required property string modelData
             text: modelData
-            textFormat: Text.PlainText
             font: Typo.sized(14, Font.Normal)
             color: Theme.fg
         }

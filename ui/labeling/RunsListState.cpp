@@ -5,6 +5,11 @@
 
 #include <algorithm>
 
+RunsListState::RunsListState(QObject* parent) : ModelStateReader(parent) {
+    // Connected before any reader, so every change is read afresh.
+    connect(this, &ModelStateReader::stateChanged, this, [this] { lines_.reset(); });
+}
+
 void RunsListState::setFid(const QString& fid) {
     if (fid == fid_) return;
     fid_ = fid;
@@ -26,6 +31,7 @@ void RunsListState::setLimit(int limit) {
 
 QStringList RunsListState::lines() const {
     if (!model() || limit_ == 0) return {};
+    if (lines_) return *lines_;
     QList<RunEntry> runs = RunLog::recent(fid_, acc_, limit_);
     // recent() keeps the file's order; the list shows the newest first.
     std::reverse(runs.begin(), runs.end());
@@ -35,6 +41,7 @@ QStringList RunsListState::lines() const {
                           {{QStringLiteral("d"), Fmt::when(run.ts)},
                            {QStringLiteral("n"), model()->num(run.added)},
                            {QStringLiteral("s"), QString::number(run.secs)}});
+    lines_ = out;
     return out;
 }
 

@@ -4,8 +4,11 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 // The latest labeling runs of one folder of one account, newest first, each as its shown line;
-// read again from the run records whenever the folder, the limit or the labeling status changes.
+// read again from the run records once after the folder, the limit or the labeling status
+// changed, however often the lines are asked for.
 class RunsListState : public ModelStateReader {
     Q_OBJECT
     QML_ELEMENT
@@ -14,7 +17,7 @@ class RunsListState : public ModelStateReader {
     Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY stateChanged)
     Q_PROPERTY(QStringList lines READ lines NOTIFY stateChanged)
 public:
-    using ModelStateReader::ModelStateReader;
+    explicit RunsListState(QObject* parent = nullptr);
 
     QString fid() const { return fid_; }
     void setFid(const QString& fid);
@@ -31,4 +34,5 @@ private:
     QString fid_;
     QString acc_;
     int limit_ = 3;
+    mutable std::optional<QStringList> lines_; // none: to be read
 };

@@ -19,7 +19,7 @@ Rectangle {
         y: 6
         width: parent.width - 32
         spacing: 12
-        Text {
+        PlainText {
             objectName: "simText"
             Layout.fillWidth: true
             text: banner.text

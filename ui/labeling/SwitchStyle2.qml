@@ -56,4 +56,7 @@ T.AbstractButton {
     ClickFeel {
         grow: 1.06
     }
+    FocusRing {
+        around: control
+    }
 }

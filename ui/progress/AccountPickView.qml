@@ -17,7 +17,7 @@ ColumnLayout {
         model: Model
     }
 
-    Text {
+    PlainText {
         objectName: "title"
         Layout.fillWidth: true
         text: Model.t("pick.title")
@@ -25,7 +25,7 @@ ColumnLayout {
         color: Theme.fg
         wrapMode: Text.Wrap
     }
-    Text {
+    PlainText {
         objectName: "help"
         Layout.fillWidth: true
         text: Model.t("pick.help")
@@ -69,7 +69,7 @@ ColumnLayout {
                 RowLayout {
                     Layout.fillWidth: true
 
-                    Text {
+                    PlainText {
                         objectName: "count"
                         text: pick.countText
                         font: Typo.headline

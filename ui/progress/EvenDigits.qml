@@ -25,13 +25,12 @@ Row {
     Repeater {
         model: digits.text.split("")
 
-        Text {
+        PlainText {
             required property string modelData
 
             width: modelData >= "0" && modelData <= "9" ? digits.cell : implicitWidth
             horizontalAlignment: Text.AlignHCenter
             text: modelData
-            textFormat: Text.PlainText
             font: digits.font
             color: digits.color
         }

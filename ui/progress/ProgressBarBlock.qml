@@ -43,12 +43,11 @@ ColumnLayout {
             font: Typo.sized(14, Font.Normal)
             color: Theme.mute
         }
-        Text {
+        PlainText {
             objectName: "label"
             Layout.fillWidth: true
             // two blanks after the percentage, kept as text so they belong to the line
             text: "  " + ProgressTexts.place(block.label)
-            textFormat: Text.PlainText
             font: Typo.sized(14, Font.Normal)
             color: Theme.mute
             maximumLineCount: 1

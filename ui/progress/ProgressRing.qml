@@ -60,7 +60,7 @@ Item {
             font: Typo.sized(72, Font.Light)
             color: Theme.fg
         }
-        Text {
+        PlainText {
             objectName: "reading"
             anchors.horizontalCenter: parent.horizontalCenter
             text: Model.t("scan2.reading")

@@ -54,11 +54,10 @@ ColumnLayout {
                 width: parent.width - 48
                 spacing: 12
 
-                Text {
+                PlainText {
                     objectName: "title"
                     Layout.fillWidth: true
                     text: screen.title
-                    textFormat: Text.PlainText
                     font: Typo.sized(20, Font.DemiBold)
                     color: Theme.fg
                     wrapMode: Text.Wrap
@@ -77,22 +76,20 @@ ColumnLayout {
                     // only the illustration stops when motion is reduced
                     keepsMoving: true
                 }
-                Text {
+                PlainText {
                     objectName: "busyLabel"
                     Layout.fillWidth: true
                     visible: !feed.known && feed.label !== ""
                     text: feed.label
-                    textFormat: Text.PlainText
                     font: Typo.sized(14, Font.Normal)
                     color: Theme.mute
                     maximumLineCount: 1
                     elide: Text.ElideMiddle
                 }
-                Text {
+                PlainText {
                     objectName: "note"
                     Layout.fillWidth: true
                     text: screen.note
-                    textFormat: Text.PlainText
                     font: Typo.sized(14, Font.Normal)
                     color: Theme.mute
                     wrapMode: Text.Wrap

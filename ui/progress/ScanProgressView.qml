@@ -25,14 +25,13 @@ ColumnLayout {
         arc: feed.arc
         figure: feed.figure
     }
-    Text {
+    PlainText {
         objectName: "place"
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 28
         Layout.preferredHeight: 40
         Layout.maximumWidth: 520
         text: feed.place
-        textFormat: Text.PlainText
         font: Typo.sized(15, Font.Normal)
         color: Theme.mute
         maximumLineCount: 1
@@ -50,7 +49,7 @@ ColumnLayout {
     Item {
         Layout.fillHeight: true
     }
-    Text {
+    PlainText {
         objectName: "readonly"
         Layout.alignment: Qt.AlignHCenter
         Layout.bottomMargin: 4

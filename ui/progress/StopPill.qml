@@ -11,7 +11,7 @@ StyledButton {
     rightPadding: 28
     opacity: down ? 0.7 : 1
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: control.text
         font: Typo.sized(17, Font.Normal)
         color: Theme.fg

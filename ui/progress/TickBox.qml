@@ -44,10 +44,9 @@ T.CheckBox {
             color: Theme.onacc
         }
     }
-    contentItem: Text {
+    contentItem: PlainText {
         leftPadding: control.indicator.width + control.spacing
         text: control.text
-        textFormat: Text.PlainText
         font: control.font
         color: Theme.fg
         elide: control.wrap ? Text.ElideNone : Text.ElideRight
@@ -56,5 +55,9 @@ T.CheckBox {
     }
     PointerArea {
         pointing: control.enabled
+    }
+    FocusRing {
+        around: control
+        shapeRadius: 4
     }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Alerts.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -8,9 +10,10 @@ class Model;
 class QWindow;
 
 // Guards closing the main window, before anything closes: idle, the other windows close with it
-// and the program quits as its last window closes; while work runs the user is asked first.
-// "Stay" keeps everything open and touches no run; "Quit anyway" cancels the engine run, closes
-// the other windows, then quits.
+// and the program quits as its last window closes; while work runs (a restore included) the user
+// is asked first. "Stay" keeps everything open and touches no run; "Quit anyway" cancels the
+// engine runs and stops the restores, closes the other windows, then quits. A question whose
+// work ended meanwhile is taken back, and the window stays.
 class QuitGuard : public QObject {
 public:
     using Quit = std::function<void()>;
@@ -27,11 +30,13 @@ protected:
 
 private:
     void ask();
+    void withdrawIfMoot();
     void closeOthers();
 
     QPointer<QWindow> window_;
     QPointer<Model> model_;
     Quit quit_;
     bool asking_ = false;
+    platform::Alerts::Withdraw withdraw_; // of the question on screen
     bool leaving_ = false;
 };

@@ -17,12 +17,12 @@ Item {
         width: Math.max(0, screen.width - 160)
         spacing: 6
 
-        Text {
+        PlainText {
             text: screen.objectName
             font: Typo.headline
             color: Theme.mute
         }
-        Text {
+        PlainText {
             visible: screen.title !== ""
             width: parent.width
             text: screen.title
@@ -30,7 +30,7 @@ Item {
             color: Theme.fg
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             visible: screen.note !== ""
             width: parent.width
             text: screen.note

@@ -107,7 +107,7 @@ Item {
         id: menu
         objectName: "stripMenu"
 
-        C.MenuItem {
+        MenuLine {
             objectName: "archiveItem"
             text: Model.t("ar.menu")
             // the archive window comes with the archive browser
@@ -124,7 +124,7 @@ Item {
 
         Instantiator {
             model: working.modes
-            delegate: C.MenuItem {
+            delegate: MenuLine {
                 required property string modelData
                 objectName: "mode-" + modelData
                 text: working.name(modelData)

@@ -4,12 +4,14 @@ import QtQuick.Templates as T
 import Dovane.Ui
 
 // The compact account selector: pills in a track with the sliding pill for fewer than five
-// accounts, a drop-down menu from five on. Choosing sets `active`; nothing else.
+// accounts, a drop-down menu from five on. Choosing sets `active` to the account's name; nothing
+// else. `label` gives the name shown for an account.
 Item {
     id: selector
 
     property var accounts: []
     property string active
+    property var label: name => name
     readonly property bool asMenu: accounts.length >= 5
 
     implicitWidth: asMenu ? face.implicitWidth : strip.implicitWidth
@@ -50,9 +52,10 @@ Item {
                     implicitHeight: 30
                     Accessible.selected: current
                     onClicked: selector.active = modelData
-                    contentItem: Text {
+                    contentItem: PlainText {
                         id: name
-                        text: pill.modelData
+                        objectName: "pillName"
+                        text: selector.label(pill.modelData)
                         font.family: Typo.family
                         // 13.5 rounded up: Qt pixel sizes are whole numbers
                         font.pixelSize: 14
@@ -60,6 +63,9 @@ Item {
                         color: pill.current ? Theme.fg : Theme.mute
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
+                    }
+                    FocusRing {
+                        around: pill
                     }
                 }
             }
@@ -87,11 +93,11 @@ Item {
                 id: faceRow
                 anchors.centerIn: parent
                 spacing: 8
-                Text {
+                PlainText {
                     objectName: "faceText"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: text !== ""
-                    text: selector.active
+                    text: selector.active === "" ? "" : selector.label(selector.active)
                     font: Typo.sized(14, Font.DemiBold)
                     color: Theme.fg
                 }
@@ -109,12 +115,15 @@ Item {
             y: face.height
             Repeater {
                 model: selector.asMenu ? selector.accounts : []
-                delegate: C.MenuItem {
+                delegate: MenuLine {
                     required property string modelData
-                    text: modelData
+                    text: selector.label(modelData)
                     onTriggered: selector.active = modelData
                 }
             }
+        }
+        FocusRing {
+            around: face
         }
     }
 }

@@ -34,7 +34,8 @@ Flickable {
                 onClicked: tabs.active = modelData
                 contentItem: Row {
                     spacing: 6
-                    Text {
+                    PlainText {
+                        objectName: "tabName"
                         anchors.verticalCenter: parent.verticalCenter
                         text: tabs.label(tab.modelData)
                         font: tab.labelFont
@@ -48,7 +49,7 @@ Flickable {
                         height: count.implicitHeight + 2
                         radius: height / 2
                         color: tab.selected ? Qt.rgba(1, 1, 1, 0.28) : Theme.alpha(Theme.accent, 0.18)
-                        Text {
+                        PlainText {
                             id: count
                             anchors.centerIn: parent
                             text: String(tab.count)

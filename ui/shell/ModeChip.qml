@@ -35,7 +35,7 @@ T.AbstractButton {
                 radius: 3.5
                 color: Theme.accent
             }
-            Text {
+            PlainText {
                 objectName: "modeName"
                 anchors.verticalCenter: parent.verticalCenter
                 text: working.name(working.mode)
@@ -46,5 +46,8 @@ T.AbstractButton {
     }
     ClickFeel {
         grow: 1.05
+    }
+    FocusRing {
+        around: chip
     }
 }

@@ -19,7 +19,7 @@ T.AbstractButton {
     Accessible.role: Accessible.PageTab
     Accessible.selected: active
 
-    contentItem: Text {
+    contentItem: PlainText {
         id: label
         text: tab.text
         font.family: Typo.family
@@ -47,5 +47,8 @@ T.AbstractButton {
 
     PointerArea {
         id: pointer
+    }
+    FocusRing {
+        around: tab
     }
 }

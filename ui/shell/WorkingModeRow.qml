@@ -14,7 +14,7 @@ RowLayout {
         id: working
         model: Model
     }
-    Text {
+    PlainText {
         Layout.topMargin: 8
         Layout.bottomMargin: 8
         text: Model.t("mode.row")
@@ -55,7 +55,7 @@ RowLayout {
                         radius: height / 2
                         color: option.current ? Theme.accent : "transparent"
                     }
-                    contentItem: Text {
+                    contentItem: PlainText {
                         id: label
                         text: working.name(option.modelData)
                         font: Typo.sized(14, Font.Medium)
@@ -66,6 +66,9 @@ RowLayout {
                     ClickFeel {
                         grow: 1.03
                         dim: true
+                    }
+                    FocusRing {
+                        around: option
                     }
                 }
             }

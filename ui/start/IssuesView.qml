@@ -49,7 +49,7 @@ Column {
                     dotState: "warn"
                     pulse: false
                 }
-                Text {
+                PlainText {
                     objectName: "text"
                     Layout.fillWidth: true
                     text: row.text

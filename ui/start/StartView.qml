@@ -33,7 +33,7 @@ Item {
         StartIllustration {
             Layout.alignment: Qt.AlignHCenter
         }
-        Text {
+        PlainText {
             objectName: "title"
             Layout.fillWidth: true
             Layout.topMargin: 36
@@ -46,7 +46,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             objectName: "subtitle"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: Math.min(400, parent.width)
@@ -57,7 +57,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             objectName: "outlookLine"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 28
@@ -65,7 +65,7 @@ Item {
             font: Typo.body
             color: Theme.mute
         }
-        Text {
+        PlainText {
             objectName: "lastScanLine"
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 8

@@ -52,7 +52,7 @@ Item {
                     font: title.font
                     text: title.text
                 }
-                Text {
+                PlainText {
                     id: title
                     objectName: "title"
                     width: Math.min(Math.ceil(titleSize.advanceWidth), line.width)
@@ -62,7 +62,7 @@ Item {
                     maximumLineCount: 1
                     elide: Text.ElideRight
                 }
-                Text {
+                PlainText {
                     id: installed
                     objectName: "installed"
                     x: title.width

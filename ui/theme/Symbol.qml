@@ -2,7 +2,7 @@ import QtQuick
 import Dovane.Ui
 
 // One symbol of the map, drawn as text: colour and size follow like a text's.
-Text {
+PlainText {
     property string symbol
     property real size: 13
 

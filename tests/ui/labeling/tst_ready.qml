@@ -214,11 +214,16 @@ Item {
             compare(readyState.menuFor, probe.idOf("Quotes", tc.work))
 
             // Return in the field, after the field took the keyboard by itself, takes the name
-            // and never reaches the apply confirmation.
+            // and never reaches the apply confirmation. Empty, the field shows its placeholder.
             Model.labeling.draftLabel = ""
             const field = menuControl("Quotes", tc.work, "nameField")
             tryCompare(field, "activeFocus", true)
+            const placeholder = findChild(field, "placeholder")
+            compare(placeholder.visible, true)
+            compare(placeholder.text, "e.g. Offer accepted")
+            verify(placeholder.contentWidth > 0)
             keyClick("Z")
+            compare(placeholder.visible, false)
             keyClick("e")
             keyClick(Qt.Key_Return)
             tryCompare(readyState, "menuFor", "")
@@ -253,6 +258,31 @@ Item {
             tryCompare(readyState, "drawer", "")
         }
 
+        function test_7a_theOpenDrawerTakesTheClicksOnIt() {
+            probe.setMode("standard")
+            openAccount(tc.work)
+            const quotes = probe.idOf("Quotes", tc.work)
+            if (readyState.drawer !== quotes)
+                clickOn(findChild(row("Quotes", tc.work), "nameButton"))
+            tryCompare(readyState, "drawer", quotes)
+            const slot = findChild(root, "drawerSlot")
+            tryCompare(slot, "x", slot.parent.width - slot.width)
+            const drawer = findChild(root, "drawer")
+            // Empty spots of the drawer over each row: over its name and over its label pill.
+            for (const name of ["Inbox", "Projects", "Renovation", "Sent Items", "Deleted Items"]) {
+                const r = row(name, tc.work)
+                const pill = findChild(r, "pill")
+                const y = drawer.mapFromItem(r, 0, 22).y
+                for (const x of [drawer.mapFromItem(pill, pill.width / 2, 0).x, drawer.width - 8]) {
+                    mouseClick(drawer, x, y)
+                    compare(readyState.drawer, quotes, name + " at " + x)
+                    compare(readyState.menuFor, "", name + " at " + x)
+                }
+            }
+            Model.labeling.toggleDrawer(quotes)
+            tryCompare(readyState, "drawer", "")
+        }
+
         function test_8_switchingModesKeepsMenuDrawerAndExpandedRow() {
             probe.setMode("standard")
             openAccount(tc.work)
@@ -264,8 +294,9 @@ Item {
             clickOn(findChild(row("Renovation", tc.work), "nameButton"))
             const renovation = probe.idOf("Renovation", tc.work)
             tryCompare(readyState, "expanded", renovation)
-            clickOn(findChild(row("Quotes", tc.work), "pill"))
+            // Quotes' pill lies under the open drawer, which takes the clicks on it.
             const quotes = probe.idOf("Quotes", tc.work)
+            Model.labeling.openMenu(quotes)
             tryCompare(readyState, "menuFor", quotes)
             probe.setMode("pro")
             probe.setMode("standard")
