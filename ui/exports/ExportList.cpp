@@ -9,7 +9,13 @@ namespace {
 
 using Kind = ExportState::Kind;
 
-QString toneName(LineTone tone) {
+QString keyOf(const ExportList::Entry& entry) {
+    return ExportLocations::normalize(entry.e.root);
+}
+
+} // namespace
+
+QString ExportList::toneName(LineTone tone) {
     switch (tone) {
     case LineTone::ok:
         return QStringLiteral("ok");
@@ -20,12 +26,6 @@ QString toneName(LineTone tone) {
     }
     return QStringLiteral("secondary");
 }
-
-QString keyOf(const ExportList::Entry& entry) {
-    return ExportLocations::normalize(entry.e.root);
-}
-
-} // namespace
 
 ExportList::ExportList(QObject* parent) : InPlaceListModel(parent), ops_(exportOps()) {}
 

@@ -91,6 +91,8 @@ public:
     // The page's line above the title: "No export yet" without exports, nothing in the standard
     // mode, else the first listed export's date and message count.
     static QString lastLineOf(const Model& m, const QList<ExportInfo>& listed);
+    // The name of a state line's colour: "ok", "warn" or "secondary".
+    static QString toneName(LineTone tone);
     // Whether `e` is drawn as the last export's card.
     static bool isLast(const Model& m, const ExportInfo& e);
 

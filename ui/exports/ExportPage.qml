@@ -17,6 +17,11 @@ ContentColumn {
         objectName: "entries"
         model: Model
     }
+    // The selected export of the pro mode, beside which the side panel stands.
+    ProExportPanelState {
+        id: proChoice
+        list: entries
+    }
 
     contentItem: C.ScrollView {
         id: scroll
@@ -125,7 +130,8 @@ ContentColumn {
                         required property int index
                         required property var model
                         width: listColumn.width
-                        sourceComponent: slot.model.card ? cardComponent : rowComponent
+                        sourceComponent: page.proSide ? proRowComponent
+                            : slot.model.card ? cardComponent : rowComponent
                         onLoaded: {
                             item.list = entries
                             item.row = Qt.binding(() => slot.index)
@@ -150,6 +156,14 @@ ContentColumn {
         id: cardComponent
         ExportCard {
             objectName: "card"
+        }
+    }
+    Component {
+        id: proRowComponent
+        ProExportRow {
+            objectName: "proRow"
+            selected: proChoice.row === row
+            onChosen: root => proChoice.choose(root)
         }
     }
     Component {

@@ -2,8 +2,7 @@ import QtQuick
 import Dovane.Ui
 
 // The pro side panel beside a tab's page: 330 wide, 16 below the top, its tab's panel scrolled
-// inside it without a bar. Each tab but the scan tab has its panel; the about tab's is the list
-// of its sections, the others' are filled in by their own screens.
+// inside it without a bar. Each tab but the scan tab has its panel.
 Item {
     id: panel
 
@@ -38,9 +37,9 @@ Item {
         "about": about
     })
 
-    Component { id: labels; Item { objectName: "ProLabelsPanel" } }
-    Component { id: exports; Item { objectName: "ProExportPanel" } }
-    Component { id: cleanup; Item { objectName: "ProCleanupPanel" } }
-    Component { id: history; Item { objectName: "ProHistoryPanel" } }
+    Component { id: labels; ProLabelsPanel {} }
+    Component { id: exports; ProExportPanel {} }
+    Component { id: cleanup; ProCleanupPanel {} }
+    Component { id: history; ProHistoryPanel {} }
     Component { id: about; ProAboutNav {} }
 }

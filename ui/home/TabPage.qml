@@ -70,7 +70,7 @@ Item {
     })
 
     Component { id: startView; StartView {} }
-    Component { id: proOverview; ScreenPlaceholder { objectName: "ProOverview" } }
+    Component { id: proOverview; ProOverview {} }
     Component { id: automation; AutomationScreen {} }
     Component { id: exportPage; ExportPage {} }
     Component { id: cleanup; CleanupScreen {} }
