@@ -76,12 +76,15 @@ Column {
                     onClicked: chosen.run(modelData)
                 }
             }
-            ExportMenu {
-                objectName: "more"
-                visible: chosen.more
-                list: entries
-                row: chosen.row
-                boxWidth: 266 - leftPadding - rightPadding
+            // Made once the list holds its rows, so the menu's texts read the model.
+            Loader {
+                active: chosen.more
+                sourceComponent: ExportMenu {
+                    objectName: "more"
+                    list: entries
+                    row: chosen.row
+                    boxWidth: 266 - leftPadding - rightPadding
+                }
             }
         }
     }
