@@ -120,6 +120,11 @@ void ReviewStage::setModel(Model* model) {
                       folders[(i * 5) % folders.size()], received, subjects[i % subjects.size()],
                       labels[i % labels.size()], 2'000 + (i * 7'919) % 90'000));
     }
+    // "summary": the plan is the free-space tab's check, as its pro side panel charts it.
+    if (stage() == QLatin1String("summary")) {
+        model->cleanup()->setSummary(mp.plan);
+        return;
+    }
     for (const Cleanup::Candidate& c : std::as_const(mp.plan.eligible))
         mp.rootOf.insert(c.meta.outlookID, root);
     model->cleanup()->reviewPlanned(mp, {}, {});

@@ -10,7 +10,7 @@
 // (an HTML one with remote images, a plain one) in an export folder of the gallery's support
 // folder, and `DOVANE_GALLERY_ROWS` more listed messages without files (default 40) over two
 // accounts, several folders, years and labels. The stage named by DOVANE_GALLERY_STAGE says what
-// the page shows.
+// the page shows; "summary" makes the messages the free-space tab's last check instead.
 class ReviewStage : public QObject {
     Q_OBJECT
     QML_ELEMENT
