@@ -5,11 +5,16 @@
 //                     holds more once it is, "peak_MB" how far above the start it went meanwhile
 //   ScrollAnywhere    the list moved to 200 places across the history, each drawn
 //   CsvExport         the history saved as CSV; "grown_MB" is the peak above the start
+//   ProDigest         the pro dashboard's one read of the history (its months and newest rows)
+//   ProOverviewFrame  the pro overview built and drawn once that read is in; then 20 redraws
+//                     after model changes, "reads" counting the reads of the file meanwhile
 //   DOVANE_HISTORY_BENCH_EVENTS  events in the history (default 1000000)
 #include "bench/QuickScreen.h"
 #include "foundation/Paths.h"
+#include "freespace/CleanupModel.h"
 #include "model/HistoryCsv.h"
 #include "ui/history/HistoryList.h"
+#include "ui/pro/ProHistory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -198,6 +203,44 @@ void CsvExport(benchmark::State& state) {
     }
 }
 BENCHMARK(CsvExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void ProDigest(benchmark::State& state) {
+    home();
+    for (auto _ : state) {
+        Model model;
+        ProHistory& history = ProHistory::of(model);
+        waitFor([&] { return history.loaded(); });
+        state.counters["rows"] = double(history.digest().rows.size());
+    }
+}
+BENCHMARK(ProDigest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void ProOverviewFrame(benchmark::State& state) {
+    home();
+    Model model;
+    ProHistory& history = ProHistory::of(model);
+    waitFor([&] { return history.loaded(); });
+    bench_screens::QuickScreen screen(model, 1180, 720);
+    for (auto _ : state) {
+        screen.build("ProOverview { width: 1180; height: 720 }");
+        screen.window.grabWindow();
+        state.PauseTiming();
+        screen.view.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    screen.build("ProOverview { width: 1180; height: 720 }");
+    const int before = history.reads();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 20; ++i) {
+        model.cleanup()->setSummary(i % 2 ? std::optional(Cleanup::Plan{}) : std::nullopt);
+        screen.window.grabWindow();
+    }
+    state.counters["redraw_ms_mean"] = double(clock.nsecsElapsed()) / 1e6 / 20;
+    state.counters["reads"] = history.reads() - before;
+}
+BENCHMARK(ProOverviewFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
