@@ -18,10 +18,36 @@ DonutSlice sliceOf(const QVariantMap& map) {
 
 QList<QMetaObject::Connection> ProCleanupPanelState::follow(Model& m) {
     CleanupModel* c = m.cleanup();
-    return on(&m, &Model::modeChanged) +
-           on(c, &CleanupModel::enabledChanged, &CleanupModel::sectionChanged,
-              &CleanupModel::stageChanged, &CleanupModel::summaryChanged,
-              &CleanupModel::proFolderChanged, &CleanupModel::proYearChanged);
+    QList<QMetaObject::Connection> out;
+    const auto again = [this] { reread(); };
+    for (auto signal : {&CleanupModel::enabledChanged, &CleanupModel::sectionChanged,
+                        &CleanupModel::stageChanged, &CleanupModel::summaryChanged,
+                        &CleanupModel::proFolderChanged, &CleanupModel::proYearChanged})
+        out << connect(c, signal, this, again);
+    return out;
+}
+
+void ProCleanupPanelState::reread() {
+    count_ = 0;
+    bytes_ = 0;
+    folderChart_.clear();
+    yearChart_.clear();
+    if (const Model* m = model()) {
+        const CleanupModel& c = *m->cleanup();
+        const QList<Cleanup::Candidate> picked = c.proEligible();
+        count_ = int(picked.size());
+        for (const Cleanup::Candidate& one : picked)
+            bytes_ += one.bytes;
+        const QString other = m->t(QStringLiteral("pro.c.other"));
+        folderChart_ =
+            ProPalette::slices(ProCleanup::folderItems(
+                                   c.proEligible(true, false),
+                                   [m](const QString& account) { return m->accLabel(account); },
+                                   m->t(QStringLiteral("cl.nofolder"))),
+                               other);
+        yearChart_ = ProPalette::slices(ProCleanup::yearItems(c.proEligible(false, true)), other);
+    }
+    ModelStateReader::reread();
 }
 
 CleanupModel* ProCleanupPanelState::cleanup() const {
@@ -38,22 +64,14 @@ bool ProCleanupPanelState::hasSummary() const {
     return cleanup() && cleanup()->summary().has_value();
 }
 
-qint64 ProCleanupPanelState::totalBytes() const {
-    qint64 bytes = 0;
-    if (cleanup())
-        for (const Cleanup::Candidate& c : cleanup()->proEligible())
-            bytes += c.bytes;
-    return bytes;
-}
-
 QString ProCleanupPanelState::countText() const {
-    return cleanup() ? model()->countText(cleanup()->proEligible().size()) : QString();
+    return model() ? model()->countText(count_) : QString();
 }
 
 QString ProCleanupPanelState::canFree() const {
     if (!model()) return {};
     return model()->t(QStringLiteral("pro.f.canFree"),
-                      {{QStringLiteral("s"), CleanupModel::size(totalBytes())}});
+                      {{QStringLiteral("s"), CleanupModel::size(bytes_)}});
 }
 
 QString ProCleanupPanelState::stays() const {
@@ -63,36 +81,20 @@ QString ProCleanupPanelState::stays() const {
 }
 
 QString ProCleanupPanelState::sizeText() const {
-    return CleanupModel::size(totalBytes());
+    return CleanupModel::size(bytes_);
 }
 
 QString ProCleanupPanelState::numberText() const {
-    return cleanup() ? model()->num(cleanup()->proEligible().size()) : QString();
-}
-
-QList<DonutSlice> ProCleanupPanelState::folderChart() const {
-    if (!model()) return {};
-    const Model* m = model();
-    const auto items = ProCleanup::folderItems(
-        cleanup()->proEligible(true, false),
-        [m](const QString& account) { return m->accLabel(account); },
-        m->t(QStringLiteral("cl.nofolder")));
-    return ProPalette::slices(items, m->t(QStringLiteral("pro.c.other")));
-}
-
-QList<DonutSlice> ProCleanupPanelState::yearChart() const {
-    if (!model()) return {};
-    return ProPalette::slices(ProCleanup::yearItems(cleanup()->proEligible(false, true)),
-                              model()->t(QStringLiteral("pro.c.other")));
+    return model() ? model()->num(count_) : QString();
 }
 
 QVariantList ProCleanupPanelState::folderSlices() const {
-    return ProPalette::forQml(folderChart());
+    return ProPalette::forQml(folderChart_);
 }
 
 QStringList ProCleanupPanelState::folderValues() const {
     QStringList out;
-    for (const DonutSlice& s : folderChart())
+    for (const DonutSlice& s : folderChart_)
         out << CleanupModel::size(qint64(s.value));
     return out;
 }
@@ -103,12 +105,12 @@ QString ProCleanupPanelState::folderKey() const {
 }
 
 QVariantList ProCleanupPanelState::yearSlices() const {
-    return ProPalette::forQml(yearChart());
+    return ProPalette::forQml(yearChart_);
 }
 
 QStringList ProCleanupPanelState::yearValues() const {
     QStringList out;
-    for (const DonutSlice& s : yearChart())
+    for (const DonutSlice& s : yearChart_)
         out << model()->num(qint64(s.value));
     return out;
 }

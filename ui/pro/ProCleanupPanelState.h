@@ -55,10 +55,14 @@ public:
 
 protected:
     QList<QMetaObject::Connection> follow(Model& model) override;
+    void reread() override;
 
 private:
     CleanupModel* cleanup() const;
-    QList<DonutSlice> folderChart() const;
-    QList<DonutSlice> yearChart() const;
-    qint64 totalBytes() const;
+
+    // Worked out once per change of what the panel reads: a summary may hold many messages.
+    int count_ = 0;
+    qint64 bytes_ = 0;
+    QList<DonutSlice> folderChart_;
+    QList<DonutSlice> yearChart_;
 };
