@@ -115,9 +115,10 @@ TEST_F(ProPanelsTest, ASliceNarrowsTheFreeSpacePicksAndASecondClickClearsThem) {
 
 TEST_F(ProPanelsTest, TheFilterChipsClearThePicks) {
     CleanupModel& c = *model.cleanup();
+    model.setMode(AppMode::pro);
     c.setProFolder(CleanupModel::ProFolderSel{"Work", ""});
     c.setProYear(0);
-    show("ProFilterChips {}");
+    show("ProFilterChips { objectName: \"chips\" }");
     EXPECT_EQ(text("folderChip"), "(no folder)  \u2715");
     EXPECT_EQ(text("yearChip"), "\u2014  \u2715");
     wf::click(*window, item("yearChip"));
@@ -128,6 +129,8 @@ TEST_F(ProPanelsTest, TheFilterChipsClearThePicks) {
     wf::click(*window, item("clearFilter"));
     EXPECT_EQ(c.proYear(), std::nullopt);
     EXPECT_EQ(c.proFolder(), std::nullopt);
+    wf::settle(*window);
+    EXPECT_EQ(item("chips"), nullptr); // without a pick the row is gone
 }
 
 TEST_F(ProPanelsTest, OverviewClicksSwitchTabsAndPickTheRow) {

@@ -118,6 +118,10 @@ ColumnLayout {
             color: Theme.mute
             wrapMode: Text.Wrap
         }
+        ProFilterChips {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 6
+        }
         FreeGroups {
             Layout.fillWidth: true
             Layout.preferredHeight: implicitHeight

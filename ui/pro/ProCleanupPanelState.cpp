@@ -24,6 +24,7 @@ QList<QMetaObject::Connection> ProCleanupPanelState::follow(Model& m) {
                         &CleanupModel::stageChanged, &CleanupModel::summaryChanged,
                         &CleanupModel::proFolderChanged, &CleanupModel::proYearChanged})
         out << connect(c, signal, this, again);
+    out << connect(&m, &Model::modeChanged, this, again);
     return out;
 }
 
@@ -58,6 +59,10 @@ bool ProCleanupPanelState::shown() const {
     const CleanupModel* c = cleanup();
     return c && c->enabled() && c->section() == CleanupModel::Section::free &&
            c->stage() == CleanupModel::Stage::pick;
+}
+
+bool ProCleanupPanelState::pro() const {
+    return model() && model()->mode() == AppMode::pro;
 }
 
 bool ProCleanupPanelState::hasSummary() const {

@@ -24,6 +24,8 @@ class ProCleanupPanelState : public ModelStateReader {
     Q_PROPERTY(QVariantList yearSlices READ yearSlices NOTIFY stateChanged)
     Q_PROPERTY(QStringList yearValues READ yearValues NOTIFY stateChanged)
     Q_PROPERTY(QString yearKey READ yearKey NOTIFY stateChanged)
+    // The working mode is pro: the chips show only then.
+    Q_PROPERTY(bool pro READ pro NOTIFY stateChanged)
     // The chips' titles; "" when that pick is not set.
     Q_PROPERTY(QString folderChip READ folderChip NOTIFY stateChanged)
     Q_PROPERTY(QString yearChip READ yearChip NOTIFY stateChanged)
@@ -31,6 +33,7 @@ public:
     using ModelStateReader::ModelStateReader;
 
     bool shown() const;
+    bool pro() const;
     bool hasSummary() const;
     QString countText() const;
     QString canFree() const;

@@ -3,12 +3,12 @@ import QtQuick.Layouts
 import Dovane.Ui
 
 // The pro picks of the free-space tab as removable chips above its summary, with a link that
-// clears both. Shown by the tab in the pro mode while a pick is set.
+// clears both; shown in the pro mode while a pick is set.
 RowLayout {
     id: chips
 
     objectName: "ProFilterChips"
-    readonly property bool active: picks.folderChip !== "" || picks.yearChip !== ""
+    visible: picks.pro && (picks.folderChip !== "" || picks.yearChip !== "")
     spacing: 8
 
     ProCleanupPanelState {
