@@ -2,28 +2,22 @@ import QtQuick
 import Dovane.Ui
 import Dovane.Gallery
 
-// The main window on the free-space tab in the pro mode (run with --mode pro and
-// DOVANE_GALLERY_STAGE=summary): the side panel charts the made-up check of ReviewStage.
+// The free-space tab's pro side panel alone (run with --mode pro and
+// DOVANE_GALLERY_STAGE=summary): it charts the made-up check of ReviewStage, with free space on.
+// The tab itself would start a real check on coming on screen.
 Window {
-    width: root.width
-    height: root.height
+    width: 362
+    height: 720
     visible: true
     color: Theme.bg
     title: "Pro free space"
 
     ReviewStage {
         model: Model
+        Component.onCompleted: Model.cleanup.enabled = true
     }
-    RootView {
-        id: root
-        layoutHeight: 720
-        Component.onCompleted: {
-            reportInset(0)
-            strip.go("cleanup")
-        }
-    }
-    TabStrip {
-        id: strip
-        model: Model
+    ProCleanupPanel {
+        x: 16
+        y: 16
     }
 }
