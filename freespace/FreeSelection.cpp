@@ -113,8 +113,9 @@ FreeSelection::Result FreeSelection::compute(const Candidates& pool,
     r.poolTotal = int(pool.size());
     Candidates remaining;
     remaining.reserve(pool.size());
+    const Cleanup::KeepTest keep(filters, now);
     for (const Cleanup::Candidate& c : pool) {
-        const std::optional<Cleanup::Reason> kept = Cleanup::keepReason(c.meta, filters, now);
+        const std::optional<Cleanup::Reason> kept = keep.reason(c.meta);
         if (!kept)
             remaining.append(c);
         else if (*kept == Cleanup::Reason::unread)
