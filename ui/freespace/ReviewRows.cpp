@@ -107,7 +107,10 @@ void ReviewRows::show(const QList<Cleanup::Candidate>& listed, const QSet<QStrin
         return;
     }
     const qsizetype before = rows_.size();
-    if (changedRuns(rows_, listed, kMaxRunsInPlace) <= kMaxRunsInPlace) {
+    // An empty list before or after has nothing to keep in place: laid out anew, the rows share
+    // the result's list instead of copying it row by row.
+    if (!rows_.isEmpty() && !listed.isEmpty() &&
+        changedRuns(rows_, listed, kMaxRunsInPlace) <= kMaxRunsInPlace) {
         syncRows(rows_, listed, pathOf);
         if (keptChanged || detailChanged) redraw({KeptRole, DetailRole});
         return;
