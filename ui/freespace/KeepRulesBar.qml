@@ -53,8 +53,15 @@ Row {
             visible: keep.stepperShown
             spacing: 2
             Repeater {
-                model: [{ symbol: "minus", steps: -1, name: "fewerDays" },
-                        { symbol: "plus", steps: 1, name: "moreDays" }]
+                model: [{
+                        name: "fewerDays",
+                        steps: -1,
+                        symbol: "minus"
+                    }, {
+                        name: "moreDays",
+                        steps: 1,
+                        symbol: "plus"
+                    }]
                 delegate: ChipButton {
                     required property var modelData
                     objectName: modelData.name
