@@ -47,17 +47,22 @@ struct QuickScreen {
 // of one.
 inline void scrollTopToBottom(benchmark::State& state, QQuickItem& list,
                               const std::function<void()>& draw) {
-    const qreal page = list.height();
     qint64 frames = 0;
     double total = 0;
     double longest = 0;
     for (auto _ : state) {
         list.setProperty("contentY", 0.0);
         draw();
-        for (;;) {
+        const qreal page = list.height(); // laid out by the first picture
+        if (page <= 0) {
+            state.SkipWithError("the list has no height");
+            return;
+        }
+        for (qreal last = -1;;) {
             const qreal end = list.property("contentHeight").toReal() - page;
             const qreal y = list.property("contentY").toReal();
-            if (y >= end) break;
+            if (y >= end || y <= last) break; // at the bottom, or the list moves no further
+            last = y;
             QElapsedTimer clock;
             clock.start();
             list.setProperty("contentY", std::min(y + page, end));
