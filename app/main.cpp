@@ -4,10 +4,13 @@
 #include "app/Globals.h"
 #include "foundation/ExclusiveLock.h"
 #include "foundation/Paths.h"
+#include "freespace/RestoreRun.h"
 #include "platform/WebSandbox.h"
 #include "ui/MainWindow.h"
+#include "ui/freespace/FreeReviewWindow.h"
 #include "ui/root/QuitGuard.h"
 #include "ui/webview/WebViews.h"
+#include "ui/window/MainWindowFront.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -41,6 +44,10 @@ int main(int argc, char* argv[]) {
     auto* window = qobject_cast<QWindow*>(engine.rootObjects().constFirst());
     if (!window) return 1;
     const QuitGuard guard(*window, *gModel);
+    // The second window; the quit guard closes it with the main window.
+    FreeReviewWindow review(engine, *gModel);
+    RestoreRun::shared().setPresent(&Ui::bringMainForward);
     QGuiApplication::exec();
+    RestoreRun::shared().setPresent({}); // the windows go before the restore controller
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -14,6 +15,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace bench_screens {
@@ -38,6 +41,42 @@ struct QuickScreen {
     }
     QImage draw() { return window.grabWindow(); }
 };
+
+// Scrolls `list` (a ListView) once per iteration from the top to the bottom, a page at a time,
+// `draw` drawing each page; the counters give the pictures drawn and the mean and longest time
+// of one.
+inline void scrollTopToBottom(benchmark::State& state, QQuickItem& list,
+                              const std::function<void()>& draw) {
+    qint64 frames = 0;
+    double total = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        list.setProperty("contentY", 0.0);
+        draw();
+        const qreal page = list.height(); // laid out by the first picture
+        if (page <= 0) {
+            state.SkipWithError("the list has no height");
+            return;
+        }
+        for (qreal last = -1;;) {
+            const qreal end = list.property("contentHeight").toReal() - page;
+            const qreal y = list.property("contentY").toReal();
+            if (y >= end || y <= last) break; // at the bottom, or the list moves no further
+            last = y;
+            QElapsedTimer clock;
+            clock.start();
+            list.setProperty("contentY", std::min(y + page, end));
+            draw();
+            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            total += ms;
+            longest = std::max(longest, ms);
+            ++frames;
+        }
+    }
+    state.counters["frames"] = double(frames);
+    state.counters["frame_ms_mean"] = frames ? total / double(frames) : 0;
+    state.counters["frame_ms_max"] = longest;
+}
 
 inline int runBenchmarks(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

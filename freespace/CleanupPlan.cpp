@@ -109,6 +109,7 @@ Plan plan(const QString& root, const ExportRecords& records, const Filters& filt
     ExportFiles files(root);
 
     Plan out;
+    const KeepTest keep(filters, now);
     QSet<QString> chosen; // mail-client ids already eligible here
     const qsizetype total = manifest->size();
     out.eligible.reserve(total); // most rows of a large export are eligible: never copied again
@@ -130,7 +131,7 @@ Plan plan(const QString& root, const ExportRecords& records, const Filters& filt
             if (chosen.contains(nfc(meta->outlookID))) return Reason::sameMessage;
             if (auto problem = fileProblemIn(files, *rows.value(key), rehash, untouchedNs))
                 return problem;
-            return keepReason(*meta, filters, now);
+            return keep.reason(*meta);
         }();
         if (reason) {
             out.excluded.append({path, *reason});

@@ -81,6 +81,20 @@ std::optional<Reason> fileProblem(const QString& root, const ManifestRow& row, b
 // The keep rule for one message: unread, flagged (flag 1 only) or too recent, else none.
 std::optional<Reason> keepReason(const Meta& meta, const Filters& filters, const QDateTime& now);
 
+// keepReason() for many messages against the same rules at the same time. Working out a
+// received time in local time asks the system's time zone each time; a message received days
+// before the recent rule's limit (most of them) is answered from its text alone.
+class KeepTest {
+public:
+    KeepTest(const Filters& filters, const QDateTime& now);
+    std::optional<Reason> reason(const Meta& meta) const;
+
+private:
+    Filters filters_;
+    QDateTime now_;
+    QString clearlyOlder_; // received texts below it are older than the limit by over a day
+};
+
 // The plan with the candidates the keep rule keeps moved to the end of `excluded`.
 Plan applyKeep(const Plan& plan, const Filters& filters, const QDateTime& now);
 

@@ -101,9 +101,14 @@ void CleanupModel::confirmAndRun() {
     const QString cancel = AT(QStringLiteral("cl.cancel"));
     const QPointer<CleanupModel> self(this);
 
-    // The answers come later: the model may be gone or busy by then, which run() checks again.
-    const auto go = [self] {
+    // The answers come later: the model may be gone or busy by then, which run() checks again,
+    // or the choice may have changed, which the user did not confirm.
+    const auto go = [self, n] {
         if (!self) return;
+        if (self->picked().chosen.size() != n) {
+            emit self->runAnswered(false);
+            return;
+        }
         if (!State::set(QStringLiteral("cleanupBackupAck"), QStringLiteral("1")))
             Log::i(QStringLiteral("Confirmarea copiei de rezervă nu a putut fi salvată"));
         self->run();

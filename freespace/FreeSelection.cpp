@@ -13,6 +13,9 @@ namespace {
 
 using Facet = FreeSelection::Facet;
 using Candidates = QList<Cleanup::Candidate>;
+// Candidates of the pool by address: a candidate is large, so the steps between the pool and
+// the result pass addresses and the result copies each listed one once.
+using Refs = QList<const Cleanup::Candidate*>;
 template <class Key> using Rows = QList<FreeSelection::Row<Key>>;
 
 constexpr EnumTexts<FreeSelection::Mode, 2> modeNames{{
@@ -51,18 +54,18 @@ template <class Key> void byCountThenName(Rows<Key>& rows) {
 // The rows of one facet over the counting pool, each counted with that facet left out, and
 // the number of messages that pass the other facets.
 template <class Key, class KeysOf, class NameOf>
-std::pair<Rows<Key>, int> facet(const Candidates& pool, const FreeSelection& selection,
-                                Facet skipping, KeysOf keysOf, NameOf nameOf) {
+std::pair<Rows<Key>, int> facet(const Refs& pool, const FreeSelection& selection, Facet skipping,
+                                KeysOf keysOf, NameOf nameOf) {
     int all = 0;
     QHash<Key, std::pair<int, qint64>> counts;
-    for (const Cleanup::Candidate& c : pool) {
-        const bool match = selection.matches(c.meta, skipping);
+    for (const Cleanup::Candidate* c : pool) {
+        const bool match = selection.matches(c->meta, skipping);
         if (match) ++all;
-        for (const Key& key : keysOf(c.meta)) {
+        for (const Key& key : keysOf(c->meta)) {
             auto& [n, bytes] = counts[key];
             if (match) {
                 ++n;
-                bytes += c.bytes;
+                bytes += c->bytes;
             }
         }
     }
@@ -71,6 +74,16 @@ std::pair<Rows<Key>, int> facet(const Candidates& pool, const FreeSelection& sel
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         rows.append({it.key(), nameOf(it.key()), it->first, it->second});
     return {rows, all};
+}
+
+// The candidates `refs` points at, sharing `whole` when they are all of it.
+Candidates copies(const Refs& refs, const Candidates& whole) {
+    if (refs.size() == whole.size()) return whole;
+    Candidates out;
+    out.reserve(refs.size());
+    for (const Cleanup::Candidate* c : refs)
+        out.append(*c);
+    return out;
 }
 
 QList<QString> accountOf(const Cleanup::Meta& m) {
@@ -111,12 +124,13 @@ FreeSelection::Result FreeSelection::compute(const Candidates& pool,
                                              const FreeSelection& selection, const QDateTime& now) {
     Result r;
     r.poolTotal = int(pool.size());
-    Candidates remaining;
+    Refs remaining;
     remaining.reserve(pool.size());
+    const Cleanup::KeepTest keep(filters, now);
     for (const Cleanup::Candidate& c : pool) {
-        const std::optional<Cleanup::Reason> kept = Cleanup::keepReason(c.meta, filters, now);
+        const std::optional<Cleanup::Reason> kept = keep.reason(c.meta);
         if (!kept)
-            remaining.append(c);
+            remaining.append(&c);
         else if (*kept == Cleanup::Reason::unread)
             ++r.keptUnread;
         else if (*kept == Cleanup::Reason::flagged)
@@ -124,20 +138,26 @@ FreeSelection::Result FreeSelection::compute(const Candidates& pool,
         else
             ++r.keptRecent;
     }
-    for (const Cleanup::Candidate& c : remaining)
-        if (selection.matches(c.meta)) r.listed.append(c);
+    Refs listed;
+    listed.reserve(remaining.size());
+    for (const Cleanup::Candidate* c : remaining)
+        if (selection.matches(c->meta)) listed.append(c);
+    r.listed = copies(listed, pool);
 
-    Candidates counting;
+    Refs counting;
     if (selection.keptByUser.isEmpty()) {
         r.chosen = r.listed;
         counting = remaining;
     } else {
-        const auto keptByUser = [&](const Cleanup::Candidate& c) {
-            return selection.keptByUser.contains(c.meta.path);
+        const auto keptByUser = [&](const Cleanup::Candidate* c) {
+            return selection.keptByUser.contains(c->meta.path);
         };
-        for (const Cleanup::Candidate& c : r.listed)
-            if (!keptByUser(c)) r.chosen.append(c);
-        for (const Cleanup::Candidate& c : remaining) {
+        Refs chosen;
+        chosen.reserve(listed.size());
+        for (const Cleanup::Candidate* c : listed)
+            if (!keptByUser(c)) chosen.append(c);
+        r.chosen = chosen.size() == listed.size() ? r.listed : copies(chosen, pool);
+        for (const Cleanup::Candidate* c : remaining) {
             if (keptByUser(c))
                 ++r.keptByUserCount;
             else

@@ -15,11 +15,27 @@ std::optional<Reason> keepReason(const Meta& meta, const Filters& filters, const
     return std::nullopt;
 }
 
+KeepTest::KeepTest(const Filters& filters, const QDateTime& now) : filters_(filters), now_(now) {
+    // Two days short of the limit: no change of a time zone's offset comes near a day, so every
+    // valid received text below this lies before the limit, and every other text never counts
+    // as recent either.
+    if (filters.minAgeDays >= 1)
+        clearlyOlder_ = stamp(now.addSecs(-qint64(filters.minAgeDays) * 86400 - 2 * 86400));
+}
+
+std::optional<Reason> KeepTest::reason(const Meta& meta) const {
+    if (filters_.excludeUnread && !meta.isRead) return Reason::unread;
+    if (filters_.excludeFlagged && meta.flag == 1) return Reason::flagged;
+    if (filters_.minAgeDays < 1 || meta.received < clearlyOlder_) return std::nullopt;
+    return keepReason(meta, filters_, now_);
+}
+
 Plan applyKeep(const Plan& plan, const Filters& filters, const QDateTime& now) {
+    const KeepTest keep(filters, now);
     Plan out;
     out.excluded = plan.excluded;
     for (const Candidate& c : plan.eligible) {
-        if (const std::optional<Reason> reason = keepReason(c.meta, filters, now))
+        if (const std::optional<Reason> reason = keep.reason(c.meta))
             out.excluded.append({c.meta.path, *reason});
         else
             out.eligible.append(c);

@@ -46,6 +46,10 @@ void RestoreRun::setApp(App app) {
     app_ = std::move(app);
 }
 
+void RestoreRun::setPresent(std::function<void()> present) {
+    app_.present = std::move(present);
+}
+
 bool RestoreRun::modelBusy() const {
     return app_.busy && app_.busy();
 }

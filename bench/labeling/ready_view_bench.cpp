@@ -9,12 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
@@ -93,36 +91,11 @@ void FirstPicture(benchmark::State& state) {
 }
 BENCHMARK(FirstPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// One pass from the top to the bottom, a page at a time; the counters give the pictures drawn and
-// the mean and longest time of one.
+// One pass from the top to the bottom, a page at a time.
 void ScrollTopToBottom(benchmark::State& state) {
     Fixture f;
     f.screen->build();
-    QQuickItem* list = f.screen->list();
-    const qreal page = list->height();
-    qint64 frames = 0;
-    double total = 0;
-    double longest = 0;
-    for (auto _ : state) {
-        list->setProperty("contentY", 0.0);
-        f.screen->draw();
-        for (;;) {
-            const qreal end = list->property("contentHeight").toReal() - page;
-            const qreal y = list->property("contentY").toReal();
-            if (y >= end) break;
-            QElapsedTimer clock;
-            clock.start();
-            list->setProperty("contentY", std::min(y + page, end));
-            f.screen->draw();
-            const double ms = double(clock.nsecsElapsed()) / 1e6;
-            total += ms;
-            longest = std::max(longest, ms);
-            ++frames;
-        }
-    }
-    state.counters["frames"] = double(frames);
-    state.counters["frame_ms_mean"] = frames ? total / double(frames) : 0;
-    state.counters["frame_ms_max"] = longest;
+    bench_screens::scrollTopToBottom(state, *f.screen->list(), [&] { f.screen->draw(); });
     state.counters["rows"] = double(f.model->labeling()->choice()->rowsModel()->count());
 }
 BENCHMARK(ScrollTopToBottom)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

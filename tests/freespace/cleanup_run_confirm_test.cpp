@@ -162,6 +162,22 @@ TEST_F(RunConfirm, WhileRemovalIsOffAConfirmedRunDoesNotStart) {
     EXPECT_EQ(awake.held(), 0);
 }
 
+TEST_F(RunConfirm, AChoiceChangedWhileTheQuestionWasOpenIsNotRun) {
+    const auto model = reviewed(3, {"/e/A/"}, false);
+    QSignalSpy answered(model.get(), &CleanupModel::runAnswered);
+    model->confirmAndRun();
+    ASSERT_EQ(alerts.pending.size(), 1u);
+    FreeSelection keepOne = model->choice();
+    keepOne.keptByUser = {candidate(0).meta.path};
+    model->setChoice(keepOne);
+    ASSERT_EQ(model->picked().chosen.size(), 2);
+    ASSERT_TRUE(alerts.answer({1, {}}));
+    ASSERT_EQ(answered.count(), 1);
+    EXPECT_FALSE(answered[0][0].toBool());
+    EXPECT_EQ(model->stage(), CleanupModel::Stage::review);
+    EXPECT_EQ(awake.held(), 0);
+}
+
 TEST(RunGroups, RootsInTheOrderTheirFirstChosenMessageMeetsThem) {
     const QList<Candidate> chosen{candidate(1), candidate(2), candidate(3), candidate(4),
                                   candidate(5)};

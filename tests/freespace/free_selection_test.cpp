@@ -1,7 +1,11 @@
+#include "freespace/CleanupFields.h"
+#include "freespace/CleanupModel.h"
 #include "freespace/FacetKeys.h"
 #include "freespace/FreeSelection.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TestHome.h"
 
-#include <gtest/gtest.h>
+#include <QSignalSpy>
 
 namespace {
 
@@ -39,6 +43,13 @@ template <class Key> QStringList rowTexts(const QList<FreeSelection::Row<Key>>& 
     QStringList out;
     for (const auto& r : rows)
         out.append(QStringLiteral("%1=%2/%3").arg(r.name).arg(r.n).arg(r.bytes));
+    return out;
+}
+
+QStringList names(const QList<FreeSelection::Row<QString>>& rows) {
+    QStringList out;
+    for (const auto& r : rows)
+        out << r.name;
     return out;
 }
 
@@ -213,6 +224,81 @@ TEST(FacetKeys, YearsFoldersAndLabels) {
     EXPECT_EQ(rowTexts(r.years), QStringList{"(no date)=1/100"});
     EXPECT_EQ(r.years.first().key, 0);
     EXPECT_EQ(r.folders.first().id(), kNone);
+}
+
+TEST_F(HomeTest, TheResultIsWorkedOutAgainOnlyWhenTheChoiceOrTheRulesChange) {
+    FakeClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
+    CleanupModel model;
+    Cleanup::MultiPlan mp;
+    // Received 29 days and 23 hours ago: kept by the 30-day rule, for one hour more.
+    mp.plan.eligible = {message("a", "Work", "Inbox", "2026-02-12 10:30:00"),
+                        message("b", "Work", "Inbox", "2025-01-01 10:00:00")};
+    model.reviewPlanned(mp, {}, {});
+    ASSERT_EQ(model.picked().keptRecent, 1);
+
+    clock.advanceSecs(2 * 3600); // "a" is old enough now, but nothing asked again
+    QSignalSpy picked(&model, &CleanupModel::pickedChanged);
+    model.setChoice(model.choice()); // an equal choice
+    model.setFilters(model.filters());
+    EXPECT_EQ(model.picked().keptRecent, 1);
+    EXPECT_EQ(picked.count(), 0);
+
+    FreeSelection other = model.choice();
+    other.folders = {"Inbox"};
+    model.setChoice(other);
+    EXPECT_EQ(model.picked().keptRecent, 0);
+    EXPECT_EQ(model.eligibleCount(), 2);
+    EXPECT_EQ(picked.count(), 1);
+}
+
+TEST(FreeSelection, NamesGoByCodePointsAfterComposition) {
+    const QString decomposedA = QStringLiteral("A\u0308rchiv");   // "Ärchiv", U+00C4 once composed
+    const QString fullWidthA = QStringLiteral("\uFF21");          // above every BMP letter below
+    const QString astral = QString::fromUtf8("\xF0\x9D\x90\x80"); // U+1D400, above U+FF21
+    QList<Cleanup::Candidate> pool;
+    int i = 0;
+    for (const QString& folder :
+         {QStringLiteral("inbox"), QStringLiteral("Inbox"), QStringLiteral("Archive"), decomposedA,
+          QStringLiteral("Zeta"), astral, fullWidthA})
+        pool << message(QString::number(i++), folder == QLatin1String("Zeta") ? "Alpha" : "alpha",
+                        folder);
+    const FreeSelection::Result r = FreeSelection::compute(pool, kNoRules, FreeSelection(), kNow);
+    // Equal counts: by name. Upper case before lower case; the composed "Ä" after the ASCII.
+    EXPECT_EQ(names(r.folders),
+              (QStringList{"Archive", "Inbox", "Zeta", "inbox", decomposedA, fullWidthA, astral}));
+    EXPECT_EQ(names(r.accounts), (QStringList{"Alpha", "alpha"}));
+}
+
+TEST(FreeSelection, TheKeepTestOfManyMessagesAnswersAsTheKeepRule) {
+    const Cleanup::Filters rules[] = {{false, false, 30}, {true, true, 1}, {false, false, 365}};
+    const QString limit = Cleanup::stamp(kNow.addDays(-30));
+    const QString texts[] = {"2001-01-01 00:00:00",
+                             "2026-02-11 09:30:00",
+                             limit,
+                             Cleanup::stamp(kNow.addDays(-30).addSecs(1)),
+                             Cleanup::stamp(kNow.addDays(-30).addSecs(-1)),
+                             Cleanup::stamp(kNow.addDays(-29)),
+                             Cleanup::stamp(kNow.addDays(-31)),
+                             Cleanup::stamp(kNow.addDays(-366)),
+                             Cleanup::stamp(kNow.addDays(-364)),
+                             Cleanup::stamp(kNow.addDays(3)),
+                             "2026-02-30 10:00:00",
+                             "2026-03-10",
+                             "yesterday",
+                             "",
+                             "9999-12-31 23:59:59",
+                             "2026-03-10 25:00:00"};
+    for (const Cleanup::Filters& f : rules) {
+        const Cleanup::KeepTest keep(f, kNow);
+        for (const QString& text : texts) {
+            Cleanup::Meta m;
+            m.received = text;
+            m.isRead = text.size() % 2 == 0;
+            m.flag = text.size() % 3 == 0 ? 1 : 0;
+            EXPECT_EQ(keep.reason(m), Cleanup::keepReason(m, f, kNow))
+                << text.toStdString() << " " << f.minAgeDays;
+        }
+    }
 }
 
 TEST(FreeSelection, ModeTexts) {

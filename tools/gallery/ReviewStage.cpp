@@ -1,7 +1,10 @@
 #include "ReviewStage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
+#include <QQuickWindow>
 
 namespace {
 
@@ -125,9 +128,23 @@ void ReviewStage::setModel(Model* model) {
         model->cleanup()->setSummary(mp.plan);
         return;
     }
-    for (const Cleanup::Candidate& c : std::as_const(mp.plan.eligible))
+    const bool unread = stage() == QLatin1String("kept");
+    for (Cleanup::Candidate& c : mp.plan.eligible) {
+        c.meta.isRead = !unread;
         mp.rootOf.insert(c.meta.outlookID, root);
+    }
     model->cleanup()->reviewPlanned(mp, {}, {});
+}
+
+void ReviewStage::click(QQuickItem* item, bool right) const {
+    if (!item || !item->window()) return;
+    const QPointF at = item->mapToScene({item->width() / 2, item->height() / 2});
+    const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, at, item->window()->mapToGlobal(at), button,
+                          type == QEvent::MouseButtonPress ? button : Qt::NoButton, {});
+        QCoreApplication::sendEvent(item->window(), &event);
+    }
 }
 
 void ReviewStage::read(ReviewReaderState* reader, const QString& which) const {

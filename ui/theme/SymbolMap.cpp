@@ -33,6 +33,7 @@ constexpr Entry kEntries[] = {
     {u"server.rack", u"dns", 0xE875},
     {u"shippingbox", u"inventory_2", 0xE1A1},
     {u"sidebar.left", u"view_sidebar", 0xF114},
+    {u"square", u"check_box_outline_blank", 0xE835},
     {u"tray.full", u"inbox", 0xE156},
     {u"xmark", u"close", 0xE5CD},
     {u"xmark.circle.fill", u"cancel", 0xE5C9},
