@@ -6,6 +6,7 @@
 #include "foundation/Paths.h"
 #include "platform/WebSandbox.h"
 #include "ui/MainWindow.h"
+#include "ui/archive/ArchiveWindow.h"
 #include "ui/root/QuitGuard.h"
 #include "ui/webview/WebViews.h"
 
@@ -40,6 +41,9 @@ int main(int argc, char* argv[]) {
     if (!Ui::loadMainWindow(engine, *gModel, gWindowH)) return 1;
     auto* window = qobject_cast<QWindow*>(engine.rootObjects().constFirst());
     if (!window) return 1;
+    // The second windows close with the main one (the quit guard closes them).
+    ArchiveWindow archive(engine);
+    gModel->setArchiveDoor(archive.door());
     const QuitGuard guard(*window, *gModel);
     QGuiApplication::exec();
     return 0;
