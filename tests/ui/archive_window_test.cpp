@@ -1,6 +1,7 @@
 // The archive window on the real archive model over export folders the test writes: showing it
 // on one export and then another, closing it, the date popover's custom range and the keyboard
 // between the search field and the list.
+#include "freespace/RestoreReport.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
 #include "tests/archive/ArchiveFixture.h"
@@ -243,6 +244,94 @@ TEST_F(ArchiveWindowTest, EmptyListsSayWhy) {
     QQuickItem* text = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (text = find("emptyText")) != nullptr; }));
     EXPECT_EQ(text->property("text").toString(), "No messages match.");
+}
+
+TEST_F(ArchiveWindowTest, TheSidebarListsAFolderAndFoldsItsSubfolders) {
+    showOn(threeYears("A"), 3);
+    QQuickItem* sidebar = find("sidebar");
+    ASSERT_TRUE(sidebar);
+    const auto folderRow = [&](const QString& title) -> QQuickItem* {
+        QList<QQuickItem*> todo = sidebar->childItems();
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (!item->isVisible()) continue;
+            if (item->objectName() == "folderRow" && item->property("title").toString() == title)
+                return item;
+            todo << item->childItems();
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return folderRow("Clients") != nullptr; }));
+    click(folderRow("Clients"));
+    EXPECT_EQ(am().folder(), "Inbox/Clients");
+    ASSERT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 1; }));
+
+    // Folding its parent keeps the list on the chosen folder.
+    QQuickItem* inbox = folderRow("Inbox");
+    ASSERT_TRUE(inbox);
+    click(find("foldChevron", inbox));
+    EXPECT_TRUE(am().collapsed().contains("Inbox"));
+    EXPECT_TRUE(waitUntil([&] { return folderRow("Clients") == nullptr; }));
+    EXPECT_EQ(am().folder(), "Inbox/Clients");
+
+    click(find("allMessages"));
+    EXPECT_FALSE(am().folder());
+    EXPECT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 3; }));
+}
+
+TEST_F(ArchiveWindowTest, TheReaderShowsTheMessageWithTheSearchWordsMarked) {
+    QList<archive_testing::Message> list = {
+        message("Inbox", 1, "alpha report", "Tue, 3 Mar 2020 14:05:09 +0200")};
+    list[0].eml.body = "The alpha numbers are in.";
+    showOn(writeExport("A", list), 1);
+    ASSERT_TRUE(waitUntil([&] { return find("readerEmpty") != nullptr; }));
+
+    am().setQuery("alpha");
+    am().reload();
+    ASSERT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 1; }));
+    am().select(QString::fromStdString(am().rows()[0].path));
+    QObject* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* item = find("messageSheet");
+        return item && (sheet = item->property("sheet").value<QObject*>()) != nullptr;
+    }));
+    const QString styled = sheet->property("styledText").toString();
+    EXPECT_TRUE(styled.contains(">alpha</span>")) << styled.toStdString();
+    EXPECT_TRUE(find("showInFinder"));
+
+    // Other words: a new sheet, marked anew.
+    am().setQuery("numbers");
+    am().reload();
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* item = find("messageSheet");
+        QObject* now = item ? item->property("sheet").value<QObject*>() : nullptr;
+        return now && now != sheet &&
+               now->property("styledText").toString().contains(">numbers</span>");
+    }));
+}
+
+TEST_F(ArchiveWindowTest, TheCardShowsTheExportAndItsLastRestore) {
+    const QString root = threeYears("A");
+    RestoreReport::Entry entry;
+    entry.time = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+    entry.total = entry.restored = 3;
+    ASSERT_TRUE(RestoreReport::save(root, entry));
+    showOn(root, 3);
+    QQuickItem* report = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (report = find("restoreReport")) != nullptr; }));
+    EXPECT_EQ(find("reportHeadline", report)->property("text").toString(),
+              RestoreReport::headline(entry));
+    EXPECT_TRUE(find("cardInfo"));
+
+    click(find("cardFold"));
+    EXPECT_FALSE(am().reportOpen());
+    QQuickItem* folded = find("cardShort");
+    ASSERT_TRUE(folded);
+    EXPECT_TRUE(folded->property("text").toString().contains("3 messages"));
+    EXPECT_FALSE(find("restoreReport"));
+    // Shown again, the card opens.
+    showOn(writeExport("B", {message("Inbox", 1, "gamma")}), 1);
+    EXPECT_TRUE(am().reportOpen());
 }
 
 } // namespace

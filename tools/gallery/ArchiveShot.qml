@@ -3,7 +3,8 @@ import Dovane.Ui
 import Dovane.Gallery
 
 // The archive window over a made-up export, in the state DOVANE_GALLERY_STAGE names: "results"
-// (a search with the first row selected), "empty" (no export) or "date" (the date popover).
+// (a search with the first row read), "empty" (no export), "date" (the date popover) or
+// "folded" (the export card folded).
 Window {
     width: 1240
     height: 780
@@ -25,6 +26,8 @@ Window {
         onTriggered: {
             if (stage.stage === "results")
                 stage.searchAndSelect("timetable")
+            else if (stage.stage === "folded")
+                stage.click(rootView, "cardFold")
             else if (stage.stage === "date")
                 stage.click(rootView, "dateChip")
         }

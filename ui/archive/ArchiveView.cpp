@@ -4,6 +4,8 @@
 #include "archive/ArchiveHighlight.h"
 #include "archive/ArchiveModel.h"
 #include "platform/Clock.h"
+#include "ui/archive/ArchiveCardState.h"
+#include "ui/archive/ArchiveReaderState.h"
 
 #include <QDate>
 
@@ -29,7 +31,9 @@ QString dayOf(const QDateTime& time) {
 
 } // namespace
 
-ArchiveView::ArchiveView(ArchiveModel& model, QObject* parent) : QObject(parent), model_(model) {
+ArchiveView::ArchiveView(ArchiveModel& model, QObject* parent)
+    : QObject(parent), model_(model), reader_(new ArchiveReaderState(model, this)),
+      card_(new ArchiveCardState(model, this)) {
     ArchiveModel* m = &model;
     connect(m, &ArchiveModel::currentChanged, this, &ArchiveView::currentChanged);
     connect(m, &ArchiveModel::queryChanged, this, &ArchiveView::queryChanged);
@@ -52,6 +56,8 @@ ArchiveView::ArchiveView(ArchiveModel& model, QObject* parent) : QObject(parent)
     connect(m, &ArchiveModel::selectedPathChanged, this, &ArchiveView::selectedPathChanged);
     connect(m, &ArchiveModel::rowsChanged, this, &ArchiveView::selectedPathChanged);
     connect(m, &ArchiveModel::termsChanged, this, &ArchiveView::termsChanged);
+    connect(m, &ArchiveModel::folderChanged, this, &ArchiveView::folderChanged);
+    connect(m, &ArchiveModel::collapsedChanged, this, &ArchiveView::collapsedChanged);
 }
 
 bool ArchiveView::hasExport() const {
@@ -183,6 +189,37 @@ void ArchiveView::move(int step) {
 }
 void ArchiveView::openOtherExport() {
     model_.openOtherExport();
+}
+
+void ArchiveView::showInFinder() {
+    model_.showInFinder();
+}
+
+QString ArchiveView::folder() const {
+    return model_.folder().value_or(QString());
+}
+
+QString ArchiveView::allCount() const {
+    return model_.stats() ? ArchiveModel::number(model_.stats()->count) : QString();
+}
+
+QStringList ArchiveView::collapsed() const {
+    return {model_.collapsed().cbegin(), model_.collapsed().cend()};
+}
+
+void ArchiveView::chooseFolder(const QString& path) {
+    model_.setFolder(path.isEmpty() ? std::nullopt : std::optional(path));
+    model_.reload();
+}
+
+void ArchiveView::toggleFolder(const QString& path) {
+    QSet<QString> folded = model_.collapsed();
+    if (!folded.remove(path)) folded.insert(path);
+    model_.setCollapsed(folded);
+}
+
+QString ArchiveView::number(qint64 n) {
+    return ArchiveModel::number(n);
 }
 
 QString ArchiveView::senderName(const QString& from) {

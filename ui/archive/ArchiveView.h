@@ -7,6 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 
 class ArchiveModel;
+class ArchiveCardState;
+class ArchiveReaderState;
 
 // The archive model as the archive window's screens read it: its published state in QML types,
 // each property following the model's own NOTIFY signal, and the operations the screens call.
@@ -36,6 +38,13 @@ class ArchiveView : public QObject {
     Q_PROPERTY(QStringList terms READ terms NOTIFY termsChanged)
     Q_PROPERTY(QAbstractItemModel* results READ results CONSTANT)
     Q_PROPERTY(QAbstractItemModel* folders READ folders CONSTANT)
+    Q_PROPERTY(ArchiveReaderState* reader READ reader CONSTANT)
+    Q_PROPERTY(ArchiveCardState* card READ card CONSTANT)
+    // The sidebar: the chosen folder ("" for all messages), the number of all messages ("" while
+    // unknown) and the folded folders.
+    Q_PROPERTY(QString folder READ folder NOTIFY folderChanged)
+    Q_PROPERTY(QString allCount READ allCount NOTIFY statsChanged)
+    Q_PROPERTY(QStringList collapsed READ collapsed NOTIFY collapsedChanged)
 
 public:
     explicit ArchiveView(ArchiveModel& model, QObject* parent = nullptr);
@@ -65,6 +74,11 @@ public:
     QStringList terms() const;
     QAbstractItemModel* results() const;
     QAbstractItemModel* folders() const;
+    ArchiveReaderState* reader() const { return reader_; }
+    ArchiveCardState* card() const { return card_; }
+    QString folder() const;
+    QString allCount() const;
+    QStringList collapsed() const;
 
     // The date menu's titles' keys, in its order.
     Q_INVOKABLE QStringList presetKeys() const;
@@ -78,6 +92,12 @@ public:
     Q_INVOKABLE void select(const QString& path);
     Q_INVOKABLE void move(int step);
     Q_INVOKABLE void openOtherExport();
+    Q_INVOKABLE void showInFinder();
+    // Lists the folder `path` and those below it ("" lists every message).
+    Q_INVOKABLE void chooseFolder(const QString& path);
+    // Folds or unfolds the subfolders of `path`.
+    Q_INVOKABLE void toggleFolder(const QString& path);
+    Q_INVOKABLE static QString number(qint64 n);
 
     // A row's texts: the sender's name, its date, and `text` with the words `terms` marked, as
     // escaped rich text (nothing of the text can become markup); "" when no word is found.
@@ -102,7 +122,11 @@ signals:
     void statsChanged();
     void selectedPathChanged();
     void termsChanged();
+    void folderChanged();
+    void collapsedChanged();
 
 private:
     ArchiveModel& model_;
+    ArchiveReaderState* reader_;
+    ArchiveCardState* card_;
 };
