@@ -2,11 +2,14 @@
 // on one export and then another, closing it, the date popover's custom range and the keyboard
 // between the search field and the list.
 #include "freespace/RestoreReport.h"
+#include "freespace/RestoreRun.h"
 #include "model/Model.h"
+#include "platform/AlertsDouble.h"
 #include "platform/OffMain.h"
 #include "tests/archive/ArchiveFixture.h"
 #include "ui/ModelSingleton.h"
 #include "ui/archive/ArchiveWindow.h"
+#include "ui/restore/RestoreScreenState.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -332,6 +335,45 @@ TEST_F(ArchiveWindowTest, TheCardShowsTheExportAndItsLastRestore) {
     // Shown again, the card opens.
     showOn(writeExport("B", {message("Inbox", 1, "gamma")}), 1);
     EXPECT_TRUE(am().reportOpen());
+}
+
+TEST_F(ArchiveWindowTest, RestoringAllIsConfirmedThenRunsInTheMainWindow) {
+    // An export of an older program: no metadata, so nothing can go back.
+    showOn(threeYears("A"), 3);
+    platform::AlertsDouble alerts;
+    RestoreRun& run = RestoreRun::shared();
+    bool restoring = false;
+    run.setApp({[] { return false; }, [&](bool on) { restoring = on; }, archive->door().present});
+    RestoreScreenState screen(run);
+    EXPECT_EQ(screen.face(), RestoreScreenState::Nothing);
+
+    click(find("restoreMenu"));
+    QQuickItem* all = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (all = findAnywhere("restoreAll")) != nullptr; }));
+    EXPECT_EQ(all->property("text").toString(), "All 3 messages in this list");
+    click(all);
+    ASSERT_TRUE(waitUntil([&] { return !alerts.shown.isEmpty(); }));
+    EXPECT_EQ(alerts.shown[0].title, "Restore 3 messages to Outlook?");
+    // Cancel, the default: nothing starts.
+    ASSERT_TRUE(alerts.answer({alerts.shown[0].buttons.indexOf("Cancel"), {}}));
+    EXPECT_EQ(run.phase(), RestoreRun::Phase::idle);
+
+    click(find("restoreMenu"));
+    ASSERT_TRUE(waitUntil([&] { return (all = findAnywhere("restoreAll")) != nullptr; }));
+    click(all);
+    ASSERT_TRUE(waitUntil([&] { return alerts.shown.size() == 2; }));
+    ASSERT_TRUE(alerts.answer({alerts.shown[1].buttons.indexOf("Restore"), {}}));
+    ASSERT_TRUE(waitUntil([&] { return run.phase() == RestoreRun::Phase::finished; }));
+    EXPECT_TRUE(restoring);
+    EXPECT_FALSE(window()->isVisible()); // out of the way of the main window
+    EXPECT_EQ(screen.face(), RestoreScreenState::Result);
+    EXPECT_TRUE(screen.resultText().contains("Not restored: 3"))
+        << screen.resultText().toStdString();
+    EXPECT_EQ(screen.leftCount(), 0);
+    screen.close();
+    EXPECT_EQ(run.phase(), RestoreRun::Phase::idle);
+    EXPECT_FALSE(restoring);
+    run.setApp({});
 }
 
 } // namespace

@@ -4,7 +4,7 @@ import Dovane.Gallery
 
 // The archive window over a made-up export, in the state DOVANE_GALLERY_STAGE names: "results"
 // (a search with the first row read), "empty" (no export), "date" (the date popover) or
-// "folded" (the export card folded).
+// "folded" (the export card folded) or "restore" (the restore popover).
 Window {
     width: 1240
     height: 780
@@ -28,6 +28,8 @@ Window {
                 stage.searchAndSelect("timetable")
             else if (stage.stage === "folded")
                 stage.click(rootView, "cardFold")
+            else if (stage.stage === "restore")
+                stage.click(rootView, "restoreMenu")
             else if (stage.stage === "date")
                 stage.click(rootView, "dateChip")
         }

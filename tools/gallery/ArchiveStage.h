@@ -9,8 +9,8 @@
 // A made-up export for screenshots of the archive window: real message files over two folders
 // and several years in an export folder of the gallery's support folder, opened in an archive
 // model of its own. DOVANE_GALLERY_STAGE says what the page shows: "results" (a search with a
-// selected row, the default), "empty" (no export at all), "date" (the date popover open) or
-// "folded" (the export card folded).
+// selected row, the default), "empty" (no export at all), "date" (the date popover open),
+// "folded" (the export card folded) or "restore" (the restore popover open).
 class ArchiveStage : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Controls.Basic as C
 import Dovane.Ui
 
-// The left column of the archive window: the export card, then "All messages" and the export's
-// folder tree with their counts. A row lists its folder and those below it; a chevron folds
-// the subfolders.
+// The left column of the archive window: the restore button, the export card, then "All
+// messages" and the export's folder tree with their counts. A row lists its folder and those
+// below it; a chevron folds the subfolders.
 Rectangle {
     id: sidebar
 
@@ -30,6 +30,11 @@ Rectangle {
             width: scroller.width - 24
             spacing: 14
 
+            ArchiveRestoreMenu {
+                objectName: "restoreMenu"
+                width: column.width
+                archive: sidebar.archive
+            }
             ArchiveReportCard {
                 objectName: "reportCard"
                 width: column.width

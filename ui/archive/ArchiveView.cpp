@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "ui/archive/ArchiveCardState.h"
 #include "ui/archive/ArchiveReaderState.h"
+#include "ui/archive/ArchiveRestoreState.h"
 
 #include <QDate>
 
@@ -33,7 +34,7 @@ QString dayOf(const QDateTime& time) {
 
 ArchiveView::ArchiveView(ArchiveModel& model, QObject* parent)
     : QObject(parent), model_(model), reader_(new ArchiveReaderState(model, this)),
-      card_(new ArchiveCardState(model, this)) {
+      card_(new ArchiveCardState(model, this)), restore_(new ArchiveRestoreState(model, this)) {
     ArchiveModel* m = &model;
     connect(m, &ArchiveModel::currentChanged, this, &ArchiveView::currentChanged);
     connect(m, &ArchiveModel::queryChanged, this, &ArchiveView::queryChanged);

@@ -9,6 +9,7 @@
 class ArchiveModel;
 class ArchiveCardState;
 class ArchiveReaderState;
+class ArchiveRestoreState;
 
 // The archive model as the archive window's screens read it: its published state in QML types,
 // each property following the model's own NOTIFY signal, and the operations the screens call.
@@ -40,6 +41,7 @@ class ArchiveView : public QObject {
     Q_PROPERTY(QAbstractItemModel* folders READ folders CONSTANT)
     Q_PROPERTY(ArchiveReaderState* reader READ reader CONSTANT)
     Q_PROPERTY(ArchiveCardState* card READ card CONSTANT)
+    Q_PROPERTY(ArchiveRestoreState* restore READ restore CONSTANT)
     // The sidebar: the chosen folder ("" for all messages), the number of all messages ("" while
     // unknown) and the folded folders.
     Q_PROPERTY(QString folder READ folder NOTIFY folderChanged)
@@ -76,6 +78,7 @@ public:
     QAbstractItemModel* folders() const;
     ArchiveReaderState* reader() const { return reader_; }
     ArchiveCardState* card() const { return card_; }
+    ArchiveRestoreState* restore() const { return restore_; }
     QString folder() const;
     QString allCount() const;
     QStringList collapsed() const;
@@ -129,4 +132,5 @@ private:
     ArchiveModel& model_;
     ArchiveReaderState* reader_;
     ArchiveCardState* card_;
+    ArchiveRestoreState* restore_;
 };
