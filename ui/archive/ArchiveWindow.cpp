@@ -10,6 +10,11 @@ ArchiveWindow::ArchiveWindow(QQmlEngine& engine, QObject* parent)
               {{QStringLiteral("archive"), QVariant::fromValue(&view_)}}) {
     // Closed, the window keeps everything but its index build.
     connect(&window_, &SecondWindow::closing, &model_, &ArchiveModel::stopIndex);
+    Ui::secondWindows().archive = &door_;
+}
+
+ArchiveWindow::~ArchiveWindow() {
+    if (Ui::secondWindows().archive == &door_) Ui::secondWindows().archive = nullptr;
 }
 
 void ArchiveWindow::show(const std::optional<QString>& root, const std::optional<QString>& query) {

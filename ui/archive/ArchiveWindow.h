@@ -3,6 +3,7 @@
 #include "model/Model.h"
 #include "ui/archive/ArchiveView.h"
 #include "ui/window/SecondWindow.h"
+#include "ui/window/SecondWindows.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +21,9 @@ class ArchiveWindow : public QObject {
 public:
     static constexpr QSize size{1240, 780};
 
+    // Registered as the program's archive window while it lives.
     explicit ArchiveWindow(QQmlEngine& engine, QObject* parent = nullptr);
+    ~ArchiveWindow() override;
 
     // Shows the window (made on first use) on the export `root`, searching for `query` when one
     // is given; without a root, on the export shown before, else the newest.
@@ -40,7 +43,20 @@ public:
     Model::ArchiveDoor door();
 
 private:
+    // What the main window's screens reach through the registry: the window without an export
+    // chosen, and its close.
+    class Door : public Ui::WindowDoor {
+    public:
+        explicit Door(ArchiveWindow& window) : window_(window) {}
+        void show() override { window_.show(); }
+        void close() override { window_.closeWindow(); }
+
+    private:
+        ArchiveWindow& window_;
+    };
+
     ArchiveModel model_;
     ArchiveView view_{model_};
     SecondWindow window_;
+    Door door_{*this};
 };
