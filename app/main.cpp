@@ -4,13 +4,12 @@
 #include "app/Globals.h"
 #include "foundation/ExclusiveLock.h"
 #include "foundation/Paths.h"
-#include "freespace/RestoreRun.h"
 #include "platform/WebSandbox.h"
 #include "ui/MainWindow.h"
+#include "ui/archive/ArchiveWindow.h"
 #include "ui/freespace/FreeReviewWindow.h"
 #include "ui/root/QuitGuard.h"
 #include "ui/webview/WebViews.h"
-#include "ui/window/MainWindowFront.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -43,11 +42,11 @@ int main(int argc, char* argv[]) {
     if (!Ui::loadMainWindow(engine, *gModel, gWindowH)) return 1;
     auto* window = qobject_cast<QWindow*>(engine.rootObjects().constFirst());
     if (!window) return 1;
+    // The second windows close with the main one (the quit guard closes them).
+    ArchiveWindow archive(engine);
+    gModel->setArchiveDoor(archive.door());
     const QuitGuard guard(*window, *gModel);
-    // The second window; the quit guard closes it with the main window.
     FreeReviewWindow review(engine, *gModel);
-    RestoreRun::shared().setPresent(&Ui::bringMainForward);
     QGuiApplication::exec();
-    RestoreRun::shared().setPresent({}); // the windows go before the restore controller
     return 0;
 }

@@ -52,11 +52,14 @@ void ArchiveModel::stopIndex() {
     setIndexing(false);
 }
 
+bool ArchiveModel::shows(const QString& root) const {
+    return current() &&
+           MailIndex::canonicalRoot(QFile::encodeName(current()->root).toStdString()) ==
+               MailIndex::canonicalRoot(QFile::encodeName(root).toStdString());
+}
+
 void ArchiveModel::stopIndexFor(const QString& root) {
-    if (!current()) return;
-    if (MailIndex::canonicalRoot(QFile::encodeName(current()->root).toStdString()) ==
-        MailIndex::canonicalRoot(QFile::encodeName(root).toStdString()))
-        stopIndex();
+    if (shows(root)) stopIndex();
 }
 
 void ArchiveModel::buildProgress(int token, qint64 done, qint64 total) {

@@ -71,6 +71,8 @@ public:
     // thread, and only until its first message file.
     Q_INVOKABLE void openOtherExport();
     std::optional<QString> root() const;
+    // Whether the current export is the folder `root`, in any spelling of it.
+    bool shows(const QString& root) const;
 
     // --- Indexing ---
 
@@ -121,11 +123,41 @@ public:
     // Shows the selected message file in the file manager.
     Q_INVOKABLE void showInFinder();
 
-    // --- The last restore ---
+    // --- The export card and the last restore ---
+
+    // The card's lines about the export, ready to show; none without totals.
+    struct CardInfo {
+        QString account; // the account, "{n} accounts", or empty
+        QString count;   // the message count and the size
+        std::optional<QString> dates;
+        std::optional<QString> attachments;
+        bool operator==(const CardInfo&) const = default;
+    };
+    std::optional<CardInfo> cardInfo() const;
+    // The folded card's line: the account and the count, else the summary.
+    QString cardShort() const;
+    // The export's time stamp as "5 Mar 2025, 14:30"; the stamp's text when it does not read.
+    QString exportDateText() const;
+    QString exportFolderName() const;
 
     // The last restore report of the current export (its report line, else its ledger), read
     // off the main thread.
     Q_INVOKABLE void refreshReport();
+
+    // --- Restoring ---
+
+    // The messages of a choice that can be restored, and how many cannot for want of metadata
+    // (no record, or no account in it).
+    struct RestoreChoice {
+        QList<Cleanup::LedgerRow> rows;
+        int noMeta = 0;
+    };
+    // Any thread: the restore rows of `paths` in the export `root`, each with its latest ledger
+    // status ("restored" when the ledger never had it).
+    static RestoreChoice restoreChoice(const QString& root, const QStringList& paths);
+    // Hands the messages `paths` of the current export to the restore run, their rows made off
+    // the main thread. Nothing without an export or paths, or while the restore run is not idle.
+    void restore(const QStringList& paths);
 
     ArchiveResultList* resultList() const { return results_; }
     ArchiveFolderList* folderList() const { return folders_; }

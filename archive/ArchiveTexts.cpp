@@ -5,6 +5,7 @@
 #include "foundation/Texts.h"
 
 #include <QCollator>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -72,6 +73,34 @@ void flatten(const TreeNode& node, int depth, const QSet<QString>& collapsed,
     }
 }
 
+// The texts the summary and the card make of an export's totals.
+struct StatsLines {
+    explicit StatsLines(const MailIndex::Stats& stats) {
+        QSet<QString> accounts;
+        for (const MailIndex::FolderCount& entry : stats.folders) {
+            const QStringList parts = names(QString::fromStdString(entry.folder));
+            if (!parts.isEmpty()) accounts.insert(parts.first());
+        }
+        if (accounts.size() == 1)
+            account = *accounts.cbegin();
+        else if (accounts.size() > 1)
+            account = counted("ar.sum.accounts", accounts.size());
+        count = counted(stats.count == 1 ? "ar.sum.one" : "ar.sum.many", stats.count);
+        size = fileSizeText(stats.bytes);
+        if (stats.oldest > 0 && stats.newest > 0) {
+            const QString oldest = ArchiveModel::monthYear(stats.oldest);
+            const QString newest = ArchiveModel::monthYear(stats.newest);
+            dates = oldest == newest ? oldest : oldest + QStringLiteral(" – ") + newest;
+        }
+        if (stats.withAttachments >= 1) attachments = counted("ar.sum.att", stats.withAttachments);
+    }
+    QString account; // empty without a named folder
+    QString count;
+    QString size;
+    std::optional<QString> dates;
+    std::optional<QString> attachments;
+};
+
 } // namespace
 
 QString ArchiveModel::number(qint64 n) {
@@ -125,26 +154,12 @@ void ArchiveModel::updateSummary() {
     if (unavailable()) {
         text = AT(QStringLiteral("ar.unavailable"));
     } else if (stats()) {
-        QStringList accounts;
-        for (const MailIndex::FolderCount& entry : stats()->folders) {
-            const QStringList parts = names(QString::fromStdString(entry.folder));
-            if (!parts.isEmpty() && !accounts.contains(parts.first()))
-                accounts.append(parts.first());
-        }
+        const StatsLines lines(*stats());
         QStringList parts;
-        if (accounts.size() == 1)
-            parts.append(accounts.first());
-        else if (accounts.size() > 1)
-            parts.append(counted("ar.sum.accounts", accounts.size()));
-        parts.append(counted(stats()->count == 1 ? "ar.sum.one" : "ar.sum.many", stats()->count));
-        parts.append(fileSizeText(stats()->bytes));
-        if (stats()->oldest > 0 && stats()->newest > 0) {
-            const QString oldest = monthYear(stats()->oldest);
-            const QString newest = monthYear(stats()->newest);
-            parts.append(oldest == newest ? oldest : oldest + QStringLiteral(" – ") + newest);
-        }
-        if (stats()->withAttachments >= 1)
-            parts.append(counted("ar.sum.att", stats()->withAttachments));
+        if (!lines.account.isEmpty()) parts.append(lines.account);
+        parts << lines.count << lines.size;
+        if (lines.dates) parts.append(*lines.dates);
+        if (lines.attachments) parts.append(*lines.attachments);
         text = parts.join(QStringLiteral(" · "));
     } else if (indexing()) {
         text = AT(QStringLiteral("ar.indexing.first"));
@@ -152,6 +167,36 @@ void ArchiveModel::updateSummary() {
     if (text == summary_) return;
     summary_ = text;
     emit summaryChanged();
+}
+
+std::optional<ArchiveModel::CardInfo> ArchiveModel::cardInfo() const {
+    if (!stats()) return std::nullopt;
+    const StatsLines lines(*stats());
+    return CardInfo{lines.account, lines.count + QStringLiteral(" · ") + lines.size, lines.dates,
+                    lines.attachments};
+}
+
+QString ArchiveModel::cardShort() const {
+    const std::optional<CardInfo> info = cardInfo();
+    if (!info) return summary();
+    return info->account.isEmpty() ? info->count
+                                   : info->account + QStringLiteral(" · ") + info->count;
+}
+
+QString ArchiveModel::exportDateText() const {
+    if (!current()) return {};
+    const QString stamp = current()->title.left(16);
+    const QDateTime time = QLocale::system().toDateTime(stamp, QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!time.isValid()) return stamp;
+    return QLocale(QLocale::English).toString(time, QStringLiteral("d MMM yyyy, HH:mm"));
+}
+
+QString ArchiveModel::exportFolderName() const {
+    if (!current()) return {};
+    QString root = current()->root;
+    while (root.size() > 1 && root.endsWith(u'/'))
+        root.chop(1);
+    return QFileInfo(root).fileName();
 }
 
 void ArchiveModel::updateResultLine() {

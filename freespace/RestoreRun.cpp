@@ -46,10 +46,6 @@ void RestoreRun::setApp(App app) {
     app_ = std::move(app);
 }
 
-void RestoreRun::setPresent(std::function<void()> present) {
-    app_.present = std::move(present);
-}
-
 bool RestoreRun::modelBusy() const {
     return app_.busy && app_.busy();
 }

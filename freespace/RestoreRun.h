@@ -35,8 +35,6 @@ public:
     ~RestoreRun() override;
 
     void setApp(App app);
-    // The windows' part of the application, set once the windows exist.
-    void setPresent(std::function<void()> present);
 
     // Restores `rows` (all of the export `root`); `noMeta` messages of the choice could not be
     // restored for want of metadata. False, changing nothing, unless idle with the model not

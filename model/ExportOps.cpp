@@ -10,6 +10,7 @@ const ExportOps& exportOps() {
         o.ignore = &KnownExports::ignoreExport;
         o.watch = &KnownExports::watchExport;
         o.retry = [](KnownExports& x) { x.checkExportLight(true); };
+        o.archive = &KnownExports::openArchive;
         o.move = &KnownExports::moveExport;
         o.remove = &KnownExports::deleteExport;
         o.openEarlier = &KnownExports::openEarlierExport;

@@ -87,6 +87,7 @@ public:
     Q_INVOKABLE void watchExport();
     Q_INVOKABLE void openExportFolder();
     Q_INVOKABLE void openEarlierExport(const ExportInfo& e); // a gone folder reports nothing
+    Q_INVOKABLE void openArchive(const ExportInfo& e);       // the archive window on it
 
     // ---- Orphaned staging copies ----
     DOVANE_PROPERTY(QList<Exporter::Orphan>, orphans, setOrphans, {})

@@ -35,6 +35,7 @@ void startMove(Model& m, const QString& root, const QString& name, const QString
     m.setErrorText(std::nullopt);
     m.setMessage(std::nullopt);
     m.exports()->setExportAdminBusy(m.t(QStringLiteral("ea.moving"), {Arg{"n", name}}));
+    m.closeArchiveIfShowing(root);
     Awake::begin(QStringLiteral("Mutare export Dovane"));
     QPointer<Model> self(&m);
     const auto progress = [self, name](int copied, int total) {
@@ -85,6 +86,7 @@ QString deleteText(const Model& m, const ExportAdmin::DeleteInfo& info) {
 void startDelete(Model& m, const QString& root, const QString& name, const QString& typed) {
     if (m.exports()->exportAdminBusy()) return; // another job began while the alert was open
     m.exports()->setExportAdminBusy(m.t(QStringLiteral("ea.deleting"), {Arg{"n", name}}));
+    m.closeArchiveIfShowing(root);
     Awake::begin(QStringLiteral("Ștergere export Dovane"));
     QPointer<Model> self(&m);
     platform::offMain(

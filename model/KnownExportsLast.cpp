@@ -86,3 +86,7 @@ void KnownExports::openEarlierExport(const ExportInfo& e) {
             if (self) show(self->model_, root, place);
         });
 }
+
+void KnownExports::openArchive(const ExportInfo& e) {
+    if (!e.root.isEmpty()) model_.openArchive(e.root);
+}

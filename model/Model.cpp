@@ -27,7 +27,18 @@ void Model::linkRestore() {
                                  [self](bool on) {
                                      if (self) self->setRestoring(on);
                                  },
-                                 {}});
+                                 [self] {
+                                     if (self && self->archiveDoor_.present)
+                                         self->archiveDoor_.present();
+                                 }});
+}
+
+void Model::openArchive(const QString& root) const {
+    if (archiveDoor_.show) archiveDoor_.show(root.isEmpty() ? std::nullopt : std::optional(root));
+}
+
+void Model::closeArchiveIfShowing(const QString& root) const {
+    if (archiveDoor_.closeIfShowing) archiveDoor_.closeIfShowing(root);
 }
 
 void Model::deriveSignals() {

@@ -44,6 +44,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -232,6 +233,23 @@ public:
     // Once the window shows: blocking engines are frozen while the computer sleeps.
     void guardSleep();
 
+    // ---- The archive window ----
+    // What the screens and the export operations ask of the archive window, set by the program
+    // once its windows exist; unset, the requests do nothing.
+    struct ArchiveDoor {
+        std::function<void(const std::optional<QString>& root)> show;
+        std::function<void(const QString& root)> closeIfShowing;
+        // Before a restore: the window closes and the main window comes forward.
+        std::function<void()> present;
+    };
+    void setArchiveDoor(ArchiveDoor door) { archiveDoor_ = std::move(door); }
+    // Opens the archive window on the export folder `root`; "" opens it on the export shown
+    // there before, else on the newest.
+    Q_INVOKABLE void openArchive(const QString& root) const;
+    // Before the export folder `root` is moved or deleted: afterwards no window shows it and no
+    // index build reads it.
+    void closeArchiveIfShowing(const QString& root) const;
+
 signals:
     void changed();
     void isBusyChanged();
@@ -253,4 +271,5 @@ private:
     std::unique_ptr<Ticker> poll_;        // the progress poll
     QUuid toastId_ = QUuid::createUuid(); // the toast on screen
     bool startedUp_ = false;
+    ArchiveDoor archiveDoor_;
 };

@@ -28,6 +28,13 @@ Window {
         onActivated: window.close()
     }
 
+    // The archive command, from either window.
+    Shortcut {
+        sequence: "Ctrl+Shift+A"
+        context: Qt.ApplicationShortcut
+        onActivated: Model.openArchive("")
+    }
+
     RootView {
         id: root
         layoutHeight: window.layoutHeight

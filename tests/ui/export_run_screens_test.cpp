@@ -110,7 +110,11 @@ TEST_F(ExportRunScreens, TheDoneBarShowsTheFolderOnlyWhenThereIsOne) {
     settle();
     QQuickItem* archive = wf::first(root.get(), "archive");
     ASSERT_NE(archive, nullptr);
-    EXPECT_FALSE(archive->isEnabled()); // the archive window is not there yet
+    QStringList opened;
+    model->setArchiveDoor(
+        {[&](const std::optional<QString>& r) { opened << r.value_or("-"); }, {}, {}});
+    click(archive);
+    EXPECT_EQ(opened, QStringList{ok.dest}); // the archive window on this export
     QQuickItem* showFolder = barButton("left");
     ASSERT_NE(showFolder, nullptr);
     click(showFolder);

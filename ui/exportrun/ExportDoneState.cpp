@@ -100,6 +100,11 @@ void ExportDoneState::showFolder() {
     FileManager::reveal(*m, {m->exportRun()->exportResult().dest});
 }
 
+void ExportDoneState::openArchive() {
+    const Model* m = model();
+    if (m && archiveRow_) m->openArchive(m->exportRun()->exportResult().dest);
+}
+
 void ExportDoneState::done() {
     if (model()) model()->setStep(Step::home);
 }

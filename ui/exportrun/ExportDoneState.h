@@ -53,6 +53,8 @@ public:
 
     // Shows the export selected in the file manager; says so when none could be opened.
     Q_INVOKABLE void showFolder();
+    // Opens the export in the archive window.
+    Q_INVOKABLE void openArchive();
     Q_INVOKABLE void done();
 
 protected:

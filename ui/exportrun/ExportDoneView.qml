@@ -149,11 +149,9 @@ T.Pane {
         OutlinePill {
             objectName: "archive"
             visible: done.archiveRow
-            // The archive window is not part of the program yet.
-            enabled: false
-            opacity: 0.45
             pillHeight: 40
             text: Model.t("ar.open")
+            onClicked: done.openArchive()
         }
         Item { Layout.fillHeight: true }
         NavBar {

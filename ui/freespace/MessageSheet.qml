@@ -10,6 +10,8 @@ Item {
     id: sheetView
 
     required property MessageSheetState sheet
+    // Room kept free at the right of the subject, for an action laid over the sheet.
+    property real subjectInset: 0
 
     Column {
         id: column
@@ -38,7 +40,7 @@ Item {
 
                 TextEdit {
                     objectName: "subject"
-                    width: parent.width
+                    width: parent.width - sheetView.subjectInset
                     text: sheetView.sheet.subject
                     textFormat: TextEdit.PlainText
                     readOnly: true
@@ -181,8 +183,10 @@ Item {
             TextEdit {
                 id: bodyText
                 width: textArea.width - 12
-                text: sheetView.sheet.text
-                textFormat: TextEdit.PlainText
+                text: sheetView.sheet.styledText !== "" ? sheetView.sheet.styledText
+                                                        : sheetView.sheet.text
+                textFormat: sheetView.sheet.styledText !== "" ? TextEdit.RichText
+                                                              : TextEdit.PlainText
                 readOnly: true
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap

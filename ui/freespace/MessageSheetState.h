@@ -20,6 +20,8 @@ class MessageSheetState : public QObject {
     Q_PROPERTY(bool truncated READ truncated CONSTANT)
     Q_PROPERTY(QString html READ html CONSTANT) // "" when the plain text is shown
     Q_PROPERTY(QString text READ text CONSTANT)
+    // The text with marks, as escaped rich text; "" shows `text` plain.
+    Q_PROPERTY(QString styledText READ styledText CONSTANT)
     Q_PROPERTY(QString attError READ attError NOTIFY attErrorChanged) // "" when none
 public:
     // The texts of a message, worked out off the main thread: a long body is cleaned and
@@ -31,6 +33,7 @@ public:
         bool truncated = false;
         QString html;
         QString text;
+        QString styledText;
     };
 
     // Any thread. The sheet's texts of `viewed`; `webViews` false shows the plain text even
@@ -47,6 +50,7 @@ public:
     bool truncated() const { return content_.truncated; }
     QString html() const { return content_.html; }
     QString text() const { return content_.text; }
+    QString styledText() const { return content_.styledText; }
     QString attError() const { return attError_; }
 
     // Saves the attachment at `index` of the message's list where the user chooses.

@@ -122,5 +122,5 @@ Item {
             note: rootState.progressNote
         }
     }
-    Component { id: restore; ScreenPlaceholder { objectName: "RestoreScreen" } }
+    Component { id: restore; RestoreScreen {} }
 }

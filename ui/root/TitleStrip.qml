@@ -110,9 +110,7 @@ Item {
         MenuLine {
             objectName: "archiveItem"
             text: Model.t("ar.menu")
-            // the archive window comes with the archive browser
-            enabled: false
-            opacity: enabled ? 1 : 0.4
+            onTriggered: Model.openArchive("")
         }
     }
 

@@ -6,6 +6,7 @@ namespace {
 constexpr Entry kEntries[] = {
     {u"arrow.uturn.backward", u"undo", 0xE166},
     {u"building.2", u"business", 0xE0AF},
+    {u"calendar", u"event", 0xE878},
     {u"checkmark", u"check", 0xE5CA},
     {u"checkmark.circle", u"check_circle_outline", 0xE92D},
     {u"checkmark.circle.fill", u"check_circle", 0xE86C},
@@ -34,6 +35,7 @@ constexpr Entry kEntries[] = {
     {u"shippingbox", u"inventory_2", 0xE1A1},
     {u"sidebar.left", u"view_sidebar", 0xF114},
     {u"square", u"check_box_outline_blank", 0xE835},
+    {u"tray", u"inbox", 0xE156},
     {u"tray.full", u"inbox", 0xE156},
     {u"xmark", u"close", 0xE5CD},
     {u"xmark.circle.fill", u"cancel", 0xE5C9},

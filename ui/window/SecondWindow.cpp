@@ -30,6 +30,11 @@ SecondWindow::~SecondWindow() {
 bool SecondWindow::show() {
     if (!window_) {
         QQmlComponent component(&engine_, component_);
+        // Qt makes nothing of a component that did not load, and may crash trying.
+        if (!component.isReady()) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
         window_ = qobject_cast<QQuickWindow*>(component.createWithInitialProperties(properties_));
         if (!window_) {
             qWarning("%s", qPrintable(component.errorString()));

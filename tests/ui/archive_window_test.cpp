@@ -1,0 +1,379 @@
+// The archive window on the real archive model over export folders the test writes: showing it
+// on one export and then another, closing it, the date popover's custom range and the keyboard
+// between the search field and the list.
+#include "freespace/RestoreReport.h"
+#include "freespace/RestoreRun.h"
+#include "model/Model.h"
+#include "platform/AlertsDouble.h"
+#include "platform/OffMain.h"
+#include "tests/archive/ArchiveFixture.h"
+#include "ui/ModelSingleton.h"
+#include "ui/archive/ArchiveWindow.h"
+#include "ui/restore/RestoreScreenState.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+using archive_testing::message;
+using archive_testing::writeExport;
+using testing_support::waitUntil;
+
+class ArchiveWindowTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        model = std::make_unique<Model>();
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        Ui::provideModel(engine, *model);
+        archive = std::make_unique<ArchiveWindow>(engine);
+    }
+    void TearDown() override {
+        archive.reset();
+        EXPECT_TRUE(platform::waitForWorkers(std::chrono::seconds(60)));
+        QCoreApplication::processEvents();
+    }
+
+    ArchiveModel& am() { return archive->model(); }
+    QQuickWindow* window() { return archive->window(); }
+
+    // Shows the window on `root` and waits until its export is indexed and listed.
+    void showOn(const QString& root, int rows) {
+        archive->show(root);
+        ASSERT_TRUE(window());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        ASSERT_TRUE(waitUntil([&] {
+            return am().current() && am().current()->root == root && !am().indexing() &&
+                   !am().searching() && am().rows().size() == rows;
+        })) << am().rows().size();
+    }
+
+    QQuickItem* find(const QString& name, QQuickItem* from = nullptr) {
+        for (QQuickItem* child : (from ? from : window()->contentItem())->childItems()) {
+            if (child->objectName() == name && child->isVisible()) return child;
+            if (QQuickItem* found = find(name, child)) return found;
+        }
+        return nullptr;
+    }
+    // The popover's items are drawn in the window's overlay, away from the content.
+    QQuickItem* findAnywhere(const QString& name) {
+        for (QQuickItem* item : window()->findChildren<QQuickItem*>(name))
+            if (item->isVisible()) return item;
+        return nullptr;
+    }
+    void click(QQuickItem* item) {
+        ASSERT_TRUE(item);
+        const QPointF centre = item->mapToScene({item->width() / 2, item->height() / 2});
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+        QCoreApplication::processEvents();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(window(), k, mods);
+        QCoreApplication::processEvents();
+    }
+    void typeText(const char* text) {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(window(), *c);
+        QCoreApplication::processEvents();
+    }
+    bool focused(const QString& name) {
+        const QQuickItem* item = window()->activeFocusItem();
+        return item && item->objectName() == name;
+    }
+
+    std::unique_ptr<Model> model;
+    QQmlEngine engine;
+    std::unique_ptr<ArchiveWindow> archive;
+};
+
+// Three messages a year apart in two folders, one with an attachment.
+QString threeYears(const QString& name) {
+    QList<archive_testing::Message> list = {
+        message("Inbox", 1, "alpha report", "Tue, 3 Mar 2020 14:05:09 +0200"),
+        message("Inbox/Clients", 2, "alpha minutes", "Tue, 1 Jun 2021 10:00:00 +0200"),
+        message("Inbox", 3, "beta plan", "Fri, 9 Sep 2022 09:00:00 +0200")};
+    list[0].eml.attachment = "report.pdf";
+    return writeExport(name, list);
+}
+
+TEST_F(ArchiveWindowTest, IsMadeOnFirstShowAndShowsTheEmptyStateWithoutExports) {
+    EXPECT_FALSE(archive->owns(nullptr));
+    archive->closeWindow(); // never made: nothing happens
+    EXPECT_FALSE(window());
+
+    archive->show();
+    ASSERT_TRUE(window());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    EXPECT_TRUE(archive->owns(window()));
+    EXPECT_EQ(window()->size(), ArchiveWindow::size);
+    EXPECT_EQ(window()->title(), "Dovane Archive");
+    EXPECT_TRUE(waitUntil([&] { return find("pickExport") != nullptr; }));
+    EXPECT_FALSE(find("regions"));
+    EXPECT_TRUE(find("searchField"));
+}
+
+TEST_F(ArchiveWindowTest, ShowingAnotherExportResetsTheViewWhereTheWindowIs) {
+    const QString a = threeYears("A");
+    const QString b = writeExport("B", {message("Inbox", 1, "gamma")});
+    showOn(a, 3);
+    click(find("attachmentsChip"));
+    ASSERT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 1; }));
+    EXPECT_TRUE(find("clearChip"));
+    window()->resize(1000, 700);
+    QQuickWindow* first = window();
+
+    showOn(b, 1);
+    EXPECT_EQ(window(), first);
+    EXPECT_EQ(window()->size(), QSize(1000, 700)); // showing never resizes
+    EXPECT_FALSE(am().onlyAttachments());
+    EXPECT_FALSE(find("clearChip"));
+
+    // Closed and shown again: where it was, on the same export, indexing again.
+    window()->close();
+    EXPECT_FALSE(am().indexing());
+    archive->show();
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(window()->size(), QSize(1000, 700));
+    EXPECT_TRUE(waitUntil([&] { return am().current() && am().current()->root == b; }));
+}
+
+TEST_F(ArchiveWindowTest, ClosingStopsTheBuildAndMovingTheShownFolderClosesIt) {
+    const QString a = threeYears("A");
+    showOn(a, 3);
+    am().startIndex();
+    ASSERT_TRUE(am().indexing());
+    archive->closeWindow();
+    EXPECT_FALSE(window()->isVisible());
+    EXPECT_FALSE(am().indexing());
+
+    showOn(a, 3);
+    archive->closeIfShowing(archive_testing::exportRoot("Other"));
+    EXPECT_TRUE(window()->isVisible());
+    // The same folder without its closing slash, through the model's door.
+    Model::ArchiveDoor door = archive->door();
+    door.closeIfShowing(a.chopped(1));
+    EXPECT_FALSE(window()->isVisible());
+    // Closed already: nothing more happens.
+    door.closeIfShowing(a);
+    EXPECT_FALSE(window()->isVisible());
+}
+
+TEST_F(ArchiveWindowTest, TheDatePopoversCustomRangeFiltersInEitherOrder) {
+    showOn(threeYears("A"), 3);
+    click(find("dateChip"));
+    ASSERT_TRUE(waitUntil([&] { return findAnywhere("presetList") != nullptr; }));
+    click(findAnywhere("presetCustom"));
+    ASSERT_TRUE(waitUntil([&] { return findAnywhere("customRange") != nullptr; }));
+    // The later day first: the range is the same.
+    const auto type = [&](const QString& field, const char* digits) {
+        QQuickItem* day = findAnywhere(field);
+        ASSERT_TRUE(day);
+        QQuickItem* text = nullptr;
+        for (QQuickItem* item : day->findChildren<QQuickItem*>("dayText"))
+            text = item;
+        ASSERT_TRUE(text);
+        text->forceActiveFocus();
+        key(Qt::Key_A, Qt::ControlModifier);
+        typeText(digits);
+    };
+    type("fromDay", "20211231");
+    type("toDay", "20210101");
+    EXPECT_EQ(am().preset(), ArchiveDatePreset::any); // no search before Apply
+    click(findAnywhere("applyRange"));
+    EXPECT_EQ(am().preset(), ArchiveDatePreset::custom);
+    ASSERT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 1; }));
+    EXPECT_EQ(am().rows().first().path, "Inbox/Clients/00002.eml");
+    EXPECT_FALSE(findAnywhere("customRange"));
+
+    // Opened again: the preset list, with the check on the custom range.
+    click(find("dateChip"));
+    ASSERT_TRUE(waitUntil([&] { return findAnywhere("presetList") != nullptr; }));
+    QQuickItem* custom = findAnywhere("presetCustom");
+    ASSERT_TRUE(custom);
+    EXPECT_TRUE(custom->property("text").toString().startsWith("✓ "));
+    click(find("preset0", findAnywhere("presetList")));
+    EXPECT_EQ(am().preset(), ArchiveDatePreset::any);
+    EXPECT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 3; }));
+}
+
+TEST_F(ArchiveWindowTest, TheKeyboardGoesFromTheFieldToTheListAndBack) {
+    showOn(threeYears("A"), 3);
+    ASSERT_TRUE(waitUntil([&] { return focused("searchField"); }));
+    typeText("alpha");
+    key(Qt::Key_Return); // searches at once, then the list takes the keys
+    EXPECT_EQ(am().query(), "alpha");
+    ASSERT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return focused("keys"); }));
+    key(Qt::Key_Down);
+    EXPECT_EQ(am().selectedPath(), QString::fromStdString(am().rows()[0].path));
+    key(Qt::Key_Down);
+    EXPECT_EQ(am().selectedPath(), QString::fromStdString(am().rows()[1].path));
+    key(Qt::Key_Up);
+    EXPECT_EQ(am().selectedPath(), QString::fromStdString(am().rows()[0].path));
+
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(focused("searchField"));
+    key(Qt::Key_Escape); // the text goes, and a new search lists everything
+    EXPECT_EQ(am().query(), "");
+    EXPECT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 3; }));
+    key(Qt::Key_Escape); // empty: the list takes the keys
+    EXPECT_TRUE(waitUntil([&] { return focused("keys"); }));
+
+    EXPECT_TRUE(am().showSidebar());
+    key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(am().showSidebar());
+    EXPECT_FALSE(find("sidebar"));
+}
+
+TEST_F(ArchiveWindowTest, AClickedRowIsSelectedAndTheArrowsWorkAtOnce) {
+    showOn(threeYears("A"), 3);
+    QQuickItem* rowItem = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (rowItem = find("row")) != nullptr; }));
+    click(rowItem);
+    EXPECT_EQ(am().selectedPath(), rowItem->property("path").toString());
+    ASSERT_TRUE(waitUntil([&] { return focused("keys"); }));
+    key(Qt::Key_Down);
+    EXPECT_EQ(am().selectedPath(), QString::fromStdString(am().rows()[1].path));
+}
+
+TEST_F(ArchiveWindowTest, EmptyListsSayWhy) {
+    showOn(threeYears("A"), 3);
+    am().setQuery("nothing-like-this");
+    am().reload();
+    ASSERT_TRUE(waitUntil([&] { return !am().searching() && am().rows().isEmpty(); }));
+    QQuickItem* text = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (text = find("emptyText")) != nullptr; }));
+    EXPECT_EQ(text->property("text").toString(), "No messages match.");
+}
+
+TEST_F(ArchiveWindowTest, TheSidebarListsAFolderAndFoldsItsSubfolders) {
+    showOn(threeYears("A"), 3);
+    QQuickItem* sidebar = find("sidebar");
+    ASSERT_TRUE(sidebar);
+    const auto folderRow = [&](const QString& title) -> QQuickItem* {
+        QList<QQuickItem*> todo = sidebar->childItems();
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (!item->isVisible()) continue;
+            if (item->objectName() == "folderRow" && item->property("title").toString() == title)
+                return item;
+            todo << item->childItems();
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return folderRow("Clients") != nullptr; }));
+    click(folderRow("Clients"));
+    EXPECT_EQ(am().folder(), "Inbox/Clients");
+    ASSERT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 1; }));
+
+    // Folding its parent keeps the list on the chosen folder.
+    QQuickItem* inbox = folderRow("Inbox");
+    ASSERT_TRUE(inbox);
+    click(find("foldChevron", inbox));
+    EXPECT_TRUE(am().collapsed().contains("Inbox"));
+    EXPECT_TRUE(waitUntil([&] { return folderRow("Clients") == nullptr; }));
+    EXPECT_EQ(am().folder(), "Inbox/Clients");
+
+    click(find("allMessages"));
+    EXPECT_FALSE(am().folder());
+    EXPECT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 3; }));
+}
+
+TEST_F(ArchiveWindowTest, TheReaderShowsTheMessageWithTheSearchWordsMarked) {
+    QList<archive_testing::Message> list = {
+        message("Inbox", 1, "alpha report", "Tue, 3 Mar 2020 14:05:09 +0200")};
+    list[0].eml.body = "The alpha numbers are in.";
+    showOn(writeExport("A", list), 1);
+    ASSERT_TRUE(waitUntil([&] { return find("readerEmpty") != nullptr; }));
+
+    am().setQuery("alpha");
+    am().reload();
+    ASSERT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 1; }));
+    am().select(QString::fromStdString(am().rows()[0].path));
+    QObject* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* item = find("messageSheet");
+        return item && (sheet = item->property("sheet").value<QObject*>()) != nullptr;
+    }));
+    const QString styled = sheet->property("styledText").toString();
+    EXPECT_TRUE(styled.contains(">alpha</span>")) << styled.toStdString();
+    EXPECT_TRUE(find("showInFinder"));
+
+    // Other words: a new sheet, marked anew.
+    am().setQuery("numbers");
+    am().reload();
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* item = find("messageSheet");
+        QObject* now = item ? item->property("sheet").value<QObject*>() : nullptr;
+        return now && now != sheet &&
+               now->property("styledText").toString().contains(">numbers</span>");
+    }));
+}
+
+TEST_F(ArchiveWindowTest, TheCardShowsTheExportAndItsLastRestore) {
+    const QString root = threeYears("A");
+    RestoreReport::Entry entry;
+    entry.time = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+    entry.total = entry.restored = 3;
+    ASSERT_TRUE(RestoreReport::save(root, entry));
+    showOn(root, 3);
+    QQuickItem* report = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (report = find("restoreReport")) != nullptr; }));
+    EXPECT_EQ(find("reportHeadline", report)->property("text").toString(),
+              RestoreReport::headline(entry));
+    EXPECT_TRUE(find("cardInfo"));
+
+    click(find("cardFold"));
+    EXPECT_FALSE(am().reportOpen());
+    QQuickItem* folded = find("cardShort");
+    ASSERT_TRUE(folded);
+    EXPECT_TRUE(folded->property("text").toString().contains("3 messages"));
+    EXPECT_FALSE(find("restoreReport"));
+    // Shown again, the card opens.
+    showOn(writeExport("B", {message("Inbox", 1, "gamma")}), 1);
+    EXPECT_TRUE(am().reportOpen());
+}
+
+TEST_F(ArchiveWindowTest, RestoringAllIsConfirmedThenRunsInTheMainWindow) {
+    // An export of an older program: no metadata, so nothing can go back.
+    showOn(threeYears("A"), 3);
+    platform::AlertsDouble alerts;
+    RestoreRun& run = RestoreRun::shared();
+    bool restoring = false;
+    run.setApp({[] { return false; }, [&](bool on) { restoring = on; }, archive->door().present});
+    RestoreScreenState screen(run);
+    EXPECT_EQ(screen.face(), RestoreScreenState::Nothing);
+
+    click(find("restoreMenu"));
+    QQuickItem* all = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (all = findAnywhere("restoreAll")) != nullptr; }));
+    EXPECT_EQ(all->property("text").toString(), "All 3 messages in this list");
+    click(all);
+    ASSERT_TRUE(waitUntil([&] { return !alerts.shown.isEmpty(); }));
+    EXPECT_EQ(alerts.shown[0].title, "Restore 3 messages to Outlook?");
+    // Cancel, the default: nothing starts.
+    ASSERT_TRUE(alerts.answer({alerts.shown[0].buttons.indexOf("Cancel"), {}}));
+    EXPECT_EQ(run.phase(), RestoreRun::Phase::idle);
+
+    click(find("restoreMenu"));
+    ASSERT_TRUE(waitUntil([&] { return (all = findAnywhere("restoreAll")) != nullptr; }));
+    click(all);
+    ASSERT_TRUE(waitUntil([&] { return alerts.shown.size() == 2; }));
+    ASSERT_TRUE(alerts.answer({alerts.shown[1].buttons.indexOf("Restore"), {}}));
+    ASSERT_TRUE(waitUntil([&] { return run.phase() == RestoreRun::Phase::finished; }));
+    EXPECT_TRUE(restoring);
+    EXPECT_FALSE(window()->isVisible()); // out of the way of the main window
+    EXPECT_EQ(screen.face(), RestoreScreenState::Result);
+    EXPECT_TRUE(screen.resultText().contains("Not restored: 3"))
+        << screen.resultText().toStdString();
+    EXPECT_EQ(screen.leftCount(), 0);
+    screen.close();
+    EXPECT_EQ(run.phase(), RestoreRun::Phase::idle);
+    EXPECT_FALSE(restoring);
+    run.setApp({});
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#pragma once
+#include "ui/freespace/MessageSheetState.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class ArchiveModel;
+
+// The archive's reader pane: the message the archive model has loaded, with the search words
+// marked in its body, as a message sheet made off the main thread. Another message or other
+// search words make a new sheet (and a new web view); while the next one is made, the pane
+// keeps the one before.
+class ArchiveReaderState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the archive window")
+    Q_PROPERTY(Phase phase READ phase NOTIFY changed)
+    Q_PROPERTY(MessageSheetState* sheet READ sheet NOTIFY changed) // null unless shown
+public:
+    enum Phase { Empty, Failed, Shown };
+    Q_ENUM(Phase)
+
+    explicit ArchiveReaderState(ArchiveModel& model, QObject* parent = nullptr);
+
+    Phase phase() const { return phase_; }
+    MessageSheetState* sheet() const { return sheet_; }
+
+    // Any thread: the sheet's texts of a loaded message, its date in full from the row's time
+    // and its folder as a path, the words `terms` marked in its body.
+    static MessageSheetState::Content contentOf(const CleanupModel::ViewedMessage& viewed,
+                                                double ts, const QStringList& terms, bool webViews);
+
+signals:
+    void changed();
+
+private:
+    void update();
+    void enter(Phase phase, MessageSheetState* sheet = nullptr);
+
+    ArchiveModel& model_;
+    Phase phase_ = Empty;
+    QPointer<MessageSheetState> sheet_;
+    quint64 generation_ = 0; // every change takes a new one; older sheets are dropped
+};

@@ -1,0 +1,60 @@
+#include "ui/archive/ArchiveRestoreState.h"
+
+#include "archive/ArchiveModel.h"
+#include "foundation/Texts.h"
+#include "freespace/CleanupDialogs.h"
+#include "freespace/RestoreRun.h"
+
+#include <QPointer>
+#include <QTimer>
+
+ArchiveRestoreState::ArchiveRestoreState(ArchiveModel& model, QObject* parent)
+    : QObject(parent), model_(model) {
+    connect(&RestoreRun::shared(), &RestoreRun::phaseChanged, this,
+            &ArchiveRestoreState::runIdleChanged);
+    connect(&model, &ArchiveModel::rowsChanged, this, &ArchiveRestoreState::listChanged);
+    connect(&model, &ArchiveModel::matchCountChanged, this, &ArchiveRestoreState::listChanged);
+}
+
+bool ArchiveRestoreState::runIdle() const {
+    return RestoreRun::shared().phase() == RestoreRun::Phase::idle;
+}
+
+QString ArchiveRestoreState::allTitle() const {
+    const qint64 n = model_.matchCount().value_or(model_.rows().size());
+    return AT(QStringLiteral("ar.restore.all"), {{QStringLiteral("n"), ArchiveModel::number(n)}});
+}
+
+bool ArchiveRestoreState::hasRows() const {
+    return !model_.rows().isEmpty();
+}
+
+void ArchiveRestoreState::restoreSelected() {
+    const QStringList paths =
+        model_.selectedPath() ? QStringList{*model_.selectedPath()} : QStringList();
+    // A turn later, so the popover has closed before the alert opens.
+    QTimer::singleShot(0, this, [this, paths] { confirm(paths); });
+}
+
+void ArchiveRestoreState::restoreAll() {
+    const QPointer<ArchiveRestoreState> self(this);
+    QTimer::singleShot(0, this, [this, self] {
+        model_.allResultPaths([self](const QStringList& paths) {
+            if (self) self->confirm(paths);
+        });
+    });
+}
+
+void ArchiveRestoreState::confirm(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    const QPointer<ArchiveRestoreState> self(this);
+    CleanupDialogs::confirm(
+        AT(QStringLiteral("cl.restore.title"),
+           {{QStringLiteral("c"), CleanupModel::countText(paths.size())}}),
+        AT(QStringLiteral("cl.restore.text")), AT(QStringLiteral("cl.restore.yes")),
+        AT(QStringLiteral("cl.cancel")),
+        [self, paths](bool confirmed) {
+            if (self && confirmed) self->model_.restore(paths);
+        },
+        false);
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class ArchiveModel;
+
+// The restore button at the top of the archive's sidebar: whether the one restore run is free,
+// the title of its "all" choice, and the two choices, each confirmed before the archive model
+// hands its messages to the restore run.
+class ArchiveRestoreState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the archive window")
+    Q_PROPERTY(bool runIdle READ runIdle NOTIFY runIdleChanged)
+    Q_PROPERTY(QString allTitle READ allTitle NOTIFY listChanged)
+    Q_PROPERTY(bool hasRows READ hasRows NOTIFY listChanged)
+
+public:
+    explicit ArchiveRestoreState(ArchiveModel& model, QObject* parent = nullptr);
+
+    bool runIdle() const;
+    // "All {n} messages in this list": the total of matches, else the rows loaded.
+    QString allTitle() const;
+    bool hasRows() const;
+
+    // The selected message, or every message the search and filters match, after the user
+    // confirmed.
+    Q_INVOKABLE void restoreSelected();
+    Q_INVOKABLE void restoreAll();
+    // Asks before handing `paths` to the restore; nothing for an empty list.
+    void confirm(const QStringList& paths);
+
+signals:
+    void runIdleChanged();
+    void listChanged();
+
+private:
+    ArchiveModel& model_;
+};

@@ -1,0 +1,46 @@
+#include "ui/archive/ArchiveWindow.h"
+
+#include "ui/window/MainWindowFront.h"
+
+#include <QPointer>
+
+ArchiveWindow::ArchiveWindow(QQmlEngine& engine, QObject* parent)
+    : QObject(parent),
+      window_(engine, QUrl(QStringLiteral("qrc:/Dovane/Ui/archive/ArchiveWindow.qml")), size,
+              {{QStringLiteral("archive"), QVariant::fromValue(&view_)}}) {
+    // Closed, the window keeps everything but its index build.
+    connect(&window_, &SecondWindow::closing, &model_, &ArchiveModel::stopIndex);
+    Ui::secondWindows().archive = &door_;
+}
+
+ArchiveWindow::~ArchiveWindow() {
+    if (Ui::secondWindows().archive == &door_) Ui::secondWindows().archive = nullptr;
+}
+
+void ArchiveWindow::show(const std::optional<QString>& root, const std::optional<QString>& query) {
+    if (!window_.show()) return;
+    model_.prepare(root, query);
+}
+
+void ArchiveWindow::closeIfShowing(const QString& root) {
+    if (window_.window() && window_.window()->isVisible() && model_.shows(root)) window_.close();
+    model_.stopIndexFor(root);
+}
+
+void ArchiveWindow::closeWindow() {
+    window_.close();
+}
+
+Model::ArchiveDoor ArchiveWindow::door() {
+    const QPointer<ArchiveWindow> self(this);
+    return {[self](const std::optional<QString>& root) {
+                if (self) self->show(root);
+            },
+            [self](const QString& root) {
+                if (self) self->closeIfShowing(root);
+            },
+            [self] {
+                if (self) self->closeWindow();
+                Ui::bringMainForward();
+            }};
+}

@@ -1,0 +1,170 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic as C
+import Dovane.Ui
+
+// The main window's restore screen: nothing while no restore runs, the envelope with the
+// progress and Stop while one runs, then its outcome with the ways on.
+Item {
+    id: screen
+
+    objectName: "RestoreScreen"
+
+    RestoreScreenState {
+        id: run
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: run.face === RestoreScreenState.Working ? working
+                       : run.face === RestoreScreenState.Result ? result : null
+    }
+
+    Component {
+        id: working
+        ContentColumn {
+            objectName: "restoreWorking"
+            contentItem: ColumnLayout {
+                spacing: 0
+
+                Item { Layout.fillHeight: true }
+                NIconAnimation {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: 300
+                    Layout.preferredHeight: 300
+                }
+                Item { Layout.fillHeight: true; Layout.minimumHeight: 12 }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: card.implicitHeight + 48
+                    radius: 14
+                    color: Theme.soft
+
+                    ColumnLayout {
+                        id: card
+                        x: 24
+                        y: 24
+                        width: parent.width - 48
+                        spacing: 12
+
+                        Text {
+                            text: Model.t("rs.title")
+                            font: Typo.sized(20, Font.DemiBold)
+                            color: Theme.fg
+                        }
+                        C.ProgressBar {
+                            visible: !run.hasProgress
+                            Layout.fillWidth: true
+                            indeterminate: true
+                        }
+                        ProgressBarBlock {
+                            objectName: "restoreBar"
+                            visible: run.hasProgress
+                            Layout.fillWidth: true
+                            value: run.smooth
+                            label: run.progressLabel
+                        }
+                        Text {
+                            objectName: "restoreCounts"
+                            visible: run.hasProgress
+                            Layout.fillWidth: true
+                            text: run.counts
+                            wrapMode: Text.Wrap
+                            font: Typo.sized(14, Font.Normal)
+                            color: Theme.mute
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: Model.t("rs.note")
+                            wrapMode: Text.Wrap
+                            font: Typo.sized(14, Font.Normal)
+                            color: Theme.mute
+                        }
+                    }
+                }
+                Item { Layout.preferredHeight: 16 }
+                OutlinePill {
+                    objectName: "restoreStop"
+                    pillHeight: 44
+                    enabled: !run.stopping
+                    text: Model.t(run.stopping ? "ar.restore.stopping" : "ar.restore.stop")
+                    onClicked: run.stop()
+                }
+                Item { Layout.fillHeight: true; Layout.minimumHeight: 8 }
+            }
+        }
+    }
+
+    Component {
+        id: result
+        ContentColumn {
+            objectName: "restoreResult"
+            topPadding: 12
+            contentItem: ColumnLayout {
+                spacing: 12
+
+                Card {
+                    contentItem: ColumnLayout {
+                        spacing: 8
+                        ToneDisc {
+                            tone: run.stopped || run.hadProblems ? Tone.Warn : Tone.Ok
+                            symbol: run.stopped ? "pause.fill"
+                                  : run.hadProblems ? "exclamationmark" : "checkmark"
+                        }
+                        Text {
+                            objectName: "restoreTitle"
+                            Layout.fillWidth: true
+                            text: Model.t(run.stopped ? "rs.stopped" : "rs.finished")
+                            font: Typo.sized(22, Font.Bold)
+                            color: Theme.fg
+                            wrapMode: Text.Wrap
+                        }
+                        Text {
+                            objectName: "restoreText"
+                            visible: run.resultText !== ""
+                            Layout.fillWidth: true
+                            text: run.resultText
+                            textFormat: Text.PlainText
+                            font: Typo.body
+                            color: Theme.fg
+                            wrapMode: Text.Wrap
+                        }
+                        Text {
+                            objectName: "restoreLeft"
+                            visible: run.stopped
+                            Layout.fillWidth: true
+                            text: run.leftText
+                            font: Typo.body
+                            color: Theme.warnText
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+                Item { Layout.fillHeight: true }
+                NavBar {
+                    objectName: "bar"
+                    Layout.fillWidth: true
+                    leftButton: run.leftCount >= 1 ? doneSecondary : null
+                    rightButton: run.leftCount >= 1 ? continueButton : donePrimary
+                }
+                NavBtn {
+                    id: doneSecondary
+                    title: Model.t("rs.done")
+                    action: () => run.close()
+                }
+                NavBtn {
+                    id: donePrimary
+                    title: Model.t("rs.done")
+                    kind: BigButton.Primary
+                    action: () => run.close()
+                }
+                NavBtn {
+                    id: continueButton
+                    title: Model.t("rs.continue")
+                    kind: BigButton.Primary
+                    action: () => run.continueRun()
+                }
+            }
+        }
+    }
+}
