@@ -2,7 +2,7 @@
 #include "base/Descriptor.h"
 #include "mail/MailParse.h"
 #include "tools/mailtool/Commands.h"
-#include "tools/mailtool/Json.h"
+#include "tools/mailtool/Output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +17,8 @@ namespace {
 
 using mailtool::Args;
 using mailtool::jsonString;
+using mailtool::Lines;
+using mailtool::shown;
 
 std::string messageJson(const MailParse::Message& m) {
     std::string out = "{";
@@ -43,15 +45,15 @@ std::string messageJson(const MailParse::Message& m) {
 }
 
 void printMessage(const MailParse::Message& m) {
-    std::cout << "Subject: " << m.subject << "\nFrom: " << m.from << "\nTo: " << m.to
-              << "\nCc: " << m.cc << "\nDate: " << m.date << "\nMessage-ID: " << m.messageID
-              << "\n";
+    std::cout << "Subject: " << shown(m.subject) << "\nFrom: " << shown(m.from)
+              << "\nTo: " << shown(m.to) << "\nCc: " << shown(m.cc) << "\nDate: " << shown(m.date)
+              << "\nMessage-ID: " << shown(m.messageID) << "\n";
     for (size_t i = 0; i < m.attachments.size(); ++i) {
         const auto& a = m.attachments[i];
-        std::cout << "Attachment " << i << ": " << a.name << " (" << a.mime << ", " << a.size
-                  << " bytes)\n";
+        std::cout << "Attachment " << i << ": " << shown(a.name) << " (" << shown(a.mime) << ", "
+                  << a.size << " bytes)\n";
     }
-    std::cout << "\n" << m.text << "\n";
+    std::cout << "\n" << shown(m.text, Lines::kept) << "\n";
 }
 
 // With --json, one line per file ("null" when it holds no message).
@@ -124,12 +126,12 @@ int attachmentCommand(const Args& args) {
             writeFile(target, content->data, mailtool::hasFlag(args, "--force"));
         !fault.empty())
         return mailtool::failure(target.string(), fault);
-    std::cout << target.string() << "\n";
+    std::cout << shown(target.string()) << "\n";
     return 0;
 }
 
 int saveNameCommand(const Args&) {
-    std::cout << MailParse::safeSaveName(mailtool::readStdin()) << "\n";
+    std::cout << shown(MailParse::safeSaveName(mailtool::readStdin())) << "\n";
     return 0;
 }
 
