@@ -2,6 +2,8 @@
 // Plain C++ with ICU, no Qt, so it can be fuzzed on its own. Nothing here throws or logs.
 #pragma once
 
+#include "base/Beneath.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -57,6 +59,8 @@ inline constexpr int64_t kDefaultAttachmentMaxBytes = 268'435'456;
 std::optional<Message> parse(const std::filesystem::path& path,
                              int64_t maxBytes = kDefaultMaxBytes);
 std::optional<Message> parseData(std::string_view data, bool truncated = false);
+// The same from a descriptor open for reading on the message file.
+std::optional<Message> parseOpen(int fd, int64_t maxBytes = kDefaultMaxBytes);
 
 HeaderBlock parseHeaders(std::string_view buffer, size_t from, size_t to);
 
@@ -65,6 +69,18 @@ HeaderBlock parseHeaders(std::string_view buffer, size_t from, size_t to);
 std::optional<AttachmentContent> attachmentData(const std::filesystem::path& path, int64_t index,
                                                 int64_t maxBytes = kDefaultAttachmentMaxBytes);
 std::optional<AttachmentContent> attachmentDataOf(std::string_view data, int64_t index);
+
+// A message of an export named by a path taken from its manifest, metadata, ledger or index
+// (`relative`, as "Folder/Sub/1.eml"): every reader of such a path (the archive, the free-space
+// browse, restore) opens it through these, beneath the export's root (a Beneath::Root on the
+// export folder, opened once per export). No link is followed on the way and no component may
+// climb with "..", so a folder swapped for a link can never make them read a file outside the
+// export; such a path gives nothing, as a missing file does.
+std::optional<Message> parseBeneath(const Beneath::Root& root, std::string_view relative,
+                                    int64_t maxBytes = kDefaultMaxBytes);
+std::optional<AttachmentContent>
+attachmentDataBeneath(const Beneath::Root& root, std::string_view relative, int64_t index,
+                      int64_t maxBytes = kDefaultAttachmentMaxBytes);
 
 // The file name to use when saving an attachment whose display name is `name`.
 std::string safeSaveName(std::string_view name);

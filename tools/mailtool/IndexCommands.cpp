@@ -84,8 +84,8 @@ int indexCommand(const Args& args) {
     if (args.size() != 1) return mailtool::usageError("index");
     if (const auto bad = badRoot(args[0])) return *bad;
     // Every file that gives no message is named, with the cause.
-    const auto extract = [](const std::string& path) {
-        auto message = MailParse::parse(path, MailParse::kDefaultMaxBytes);
+    const auto extract = [](const std::string& path, int fd) {
+        auto message = MailParse::parseOpen(fd, MailParse::kDefaultMaxBytes);
         if (!message) {
             const std::string fault = mailtool::fileFault(path);
             mailtool::failure(path, fault.empty() ? "not a message" : fault);
