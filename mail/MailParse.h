@@ -32,7 +32,12 @@ struct Message {
     std::string text;
     std::optional<std::string> html;
     std::vector<Attachment> attachments;
+    // The file was cut at the read limit, a multipart body ended without its closing delimiter,
+    // or the part or depth limit left parts out.
     bool truncated = false;
+    // Parts the part and depth limits left out (a part left out counts once, whatever it
+    // holds), so a screen can say that attachments may be missing.
+    int64_t skippedParts = 0;
     bool operator==(const Message&) const = default;
 };
 

@@ -69,6 +69,7 @@ std::optional<Message> parseBuffer(std::string_view buffer, bool truncated) {
     if (m.html && Utf8::isAllWhitespace(m.text)) m.text = htmlToText(*m.html);
     m.attachments = std::move(collector.atts);
     m.truncated = truncated || collector.truncated;
+    m.skippedParts = collector.skipped;
     return m;
 }
 

@@ -114,6 +114,7 @@ TEST_F(MailtoolOutput, JsonAlwaysParses) {
     const QJsonObject message =
         parses(mailtool({"parse", "--json", bytes(root + "/Acc/ok.eml")})).object();
     EXPECT_EQ(message["subject"].toString().toStdString(), m.subject);
+    EXPECT_EQ(message["skippedParts"].toInt(), 0);
 }
 
 } // namespace

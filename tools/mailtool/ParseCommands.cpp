@@ -40,7 +40,8 @@ std::string messageJson(const MailParse::Message& m) {
                jsonString("mime") + ":" + jsonString(a.mime) + "," + jsonString("size") + ":" +
                std::to_string(a.size) + "}";
     }
-    out += "],\"truncated\":" + std::string(m.truncated ? "true" : "false") + "}";
+    out += "],\"truncated\":" + std::string(m.truncated ? "true" : "false") +
+           ",\"skippedParts\":" + std::to_string(m.skippedParts) + "}";
     return out;
 }
 
@@ -53,6 +54,7 @@ void printMessage(const MailParse::Message& m) {
         std::cout << "Attachment " << i << ": " << shown(a.name) << " (" << shown(a.mime) << ", "
                   << a.size << " bytes)\n";
     }
+    if (m.skippedParts > 0) std::cout << "Parts left out by the limits: " << m.skippedParts << "\n";
     std::cout << "\n" << shown(m.text, Lines::kept) << "\n";
 }
 
