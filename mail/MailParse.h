@@ -102,9 +102,11 @@ std::string htmlToText(std::string_view html);
 std::string decodeEntities(std::string_view bytes);
 
 // HTML for the web view: no scripts, no outside loads, the policy meta first in the head and
-// the UTF-8 declaration after it. The message's own charset declarations are removed and no
-// control byte but TAB, LF, FF and CR is kept, so no text can switch the document to an
-// encoding that swallows quotes (ISO-2022-JP's ESC sequences).
+// the UTF-8 declaration after it. Every link target but a fragment of the document ("#part")
+// is "#", so no press, hover or click on a link reaches a host; "<" and ">" are never raw in an
+// attribute value. The message's own charset declarations are removed and no control byte but
+// TAB, LF, FF and CR is kept, so no text can switch the document to an encoding that swallows
+// quotes (ISO-2022-JP's ESC sequences).
 // Whoever displays the result must load it as UTF-8: the web view gets the bytes with the type
 // "text/html;charset=UTF-8", so the load itself fixes the encoding whatever the document holds.
 inline constexpr std::string_view cspMeta =
