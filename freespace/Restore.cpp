@@ -259,7 +259,8 @@ private:
         for (const LedgerRow& row : rows) {
             // The copy as it lies inside the export; gone since its check: not imported.
             const std::optional<Beneath::File> file = files.open(row.meta.path);
-            const QString copy = copyFolder + QString::number(items.size()) + QStringLiteral(".eml");
+            const QString copy =
+                copyFolder + QString::number(items.size()) + QStringLiteral(".eml");
             if (!file || copyFolder.isEmpty() || !Files::copyOpen(file->fd.get(), copy)) {
                 out_.problems.append({row.meta.path, Reason::fileMissing});
                 continue;
