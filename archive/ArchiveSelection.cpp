@@ -1,9 +1,9 @@
 #include "archive/ArchiveModel.h"
 
-#include "freespace/ExportFile.h"
 #include "platform/OffMain.h"
 #include "platform/Workspace.h"
 
+#include <QFile>
 #include <QPointer>
 
 #include <algorithm>
@@ -15,12 +15,11 @@ QString folderOf(const QString& path) {
     return slash < 0 ? QString() : path.left(slash);
 }
 
-// The message file, opened only when the stored path leads to a file inside the export.
+// The message file, opened beneath the export without following a link, so a stored path never
+// leads to a file outside it.
 std::optional<MailParse::Message> readMessage(const QString& root, const QString& path) {
-    Cleanup::ExportFiles files(root);
-    const std::optional<QByteArray> file = files.file(path);
-    if (!file) return std::nullopt;
-    return MailParse::parse(std::filesystem::path(file->toStdString()));
+    return MailParse::parseBeneath(Beneath::Root(QFile::encodeName(root).toStdString()),
+                                   QFile::encodeName(path).toStdString());
 }
 
 } // namespace

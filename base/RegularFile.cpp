@@ -43,11 +43,16 @@ int open(const std::filesystem::path& path, Contents::Status& status) {
 }
 
 Contents read(const std::filesystem::path& path, int64_t limit, Over over) {
+    Contents::Status status{};
+    Descriptor fd(open(path, status));
+    if (fd.get() < 0) return {status, {}, 0};
+    return readOpen(fd.get(), limit, over);
+}
+
+Contents readOpen(int fd, int64_t limit, Over over) {
     if (limit <= 0) limit = std::numeric_limits<int64_t>::max();
     struct stat st {};
-    Contents::Status status{};
-    Descriptor fd(openRegular(path, st, status));
-    if (fd.get() < 0) return {status, {}, 0};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return unreadable();
     if (over == Over::refuse && st.st_size > limit) return unreadable();
     Contents contents{Contents::Status::ok, {}, static_cast<int64_t>(st.st_size)};
     // The file may grow or shrink while it is read: read to its end, up to the limit.
@@ -59,14 +64,13 @@ Contents read(const std::filesystem::path& path, int64_t limit, Over over) {
             if (static_cast<int64_t>(got) >= limit) {
                 // Grown past the limit while it was read?
                 char more = 0;
-                if (over == Over::refuse && ::read(fd.get(), &more, 1) > 0) return unreadable();
+                if (over == Over::refuse && ::read(fd, &more, 1) > 0) return unreadable();
                 break;
             }
             contents.bytes.resize(
                 static_cast<size_t>(std::min<int64_t>(limit, static_cast<int64_t>(got) + 65536)));
         }
-        const ssize_t n =
-            ::read(fd.get(), contents.bytes.data() + got, contents.bytes.size() - got);
+        const ssize_t n = ::read(fd, contents.bytes.data() + got, contents.bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return unreadable();
         if (n == 0) break;

@@ -26,6 +26,10 @@ enum class Over { truncate, refuse };
 // path; a link, FIFO, device, folder or a read error is unreadable.
 Contents read(const std::filesystem::path& path, int64_t limit = 0, Over over = Over::truncate);
 
+// The same from a descriptor open for reading, from its current offset; unreadable when it is
+// not on a regular file. The caller keeps and closes the descriptor.
+Contents readOpen(int fd, int64_t limit = 0, Over over = Over::truncate);
+
 // A descriptor open for reading on the regular file at `path`, or -1 with `status` telling
 // missing from unreadable, by the same rules as read(). The caller closes it.
 int open(const std::filesystem::path& path, Contents::Status& status);

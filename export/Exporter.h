@@ -58,6 +58,8 @@ Inspection inspectDetail(const QString& path);
 // The verdict and the SHA-256 from one read of the file, for files about to be listed in a
 // manifest. The hash is empty when the file cannot be read.
 std::pair<Inspection, QString> inspectAndHash(const QString& path);
+// The same from a descriptor open for reading at its start (the caller closes it).
+std::pair<Inspection, QString> inspectAndHashOpen(int fd);
 
 // The multipart boundary of a Content-Type value, or none.
 std::optional<QString> boundary(const QString& contentType);

@@ -1,3 +1,4 @@
+#include "base/Descriptor.h"
 #include "base/Sha256.h"
 #include "export/Exporter.h"
 
@@ -175,9 +176,18 @@ Inspection inspectDetail(const QString& path) {
 }
 
 std::pair<Inspection, QString> inspectAndHash(const QString& path) {
+    qint64 size = 0;
+    const Descriptor fd(openMessage(path, &size));
+    if (fd.get() < 0) return {invalid(size, QStringLiteral("empty")), QString()};
+    return inspectAndHashOpen(fd.get());
+}
+
+std::pair<Inspection, QString> inspectAndHashOpen(int fd) {
     Sample s;
-    const int fd = openMessage(path, &s.size);
-    if (fd < 0) return {invalid(s.size, QStringLiteral("empty")), QString()};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return {invalid(0, QStringLiteral("empty")), QString()};
+    s.size = st.st_size;
     thread_local std::vector<char> buffer(hashChunkBytes);
     Sha256::Stream digest;
     qint64 offset = 0;
@@ -198,7 +208,6 @@ std::pair<Inspection, QString> inspectAndHash(const QString& path) {
         }
         offset += n;
     }
-    ::close(fd);
     // The verdict judges what was read, as the two-read inspection does.
     s.size = std::max(s.size, offset);
     s.tailOffset = offset - s.tail.size();

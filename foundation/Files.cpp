@@ -197,12 +197,19 @@ bool joinLinesAtomic(const QString& path, const QStringList& sources) {
 bool copyRegular(const QString& from, const QString& to) {
     RegularFile::Contents::Status status = RegularFile::Contents::Status::missing;
     Descriptor source(openRegular(from, status));
+    if (source.get() < 0) {
+        ::unlink(QFile::encodeName(to).constData());
+        return false;
+    }
+    return copyOpen(source.get(), to);
+}
+
+bool copyOpen(int source, const QString& to) {
     const QByteArray target = QFile::encodeName(to);
     ::unlink(target.constData());
-    if (source.get() < 0) return false;
     Descriptor out(createNew(target));
     if (out.get() < 0) return false;
-    bool ok = pump(source.get(), out.get());
+    bool ok = pump(source, out.get());
     ok = out.close() && ok;
     if (!ok) ::unlink(target.constData());
     return ok;

@@ -89,6 +89,10 @@ bool renameNoReplace(const QString& from, const QString& to);
 // reading, so it can neither hang the copy nor lead it elsewhere.
 bool copyRegular(const QString& from, const QString& to);
 
+// The same from a descriptor open for reading on a regular file, from its current offset (the
+// caller closes it).
+bool copyOpen(int source, const QString& to);
+
 // Replaces `path` in one step with the lines of `sources` one after the other, streamed: they
 // go to path + ".tmp" (mode 0600), which is synchronised to the disk and renamed over `path`.
 // A source whose last line has no line feed gets one, so that line never joins the next

@@ -1,7 +1,7 @@
 #include "foundation/NormHash.h"
 
-#include "foundation/Files.h"
 #include "base/Sha256.h"
+#include "foundation/Files.h"
 
 namespace Reconcile {
 namespace {
@@ -39,15 +39,25 @@ QByteArray normalized(const QByteArray& bytes) {
     return out;
 }
 
+std::optional<QString> hashOf(const QByteArray& bytes) {
+    const QByteArray text = normalized(bytes);
+    const QString hash = QString::fromStdString(Sha256::hex(text.constData(), size_t(text.size())));
+    if (hash.isEmpty()) return std::nullopt;
+    return hash;
+}
+
 } // namespace
 
 std::optional<QString> normHash(const QString& path) {
     const auto bytes = Files::read(path);
     if (!bytes) return std::nullopt;
-    const QByteArray text = normalized(*bytes);
-    const QString hash = QString::fromStdString(Sha256::hex(text.constData(), size_t(text.size())));
-    if (hash.isEmpty()) return std::nullopt;
-    return hash;
+    return hashOf(*bytes);
+}
+
+std::optional<QString> normHashOpen(int fd) {
+    const RegularFile::Contents contents = RegularFile::readOpen(fd);
+    if (contents.status != RegularFile::Contents::Status::ok) return std::nullopt;
+    return hashOf(Files::bytesOf(contents.bytes));
 }
 
 } // namespace Reconcile

@@ -174,9 +174,8 @@ void CleanupModel::view(const Item& item) {
         this,
         [root, path = item.path] {
             // Only a message file inside the export is opened, whatever the list said.
-            Cleanup::ExportFiles files(root);
-            const std::optional<QByteArray> file = files.file(path);
-            return file ? MailParse::parse(std::filesystem::path(file->toStdString()))
+            const std::optional<Beneath::File> file = Cleanup::ExportFiles(root).open(path);
+            return file ? MailParse::parseOpen(file->fd.get())
                         : std::optional<MailParse::Message>();
         },
         [this, root, item](const std::optional<MailParse::Message>& message) {

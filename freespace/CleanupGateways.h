@@ -30,7 +30,7 @@ enum class Whereabouts {
 
 struct ContentItem {
     Meta meta;
-    QString file; // the exported copy: export root followed by meta.path
+    QString root; // the export folder, ending in "/": the exported copy is meta.path beneath it
 };
 
 class OutlookGateway {

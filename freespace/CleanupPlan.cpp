@@ -36,18 +36,17 @@ QString bareMessageId(const QString& id) {
     return out;
 }
 
-std::optional<Reason> fileProblemIn(ExportFiles& files, const ManifestRow& row, bool rehash,
+std::optional<Reason> fileProblemIn(const ExportFiles& files, const ManifestRow& row, bool rehash,
                                     std::optional<qint64> untouchedNs) {
-    const std::optional<QByteArray> file = files.file(row.path);
-    struct stat st {};
-    if (!file || ::stat(file->constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return Reason::fileMissing;
+    const std::optional<Beneath::File> file = files.open(row.path);
+    if (!file) return Reason::fileMissing;
+    const struct stat& st = file->status;
     if (row.bytes < 0 || row.bytes != st.st_size) return Reason::sizeChanged;
     if (row.sha.isEmpty()) return Reason::hashChanged;
     if (!rehash) return std::nullopt;
     if (untouchedNs && nanoseconds(st.st_mtim) <= *untouchedNs + kTrustMarginNs)
         return std::nullopt;
-    const auto [inspection, sha] = Exporter::inspectAndHash(QFile::decodeName(*file));
+    const auto [inspection, sha] = Exporter::inspectAndHashOpen(file->fd.get());
     if (sha.isEmpty()) return Reason::fileMissing;
     if (sha != row.sha) return Reason::hashChanged;
     if (!inspection.valid) return Reason::invalidCopy;
@@ -70,8 +69,7 @@ std::optional<Reason> fileProblem(const QString& root, const ManifestRow& row, b
                                   const std::optional<QDateTime>& untouchedSince) {
     std::optional<qint64> untouchedNs;
     if (untouchedSince) untouchedNs = untouchedSince->toMSecsSinceEpoch() * 1'000'000;
-    ExportFiles files(root);
-    return fileProblemIn(files, row, rehash, untouchedNs);
+    return fileProblemIn(ExportFiles(root), row, rehash, untouchedNs);
 }
 
 Plan plan(const QString& root, const Filters& filters, const QDateTime& now, bool rehash,
@@ -106,7 +104,7 @@ Plan plan(const QString& root, const ExportRecords& records, const Filters& filt
         for (const QString& name : *allowedAccounts)
             allowed->insert(nfc(name));
     }
-    ExportFiles files(root);
+    const ExportFiles files(root);
 
     Plan out;
     const KeepTest keep(filters, now);

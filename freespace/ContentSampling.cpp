@@ -28,7 +28,7 @@ Sample judgeSample(const QString& root, const QList<Candidate>& checked, Outlook
     const QList<int> positions = samplePositions(int(checked.size()));
     QList<ContentItem> items;
     for (const int p : positions)
-        items.append({checked[p].meta, root + checked[p].meta.path});
+        items.append({checked[p].meta, root});
     outcome.sampled += int(positions.size());
     const QHash<QString, ContentCheck> verdicts = gateway.contentCheck(items);
     const auto verdictOf = [&](int p) {

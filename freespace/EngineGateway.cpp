@@ -3,6 +3,7 @@
 #include "engine/CleanExchange.h"
 #include "foundation/NormHash.h"
 #include "foundation/Tables.h"
+#include "freespace/ExportFile.h"
 #include "freespace/Restore.h"
 #include "freespace/SampleCopies.h"
 
@@ -133,7 +134,9 @@ EngineGateway::contentCheck(const QList<Cleanup::ContentItem>& items) {
             const Cleanup::ContentItem& item = items[i];
             if (rows->value(item.meta.outlookID).value(0) != QLatin1String("ok")) continue;
             const auto theirs = Reconcile::normHash(copy);
-            const auto ours = Reconcile::normHash(item.file);
+            const std::optional<Beneath::File> file =
+                Cleanup::ExportFiles(item.root).open(item.meta.path);
+            const auto ours = file ? Reconcile::normHashOpen(file->fd.get()) : std::nullopt;
             if (theirs && ours)
                 result[item.meta.outlookID] = *theirs == *ours ? Cleanup::ContentCheck::match
                                                                : Cleanup::ContentCheck::mismatch;

@@ -1,6 +1,6 @@
 #pragma once
-#include <QByteArray>
-#include <QHash>
+#include "base/Beneath.h"
+
 #include <QString>
 
 #include <optional>
@@ -9,21 +9,19 @@ namespace Cleanup {
 
 // Where the message files named by MANIFEST.csv, MANIFEST-META.csv or DELETED.csv of one
 // export may be read: a name is a relative ".eml" path without empty, "." or ".." parts, tabs,
-// line breaks or NUL, and it leads (links followed) to a place inside the export folder.
-// Anything else is treated as a missing file and never handed on. Folders are resolved once
-// each, so checking every file of a large export stays cheap.
+// line breaks or NUL, and the file is opened beneath the export folder without following any
+// link (Beneath::Root), so a folder swapped for a link meanwhile can never lead outside.
+// Anything else is treated as a missing file and never handed on.
 class ExportFiles {
 public:
     explicit ExportFiles(const QString& root); // `root` ends with "/"
 
-    // The resolved path of the file, or none when the name breaks the rule, the file is not
-    // there, or it lies outside the export.
-    std::optional<QByteArray> file(const QString& relative);
+    // The file opened for reading, or none when the name breaks the rule, the file is not
+    // there, or a link, folder or special file is on the way.
+    std::optional<Beneath::File> open(const QString& relative) const;
 
 private:
-    QString root_;
-    QByteArray inside_; // the export folder resolved, with a final "/"; empty when missing
-    QHash<QString, QByteArray> folders_; // relative folder -> resolved, empty when missing
+    Beneath::Root folder_;
 };
 
 } // namespace Cleanup

@@ -1,13 +1,14 @@
 #include "freespace/Restore.h"
 
+#include "foundation/Files.h"
 #include "foundation/Log.h"
 #include "freespace/CleanupFiles.h"
 #include "freespace/CleanupText.h"
 #include "freespace/ExportFile.h"
 #include "freespace/Recovery.h"
+#include "freespace/SampleCopies.h"
 #include "freespace/WriterLock.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <algorithm>
@@ -249,21 +250,28 @@ private:
     }
 
     void importRows(const QList<LedgerRow>& rows) {
-        ExportFiles files(root_);
+        const ExportFiles files(root_);
+        // The engine opens what it imports by name: it gets copies in a folder of our own, never
+        // a path inside the export that a folder swapped for a link could turn elsewhere.
+        const QString copyFolder = SampleCopies::make();
         QList<ImportItem> items;
         QList<LedgerRow> sent;
         for (const LedgerRow& row : rows) {
             // The copy as it lies inside the export; gone since its check: not imported.
-            const std::optional<QByteArray> file = files.file(row.meta.path);
-            if (!file) {
+            const std::optional<Beneath::File> file = files.open(row.meta.path);
+            const QString copy =
+                copyFolder + QString::number(items.size()) + QStringLiteral(".eml");
+            if (!file || copyFolder.isEmpty() || !Files::copyOpen(file->fd.get(), copy)) {
                 out_.problems.append({row.meta.path, Reason::fileMissing});
                 continue;
             }
-            items.append({row, QFile::decodeName(*file)});
+            items.append({row, copy});
             sent.append(row);
         }
+        const QHash<QString, QString> newIDs =
+            items.isEmpty() ? QHash<QString, QString>() : byNfc(gateway_.importMessages(items));
+        SampleCopies::remove(copyFolder);
         if (items.isEmpty()) return;
-        const QHash<QString, QString> newIDs = byNfc(gateway_.importMessages(items));
         QList<VerifyItem> asked;
         for (const LedgerRow& row : sent)
             if (const auto it = newIDs.constFind(nfc(row.meta.path)); it != newIDs.constEnd())

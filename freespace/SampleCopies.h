@@ -1,10 +1,11 @@
 #pragma once
 #include <QString>
 
-// Where the mail client's copies of sampled messages lie while their content is compared with
-// the exported files: a folder of their own inside the support folder, which only the user can
-// enter. A check killed before it removed its copies leaves them there, and the next start of
-// the program sweeps them, so no message stays behind in a temporary folder.
+// Where copies of messages lie while they pass between this program and the mail client: the
+// client's copies of sampled messages compared with the exported files, and the exported files
+// a restore imports. A folder of their own inside the support folder, which only the user can
+// enter. A run killed before it removed its copies leaves them there, and the next start of the
+// program sweeps them, so no message stays behind in a temporary folder.
 namespace SampleCopies {
 
 // "<support folder>samples/".

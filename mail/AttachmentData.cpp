@@ -24,11 +24,18 @@ std::optional<AttachmentContent> attachmentDataOf(std::string_view data, int64_t
 std::optional<AttachmentContent> attachmentData(const std::filesystem::path& path, int64_t index,
                                                 int64_t maxBytes) {
     if (index < 0) return std::nullopt;
-    auto size = MessageFile::size(path);
-    if (!size || *size > maxBytes) return std::nullopt;
-    auto contents = MessageFile::read(path, *size);
-    if (!contents || contents->fileSize > maxBytes) return std::nullopt;
-    return attachmentDataOf(contents->bytes, index);
+    const auto contents = MessageFile::read(path, maxBytes, RegularFile::Over::refuse);
+    return contents ? attachmentDataOf(contents->bytes, index) : std::nullopt;
+}
+
+std::optional<AttachmentContent> attachmentDataBeneath(const Beneath::Root& root,
+                                                       std::string_view relative, int64_t index,
+                                                       int64_t maxBytes) {
+    if (index < 0) return std::nullopt;
+    const Beneath::File file = root.open(relative);
+    if (!file.isOpen()) return std::nullopt;
+    const auto contents = MessageFile::readOpen(file.fd.get(), maxBytes, RegularFile::Over::refuse);
+    return contents ? attachmentDataOf(contents->bytes, index) : std::nullopt;
 }
 
 } // namespace MailParse

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -48,11 +46,6 @@ bool isFolder(const std::string& path) {
 bool entryExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string realPath(const std::string& path) {
-    char buffer[PATH_MAX];
-    return ::realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
 }
 
 // What a listed file that is not on disk leaves behind when it lives in cloud storage.
@@ -167,8 +160,8 @@ private:
     std::vector<Stored> stored_;
 };
 
-std::optional<MailParse::Message> defaultExtract(const std::string& path) {
-    return MailParse::parse(path, MailParse::kDefaultMaxBytes);
+std::optional<MailParse::Message> defaultExtract(const std::string&, int fd) {
+    return MailParse::parseOpen(fd, MailParse::kDefaultMaxBytes);
 }
 
 // One pass of the update.
@@ -198,10 +191,9 @@ private:
     void unchangedPhase(const std::vector<Unchanged>& files);
     bool removalPhase(const Candidates& list);
     void filePhase(const Candidates& list);
-    bool storeFile(const std::string& rel, const std::string& full, const struct stat& st,
+    bool storeFile(const std::string& rel, const std::string& full, const Beneath::File& file,
                    const Entry* old);
     void missingFile(const std::string& full, const Entry* old);
-    bool insideExport(const std::string& full) const;
 
     const std::string& root_;
     Extract extract_;
@@ -209,7 +201,8 @@ private:
     const ShouldContinue& shouldContinue_;
 
     std::string base_;
-    std::string realBase_;
+    // Every message is opened beneath it, never by its full path.
+    std::optional<Beneath::Root> folder_;
     std::shared_ptr<Db> db_;
     std::unique_ptr<Statements> stmts_;
     std::unordered_map<std::string, Entry> existing_;
@@ -358,17 +351,11 @@ bool Pass::removalPhase(const Candidates& list) {
     return true;
 }
 
-bool Pass::insideExport(const std::string& full) const {
-    const std::string real = realPath(full);
-    return !real.empty() && !realBase_.empty() && real.starts_with(realBase_);
-}
-
 // False when no transaction could be started, which ends the file phase.
-bool Pass::storeFile(const std::string& rel, const std::string& full, const struct stat& st,
+bool Pass::storeFile(const std::string& rel, const std::string& full, const Beneath::File& file,
                      const Entry* old) {
-    std::optional<MailParse::Message> msg;
-    // A listed path that leads out of the export through a linked folder is not read.
-    if (insideExport(full)) msg = extract_(full);
+    std::optional<MailParse::Message> msg = extract_(full, file.fd.get());
+    const struct stat& st = file.status;
     if (!begin()) {
         ++result_.failed;
         return false;
@@ -420,11 +407,13 @@ void Pass::filePhase(const Candidates& list) {
         const std::string full = base_ + rel;
         const auto found = existing_.find(rel);
         const Entry* old = found == existing_.end() ? nullptr : &found->second;
-        struct stat st {};
-        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        // A link anywhere on the way, or a folder swapped for one meanwhile, reads as no file.
+        const Beneath::File file = folder_->open(rel);
+        if (file.isOpen()) {
+            const struct stat& st = file.status;
             if (old && old->size == st.st_size && old->mtime == modificationTime(st)) {
                 ++result_.skipped;
-            } else if (!storeFile(rel, full, st, old) || db_->corrupt) {
+            } else if (!storeFile(rel, full, file, old) || db_->corrupt) {
                 return;
             }
             if ((i + 1) % 25 == 0) report(i + 1, total);
@@ -443,8 +432,8 @@ std::pair<BuildResult, bool> Pass::run() {
 
     const std::optional<Candidates> list = candidates(base_);
     if (!list) return {BuildResult{0, 0, 0, 1, false}, false};
-    realBase_ = realPath(base_);
-    if (!realBase_.empty() && !realBase_.ends_with('/')) realBase_ += '/';
+    folder_.emplace(base_);
+    if (!folder_->isOpen()) return {BuildResult{}, false};
 
     result_.failed = list->rejected;
     if (const auto unchanged = readUnchanged(*list)) {

@@ -1,5 +1,6 @@
 #include "mail/IndexCandidates.h"
 
+#include "base/Beneath.h"
 #include "base/RegularFile.h"
 #include "mail/Utf8.h"
 
@@ -28,23 +29,23 @@ std::vector<std::string_view> components(std::string_view path) {
     return parts;
 }
 
-bool refusedManifestPath(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.find('\0') != std::string::npos) return true;
-    const auto parts = components(path);
-    return std::find(parts.begin(), parts.end(), "..") != parts.end();
-}
-
+// Rows are taken in their one spelling, so "./m.eml" and "m.eml" are one file, stored once under
+// one folder; a later row for a file already taken is dropped.
 Candidates fromManifest(std::vector<std::string> fields) {
     Candidates out;
-    // The views stay valid: `fields` does not change until every row is judged.
+    // The views stay valid: a field is respelled before its view is taken, and `fields` does not
+    // change otherwise until every row is judged.
     std::unordered_set<std::string_view> taken;
     taken.reserve(fields.size());
     std::vector<bool> kept(fields.size());
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (refusedManifestPath(fields[i]))
+        std::optional<std::string> path = Beneath::normalised(fields[i]);
+        if (!path) {
             ++out.rejected;
-        else
-            kept[i] = taken.insert(fields[i]).second;
+            continue;
+        }
+        fields[i] = std::move(*path);
+        kept[i] = taken.insert(fields[i]).second;
     }
     out.paths.reserve(taken.size());
     for (size_t i = 0; i < fields.size(); ++i)

@@ -9,7 +9,7 @@
 namespace MailIndex {
 
 struct Candidates {
-    std::vector<std::string> paths; // relative, "/"-separated, without repetitions
+    std::vector<std::string> paths; // relative, normalised (Beneath::normalised), each once
     std::int64_t rejected = 0;      // manifest entries refused
     bool operator==(const Candidates&) const = default;
 };

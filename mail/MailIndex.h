@@ -83,8 +83,11 @@ std::string canonicalRoot(const std::string& root);
 // The index file of an export folder (it need not exist).
 std::string indexPath(const std::string& root);
 
-// Reads one message file; none when it cannot be read. Empty: MailParse::parse.
-using Extract = std::function<std::optional<MailParse::Message>(const std::string& path)>;
+// Reads one message from `fd`, a descriptor open on the message file that the build opened
+// beneath the export without following any link; `path` (the export folder and the file's
+// relative path) only names it and is never opened again. None when it cannot be read. Empty:
+// MailParse::parseOpen.
+using Extract = std::function<std::optional<MailParse::Message>(const std::string& path, int fd)>;
 using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
 using ShouldContinue = std::function<bool()>;
 

@@ -2,6 +2,8 @@
 // Plain C++ with ICU, no Qt, so it can be fuzzed on its own. Nothing here throws or logs.
 #pragma once
 
+#include "base/Beneath.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -30,7 +32,12 @@ struct Message {
     std::string text;
     std::optional<std::string> html;
     std::vector<Attachment> attachments;
+    // The file was cut at the read limit, a multipart body ended without its closing delimiter,
+    // or the part or depth limit left parts out.
     bool truncated = false;
+    // Parts the part and depth limits left out (a part left out counts once, whatever it
+    // holds), so a screen can say that attachments may be missing.
+    int64_t skippedParts = 0;
     bool operator==(const Message&) const = default;
 };
 
@@ -57,6 +64,8 @@ inline constexpr int64_t kDefaultAttachmentMaxBytes = 268'435'456;
 std::optional<Message> parse(const std::filesystem::path& path,
                              int64_t maxBytes = kDefaultMaxBytes);
 std::optional<Message> parseData(std::string_view data, bool truncated = false);
+// The same from a descriptor open for reading on the message file.
+std::optional<Message> parseOpen(int fd, int64_t maxBytes = kDefaultMaxBytes);
 
 HeaderBlock parseHeaders(std::string_view buffer, size_t from, size_t to);
 
@@ -65,6 +74,18 @@ HeaderBlock parseHeaders(std::string_view buffer, size_t from, size_t to);
 std::optional<AttachmentContent> attachmentData(const std::filesystem::path& path, int64_t index,
                                                 int64_t maxBytes = kDefaultAttachmentMaxBytes);
 std::optional<AttachmentContent> attachmentDataOf(std::string_view data, int64_t index);
+
+// A message of an export named by a path taken from its manifest, metadata, ledger or index
+// (`relative`, as "Folder/Sub/1.eml"): every reader of such a path (the archive, the free-space
+// browse, restore) opens it through these, beneath the export's root (a Beneath::Root on the
+// export folder, opened once per export). No link is followed on the way and no component may
+// climb with "..", so a folder swapped for a link can never make them read a file outside the
+// export; such a path gives nothing, as a missing file does.
+std::optional<Message> parseBeneath(const Beneath::Root& root, std::string_view relative,
+                                    int64_t maxBytes = kDefaultMaxBytes);
+std::optional<AttachmentContent>
+attachmentDataBeneath(const Beneath::Root& root, std::string_view relative, int64_t index,
+                      int64_t maxBytes = kDefaultAttachmentMaxBytes);
 
 // The file name to use when saving an attachment whose display name is `name`.
 std::string safeSaveName(std::string_view name);
@@ -81,9 +102,11 @@ std::string htmlToText(std::string_view html);
 std::string decodeEntities(std::string_view bytes);
 
 // HTML for the web view: no scripts, no outside loads, the policy meta first in the head and
-// the UTF-8 declaration after it. The message's own charset declarations are removed and no
-// control byte but TAB, LF, FF and CR is kept, so no text can switch the document to an
-// encoding that swallows quotes (ISO-2022-JP's ESC sequences).
+// the UTF-8 declaration after it. Every link target but a fragment of the document ("#part")
+// is "#", so no press, hover or click on a link reaches a host; "<" and ">" are never raw in an
+// attribute value. The message's own charset declarations are removed and no control byte but
+// TAB, LF, FF and CR is kept, so no text can switch the document to an encoding that swallows
+// quotes (ISO-2022-JP's ESC sequences).
 // Whoever displays the result must load it as UTF-8: the web view gets the bytes with the type
 // "text/html;charset=UTF-8", so the load itself fixes the encoding whatever the document holds.
 inline constexpr std::string_view cspMeta =

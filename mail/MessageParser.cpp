@@ -69,7 +69,22 @@ std::optional<Message> parseBuffer(std::string_view buffer, bool truncated) {
     if (m.html && Utf8::isAllWhitespace(m.text)) m.text = htmlToText(*m.html);
     m.attachments = std::move(collector.atts);
     m.truncated = truncated || collector.truncated;
+    m.skippedParts = collector.skipped;
     return m;
+}
+
+// The read limit for a parse: one byte past maxBytes tells a longer file.
+int64_t readLimit(int64_t maxBytes) {
+    return maxBytes == std::numeric_limits<int64_t>::max() ? maxBytes : maxBytes + 1;
+}
+
+std::optional<Message> parseRead(std::optional<MessageFile::Contents> contents, int64_t maxBytes) {
+    if (!contents) return std::nullopt;
+    bool truncated =
+        contents->fileSize > maxBytes || static_cast<int64_t>(contents->bytes.size()) > maxBytes;
+    if (static_cast<int64_t>(contents->bytes.size()) > maxBytes)
+        contents->bytes.resize(static_cast<size_t>(maxBytes));
+    return parseData(contents->bytes, truncated);
 }
 
 } // namespace
@@ -127,14 +142,18 @@ std::optional<Message> parseData(std::string_view data, bool truncated) {
 
 std::optional<Message> parse(const std::filesystem::path& path, int64_t maxBytes) {
     if (maxBytes <= 0) return std::nullopt;
-    int64_t limit = maxBytes == std::numeric_limits<int64_t>::max() ? maxBytes : maxBytes + 1;
-    auto contents = MessageFile::read(path, limit);
-    if (!contents) return std::nullopt;
-    bool truncated =
-        contents->fileSize > maxBytes || static_cast<int64_t>(contents->bytes.size()) > maxBytes;
-    if (static_cast<int64_t>(contents->bytes.size()) > maxBytes)
-        contents->bytes.resize(static_cast<size_t>(maxBytes));
-    return parseData(contents->bytes, truncated);
+    return parseRead(MessageFile::read(path, readLimit(maxBytes)), maxBytes);
+}
+
+std::optional<Message> parseOpen(int fd, int64_t maxBytes) {
+    if (maxBytes <= 0) return std::nullopt;
+    return parseRead(MessageFile::readOpen(fd, readLimit(maxBytes)), maxBytes);
+}
+
+std::optional<Message> parseBeneath(const Beneath::Root& root, std::string_view relative,
+                                    int64_t maxBytes) {
+    const Beneath::File file = root.open(relative);
+    return file.isOpen() ? parseOpen(file.fd.get(), maxBytes) : std::nullopt;
 }
 
 } // namespace MailParse

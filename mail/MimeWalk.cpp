@@ -196,7 +196,12 @@ std::string decodeBody(std::string_view buffer, size_t lo, size_t hi, std::strin
 void walk(std::string_view buffer, const std::vector<Header>& headers, size_t start, size_t end,
           int depth, Collector& collector) {
     collector.parts += 1;
-    if (collector.parts > kMaxWalkCalls || depth > kMaxDepth) return;
+    if (collector.parts > kMaxWalkCalls || depth > kMaxDepth) {
+        // Never silently: what is left out may hold attachments.
+        collector.skipped += 1;
+        collector.truncated = true;
+        return;
+    }
     ContentType ct = parseContentType(firstHeader(headers, "content-type"));
     std::string cte = transferEncoding(firstHeader(headers, "content-transfer-encoding"));
     std::string disposition;

@@ -23,6 +23,7 @@ struct Collector {
     std::vector<Attachment> atts;
     std::vector<EncodedRange> ranges;
     int64_t parts = 0;
+    int64_t skipped = 0; // walk calls the limits refused
     bool truncated = false;
 };
 

@@ -299,6 +299,12 @@ size_t readAttributes(std::string_view s, size_t i, std::vector<Attribute>& attr
     }
 }
 
+// A link into the message itself ("#section"), which never leaves the document.
+bool isFragment(std::string_view value) {
+    const size_t first = value.find_first_not_of("\t\n\f\r ");
+    return first != std::string_view::npos && value[first] == '#';
+}
+
 void writeOpeningTag(Pass& p, std::string_view name, const std::vector<Attribute>& attrs) {
     p.out += '<';
     p.out += name;
@@ -306,6 +312,13 @@ void writeOpeningTag(Pass& p, std::string_view name, const std::vector<Attribute
         if (!attributeAllowed(a.name, a.hasValue ? &a.value : nullptr)) continue;
         p.out += ' ';
         p.out += a.name;
+        // Links open nothing here, and a browser engine connects to a link's host on a press or
+        // a hover, before any navigation could be refused and whatever the policy says: every
+        // link target but one inside the document becomes "#", which reaches no host.
+        if (lower(a.name) == "href" && !(a.hasValue && isFragment(a.value))) {
+            p.out += "=\"#\"";
+            continue;
+        }
         if (!a.hasValue) continue;
         p.out += "=\"";
         appendAttributeValue(p.out, a.value);

@@ -3,6 +3,9 @@
 // crash or a hang.
 #include "tests/archive/ArchiveFixture.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -74,6 +77,23 @@ TEST_F(Hostile, LinksAndFifosInTheExport) {
              {"Acc/Inbox/link.eml", "Acc/Linked/secret.eml", "Acc/Inbox/fifo.eml"})
             expectRefused(path);
     }
+}
+
+// A folder replaced by a link once the index was built: the stored path is read beneath the
+// export without following the link, whether it leads inside the export or out of it.
+TEST_F(Hostile, AFolderReplacedByALinkAfterIndexing) {
+    const QString root = writeExport("Swapped", {message("Acc/Inbox", 1, "inside")});
+    open(root);
+    ASSERT_EQ(subjects(), QStringList{"inside"});
+    const QString path = "Acc/Inbox/00001.eml";
+    ASSERT_TRUE(QDir().rename(root + "Acc/Inbox", root + "Acc/Moved"));
+    ASSERT_TRUE(QFile::link(root + "Acc/Moved", root + "Acc/Inbox"));
+    expectRefused(path);
+    model->select(std::nullopt);
+    ASSERT_TRUE(QFile::remove(root + "Acc/Inbox"));
+    ASSERT_TRUE(QFile::copy(outside + "secret.eml", outside + "00001.eml"));
+    ASSERT_TRUE(QFile::link(outside, root + "Acc/Inbox"));
+    expectRefused(path);
 }
 
 TEST_F(Hostile, AMillionManifestRows) {

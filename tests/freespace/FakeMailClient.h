@@ -48,7 +48,7 @@ public:
     contentCheck(const QList<Cleanup::ContentItem>& items) override {
         QHash<QString, Cleanup::ContentCheck> out;
         for (const Cleanup::ContentItem& item : items) {
-            QFile file(item.file);
+            QFile file(item.root + item.meta.path);
             if (!exists(item.meta.outlookID) || !file.open(QIODevice::ReadOnly)) continue;
             out.insert(item.meta.outlookID, file.readAll() == messages[item.meta.outlookID].content
                                                 ? Cleanup::ContentCheck::match

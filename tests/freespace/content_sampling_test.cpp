@@ -49,7 +49,7 @@ public:
         QStringList ids;
         for (const Cleanup::ContentItem& item : items) {
             ids.append(item.meta.outlookID);
-            EXPECT_EQ(item.file, "/export/" + item.meta.path);
+            EXPECT_EQ(item.root, "/export/");
             if (const auto v = verdicts.value(item.meta.outlookID))
                 out.insert(item.meta.outlookID, *v);
         }

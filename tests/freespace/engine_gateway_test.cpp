@@ -206,11 +206,15 @@ TEST_F(EngineGatewayTest, IdentityHonoursTheKeepFilters) {
 }
 
 TEST_F(EngineGatewayTest, ContentCheckIgnoresBoundaryTokens) {
+    exported(meta("a").path, messageText("a@x", "Alpha", "B_987_654"));
+    exported(meta("b").path, messageText("b@x", "Beta", "B_1_2", "changed body"));
+    exported("z.eml", "x");
+    const QString root = baseDir() + "/export/";
     const QList<Cleanup::ContentItem> items{
-        {meta("a"), exported("a.eml", messageText("a@x", "Alpha", "B_987_654"))},
-        {meta("b"), exported("b.eml", messageText("b@x", "Beta", "B_1_2", "changed body"))},
-        {Cleanup::Meta{.outlookID = "999999"}, exported("z.eml", "x")},
-        {meta("c"), baseDir() + "/export/never-written.eml"},
+        {meta("a"), root},
+        {meta("b"), root},
+        {Cleanup::Meta{.path = "z.eml", .outlookID = "999999"}, root},
+        {meta("c"), root}, // never written
     };
     const auto verdicts = gateway.contentCheck(items);
     EXPECT_EQ(verdicts.size(), 4);
@@ -219,6 +223,20 @@ TEST_F(EngineGatewayTest, ContentCheckIgnoresBoundaryTokens) {
     EXPECT_EQ(verdicts.value("999999"), Cleanup::ContentCheck::unknown);
     EXPECT_EQ(verdicts.value(id("c")), Cleanup::ContentCheck::unknown);
     EXPECT_TRUE(gateway.contentCheck({}).isEmpty());
+}
+
+// The exported copy is read beneath the export without following a link: one reached through a
+// linked folder is not compared, even when the link stays inside.
+TEST_F(EngineGatewayTest, ContentCheckReadsNoCopyThroughALink) {
+    exported(meta("a").path, messageText("a@x", "Alpha", "B_987_654"));
+    const QString root = baseDir() + "/export/";
+    ASSERT_TRUE(QFile::link(root + "Work", root + "Linked"));
+    Cleanup::Meta throughLink = meta("a");
+    throughLink.path = "Linked/" + throughLink.path.section(u'/', 1);
+    EXPECT_EQ(gateway.contentCheck({{throughLink, root}}).value(id("a")),
+              Cleanup::ContentCheck::unknown);
+    EXPECT_EQ(gateway.contentCheck({{meta("a"), root}}).value(id("a")),
+              Cleanup::ContentCheck::match);
 }
 
 TEST_F(EngineGatewayTest, TrashThenCheckThenMoveBack) {

@@ -211,7 +211,9 @@ TEST_F(RemovalPlan, TrustUntouchedBoundary) {
         Cleanup::plan(ex.root(), {}, PlanExport::now(), true, {}, false).eligible.isEmpty());
 }
 
-// Paths from the manifest that could lead out of the export are never used: missing files.
+// Paths from the manifest that could lead out of the export are never used: missing files. No
+// link is followed, one that stays inside included: the folder it passes through could be
+// swapped for another between a check and the read.
 TEST_F(RemovalPlan, PathsThatEscapeTheExport) {
     const QString outside = baseDir() + "/outside.eml";
     Cleanup::Meta linkedOut = PlanExport::meta("1", "out"), linkedIn = PlanExport::meta("2", "in"),
@@ -240,8 +242,11 @@ TEST_F(RemovalPlan, PathsThatEscapeTheExport) {
         {"15", "Work/Inbox/3.eml/"},
         {"16", "Work/Inbox/3.txt"},
         {"17", ""},
+        {"18", "Alias/Inbox/3.eml"},
     };
-    QList<Cleanup::Exclusion> expected{{linkedOut.path, Reason::fileMissing}};
+    ASSERT_TRUE(QFile::link(ex.root() + "Work", ex.root() + "Alias"));
+    QList<Cleanup::Exclusion> expected{{linkedOut.path, Reason::fileMissing},
+                                       {linkedIn.path, Reason::fileMissing}};
     for (const auto& e : escapes) {
         Cleanup::Meta m = PlanExport::meta(e.id);
         m.path = e.path;
@@ -252,7 +257,7 @@ TEST_F(RemovalPlan, PathsThatEscapeTheExport) {
     }
     ex.write();
     const Cleanup::Plan p = planned();
-    EXPECT_EQ(eligibleIds(p), (QStringList{"3", "2"}));
+    EXPECT_EQ(eligibleIds(p), QStringList{"3"});
     EXPECT_EQ(p.excluded, expected);
 
     // A name that would break a line or a field of a request is never used either.

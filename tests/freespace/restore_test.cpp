@@ -35,6 +35,7 @@ public:
     explicit Recorder(FakeMailClient& client) : client_(client) {}
 
     QList<QStringList> moved, asked, imported; // paths per call
+    QStringList files;                         // the files the mail client was told to import
     std::function<QHash<QString, QString>(const QList<LedgerRow>&)> moveBackAnswer;
 
     bool answersPresence = true;
@@ -46,8 +47,10 @@ public:
     }
     QHash<QString, QString> importMessages(const QList<Cleanup::ImportItem>& items) override {
         QList<LedgerRow> rows;
-        for (const Cleanup::ImportItem& item : items)
+        for (const Cleanup::ImportItem& item : items) {
             rows.append(item.row);
+            files.append(item.emlPath);
+        }
         imported.append(paths(rows));
         return client_.importMessages(items);
     }
@@ -325,6 +328,25 @@ TEST_F(RestoreTest, CopiesThatFailTheirCheckAreProblems) {
                                               {dropped.path, Reason::notInManifest}}));
     EXPECT_EQ(out.imported, 1);
     EXPECT_EQ(copiesOf(fine), 1);
+}
+
+// The mail client opens what it imports by name, later: it gets a copy outside the export, made
+// from the file as it was opened beneath the export, and the copy is gone once it imported it.
+// A folder reached through a link is refused, even one that stays inside the export.
+TEST_F(RestoreTest, TheMailClientImportsCopiesNeverPathsInsideTheExport) {
+    const Cleanup::Meta plain = message("85", Status::purged);
+    const Cleanup::Meta linked = message("86", Status::purged, "Work", "Sent");
+    ASSERT_TRUE(QDir().rename(e.root() + "Work/Sent", e.root() + "Elsewhere"));
+    ASSERT_TRUE(QFile::link(e.root() + "Elsewhere", e.root() + "Work/Sent"));
+    const RestoreOutcome out = restore(ledgerRows({plain, linked}));
+    EXPECT_EQ(out.problems, (QList<Exclusion>{{linked.path, Reason::fileMissing}}));
+    EXPECT_EQ(out.imported, 1);
+    ASSERT_EQ(gateway.files.size(), 1);
+    EXPECT_FALSE(gateway.files[0].startsWith(e.root())) << gateway.files[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(gateway.files[0]));
+    EXPECT_EQ(copiesOf(plain), 1);
+    for (const FakeMailClient::Message& m : client.messages)
+        if (!m.trashed) EXPECT_EQ(m.content, PlanExport::content(plain));
 }
 
 TEST_F(RestoreTest, AFailedMarkIsNotVerified) {

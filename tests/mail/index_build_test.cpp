@@ -138,6 +138,17 @@ TEST_F(IndexBuild, PathsThatLeaveTheExportAreNotRead) {
     EXPECT_EQ(MailIndex::build(root), (BuildResult{1, 0, 0, 1, false}));
 }
 
+// Only the plain spelling is stored: one row, in the folder the file is in.
+TEST_F(IndexBuild, RowsSpellingOneFileIndexItOnce) {
+    write(root + "/m.eml", Eml{}.text());
+    write(root + "/MANIFEST.csv", "path\n./m.eml\n.//m.eml\nm.eml\nd/../m.eml\n");
+    EXPECT_EQ(MailIndex::build(root), (BuildResult{1, 0, 0, 1, false}));
+    const std::vector<MailIndex::Row> rows = MailIndex::rows(root);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].path, "m.eml");
+    EXPECT_EQ(rows[0].folder, "");
+}
+
 TEST_F(IndexBuild, ProgressOfAnUnchangedExport) {
     addMessages(60);
     ASSERT_EQ(MailIndex::build(root).indexed, 60);
@@ -231,10 +242,10 @@ TEST_F(IndexBuild, AReaderDuringABuildSeesTheCommittedBatches) {
     addMessages(450);
     std::optional<std::int64_t> seen;
     int calls = 0;
-    const MailIndex::Extract extract = [&](const std::string& path) {
+    const MailIndex::Extract extract = [&](const std::string&, int fd) {
         if (++calls == 300)
             seen = std::async(std::launch::async, [&] { return MailIndex::count(root); }).get();
-        return MailParse::parse(path);
+        return MailParse::parseOpen(fd);
     };
     EXPECT_EQ(MailIndex::build(root, extract).indexed, 450);
     EXPECT_EQ(seen, 200);
@@ -247,12 +258,12 @@ TEST_F(IndexBuild, OneBuildPerExportAtATime) {
     bool firstInside = false, release = false;
     std::atomic<bool> secondStarted{false};
     std::thread first([&] {
-        MailIndex::build(root, [&](const std::string& p) {
+        MailIndex::build(root, [&](const std::string&, int fd) {
             std::unique_lock<std::mutex> lock(m);
             firstInside = true;
             cv.notify_all();
             cv.wait(lock, [&] { return release; });
-            return MailParse::parse(p);
+            return MailParse::parseOpen(fd);
         });
     });
     {

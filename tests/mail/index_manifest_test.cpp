@@ -69,6 +69,22 @@ TEST_F(IndexCandidates, ManifestRefusesUnsafeAndRepeatedPaths) {
     EXPECT_EQ(*got, (Candidates{{"Acc/Inbox/1.eml", "Acc/..hidden.eml", "Acc/Inbox/0.eml"}, 4}));
 }
 
+// Rows naming one file under several spellings are one candidate, in its plain spelling: the
+// file is never indexed twice under two folders.
+TEST_F(IndexCandidates, OneFileUnderSeveralSpellingsIsOneCandidate) {
+    write(base + "MANIFEST.csv", "path,bytes,sha256,message_id\n"
+                                 "./m.eml,1,a,b\n"
+                                 "m.eml,1,a,b\n"
+                                 ".//m.eml,1,a,b\n"
+                                 "d/../m.eml,1,a,b\n"
+                                 "Acc//Inbox/./1.eml,1,a,b\n"
+                                 "Acc/Inbox/1.eml/,1,a,b\n"
+                                 "./,1,a,b\n");
+    const auto got = MailIndex::candidates(base);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, (Candidates{{"m.eml", "Acc/Inbox/1.eml"}, 2}));
+}
+
 TEST_F(IndexCandidates, EmptyManifestGivesAnEmptyList) {
     write(base + "MANIFEST.csv", "path,bytes,sha256,message_id\r\n");
     write(base + "Acc/a.eml", "x");

@@ -17,7 +17,7 @@ check unknown-command 2 $?
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 printf 'Subject: =?utf-8?Q?=C8=98?=\nContent-Type: multipart/mixed; boundary=B\n\n--B\nContent-Type: application/x; name="../.secret"\nContent-Transfer-Encoding: base64\n\nTWFu\n--B--\n' > "$dir/m.eml"
-check parse-json '{"subject":"Ș","from":"","to":"","cc":"","date":"","messageID":"","text":"","html":null,"attachments":[{"name":"../.secret","mime":"application/x","size":3}],"truncated":false}' "$("$tool" parse --json "$dir/m.eml")"
+check parse-json '{"subject":"Ș","from":"","to":"","cc":"","date":"","messageID":"","text":"","html":null,"attachments":[{"name":"../.secret","mime":"application/x","size":3}],"truncated":false,"skippedParts":0}' "$("$tool" parse --json "$dir/m.eml")"
 mkdir "$dir/out"
 check attachment-saved "$dir/out/_.secret" "$("$tool" attachment "$dir/m.eml" 0 -o "$dir/out")"
 check attachment-bytes "Man" "$(cat "$dir/out/_.secret")"

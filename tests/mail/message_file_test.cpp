@@ -124,6 +124,41 @@ TEST_F(MessageFileTest, ExtractionRefusesFilesOverItsLimitWhileParsingCuts) {
     EXPECT_EQ(static_cast<int64_t>(attachmentData(p, 0)->data.size()), listed->attachments[0].size);
 }
 
+// A message of an export named by a stored path is read only beneath the export: a link on the
+// way, a climb with "..", or an absolute path gives nothing, as a missing file does.
+TEST_F(MessageFileTest, MessagesOfAnExportAreReadOnlyBeneathItsRoot) {
+    const std::string message =
+        mailtest::mixed(mailtest::part("Content-Type: application/x; name=a", "AAAA"));
+    fs::create_directories(path("export/Acc"));
+    fs::create_directories(path("outside"));
+    write("export/Acc/m.eml", message);
+    write("outside/secret.eml", message);
+    fs::create_symlink(path("outside"), path("export/out"));
+    fs::create_symlink(path("export/Acc"), path("export/Alias"));
+    fs::create_symlink("Acc/m.eml", path("export/l.eml"));
+    const Beneath::Root root(path("export"));
+    const struct {
+        const char* relative;
+        bool found;
+    } cases[] = {
+        {"Acc/m.eml", true},         {"./Acc//m.eml", true}, {"Alias/m.eml", false},
+        {"out/secret.eml", false},   {"l.eml", false},       {"../outside/secret.eml", false},
+        {"Acc/../Acc/m.eml", false}, {"/etc/passwd", false}, {"Acc/none.eml", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseBeneath(root, c.relative).has_value(), c.found) << c.relative;
+        const auto data = attachmentDataBeneath(root, c.relative, 0);
+        EXPECT_EQ(data.has_value(), c.found) << c.relative;
+        if (data) EXPECT_EQ(data->data, "AAAA") << c.relative;
+    }
+    // The read limits hold as for a path: parsing cuts, extraction refuses.
+    const auto size = static_cast<int64_t>(message.size());
+    EXPECT_TRUE(parseBeneath(root, "Acc/m.eml", size - 1)->truncated);
+    EXPECT_FALSE(parseBeneath(root, "Acc/m.eml", size)->truncated);
+    EXPECT_FALSE(attachmentDataBeneath(root, "Acc/m.eml", 0, size - 1).has_value());
+    EXPECT_FALSE(attachmentDataBeneath(root, "Acc/m.eml", -1).has_value());
+}
+
 TEST(SafeSaveName, Rules) {
     const std::pair<std::string, std::string> cases[] = {
         {"report.pdf", "report.pdf"},

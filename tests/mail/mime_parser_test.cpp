@@ -211,25 +211,54 @@ TEST(ParseData, UnclosedMultipartKeepsItsPartsAndIsTruncated) {
     EXPECT_TRUE(parsed("Content-Type: multipart/mixed; boundary=B\n\n").truncated);
 }
 
-TEST(ParseData, DepthLimit) {
-    // Levels 0 to 40 are walked; the leaf of a 40-deep nesting sits at depth 40.
-    EXPECT_EQ(parsed(mailtest::nested(40)).text, "leaf");
-    EXPECT_EQ(parsed(mailtest::nested(41)).text, "");
-    Message deep = parsed(mailtest::nested(50));
-    EXPECT_EQ(deep.text, "");
-    EXPECT_FALSE(deep.truncated);
-}
-
-TEST(ParseData, WalkCallLimit) {
-    std::string parts;
-    for (int i = 0; i < 6000; ++i)
-        parts += part("Content-Type: application/x; name=a" + std::to_string(i), "x");
-    std::string data = mixed(parts);
-    Message m = parsed(data);
-    // The container is the first walk call; 4,999 parts follow.
-    ASSERT_EQ(m.attachments.size(), 4999u);
-    EXPECT_EQ(m.attachments.back().name, "a4998");
-    EXPECT_FALSE(m.truncated);
+// What the part and depth limits leave out is never dropped without a word: the message says it
+// is truncated and how many parts were skipped.
+TEST(ParseData, PartsPastTheLimitsAreCountedAsSkipped) {
+    const auto flat = [](int n) {
+        std::string parts;
+        for (int i = 0; i < n; ++i)
+            parts += part("Content-Type: application/x; name=a" + std::to_string(i), "x");
+        return mixed(parts);
+    };
+    const auto deepAttachment = [](int levels) {
+        std::string inner = "Content-Type: application/pdf; name=deep.pdf\n\nx\n";
+        for (int level = levels; level > 0; --level) {
+            const std::string b = "b" + std::to_string(level);
+            inner = "Content-Type: multipart/mixed; boundary=" + b + "\n\n--" + b + "\n" + inner +
+                    "--" + b + "--\n";
+        }
+        return "Subject: deep\n" + inner;
+    };
+    const struct {
+        const char* name;
+        std::string data;
+        std::string text;
+        size_t attachments;
+        bool truncated;
+        int64_t skipped;
+    } cases[] = {
+        // Levels 0 to 40 are walked; the leaf of a 40-deep nesting sits at depth 40.
+        {"text 40 deep", mailtest::nested(40), "leaf", 0, false, 0},
+        {"text 41 deep", mailtest::nested(41), "", 0, true, 1},
+        {"50 deep: the multipart at depth 41 is skipped whole", mailtest::nested(50), "", 0, true,
+         1},
+        {"attachment 40 deep", deepAttachment(40), "", 1, false, 0},
+        {"attachment 41 deep", deepAttachment(41), "", 0, true, 1},
+        // The container is the first walk call.
+        {"4,999 parts", flat(4999), "", 4999, false, 0},
+        {"5,000 parts", flat(5000), "", 4999, true, 1},
+        {"6,000 parts", flat(6000), "", 4999, true, 1001},
+    };
+    for (const auto& c : cases) {
+        const Message m = parsed(c.data);
+        EXPECT_EQ(m.text, c.text) << c.name;
+        EXPECT_EQ(m.attachments.size(), c.attachments) << c.name;
+        EXPECT_EQ(m.truncated, c.truncated) << c.name;
+        EXPECT_EQ(m.skippedParts, c.skipped) << c.name;
+    }
+    // Extraction walks under the same limits, so positions agree.
+    const std::string data = flat(6000);
+    EXPECT_EQ(parsed(data).attachments.back().name, "a4998");
     EXPECT_EQ(attachmentDataOf(data, 4998)->name, "a4998");
     EXPECT_FALSE(attachmentDataOf(data, 4999).has_value());
 }

@@ -67,6 +67,9 @@ def violations(data):
                 found.append("%s=%r" % (attr, value))
             if attr == "style" and ("expression(" in squeezed or "javascript:" in squeezed):
                 found.append("style=%r" % value)
+            # A link target outside the document lets the engine connect on a press or hover.
+            if attr == "href" and not value.strip("\t\n\f\r ").startswith("#"):
+                found.append("href=%r" % value)
         # Style text with any "<" left could spell "</style" in some later rewrite.
         if name == "style" and "<" in "".join(el.itertext()):
             found.append("style element holding <")

@@ -101,8 +101,27 @@ TEST(SafeHtml, AttributeRules) {
         {"<p style=\"width:expression(alert(1))\">", "<p>"},
         {"<p style=\"color:red\">", "<p style=\"color:red\">"},
         {"<iframe srcdoc=x></iframe><button formaction=x>b</button>", "<button>b</button>"},
-        {"<a href=\"https://example.com/?a=1&amp;b=2\">x</a>",
-         "<a href=\"https://example.com/?a=1&amp;b=2\">x</a>"},
+        // "<" and ">" never stand raw in a value, so a later split at tags cannot cut one.
+        {"<p title='a>b' data-x=\"<c>\">", "<p title=\"a&gt;b\" data-x=\"&lt;c&gt;\">"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(safeHTML(c.input), kHead + c.expected) << c.input;
+}
+
+// A browser engine connects to a link's host when the link is pressed or hovered, before a
+// navigation could be refused: only links into the document itself keep their target.
+TEST(SafeHtml, LinksReachNoHost) {
+    const SafeHtmlCase cases[] = {
+        {"<a href=\"https://example.com/?a=1&amp;b=2\">x</a>", "<a href=\"#\">x</a>"},
+        {"<A HREF='//tracker.example/p'>x</A>", "<A HREF=\"#\">x</A>"},
+        {"<map><area href=http://x.example/ alt=a></map>",
+         "<map><area href=\"#\" alt=\"a\"></map>"},
+        {"<a href=\"mailto:a@b.example\" title=t>x</a>", "<a href=\"#\" title=\"t\">x</a>"},
+        {"<a href>x</a><a href=\"\">y</a>", "<a href=\"#\">x</a><a href=\"#\">y</a>"},
+        {"<a href=\"&#35;x\">x</a>", "<a href=\"#\">x</a>"},
+        {"<a href=\"#part-2\">x</a>", "<a href=\"#part-2\">x</a>"},
+        {"<a href=\" #top\">x</a>", "<a href=\" #top\">x</a>"},
+        {"<a href=\"javascript:x\" title=\"#\">x</a>", "<a title=\"#\">x</a>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(safeHTML(c.input), kHead + c.expected) << c.input;

@@ -1,4 +1,5 @@
 #include "tools/mailtool/Commands.h"
+#include "tools/mailtool/Output.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,7 +84,7 @@ double real(const std::string& text) {
 }
 
 int failure(std::string_view what, std::string_view cause) {
-    std::cerr << "dovane-mailtool: " << what << ": " << cause << "\n";
+    std::cerr << "dovane-mailtool: " << shown(what) << ": " << shown(cause) << "\n";
     return 1;
 }
 

@@ -4,8 +4,8 @@
 #include "mail/IndexPaths.h"
 #include "mail/MailIndex.h"
 #include "tools/mailtool/Commands.h"
+#include "tools/mailtool/Output.h"
 
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -13,38 +13,7 @@
 namespace {
 
 using mailtool::Args;
-
-std::string json(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                out += buffer;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
+using mailtool::jsonString;
 
 std::string json(double value) {
     std::ostringstream s;
@@ -93,7 +62,7 @@ int noIndex(const std::string& root) {
 
 int indexPathCommand(const Args& args) {
     if (args.size() != 1) return mailtool::usageError("index-path");
-    std::cout << MailIndex::indexPath(args[0]) << "\n";
+    std::cout << mailtool::shown(MailIndex::indexPath(args[0])) << "\n";
     return 0;
 }
 
@@ -106,7 +75,7 @@ int candidatesCommand(const Args& args) {
         return mailtool::failure(args[0] + "/MANIFEST.csv", "unreadable");
     }
     std::cout << "{\"paths\":"
-              << jsonList(list->paths, [](const std::string& p) { return json(p); })
+              << jsonList(list->paths, [](const std::string& p) { return jsonString(p); })
               << ",\"rejected\":" << list->rejected << "}\n";
     return 0;
 }
@@ -115,8 +84,8 @@ int indexCommand(const Args& args) {
     if (args.size() != 1) return mailtool::usageError("index");
     if (const auto bad = badRoot(args[0])) return *bad;
     // Every file that gives no message is named, with the cause.
-    const auto extract = [](const std::string& path) {
-        auto message = MailParse::parse(path, MailParse::kDefaultMaxBytes);
+    const auto extract = [](const std::string& path, int fd) {
+        auto message = MailParse::parseOpen(fd, MailParse::kDefaultMaxBytes);
         if (!message) {
             const std::string fault = mailtool::fileFault(path);
             mailtool::failure(path, fault.empty() ? "not a message" : fault);
@@ -141,9 +110,10 @@ int searchCommand(const Args& args) {
     if (const auto bad = badRoot(pos[0])) return *bad;
     const auto hits = MailIndex::search(pos[0], pos[1], std::nullopt, limit);
     std::cout << jsonList(hits, [](const MailIndex::Hit& h) {
-        return "{\"path\":" + json(h.path) + ",\"subject\":" + json(h.subject) +
-               ",\"from\":" + json(h.from) + ",\"date\":" + json(h.date) +
-               ",\"folder\":" + json(h.folder) + ",\"snippet\":" + json(h.snippet) + "}";
+        return "{\"path\":" + jsonString(h.path) + ",\"subject\":" + jsonString(h.subject) +
+               ",\"from\":" + jsonString(h.from) + ",\"date\":" + jsonString(h.date) +
+               ",\"folder\":" + jsonString(h.folder) + ",\"snippet\":" + jsonString(h.snippet) +
+               "}";
     }) << "\n";
     return 0;
 }
@@ -156,11 +126,12 @@ int rowsCommand(const Args& args) {
     if (const auto bad = badRoot(pos[0])) return *bad;
     const auto rows = MailIndex::rows(pos[0], pos.size() > 1 ? pos[1] : "", filter, offset, limit);
     std::cout << jsonList(rows, [](const MailIndex::Row& r) {
-        return "{\"path\":" + json(r.path) + ",\"subject\":" + json(r.subject) +
-               ",\"from\":" + json(r.from) + ",\"to\":" + json(r.to) + ",\"date\":" + json(r.date) +
-               ",\"ts\":" + json(r.ts) + ",\"folder\":" + json(r.folder) +
+        return "{\"path\":" + jsonString(r.path) + ",\"subject\":" + jsonString(r.subject) +
+               ",\"from\":" + jsonString(r.from) + ",\"to\":" + jsonString(r.to) +
+               ",\"date\":" + jsonString(r.date) + ",\"ts\":" + json(r.ts) +
+               ",\"folder\":" + jsonString(r.folder) +
                ",\"attachments\":" + std::to_string(r.attachments) +
-               ",\"snippet\":" + json(r.snippet) + "}";
+               ",\"snippet\":" + jsonString(r.snippet) + "}";
     }) << "\n";
     return 0;
 }
@@ -186,7 +157,7 @@ int statsCommand(const Args& args) {
               << ",\"newest\":" << json(s->newest) << ",\"folders\":"
               << jsonList(s->folders,
                           [](const MailIndex::FolderCount& f) {
-                              return "{\"folder\":" + json(f.folder) +
+                              return "{\"folder\":" + jsonString(f.folder) +
                                      ",\"count\":" + std::to_string(f.count) + "}";
                           })
               << "}\n";

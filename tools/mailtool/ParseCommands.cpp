@@ -2,7 +2,7 @@
 #include "base/Descriptor.h"
 #include "mail/MailParse.h"
 #include "tools/mailtool/Commands.h"
-#include "tools/mailtool/Json.h"
+#include "tools/mailtool/Output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +17,8 @@ namespace {
 
 using mailtool::Args;
 using mailtool::jsonString;
+using mailtool::Lines;
+using mailtool::shown;
 
 std::string messageJson(const MailParse::Message& m) {
     std::string out = "{";
@@ -38,20 +40,22 @@ std::string messageJson(const MailParse::Message& m) {
                jsonString("mime") + ":" + jsonString(a.mime) + "," + jsonString("size") + ":" +
                std::to_string(a.size) + "}";
     }
-    out += "],\"truncated\":" + std::string(m.truncated ? "true" : "false") + "}";
+    out += "],\"truncated\":" + std::string(m.truncated ? "true" : "false") +
+           ",\"skippedParts\":" + std::to_string(m.skippedParts) + "}";
     return out;
 }
 
 void printMessage(const MailParse::Message& m) {
-    std::cout << "Subject: " << m.subject << "\nFrom: " << m.from << "\nTo: " << m.to
-              << "\nCc: " << m.cc << "\nDate: " << m.date << "\nMessage-ID: " << m.messageID
-              << "\n";
+    std::cout << "Subject: " << shown(m.subject) << "\nFrom: " << shown(m.from)
+              << "\nTo: " << shown(m.to) << "\nCc: " << shown(m.cc) << "\nDate: " << shown(m.date)
+              << "\nMessage-ID: " << shown(m.messageID) << "\n";
     for (size_t i = 0; i < m.attachments.size(); ++i) {
         const auto& a = m.attachments[i];
-        std::cout << "Attachment " << i << ": " << a.name << " (" << a.mime << ", " << a.size
-                  << " bytes)\n";
+        std::cout << "Attachment " << i << ": " << shown(a.name) << " (" << shown(a.mime) << ", "
+                  << a.size << " bytes)\n";
     }
-    std::cout << "\n" << m.text << "\n";
+    if (m.skippedParts > 0) std::cout << "Parts left out by the limits: " << m.skippedParts << "\n";
+    std::cout << "\n" << shown(m.text, Lines::kept) << "\n";
 }
 
 // With --json, one line per file ("null" when it holds no message).
@@ -124,12 +128,12 @@ int attachmentCommand(const Args& args) {
             writeFile(target, content->data, mailtool::hasFlag(args, "--force"));
         !fault.empty())
         return mailtool::failure(target.string(), fault);
-    std::cout << target.string() << "\n";
+    std::cout << shown(target.string()) << "\n";
     return 0;
 }
 
 int saveNameCommand(const Args&) {
-    std::cout << MailParse::safeSaveName(mailtool::readStdin()) << "\n";
+    std::cout << shown(MailParse::safeSaveName(mailtool::readStdin())) << "\n";
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // dovane-mailtool: the mail parser and the archive index from the command line, for
 // developers and tests.
 #include "tools/mailtool/Commands.h"
+#include "tools/mailtool/Output.h"
 
 #include <iostream>
 
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
                 try {
                     return command.run(Args(argv + 2, argv + argc));
                 } catch (const BadNumber& bad) {
-                    std::cerr << "dovane-mailtool: not a number: " << bad.text << "\n";
+                    std::cerr << "dovane-mailtool: not a number: " << shown(bad.text) << "\n";
                     return usageError(name);
                 }
             }

@@ -45,16 +45,18 @@ QString proposedName(const QString& name) {
     return Graphemes::first(clean, kMaxNameChars);
 }
 
-void save(QObject* context, const QString& path, int index, const std::function<void()>& failed) {
+void save(QObject* context, const QString& root, const QString& path, int index,
+          const std::function<void()>& failed) {
     const QPointer<QObject> guard(context);
     const auto fail = [guard, failed] {
         if (guard) failed();
     };
     platform::offMain(
         context,
-        [path, index]() -> std::optional<Read> {
-            const auto content =
-                MailParse::attachmentData(QFile::encodeName(path).toStdString(), index);
+        [root, path, index]() -> std::optional<Read> {
+            const auto content = MailParse::attachmentDataBeneath(
+                Beneath::Root(QFile::encodeName(root).toStdString()),
+                QFile::encodeName(path).toStdString(), index);
             if (!content) return std::nullopt;
             return Read{QString::fromStdString(content->name),
                         QByteArray::fromStdString(content->data)};

@@ -15,9 +15,11 @@ namespace AttachmentSave {
 // and at most 120 characters are kept, cut between user-perceived characters.
 QString proposedName(const QString& name);
 
-// Saves attachment `index` of the message file `path`. `failed` runs on the main thread when
-// the attachment could not be read or written (unless `context` is gone); nothing runs when it
-// was saved or the user cancelled.
-void save(QObject* context, const QString& path, int index, const std::function<void()>& failed);
+// Saves attachment `index` of the message file `path` of the export folder `root`, read beneath
+// the export without following a link. `failed` runs on the main thread when the attachment
+// could not be read or written (unless `context` is gone); nothing runs when it was saved or the
+// user cancelled.
+void save(QObject* context, const QString& root, const QString& path, int index,
+          const std::function<void()>& failed);
 
 } // namespace AttachmentSave

@@ -51,8 +51,7 @@ MessageSheetState::MessageSheetState(CleanupModel::ViewedMessage viewed, Content
 
 void MessageSheetState::saveAttachment(int index) {
     setAttError({});
-    // The root ends with "/": the file is the root followed by the relative path.
-    AttachmentSave::save(this, viewed_.root + viewed_.path, index,
+    AttachmentSave::save(this, viewed_.root, viewed_.path, index,
                          [this] { setAttError(AT(QStringLiteral("cl.att.err"))); });
 }
 

@@ -50,8 +50,10 @@ void ReviewReaderState::select(const CleanupModel& cleanup, const std::optional<
         this,
         [root = *root, path = *path, folder = found->meta.folder,
          webViews]() -> std::optional<Parsed> {
-            // The root ends with "/": the file is the root followed by the relative path.
-            auto message = MailParse::parse(QFile::encodeName(root + path).toStdString());
+            // Opened beneath the export, never through a link.
+            auto message =
+                MailParse::parseBeneath(Beneath::Root(QFile::encodeName(root).toStdString()),
+                                        QFile::encodeName(path).toStdString());
             if (!message) return std::nullopt;
             CleanupModel::ViewedMessage viewed(root, path, folder, std::move(*message));
             MessageSheetState::Content content = MessageSheetState::contentOf(viewed, webViews);

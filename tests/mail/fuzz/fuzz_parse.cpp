@@ -1,5 +1,6 @@
 // The message parser and attachment extraction over one message: they must agree on the
-// attachments, and every listed size must equal the extracted length.
+// attachments, every listed size must equal the extracted length, and parts left out by the
+// limits never go unreported.
 #include "mail/MailParse.h"
 
 #include <cstdint>
@@ -12,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (MailParse::attachmentDataOf(bytes, 0)) std::abort();
         return 0;
     }
+    // Parts left out by the limits always show as a truncated message.
+    if (message->skippedParts > 0 && !message->truncated) std::abort();
     for (size_t i = 0; i < message->attachments.size(); ++i) {
         auto content = MailParse::attachmentDataOf(bytes, static_cast<int64_t>(i));
         const auto& listed = message->attachments[i];

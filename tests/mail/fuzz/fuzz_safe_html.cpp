@@ -1,7 +1,7 @@
 // Safe HTML and HTML to text: valid UTF-8 out, the policy always present with the UTF-8
 // declaration after it, no control byte a browser could take for an encoding switch, no tag of
-// the output that opens an active element, carries an event handler or declares a charset, and
-// no "<" inside a style element.
+// the output that opens an active element, carries an event handler, declares a charset or links
+// outside the document, and no "<" inside a style element.
 #include "mail/MailParse.h"
 #include "mail/Utf8.h"
 
@@ -77,8 +77,14 @@ void checkTags(const std::string& low) {
         std::string_view name = tag.substr(0, tag.find_first_of(" >"));
         for (auto b : banned)
             if (name == b) std::abort();
-        for (const Attr& a : attributes(tag))
+        for (const Attr& a : attributes(tag)) {
             if (a.name.starts_with("on")) std::abort();
+            // Only a link into the document keeps its target.
+            if (a.name == "href") {
+                const size_t first = a.value.find_first_not_of("\t\n\f\r ");
+                if (first == std::string_view::npos || a.value[first] != '#') std::abort();
+            }
+        }
         if (name == "meta") checkMeta(tag);
         i = end + 1;
         if (name == "style") {
