@@ -159,6 +159,8 @@ Item {
             verify(findChild(withPath[1], "viewManifest").visible)
             verify(!findChild(withPath[0], "openLocation").visible)
             mouseClick(openLink)
+            // The file manager is asked off the main thread.
+            tryVerify(() => probe.openedFolders().length === 1)
             compare(probe.openedFolders(), [probe.keptFolder])
 
             // Not in the pro mode: neither the switch nor the lines.
