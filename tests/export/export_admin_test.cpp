@@ -7,15 +7,13 @@
 #include "platform/VolumeFactsDouble.h"
 #include "tests/export/FileOpsDouble.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/Immutable.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -295,14 +293,7 @@ bool pin(const QString& file, bool on) {
                                      on ? QFile::ReadOwner | QFile::ExeOwner
                                         : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return done;
+    return testing_support::setImmutable(file, on);
 }
 
 TEST_F(ExportAdminTest, OldFolderThatCannotBeRemovedGivesANote) {

@@ -6,14 +6,12 @@
 #include "platform/FileOpsDouble.h"
 #include "tests/freespace/FakeMailClient.h"
 #include "tests/freespace/PlanExport.h"
+#include "tests/support/Immutable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -456,14 +454,7 @@ bool freeze(const QString& folder, bool on) {
         if (::geteuid() != 0)
             return ::chmod(QFile::encodeName(path).constData(),
                            on ? 0555 : (QFileInfo(path).isDir() ? 0755 : 0644)) == 0;
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return done;
+        return testing_support::setImmutable(path, on);
     };
     bool done = true;
     for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))

@@ -1,34 +1,19 @@
 // The pro mode's dashboard after a real export, in the main window on the real model and the
 // real stand-in engine: an export made through the export tab, then the export panel selecting
 // it with working actions, the history panel and the overview showing its line.
-#include "platform/HomeFolderDouble.h"
-#include "platform/MountedVolumesDouble.h"
-#include "platform/OpenPanelDouble.h"
 #include "platform/WorkspaceDouble.h"
-#include "tests/model/ExportRunFixture.h"
 #include "tests/support/EventWait.h"
-#include "tests/ui/JourneyWindow.h"
+#include "tests/ui/ExportSteps.h"
 
 namespace {
 
 namespace wf = window_finder;
 
-class ProJourney : public ExportRun {
+class ProJourney : public ExportJourneyFixture {
 protected:
-    void SetUp() override {
-        ExportRun::SetUp();
-        chosen_ = testing_support::baseDir() + "/Chosen";
-        QDir().mkpath(chosen_);
-        volumes.mount(chosen_, {kPlenty, QStringLiteral("ext4")});
-        panel_.answer = chosen_;
-    }
     static QString text(QQuickItem* item) { return item ? item->property("text").toString() : ""; }
 
-    QString chosen_;
-    platform::OpenPanelDouble panel_;
     platform::WorkspaceDouble workspace_;
-    platform::HomeFolderDouble home_{testing_support::baseDir() + "/home"};
-    platform::MountedVolumesDouble mounts_{{}};
 };
 
 TEST_F(ProJourney, TheNewExportShowsInEveryPanel) {
