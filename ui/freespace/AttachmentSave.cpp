@@ -63,9 +63,11 @@ void save(QObject* context, const QString& root, const QString& path, int index,
         },
         [fail](const std::optional<Read>& read) {
             if (!read) return fail();
+            platform::SavePanel::Request request;
+            request.title = STR().value(QStringLiteral("cl.att.save"));
+            request.name = proposedName(read->name);
             platform::savePanel().save(
-                {STR().value(QStringLiteral("cl.att.save")), proposedName(read->name)},
-                [fail, data = read->data](const std::optional<QString>& chosen) {
+                request, [fail, data = read->data](const std::optional<QString>& chosen) {
                     if (!chosen) return;
                     platform::offMain(
                         nullptr, [file = *chosen, data] { return Files::writeAtomic(file, data); },
