@@ -11,13 +11,13 @@ Item {
     objectName: "RestoreScreen"
 
     RestoreScreenState {
-        id: run
+        id: restore
     }
 
     Loader {
         anchors.fill: parent
-        sourceComponent: run.face === RestoreScreenState.Working ? working
-                       : run.face === RestoreScreenState.Result ? result : null
+        sourceComponent: restore.face === RestoreScreenState.Working ? working
+                       : restore.face === RestoreScreenState.Result ? result : null
     }
 
     Component {
@@ -53,22 +53,22 @@ Item {
                             color: Theme.fg
                         }
                         C.ProgressBar {
-                            visible: !run.hasProgress
+                            visible: !restore.hasProgress
                             Layout.fillWidth: true
                             indeterminate: true
                         }
                         ProgressBarBlock {
                             objectName: "restoreBar"
-                            visible: run.hasProgress
+                            visible: restore.hasProgress
                             Layout.fillWidth: true
-                            value: run.smooth
-                            label: run.progressLabel
+                            value: restore.smooth
+                            label: restore.progressLabel
                         }
                         Text {
                             objectName: "restoreCounts"
-                            visible: run.hasProgress
+                            visible: restore.hasProgress
                             Layout.fillWidth: true
-                            text: run.counts
+                            text: restore.counts
                             wrapMode: Text.Wrap
                             font: Typo.sized(14, Font.Normal)
                             color: Theme.mute
@@ -86,9 +86,9 @@ Item {
                 OutlinePill {
                     objectName: "restoreStop"
                     pillHeight: 44
-                    enabled: !run.stopping
-                    text: Model.t(run.stopping ? "ar.restore.stopping" : "ar.restore.stop")
-                    onClicked: run.stop()
+                    enabled: !restore.stopping
+                    text: Model.t(restore.stopping ? "ar.restore.stopping" : "ar.restore.stop")
+                    onClicked: restore.stop()
                 }
                 Item { Layout.fillHeight: true; Layout.minimumHeight: 8 }
             }
@@ -107,23 +107,23 @@ Item {
                     contentItem: ColumnLayout {
                         spacing: 8
                         ToneDisc {
-                            tone: run.stopped || run.hadProblems ? Tone.Warn : Tone.Ok
-                            symbol: run.stopped ? "pause.fill"
-                                  : run.hadProblems ? "exclamationmark" : "checkmark"
+                            tone: restore.stopped || restore.hadProblems ? Tone.Warn : Tone.Ok
+                            symbol: restore.stopped ? "pause.fill"
+                                  : restore.hadProblems ? "exclamationmark" : "checkmark"
                         }
                         Text {
                             objectName: "restoreTitle"
                             Layout.fillWidth: true
-                            text: Model.t(run.stopped ? "rs.stopped" : "rs.finished")
+                            text: Model.t(restore.stopped ? "rs.stopped" : "rs.finished")
                             font: Typo.sized(22, Font.Bold)
                             color: Theme.fg
                             wrapMode: Text.Wrap
                         }
                         Text {
                             objectName: "restoreText"
-                            visible: run.resultText !== ""
+                            visible: restore.resultText !== ""
                             Layout.fillWidth: true
-                            text: run.resultText
+                            text: restore.resultText
                             textFormat: Text.PlainText
                             font: Typo.body
                             color: Theme.fg
@@ -131,9 +131,9 @@ Item {
                         }
                         Text {
                             objectName: "restoreLeft"
-                            visible: run.stopped
+                            visible: restore.stopped
                             Layout.fillWidth: true
-                            text: run.leftText
+                            text: restore.leftText
                             font: Typo.body
                             color: Theme.warnText
                             wrapMode: Text.Wrap
@@ -144,25 +144,25 @@ Item {
                 NavBar {
                     objectName: "bar"
                     Layout.fillWidth: true
-                    leftButton: run.leftCount >= 1 ? doneSecondary : null
-                    rightButton: run.leftCount >= 1 ? continueButton : donePrimary
+                    leftButton: restore.leftCount >= 1 ? doneSecondary : null
+                    rightButton: restore.leftCount >= 1 ? continueButton : donePrimary
                 }
                 NavBtn {
                     id: doneSecondary
                     title: Model.t("rs.done")
-                    action: () => run.close()
+                    action: () => restore.close()
                 }
                 NavBtn {
                     id: donePrimary
                     title: Model.t("rs.done")
                     kind: BigButton.Primary
-                    action: () => run.close()
+                    action: () => restore.close()
                 }
                 NavBtn {
                     id: continueButton
                     title: Model.t("rs.continue")
                     kind: BigButton.Primary
-                    action: () => run.continueRun()
+                    action: () => restore.continueRun()
                 }
             }
         }
