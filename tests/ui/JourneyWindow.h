@@ -28,6 +28,8 @@ public:
     bool shown() const { return window_ != nullptr; }
     QQuickWindow& window() const { return *window_; }
     QQuickItem* content() const { return window_->contentItem(); }
+    // The main window's engine, which the program's second windows share.
+    QQmlEngine& engine() { return engine_; }
     QQuickItem* item(const QString& name) const { return window_finder::first(content(), name); }
     // The button (not a label inside it) that shows `text`.
     QQuickItem* button(const QString& text) const {

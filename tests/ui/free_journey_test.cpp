@@ -2,41 +2,30 @@
 // real stand-in engine: a folder of a Gmail account exported through the export screens, deleting
 // turned on with its consent, both checks, Choose, the removal of every exported message, their
 // purge, then the restore of all of them: each original message back in its folder once.
-#include "freespace/CleanupModel.h"
 #include "freespace/RestoreRun.h"
-#include "platform/AlertsDouble.h"
 #include "tests/freespace/MailboxContents.h"
-#include "tests/ui/ExportSteps.h"
+#include "tests/ui/FreeSteps.h"
 
 #include <QFile>
 
 namespace {
 
 namespace wf = window_finder;
+using free_steps::showing;
+using free_steps::text;
 using mailbox_contents::messages;
 using mailbox_contents::statuses;
-using Stage = CleanupModel::Stage;
 
-class FreeJourney : public ExportJourneyFixture {
+class FreeJourney : public FreeJourneyFixture {
 protected:
     void SetUp() override {
-        ExportJourneyFixture::SetUp();
-        fx::account("work", "Lucru", "imap", "imap.gmail.com");
-        QDir(fx::root() + "/work/cur").removeRecursively();
+        FreeJourneyFixture::SetUp();
         mailbox_contents::deliver("", "1.M1.h", "<one@x>", fx::kSpring);
         mailbox_contents::deliver("", "2.M2.h", "<two@x>", fx::kSpring.addDays(1));
         mailbox_contents::deliver("", "3.M3.h", "<three@x>", fx::kSpring.addDays(2));
         Mailbox(fx::root()).save();
     }
 
-    static bool showing(const JourneyWindow& w, const QString& name) {
-        const QQuickItem* item = w.item(name);
-        return item && item->isVisible();
-    }
-    static QString text(const JourneyWindow& w, const QString& name) {
-        const QQuickItem* item = w.item(name);
-        return item ? item->property("text").toString() : QString();
-    }
     static QStringList consents() {
         QStringList out;
         for (const QByteArray& line :
@@ -44,14 +33,6 @@ protected:
             if (!line.isEmpty()) out << QString::fromUtf8(line).section(u'\t', 2);
         return out;
     }
-    QStringList alertTitles() const {
-        QStringList out;
-        for (const platform::Alert& a : alerts_.shown)
-            out << a.title;
-        return out;
-    }
-
-    platform::AlertsDouble alerts_;
 };
 
 TEST_F(FreeJourney, ExportedMessagesAreMovedPurgedAndEachRestoredOnce) {
@@ -61,42 +42,25 @@ TEST_F(FreeJourney, ExportedMessagesAreMovedPurgedAndEachRestoredOnce) {
     JourneyWindow w(model);
     ASSERT_TRUE(w.shown());
 
-    ASSERT_NO_FATAL_FAILURE(export_steps::openChoice(w, model));
-    ASSERT_NO_FATAL_FAILURE(export_steps::tickOnly(w, "Inbox"));
-    ASSERT_NO_FATAL_FAILURE(export_steps::chooseOtherPlace(w, model));
-    ASSERT_NO_FATAL_FAILURE(export_steps::runToDone(w, model));
+    QString root;
+    ASSERT_NO_FATAL_FAILURE(free_steps::exportInbox(w, model, root));
     EXPECT_EQ(text(w, "count"), "3 messages · ✓ Verified twice");
-    QString root = model.exportRun()->exportResult().dest;
-    if (!root.endsWith(u'/')) root += u'/';
     w.click(w.button(model.t("nav.done")));
 
     // Deleting is off: the consent gates the button, and the question asks once more.
-    ASSERT_NO_FATAL_FAILURE(w.openTab("cleanup"));
-    ASSERT_TRUE(showing(w, "offCard"));
-    EXPECT_FALSE(w.item("turnOn")->isEnabled());
-    w.click(w.item("ack"));
-    alerts_.script = {{1, {}}};
-    w.click(w.item("turnOn"));
+    ASSERT_NO_FATAL_FAILURE(free_steps::turnOnDeleting(w, alerts_));
     EXPECT_EQ(alertTitles(), QStringList{"Turn on deleting?"});
     EXPECT_EQ(consents(),
               QStringList{"free-space: turned on (backup responsibility and Terms accepted)"});
 
     // Both checks run, then the summary's tree names the exported folder.
-    ASSERT_TRUE(w.reach([&] { return showing(w, "readyLine"); }))
-        << model.cleanup()->error().value_or("").toStdString();
+    ASSERT_NO_FATAL_FAILURE(free_steps::reachSummary(w, model));
     QStringList folders;
     for (QQuickItem* name : wf::named(w.content(), "folderName"))
         if (name->isVisible()) folders << name->property("text").toString();
     EXPECT_EQ(folders, QStringList{"Inbox"});
 
-    QQuickItem* choose = w.button(model.t("fr.page.choose"));
-    ASSERT_NE(choose, nullptr);
-    ASSERT_TRUE(w.reach([&] { return choose->isEnabled(); }));
-    w.click(choose);
-    ASSERT_TRUE(w.reach([&] { return model.cleanup()->stage() == Stage::review; }))
-        << model.cleanup()->error().value_or("").toStdString();
-    wf::settle(w.window());
-    ASSERT_TRUE(showing(w, "reviewCard"));
+    ASSERT_NO_FATAL_FAILURE(free_steps::chooseForReview(w, model));
     // What the review window offers: every exported message, all chosen.
     QStringList chosen;
     for (const Cleanup::Candidate& c : model.cleanup()->picked().chosen)
@@ -105,9 +69,7 @@ TEST_F(FreeJourney, ExportedMessagesAreMovedPurgedAndEachRestoredOnce) {
     EXPECT_EQ(chosen, (QStringList{"<one@x>", "<three@x>", "<two@x>"}));
 
     // Its Delete button, confirmed.
-    alerts_.script = {{1, {}}};
-    model.cleanup()->confirmAndRun();
-    ASSERT_TRUE(w.reach([&] { return showing(w, "freeDone"); }));
+    ASSERT_NO_FATAL_FAILURE(free_steps::deleteChosen(w, model, alerts_));
     EXPECT_TRUE(text(w, "moved").startsWith("3 messages moved out of Outlook"))
         << text(w, "moved").toStdString();
     EXPECT_FALSE(showing(w, "failed"));
