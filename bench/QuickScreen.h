@@ -42,11 +42,22 @@ struct QuickScreen {
     QImage draw() { return window.grabWindow(); }
 };
 
+// The first item under `from`, depth first, named `name`.
+inline QQuickItem* named(QQuickItem* from, const QString& name) {
+    for (QQuickItem* child : from->childItems()) {
+        if (child->objectName() == name) return child;
+        if (QQuickItem* found = named(child, name)) return found;
+    }
+    return nullptr;
+}
+
 // Scrolls `list` (a ListView) once per iteration from the top to the bottom, a page at a time,
 // `draw` drawing each page; the counters give the pictures drawn and the mean and longest time
-// of one.
+// of one. A list that fills as it is scrolled gives `more`: asked at the bottom, it brings the
+// next rows, when there are any, outside the timing.
 inline void scrollTopToBottom(benchmark::State& state, QQuickItem& list,
-                              const std::function<void()>& draw) {
+                              const std::function<void()>& draw,
+                              const std::function<void()>& more = {}) {
     qint64 frames = 0;
     double total = 0;
     double longest = 0;
@@ -59,13 +70,14 @@ inline void scrollTopToBottom(benchmark::State& state, QQuickItem& list,
             return;
         }
         for (qreal last = -1;;) {
-            const qreal end = list.property("contentHeight").toReal() - page;
+            const auto end = [&] { return list.property("contentHeight").toReal() - page; };
             const qreal y = list.property("contentY").toReal();
-            if (y >= end || y <= last) break; // at the bottom, or the list moves no further
+            if (y >= end() && more) more();
+            if (y >= end() || y <= last) break; // at the bottom, or the list moves no further
             last = y;
             QElapsedTimer clock;
             clock.start();
-            list.setProperty("contentY", std::min(y + page, end));
+            list.setProperty("contentY", std::min(y + page, end()));
             draw();
             const double ms = double(clock.nsecsElapsed()) / 1e6;
             total += ms;

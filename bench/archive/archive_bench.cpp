@@ -8,21 +8,20 @@
 // DOVANE_HOME decides where the index lives.
 #include "archive/ArchiveHighlight.h"
 #include "archive/ArchiveModel.h"
+#include "bench/archive/EventWait.h"
 #include "mail/IndexStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <functional>
 
 namespace {
+
+using bench_archive::waitFor;
 
 QString setting(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
@@ -32,21 +31,6 @@ QString setting(const char* name, const char* fallback) {
 QString exportRoot() {
     const QString root = setting("DOVANE_ARCHIVE_BENCH_ROOT", "");
     return root.isEmpty() || root.endsWith(u'/') ? root : root + u'/';
-}
-
-// Runs the event loop until `done` holds; the time it took in seconds.
-double waitFor(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer look;
-    look.setInterval(1);
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    look.start();
-    if (!done()) loop.exec();
-    return double(clock.nsecsElapsed()) / 1e9;
 }
 
 bool idle(const ArchiveModel& model) {

@@ -75,14 +75,6 @@ struct Fixture {
     }
 };
 
-QQuickItem* named(QQuickItem* from, const QString& name) {
-    for (QQuickItem* child : from->childItems()) {
-        if (child->objectName() == name) return child;
-        if (QQuickItem* found = named(child, name)) return found;
-    }
-    return nullptr;
-}
-
 void OpenWindow(benchmark::State& state) {
     Fixture f;
     double rss = 0;
@@ -125,7 +117,7 @@ void ScrollTopToBottom(benchmark::State& state) {
     review.show();
     QQuickWindow* window = review.window().window();
     window->grabWindow();
-    QQuickItem* list = named(window->contentItem(), QStringLiteral("reviewRows"));
+    QQuickItem* list = bench_screens::named(window->contentItem(), QStringLiteral("reviewRows"));
     if (!list) {
         state.SkipWithError("no list");
         return;
