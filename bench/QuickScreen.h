@@ -53,11 +53,9 @@ inline QQuickItem* named(QQuickItem* from, const QString& name) {
 
 // Scrolls `list` (a ListView) once per iteration from the top to the bottom, a page at a time,
 // `draw` drawing each page; the counters give the pictures drawn and the mean and longest time
-// of one. A list that fills as it is scrolled gives `more`: asked at the bottom, it brings the
-// next rows, when there are any, outside the timing.
+// of one.
 inline void scrollTopToBottom(benchmark::State& state, QQuickItem& list,
-                              const std::function<void()>& draw,
-                              const std::function<void()>& more = {}) {
+                              const std::function<void()>& draw) {
     qint64 frames = 0;
     double total = 0;
     double longest = 0;
@@ -70,14 +68,13 @@ inline void scrollTopToBottom(benchmark::State& state, QQuickItem& list,
             return;
         }
         for (qreal last = -1;;) {
-            const auto end = [&] { return list.property("contentHeight").toReal() - page; };
+            const qreal end = list.property("contentHeight").toReal() - page;
             const qreal y = list.property("contentY").toReal();
-            if (y >= end() && more) more();
-            if (y >= end() || y <= last) break; // at the bottom, or the list moves no further
+            if (y >= end || y <= last) break; // at the bottom, or the list moves no further
             last = y;
             QElapsedTimer clock;
             clock.start();
-            list.setProperty("contentY", std::min(y + page, end()));
+            list.setProperty("contentY", std::min(y + page, end));
             draw();
             const double ms = double(clock.nsecsElapsed()) / 1e6;
             total += ms;

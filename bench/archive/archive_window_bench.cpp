@@ -1,9 +1,6 @@
 // The archive window over a large export whose index is already built, drawn by the real screens
 // (offscreen unless a platform is given; software drawing unless a backend is given):
 //   FirstFrame         from showing a new window on the export to its first picture with rows
-//   ScrollTopToBottom  the result list (every message) scrolled page by page from the top to the
-//                      bottom, each page drawn; the next page of results, asked for by the last
-//                      row built, is waited for outside the timing
 //   DOVANE_ARCHIVE_WINDOW_BENCH_MESSAGES  messages in the export (default 100000), written by the
 //                                         program into a temporary folder with its index
 #include "archive/ArchiveModel.h"
@@ -138,36 +135,6 @@ void FirstFrame(benchmark::State& state) {
     state.counters["messages"] = messageCount();
 }
 BENCHMARK(FirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-
-// One pass from the top to the bottom of every message, a page at a time.
-void ScrollTopToBottom(benchmark::State& state) {
-    Fixture& f = fixture();
-    if (f.root.isEmpty()) {
-        state.SkipWithError("the export could not be written");
-        return;
-    }
-    ArchiveWindow archive(f.engine);
-    archive.show(f.root);
-    ArchiveModel& model = archive.model();
-    waitFor([&] { return idle(model) && listedRows(archive) != nullptr; });
-    QQuickWindow* window = archive.window();
-    QQuickItem* list = listedRows(archive);
-    window->grabWindow();
-    // At the bottom: the next page, when there is one.
-    const auto more = [&] {
-        const qsizetype before = model.rows().size();
-        if (!model.hasMore()) return;
-        model.loadMore();
-        waitFor([&] { return !model.searching() && model.rows().size() > before; });
-        window->grabWindow(); // the new rows laid out before the next page is timed
-    };
-    bench_screens::scrollTopToBottom(
-        state, *list, [window] { window->grabWindow(); }, more);
-    state.counters["rows"] = double(model.rows().size());
-    state.counters["rss_MB"] = double(bench_memory::statusKb("VmRSS:")) / 1024.0;
-    archive.closeWindow();
-}
-BENCHMARK(ScrollTopToBottom)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
