@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 #include <QtQuickTest>
 #include <memory>
 
@@ -61,22 +62,27 @@ public:
         volumes_.mount(dest.path, {kPlenty, QStringLiteral("ext4")});
         ExportRunFlow& run = *model_.exportRun();
         run.setExportItems(items);
-        run.setCustomDest(dest);
-        run.setDests({dest});
-        run.setDestId(dest.id);
-        connect(&model_, qOverload<>(&Model::stepChanged), this, [this] {
+        // Started once the destination's free space is known, as the user can: the place is
+        // chosen and its space read again until the export is under way, as a start refused
+        // while the model settles leaves nothing to wait for.
+        auto* attempt = new QTimer(this);
+        attempt->setInterval(300);
+        connect(attempt, &QTimer::timeout, this, [&run, dest] {
+            if (run.destSpaceKnown()) return run.runExport();
+            run.setCustomDest(dest);
+            run.setDests({dest});
+            run.setDestId(dest.id);
+            run.readDestSpace();
+        });
+        connect(&model_, qOverload<>(&Model::stepChanged), this, [this, attempt] {
+            if (model_.step() == Step::exporting) attempt->stop();
             if (model_.step() != Step::exportDone) return;
+            attempt->stop();
             exported_ = model_.exportRun()->exportResult().ok;
             model_.setStep(Step::home);
             emit exportedChanged();
         });
-        // Started once the destination's free space is known, as the user can.
-        connect(&run, &ExportRunFlow::destSpaceChanged, this, [this, &run] {
-            if (started_ || !run.destSpaceKnown()) return;
-            started_ = true;
-            run.runExport();
-        });
-        run.readDestSpace();
+        attempt->start();
     }
     Q_INVOKABLE void goTab(const QString& tab) { model_.setTab(*navTabFromRaw(tab)); }
     // The next alerts are answered with these buttons, in order (0 is Cancel).
@@ -110,7 +116,6 @@ private:
     platform::VolumeFactsDouble volumes_;
     platform::AlertsDouble alerts_;
     bool exported_ = false;
-    bool started_ = false;
 };
 
 class Setup : public QObject {
