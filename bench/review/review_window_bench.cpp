@@ -33,20 +33,19 @@ int messageCount() {
     return n > 0 ? n : 100000;
 }
 
-// Two accounts, 12 folders (few enough that the filter panel leaves the list most of the
-// window), the years 2012 to 2026 and six labels, read and old enough that no keep rule holds a
-// message back.
+// Two accounts, 60 folders, the years 2012 to 2026 and six labels, read and old enough that no
+// keep rule holds a message back.
 Cleanup::MultiPlan bigPlan(int n) {
     Cleanup::MultiPlan mp;
     mp.plan.eligible.reserve(n);
     const QStringList labels{"Clients", "Travel", "Invoices", "Family", "Projects", "Receipts"};
     for (int i = 0; i < n; ++i) {
         Cleanup::Candidate c;
-        c.meta.path = QStringLiteral("acc%1/f%2/%3.eml").arg(i % 2).arg(i % 12).arg(i);
+        c.meta.path = QStringLiteral("acc%1/f%2/%3.eml").arg(i % 2).arg(i % 60).arg(i);
         c.meta.outlookID = QString::number(i + 1);
         c.meta.account = i % 2 ? QStringLiteral("ana@example.org") : QStringLiteral("Lucru");
         c.meta.folder =
-            i % 12 ? QStringLiteral("Projects/Folder %1").arg(i % 12) : QStringLiteral("Inbox");
+            i % 60 ? QStringLiteral("Projects/Folder %1").arg(i % 60) : QStringLiteral("Inbox");
         c.meta.categories = {labels[i % labels.size()]};
         c.meta.received = QStringLiteral("%1-%2-%3 10:00:00")
                               .arg(2012 + i % 15)
