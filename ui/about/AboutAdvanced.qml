@@ -23,6 +23,7 @@ ColumnLayout {
         visible: section.about.modeUnlocked
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "modeHint"
         Layout.fillWidth: true
         Layout.topMargin: 14

@@ -24,6 +24,7 @@ ColumnLayout {
         ColumnLayout {
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 objectName: "appName"
                 text: Model.t("app.title")
                 font.family: Typo.family
@@ -39,6 +40,7 @@ ColumnLayout {
         }
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         Layout.topMargin: 8
         text: Model.t("app.subtitle")
@@ -75,6 +77,7 @@ ColumnLayout {
         }
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         Layout.topMargin: 14
         text: Model.t("ab.footnote")

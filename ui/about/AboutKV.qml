@@ -18,6 +18,7 @@ ColumnLayout {
         Layout.minimumHeight: 38
         spacing: 12
         Text {
+            textFormat: Text.PlainText
             objectName: "key"
             text: kv.k
             font: Typo.sized(15, Font.Normal)

@@ -17,6 +17,7 @@ ColumnLayout {
         Layout.bottomMargin: 10
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             objectName: "key"
             Layout.fillWidth: true
             text: kv.k

@@ -30,6 +30,7 @@ ContentColumn {
             onChose: value => aboutState.choose(value)
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "subtitle"
             Layout.fillWidth: true
             Layout.topMargin: 4

@@ -4,6 +4,7 @@ import Dovane.Ui
 // The program's version under its name. Clicking it 4 or 5 times in a row turns on the
 // advanced working mode, 8 to 10 times the pro one; nothing on the line shows that it listens.
 Text {
+    textFormat: Text.PlainText
     id: line
 
     objectName: "versionLine"

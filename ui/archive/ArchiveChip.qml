@@ -33,6 +33,7 @@ StyledButton {
             color: chip.tint
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
             elide: Text.ElideMiddle

@@ -14,6 +14,7 @@ Row {
     spacing: 10
 
     Text {
+        textFormat: Text.PlainText
         width: 44
         anchors.verticalCenter: parent.verticalCenter
         text: field.label

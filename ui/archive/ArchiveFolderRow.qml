@@ -78,6 +78,7 @@ Item {
             color: Theme.fg
         }
         Text {
+            textFormat: Text.PlainText
             id: number
             anchors.verticalCenter: parent.verticalCenter
             text: row.countText

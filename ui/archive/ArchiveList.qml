@@ -168,6 +168,7 @@ Rectangle {
             color: Theme.dash
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "emptyText"
             visible: !parent.waiting
             anchors.horizontalCenter: parent.horizontalCenter

@@ -19,6 +19,7 @@ Item {
             height: 150
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: Model.t("ar.none.title")
@@ -26,6 +27,7 @@ Item {
             color: Theme.fg
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

@@ -26,6 +26,7 @@ Rectangle {
             opacity: 0.9
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: Model.t("ar.reader.empty")
             font: Typo.sized(15, Font.Normal)
@@ -45,6 +46,7 @@ Rectangle {
             color: Theme.dash
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: Model.t("ar.reader.error")
             font: Typo.sized(15, Font.Normal)

@@ -27,6 +27,7 @@ Rectangle {
             height: 22
 
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Model.t("ar.card.title")
                 font: Qt.font({ family: Typo.family, pixelSize: 10.5, weight: Font.DemiBold,
@@ -72,6 +73,7 @@ Rectangle {
             color: Theme.fg
         }
         Text {
+            textFormat: Text.PlainText
             visible: card.cardState.open && card.cardState.unavailable
             width: column.width
             text: card.cardState.unavailableText
@@ -95,17 +97,20 @@ Rectangle {
                 color: Theme.fg
             }
             Text {
+                textFormat: Text.PlainText
                 text: card.cardState.count
                 font: Typo.sized(13, Font.DemiBold)
                 color: Theme.fg
             }
             Text {
+                textFormat: Text.PlainText
                 visible: card.cardState.dates !== ""
                 text: card.cardState.dates
                 font: Typo.sized(12, Font.Normal)
                 color: Theme.mute
             }
             Text {
+                textFormat: Text.PlainText
                 visible: card.cardState.attachments !== ""
                 text: card.cardState.attachments
                 font: Typo.sized(12, Font.Normal)
@@ -174,6 +179,7 @@ Rectangle {
                 width: parent.width
             }
             Text {
+                textFormat: Text.PlainText
                 text: card.cardState.reportTitle
                 font: Qt.font({ family: Typo.family, pixelSize: 10.5, weight: Font.DemiBold,
                                 letterSpacing: 0.8 })
@@ -194,6 +200,7 @@ Rectangle {
                     spacing: 3
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "reportHeadline"
                         width: parent.width
                         text: card.cardState.reportHeadline
@@ -251,6 +258,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: card.cardState.indexingText
                 wrapMode: Text.Wrap

@@ -35,6 +35,7 @@ StyledButton {
                 color: Theme.accent
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Model.t("ar.restore")
                 font: Typo.sized(13.5, Font.DemiBold)

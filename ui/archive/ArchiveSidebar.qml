@@ -44,6 +44,7 @@ Rectangle {
                 width: column.width
 
                 Text {
+                    textFormat: Text.PlainText
                     x: 10
                     height: 26
                     verticalAlignment: Text.AlignVCenter

@@ -29,6 +29,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         width: parent.width
         height: 40
         horizontalAlignment: Text.AlignHCenter

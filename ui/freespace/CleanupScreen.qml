@@ -43,6 +43,7 @@ ContentColumn {
                     Layout.alignment: Qt.AlignBottom
                     spacing: 8
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "title"
                         text: Model.t("tab.cleanup")
                         font.family: Typo.family
@@ -65,6 +66,7 @@ ContentColumn {
                             border.width: 1
                             border.color: Theme.warnText
                             Text {
+                                textFormat: Text.PlainText
                                 id: betaText
                                 anchors.centerIn: parent
                                 text: Model.t("cl.beta")
@@ -93,6 +95,7 @@ ContentColumn {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "promise"
                 Layout.fillWidth: true
                 Layout.topMargin: 8

@@ -32,6 +32,7 @@ ColumnLayout {
         to: 100
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "checkNote"
         Layout.fillWidth: true
         text: block.note

@@ -14,6 +14,7 @@ ColumnLayout {
     spacing: 14
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: Model.t("cl.done.title")
         font: Typo.sized(19, Font.DemiBold)
@@ -23,6 +24,7 @@ ColumnLayout {
         contentItem: ColumnLayout {
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 objectName: "moved"
                 Layout.fillWidth: true
                 text: doneView.run.movedLine
@@ -31,6 +33,7 @@ ColumnLayout {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "stopped"
                 visible: doneView.run.stopped
                 Layout.fillWidth: true
@@ -40,6 +43,7 @@ ColumnLayout {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "failed"
                 visible: text !== ""
                 Layout.fillWidth: true
@@ -49,6 +53,7 @@ ColumnLayout {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "unknown"
                 visible: text !== ""
                 Layout.fillWidth: true
@@ -58,6 +63,7 @@ ColumnLayout {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "skipped"
                 visible: text !== ""
                 Layout.fillWidth: true
@@ -67,6 +73,7 @@ ColumnLayout {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "where"
                 Layout.fillWidth: true
                 text: Model.t("cl.done.where")
@@ -100,6 +107,7 @@ ColumnLayout {
         spacing: 8
         Spinner {}
         Text {
+            textFormat: Text.PlainText
             text: doneView.run.busyText
             font: Typo.sized(13, Font.Normal)
             color: Theme.mute

@@ -73,6 +73,7 @@ Item {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "accountCounts"
                     text: row.counts
                     font: Typo.sized(14, Font.Normal)

@@ -17,6 +17,7 @@ Card {
         spacing: 12
 
         Text {
+            textFormat: Text.PlainText
             objectName: "offTitle"
             Layout.fillWidth: true
             text: Model.t("cl.off.title")
@@ -25,6 +26,7 @@ Card {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: Model.t("cl.off.text")
             font: Typo.sized(15, Font.Normal)
@@ -32,6 +34,7 @@ Card {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: Model.t("cl.off.summary")
             font: Typo.sized(14, Font.Normal)

@@ -22,6 +22,7 @@ ColumnLayout {
     Component.onCompleted: state.appeared()
 
     Text {
+        textFormat: Text.PlainText
         objectName: "keepNote"
         Layout.fillWidth: true
         text: state.keepNote
@@ -38,6 +39,7 @@ ColumnLayout {
         Layout.fillWidth: true
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "noMeta"
         visible: state.legacyLine !== ""
         Layout.fillWidth: true
@@ -47,6 +49,7 @@ ColumnLayout {
         wrapMode: Text.Wrap
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "noExports"
         visible: state.noExports
         Layout.fillWidth: true
@@ -102,12 +105,14 @@ ColumnLayout {
                 color: Theme.accent
             }
             Text {
+                textFormat: Text.PlainText
                 text: Model.t("cl.ready")
                 font: Typo.sized(13, Font.Normal)
                 color: Theme.mute
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "planNone"
             visible: pick.tree.planNone
             Layout.fillWidth: true
@@ -151,6 +156,7 @@ ColumnLayout {
                         elide: Text.ElideRight
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "loneNote"
                         text: lone.note
                         font: Typo.sized(14, Font.Normal)

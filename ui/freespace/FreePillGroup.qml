@@ -88,6 +88,7 @@ Item {
             implicitWidth: hintText.visible ? hintText.implicitWidth + 14 : 0
             height: strip.height
             Text {
+                textFormat: Text.PlainText
                 id: hintText
                 objectName: "groupHint"
                 x: 14

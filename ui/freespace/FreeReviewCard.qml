@@ -15,6 +15,7 @@ Card {
         spacing: 10
 
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: Model.t("fr.open")
             font: Typo.sized(17, Font.DemiBold)
@@ -22,6 +23,7 @@ Card {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: Model.t("fr.open.sub")
             font: Typo.sized(14, Font.Normal)

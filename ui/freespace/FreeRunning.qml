@@ -14,6 +14,7 @@ ColumnLayout {
     spacing: 14
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: Model.t("cl.run.title")
         font: Typo.sized(19, Font.DemiBold)
@@ -26,6 +27,7 @@ ColumnLayout {
         to: running.run.barTo
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "runProgress"
         Layout.fillWidth: true
         text: running.run.progressText

@@ -57,6 +57,7 @@ RowLayout {
         Layout.preferredWidth: 8
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "folderCounts"
         text: row.counts
         font: Typo.sized(13, Font.Normal)

@@ -16,6 +16,7 @@ Row {
     }
 
     Text {
+        textFormat: Text.PlainText
         width: 104
         anchors.verticalCenter: parent.verticalCenter
         text: Model.t("fr.keep")
@@ -87,6 +88,7 @@ Row {
         visible: keep.keptByYouShown
         spacing: 6
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: keep.keptByYouText
             font: Typo.sized(13, Font.Normal)

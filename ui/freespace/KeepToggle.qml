@@ -27,6 +27,7 @@ T.AbstractButton {
             color: toggle.on ? Theme.accent : Theme.mute
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: toggle.label
             font: Typo.sized(13, Font.Normal)

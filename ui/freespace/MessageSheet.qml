@@ -87,6 +87,7 @@ Item {
                     width: head.width
                     spacing: 4
                     Text {
+                        textFormat: Text.PlainText
                         text: Model.t("cl.m.att")
                         font: Typo.sized(13, Font.DemiBold)
                         color: Theme.fg
@@ -122,6 +123,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: head.width
                         text: Model.t("cl.att.note")
                         wrapMode: Text.Wrap
@@ -129,6 +131,7 @@ Item {
                         color: Theme.mute
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "attError"
                         visible: text !== ""
                         width: head.width
@@ -139,6 +142,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "truncated"
                     visible: sheetView.sheet.truncated
                     width: head.width

@@ -26,6 +26,7 @@ ColumnLayout {
         onTickRequested: on => optIn.set(on)
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "optInNote"
         Layout.fillWidth: true
         text: optIn.note

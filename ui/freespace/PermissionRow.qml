@@ -21,6 +21,7 @@ ColumnLayout {
         Layout.minimumHeight: 38
         spacing: 12
         Text {
+            textFormat: Text.PlainText
             text: Model.t("ab.perm.title")
             font: Typo.sized(15, Font.Normal)
             color: Theme.mute
@@ -30,6 +31,7 @@ ColumnLayout {
             Layout.minimumWidth: 12
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "permState"
             text: Model.t(permission.allowed ? "ab.perm.on" : "ab.perm.off")
             font: Typo.sized(15, Font.DemiBold)
@@ -46,6 +48,7 @@ ColumnLayout {
         }
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: Model.t("ab.perm.hint")
         font: Typo.sized(12, Font.Normal)

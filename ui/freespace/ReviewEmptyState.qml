@@ -13,6 +13,7 @@ Item {
         width: Math.min(460, empty.width - 28)
         spacing: 10
         Text {
+            textFormat: Text.PlainText
             objectName: "emptyText"
             width: parent.width
             text: empty.session.emptyText

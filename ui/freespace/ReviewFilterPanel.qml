@@ -34,6 +34,7 @@ Column {
         width: panel.rowWidth
         height: 36
         Text {
+            textFormat: Text.PlainText
             width: 104
             anchors.verticalCenter: parent.verticalCenter
             text: Model.t("fr.by")
@@ -114,6 +115,7 @@ Column {
             Behavior on opacity { NumberAnimation { duration: Motion.pageIn; easing.type: Easing.OutCubic } }
             spacing: 12
             Text {
+                textFormat: Text.PlainText
                 width: 104
                 text: Model.t("fr.where")
                 elide: Text.ElideRight
@@ -133,6 +135,7 @@ Column {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "folderHint"
             x: 116
             width: panel.rowWidth - 116

@@ -39,6 +39,7 @@ Rectangle {
             PointerArea { id: masterPointer }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "listCount"
             anchors.verticalCenter: parent.verticalCenter
             text: list.session.countText

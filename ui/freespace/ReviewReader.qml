@@ -12,6 +12,7 @@ Rectangle {
     color: Theme.bg
 
     Text {
+        textFormat: Text.PlainText
         objectName: "readerNote"
         visible: pane.reader.phase !== ReviewReaderState.Shown
         anchors.centerIn: parent

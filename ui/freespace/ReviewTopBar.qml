@@ -23,6 +23,7 @@ Item {
         width: bar.width
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             height: 40
             text: Model.t("fr.title")
@@ -67,6 +68,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "summaryLine"
             x: 14
             topPadding: 10

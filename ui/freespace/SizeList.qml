@@ -13,6 +13,7 @@ ColumnLayout {
     spacing: 6
 
     Text {
+        textFormat: Text.PlainText
         Layout.topMargin: 6
         text: list.title
         font: Typo.sized(19, Font.DemiBold)

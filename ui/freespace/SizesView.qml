@@ -19,6 +19,7 @@ ColumnLayout {
     Component.onCompleted: sizes.appeared()
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: Model.t("cl.sz.help")
         font: Typo.sized(15, Font.Normal)
@@ -29,6 +30,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 10
         Text {
+            textFormat: Text.PlainText
             text: Model.t("cl.sz.account")
             font: Typo.sized(14, Font.Normal)
             color: Theme.fg
@@ -79,6 +81,7 @@ ColumnLayout {
         contentItem: ColumnLayout {
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: sizes.totalLine
                 font: Typo.sized(17, Font.DemiBold)
@@ -86,6 +89,7 @@ ColumnLayout {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "overlapping"
                 visible: sizes.overlapping
                 Layout.fillWidth: true
@@ -111,6 +115,7 @@ ColumnLayout {
         rows: sizes.categories
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "labelNote"
         visible: sizes.hasCategories
         Layout.fillWidth: true

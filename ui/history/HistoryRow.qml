@@ -56,6 +56,7 @@ Column {
                 Layout.fillWidth: true
                 spacing: 3
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "kindTitle"
                     Layout.fillWidth: true
                     text: row.title
@@ -113,6 +114,7 @@ Column {
         width: row.width
         spacing: 14
         Text {
+            textFormat: Text.PlainText
             Layout.leftMargin: 12
             Layout.bottomMargin: 8
             text: "•"

@@ -38,6 +38,7 @@ ContentColumn {
             Layout.topMargin: 4
             spacing: 0
             Text {
+                textFormat: Text.PlainText
                 objectName: "subtitle"
                 Layout.fillWidth: true
                 text: Model.t("hist.sub")
@@ -64,6 +65,7 @@ ContentColumn {
             Layout.topMargin: 8
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "empty"
             Layout.fillWidth: true
             visible: rows.loaded && rows.count === 0
@@ -96,6 +98,7 @@ ContentColumn {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "footer"
             Layout.fillWidth: true
             Layout.topMargin: 6

@@ -34,6 +34,7 @@ Item {
             color: status.dotColor
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "word"
             text: status.word
             font: Typo.sized(15, Font.Normal)

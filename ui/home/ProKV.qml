@@ -14,6 +14,7 @@ Column {
     spacing: 2
 
     Text {
+        textFormat: Text.PlainText
         objectName: "key"
         width: kv.width
         text: kv.k

@@ -23,6 +23,7 @@ Rectangle {
         spacing: 10
 
         Text {
+            textFormat: Text.PlainText
             objectName: "cardTitle"
             width: parent.width
             text: card.title

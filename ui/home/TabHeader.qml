@@ -15,6 +15,7 @@ RowLayout {
     spacing: 0
 
     Text {
+        textFormat: Text.PlainText
         objectName: "title"
         Layout.alignment: Qt.AlignBottom
         text: header.title

@@ -77,6 +77,7 @@ Item {
         anchors.centerIn: parent
         width: donut.size - 2 * donut.line - 4
         Text {
+            textFormat: Text.PlainText
             objectName: "big"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -91,6 +92,7 @@ Item {
             color: Theme.fg
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "small"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

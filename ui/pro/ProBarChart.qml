@@ -13,6 +13,7 @@ ProSideCard {
     property string emptyText
 
     Text {
+        textFormat: Text.PlainText
         objectName: "empty"
         visible: chart.empty
         width: parent.width
@@ -37,6 +38,7 @@ ProSideCard {
                 Layout.alignment: Qt.AlignBottom
                 spacing: 3
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "value"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -54,6 +56,7 @@ ProSideCard {
                     color: column.modelData.filled ? Theme.ns(0x4C5BD4) : Theme.alpha(Theme.dash, 0.5)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "label"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter

@@ -78,6 +78,7 @@ ProSideCard {
                         elide: Text.ElideMiddle
                     }
                     Text {
+                        textFormat: Text.PlainText
                         id: valueText
                         objectName: "value"
                         anchors.right: parent.right

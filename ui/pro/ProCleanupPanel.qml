@@ -20,6 +20,7 @@ Column {
         visible: plan.shown
         title: Model.t("pro.f.plan")
         Text {
+            textFormat: Text.PlainText
             objectName: "count"
             visible: plan.hasSummary
             width: parent.width
@@ -31,6 +32,7 @@ Column {
             color: Theme.fg
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "canFree"
             visible: plan.hasSummary
             width: parent.width
@@ -40,6 +42,7 @@ Column {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "stays"
             visible: plan.hasSummary
             width: parent.width
@@ -49,6 +52,7 @@ Column {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "waiting"
             visible: !plan.hasSummary
             width: parent.width
@@ -83,6 +87,7 @@ Column {
         onSelected: slice => plan.pickYear(slice)
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "hint"
         visible: plan.shown
         width: 330

@@ -28,6 +28,7 @@ Column {
         visible: chosen.row >= 0
         title: Model.t("pro.e.details")
         Text {
+            textFormat: Text.PlainText
             objectName: "at"
             width: parent.width
             text: chosen.at

@@ -40,6 +40,7 @@ Item {
             Layout.minimumWidth: 0
             spacing: 3
             Text {
+                textFormat: Text.PlainText
                 objectName: "date"
                 text: proRow.entry ? proRow.entry.at : ""
                 font: Typo.sized(17, Font.DemiBold)
@@ -57,6 +58,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "lastMark"
             visible: proRow.entry ? proRow.entry.card : false
             Layout.leftMargin: 8

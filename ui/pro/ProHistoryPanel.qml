@@ -23,6 +23,7 @@ Column {
         visible: line.shown
         title: Model.t("pro.h.details")
         Text {
+            textFormat: Text.PlainText
             objectName: "kind"
             width: parent.width
             text: line.title

@@ -41,6 +41,7 @@ Column {
                 width: parent.width
                 spacing: 1
                 Text {
+                    textFormat: Text.PlainText
                     text: parent.modelData.when
                     font: Typo.sized(12, Font.Normal)
                     color: Theme.mute

@@ -37,6 +37,7 @@ ContentColumn {
                 text: overview.errorText
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "title"
                 Layout.fillWidth: true
                 text: Model.t("pro.ov.title")
@@ -47,6 +48,7 @@ ContentColumn {
                 color: Theme.fg
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "subtitle"
                 Layout.fillWidth: true
                 Layout.topMargin: 8
@@ -91,6 +93,7 @@ ContentColumn {
                         Layout.topMargin: 24
                         Layout.bottomMargin: 6
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: Model.t("pro.ov.recent")
                             font: Typo.sized(13, Font.DemiBold)
@@ -106,6 +109,7 @@ ContentColumn {
                     }
                     Hairline { Layout.fillWidth: true }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "empty"
                         visible: overview.recent.length === 0
                         Layout.fillWidth: true
@@ -130,6 +134,7 @@ ContentColumn {
                                     anchors.fill: parent
                                     spacing: 14
                                     Text {
+                                        textFormat: Text.PlainText
                                         Layout.preferredWidth: 110
                                         text: entry.modelData.title
                                         font: Typo.sized(15, Font.Medium)
@@ -147,6 +152,7 @@ ContentColumn {
                                         maximumLineCount: 1
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         text: entry.modelData.when
                                         font: Typo.sized(13, Font.Normal)
                                         color: Theme.mute

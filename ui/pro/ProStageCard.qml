@@ -44,6 +44,7 @@ Item {
             height: 18
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 objectName: "title"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 17
@@ -63,6 +64,7 @@ Item {
         }
         Item { width: 1; height: 6 }
         Text {
+            textFormat: Text.PlainText
             objectName: "big"
             width: parent.width
             height: 36
@@ -78,6 +80,7 @@ Item {
             maximumLineCount: 1
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "caption"
             width: parent.width
             text: card.caption

@@ -29,6 +29,7 @@ Item {
             color: toneColor.color
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "word"
             anchors.verticalCenter: parent.verticalCenter
             text: mark.text

@@ -48,6 +48,7 @@ Item {
                         spacing: 12
 
                         Text {
+                            textFormat: Text.PlainText
                             text: Model.t("rs.title")
                             font: Typo.sized(20, Font.DemiBold)
                             color: Theme.fg
@@ -65,6 +66,7 @@ Item {
                             label: restore.progressLabel
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "restoreCounts"
                             visible: restore.hasProgress
                             Layout.fillWidth: true
@@ -74,6 +76,7 @@ Item {
                             color: Theme.mute
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: Model.t("rs.note")
                             wrapMode: Text.Wrap
@@ -112,6 +115,7 @@ Item {
                                   : restore.hadProblems ? "exclamationmark" : "checkmark"
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "restoreTitle"
                             Layout.fillWidth: true
                             text: Model.t(restore.stopped ? "rs.stopped" : "rs.finished")
@@ -130,6 +134,7 @@ Item {
                             wrapMode: Text.Wrap
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "restoreLeft"
                             visible: restore.stopped
                             Layout.fillWidth: true
