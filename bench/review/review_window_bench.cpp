@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -80,6 +81,7 @@ void OpenWindow(benchmark::State& state) {
     for (auto _ : state) {
         FreeReviewWindow review(f.engine, *f.model);
         review.show();
+        QCoreApplication::processEvents(); // the window's size reaches its content as an event
         review.window().window()->grabWindow();
         state.PauseTiming();
         rss = double(bench_memory::statusKb("VmRSS:")) / 1024.0;
@@ -95,6 +97,7 @@ void FacetChange(benchmark::State& state) {
     FreeReviewWindow review(f.engine, *f.model);
     review.show();
     QQuickWindow* window = review.window().window();
+    QCoreApplication::processEvents(); // the window's size reaches its content as an event
     window->grabWindow();
     auto* filters = window->findChild<ReviewFilters*>(QStringLiteral("filters"));
     if (!filters) {
@@ -115,6 +118,7 @@ void ScrollTopToBottom(benchmark::State& state) {
     FreeReviewWindow review(f.engine, *f.model);
     review.show();
     QQuickWindow* window = review.window().window();
+    QCoreApplication::processEvents(); // the window's size reaches its content as an event
     window->grabWindow();
     QQuickItem* list = bench_screens::named(window->contentItem(), QStringLiteral("reviewRows"));
     if (!list) {
