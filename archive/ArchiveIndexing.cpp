@@ -4,7 +4,9 @@
 #include "platform/OffMain.h"
 
 #include <QFile>
+
 #include <QPointer>
+#include <algorithm>
 
 int ArchiveModel::BuildToken::advance() {
     std::lock_guard<std::mutex> guard(lock);
@@ -33,7 +35,7 @@ void ArchiveModel::startIndex() {
         };
         // A build made stale while it waited for the one before it does not start.
         if (!stillCurrent()) return;
-        MailIndex::build(
+        const MailIndex::BuildResult result = MailIndex::build(
             root, {},
             [self, token](std::int64_t done, std::int64_t total) {
                 platform::onMain([self, token, done, total] {
@@ -41,8 +43,9 @@ void ArchiveModel::startIndex() {
                 });
             },
             stillCurrent);
-        platform::onMain([self, token] {
-            if (self) self->buildEnded(token);
+        const bool changed = result.indexed || result.removed || result.failed;
+        platform::onMain([self, token, changed] {
+            if (self) self->buildEnded(token, changed);
         });
     });
 }
@@ -74,9 +77,11 @@ void ArchiveModel::buildProgress(int token, qint64 done, qint64 total) {
     if (rows().size() < pageSize) reload();
 }
 
-void ArchiveModel::buildEnded(int token) {
+void ArchiveModel::buildEnded(int token, bool changed) {
     if (buildToken_->read() != token) return;
     setIndexing(false);
     refreshStats();
-    reload();
+    // A list searched before there was an index is searched again; the pages the user has
+    // loaded stay listed, so the list does not jump back to its top.
+    if (changed || !matchCount()) requery(std::max<qsizetype>(pageSize, rows().size()));
 }

@@ -12,6 +12,14 @@ void ArchiveResultList::sync(const QList<MailIndex::Row>& rows) {
     syncRows(rows_, rows, [](const MailIndex::Row& r) { return text(r.path); });
 }
 
+void ArchiveResultList::append(const QList<MailIndex::Row>& rows) {
+    if (rows.isEmpty()) return;
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + rows.size() - 1));
+    rows_.append(rows);
+    endInsertRows();
+    emit countChanged();
+}
+
 int ArchiveResultList::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(rows_.size());
 }

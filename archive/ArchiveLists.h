@@ -34,6 +34,8 @@ public:
     using InPlaceListModel::InPlaceListModel;
 
     void sync(const QList<MailIndex::Row>& rows);
+    // Rows added after the last one.
+    void append(const QList<MailIndex::Row>& rows);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

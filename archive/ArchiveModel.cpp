@@ -52,7 +52,21 @@ ArchiveModel::~ArchiveModel() {
 }
 
 void ArchiveModel::setRows(const Rows& value) {
-    if (observable::assign(this, rows_, value, &ArchiveModel::rowsChanged)) results_->sync(rows_);
+    if (!observable::assign(this, rows_, value, &ArchiveModel::rowsChanged)) return;
+    listedPaths_.clear();
+    for (const MailIndex::Row& r : rows_)
+        listedPaths_.insert(r.path);
+    results_->sync(rows_);
+}
+
+void ArchiveModel::appendRows(const Rows& next) {
+    Rows added;
+    for (const MailIndex::Row& r : next)
+        if (listedPaths_.insert(r.path).second) added.append(r);
+    if (added.isEmpty()) return;
+    rows_.append(added);
+    emit rowsChanged();
+    results_->append(added);
 }
 
 void ArchiveModel::setStats(const OptionalStats& value) {

@@ -19,6 +19,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_set>
 
 // The model of the archive window: the export shown, its index brought up to date in the
 // background, the search with its filters and pages, the folder tree, the selected message and
@@ -231,7 +233,11 @@ private:
     void acceptPicked(const QString& root);
 
     void buildProgress(int token, qint64 done, qint64 total);
-    void buildEnded(int token);
+    void buildEnded(int token, bool changed);
+    // Searches again from the first row, listing at least `length` rows.
+    void requery(qsizetype length);
+    // The next page's rows not listed yet, added at the end (a page costs its own rows only).
+    void appendRows(const Rows& next);
 
     void cancelPendingSearch() { pendingSearch_ = 0; }
     void watchDerivedTexts();
@@ -247,9 +253,10 @@ private:
     int searchCalls_ = 0;
     QDateTime lastLiveRefresh_; // invalid: the distant past
     bool loadingMore_ = false;
-    int exportsRequest_ = 0; // the newest reading of the known exports
-    int pickRequest_ = 0;    // the newest folder picked by hand
-    QString reportRoot_;     // the export `restoreReport` belongs to
+    std::unordered_set<std::string> listedPaths_; // the paths of `rows`
+    int exportsRequest_ = 0;                      // the newest reading of the known exports
+    int pickRequest_ = 0;                         // the newest folder picked by hand
+    QString reportRoot_;                          // the export `restoreReport` belongs to
     QString summary_;
     QString resultLine_;
     QStringList terms_;

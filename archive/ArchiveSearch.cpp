@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QTextBoundaryFinder>
 
-#include <unordered_set>
-
 namespace {
 
 std::string indexRoot(const QString& root) {
@@ -84,6 +82,10 @@ void ArchiveModel::scheduleSearch() {
 }
 
 void ArchiveModel::reload() {
+    requery(pageSize);
+}
+
+void ArchiveModel::requery(qsizetype length) {
     if (!current()) return;
     cancelPendingSearch();
     const int generation = ++gen_;
@@ -96,14 +98,14 @@ void ArchiveModel::reload() {
     setSearching(true);
     loadingMore_ = false;
     const QPointer<ArchiveModel> self(this);
-    queryQueue_.run([self, generation, latest = latestGen_, root, words, f] {
+    queryQueue_.run([self, generation, latest = latestGen_, root, words, f, length] {
         if (*latest != generation) return; // a newer search is queued behind this one
-        FirstPage answer{page(root, words, f, 0, pageSize), MailIndex::count(root, words, f)};
-        platform::onMain([self, generation, answer = std::move(answer)] {
+        FirstPage answer{page(root, words, f, 0, length), MailIndex::count(root, words, f)};
+        platform::onMain([self, generation, length, answer = std::move(answer)] {
             if (!self || self->gen_ != generation) return;
             self->setMatchCount(answer.count);
             self->setRows(answer.rows);
-            self->setHasMore(answer.rows.size() == pageSize);
+            self->setHasMore(answer.rows.size() == length);
             self->setSearching(false);
             const std::optional<QString>& selected = self->selectedPath();
             if (selected && std::none_of(answer.rows.cbegin(), answer.rows.cend(),
@@ -132,13 +134,7 @@ void ArchiveModel::loadMore() {
         platform::onMain([self, generation, next = std::move(next)] {
             if (!self || self->gen_ != generation) return;
             // The index may have changed between two pages: a row already listed stays once.
-            std::unordered_set<std::string> listed;
-            for (const MailIndex::Row& r : self->rows())
-                listed.insert(r.path);
-            QList<MailIndex::Row> list = self->rows();
-            for (const MailIndex::Row& r : next)
-                if (listed.insert(r.path).second) list.append(r);
-            self->setRows(list);
+            self->appendRows(next);
             self->setHasMore(next.size() == pageSize);
             self->loadingMore_ = false;
         });

@@ -52,10 +52,12 @@ inline QQuickItem* named(QQuickItem* from, const QString& name) {
 }
 
 // Scrolls `list` (a ListView) once per iteration from the top to the bottom, a page at a time,
-// `draw` drawing each page; the counters give the pictures drawn and the mean and longest time
-// of one.
+// `draw` drawing each page; at the bottom `more`, when given, brings the next rows and tells
+// whether the list grew (its time is not a picture's). The counters give the pictures drawn and
+// the mean and longest time of one.
 inline void scrollTopToBottom(benchmark::State& state, QQuickItem& list,
-                              const std::function<void()>& draw) {
+                              const std::function<void()>& draw,
+                              const std::function<bool()>& more = {}) {
     qint64 frames = 0;
     double total = 0;
     double longest = 0;
@@ -70,6 +72,10 @@ inline void scrollTopToBottom(benchmark::State& state, QQuickItem& list,
         for (qreal last = -1;;) {
             const qreal end = list.property("contentHeight").toReal() - page;
             const qreal y = list.property("contentY").toReal();
+            if (y >= end && more && more()) {
+                last = -1;
+                continue;
+            }
             if (y >= end || y <= last) break; // at the bottom, or the list moves no further
             last = y;
             QElapsedTimer clock;

@@ -1,6 +1,9 @@
 // The archive window over a large export whose index is already built, drawn by the real screens
 // (offscreen unless a platform is given; software drawing unless a backend is given):
 //   FirstFrame         from showing a new window on the export to its first picture with rows
+//   ScrollTopToBottom  every result scrolled through page by page, each page drawn; at the end
+//                      of the rows listed so far the next page is asked for and waited on
+//                      (page_ms: from the ask to the grown list drawn, not counted as a frame)
 //   DOVANE_ARCHIVE_WINDOW_BENCH_MESSAGES  messages in the export (default 100000), written by the
 //                                         program into a temporary folder with its index
 #include "archive/ArchiveModel.h"
@@ -135,6 +138,47 @@ void FirstFrame(benchmark::State& state) {
     state.counters["messages"] = messageCount();
 }
 BENCHMARK(FirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void ScrollTopToBottom(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (f.root.isEmpty()) {
+        state.SkipWithError("the export could not be written");
+        return;
+    }
+    ArchiveWindow archive(f.engine);
+    archive.show(f.root);
+    waitFor([&] { return listedRows(archive) != nullptr; });
+    QQuickWindow* window = archive.window();
+    QQuickItem* rows = listedRows(archive);
+    const auto draw = [window] { window->grabWindow(); };
+    ArchiveModel& model = archive.model();
+    double pageTotal = 0;
+    double pageLongest = 0;
+    int pages = 0;
+    const auto more = [&] {
+        const int before = rows->property("count").toInt();
+        if (!model.hasMore()) return false;
+        QElapsedTimer clock;
+        clock.start();
+        model.loadMore(); // what the last row does when it is built; asked once
+        waitFor([&] { return !model.hasMore() || rows->property("count").toInt() > before; });
+        draw();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        pageTotal += ms;
+        pageLongest = std::max(pageLongest, ms);
+        ++pages;
+        return rows->property("count").toInt() > before;
+    };
+    bench_screens::scrollTopToBottom(state, *rows, draw, more);
+    state.counters["rows"] = rows->property("count").toInt();
+    state.counters["pages"] = pages;
+    state.counters["page_ms_mean"] = pages ? pageTotal / pages : 0;
+    state.counters["page_ms_max"] = pageLongest;
+    state.counters["rss_MB"] = double(bench_memory::statusKb("VmRSS:")) / 1024.0;
+    archive.closeWindow();
+    platform::waitForWorkers(std::chrono::seconds(120));
+}
+BENCHMARK(ScrollTopToBottom)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -144,6 +144,31 @@ TEST_F(Indexing, LiveRefreshOfTotalsButNotOfAListOfAPageOrMore) {
     EXPECT_EQ(totals.last(), 550);
 }
 
+TEST_F(Indexing, AnUpdateKeepsThePagesTheUserLoaded) {
+    const QString root = writeExport("Paged", messages("Acc/Inbox", 450, "Old"));
+    MailIndex::build(key(root));
+    open(root);
+    model->loadMore();
+    ASSERT_TRUE(waitUntil([&] { return model->rows().size() == 400; }));
+
+    // Nothing changed: the list is not searched again.
+    QSignalSpy searching(model.get(), &ArchiveModel::searchingChanged);
+    model->startIndex();
+    ASSERT_TRUE(waitUntil([&] { return idle(); }, 60000));
+    EXPECT_EQ(searching.size(), 0);
+    EXPECT_EQ(model->rows().size(), 400);
+
+    // New messages: searched again, as long as it was.
+    writeExport("Paged", messages("Acc/Inbox", 450, "Old") + messages("Acc/Sent", 30, "New"));
+    model->startIndex();
+    ASSERT_TRUE(waitUntil([&] { return idle() && model->matchCount() == 480; }, 60000));
+    EXPECT_EQ(model->rows().size(), 400);
+    EXPECT_TRUE(model->hasMore());
+    model->loadMore();
+    ASSERT_TRUE(waitUntil([&] { return model->rows().size() == 480; }));
+    EXPECT_FALSE(model->hasMore());
+}
+
 TEST_F(Indexing, AShortListGrowsWhileTheBuildRuns) {
     FakeClock clock;
     const QString root = writeExport("Short", messages("Acc/Inbox", 1200, "Msg"));
