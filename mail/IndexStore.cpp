@@ -17,10 +17,14 @@ namespace {
 constexpr int writerBusyMs = 5000;
 constexpr int readerBusyMs = 3000;
 
+// The list's order, newest first: a page deep in the list skips index entries only.
+constexpr const char* orderIndexSql =
+    "CREATE INDEX IF NOT EXISTS docs_order ON docs(ts DESC, path)";
+
 const char* const schema[] = {
     "CREATE TABLE IF NOT EXISTS docs(path TEXT PRIMARY KEY, size INTEGER, mtime REAL, subject "
     "TEXT, from_ TEXT, to_ TEXT, date TEXT, folder TEXT, ts REAL, att INTEGER NOT NULL DEFAULT 0)",
-    "CREATE INDEX IF NOT EXISTS docs_ts ON docs(ts)",
+    orderIndexSql,
     "CREATE INDEX IF NOT EXISTS docs_folder ON docs(folder)",
     "CREATE VIRTUAL TABLE IF NOT EXISTS fts USING fts5(subject, from_, to_, folder, body, "
     "tokenize='unicode61 remove_diacritics 2', prefix='2 3')",
@@ -97,6 +101,9 @@ Attempt openOnce(const std::string& idx, std::shared_ptr<Db>& out) {
     if (*version == schemaVersion) {
         if (db->exec("INSERT INTO fts(fts) VALUES('integrity-check')") != SQLITE_OK)
             return startOverIfCorrupt(*db);
+        // Indexes written before the order index had it: added once. Without it the answers are
+        // the same, only deep pages are slower, so a failure here is not the open's.
+        db->exec(orderIndexSql);
     } else if (*version == 0) {
         if (const Attempt a = createSchema(*db); a != Attempt::Ready) return a;
     } else {

@@ -142,6 +142,14 @@ TEST_F(IndexOpen, OneStartOverThenReady) {
     EXPECT_EQ(sqliteCli(idx, "PRAGMA user_version"), "2");
 }
 
+TEST_F(IndexOpen, AnIndexWithoutTheOrderIndexGainsItAndKeepsItsRows) {
+    ASSERT_TRUE(MailIndex::openWriter(idx));
+    sqliteCli(idx, "DROP INDEX docs_order; INSERT INTO docs(path, ts) VALUES('a.eml', 1);");
+    EXPECT_TRUE(MailIndex::openWriter(idx));
+    EXPECT_EQ(sqliteCli(idx, "SELECT count(*) FROM sqlite_master WHERE name = 'docs_order'"), "1");
+    EXPECT_EQ(sqliteCli(idx, "SELECT path FROM docs"), "a.eml");
+}
+
 void writeBytes(const std::string& path, const std::string& data) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
 }
@@ -181,8 +189,8 @@ TEST_F(IndexOpen, DamagedForeignOrOutdatedFilesAreRebuilt) {
         EXPECT_EQ(sqliteCli(idx,
                             "SELECT group_concat(name, ' ') FROM (SELECT name FROM "
                             "sqlite_master WHERE type IN ('table','index') AND name IN "
-                            "('docs','docs_ts','docs_folder','fts','old','pad') ORDER BY name)"),
-                  "docs docs_folder docs_ts fts");
+                            "('docs','docs_order','docs_folder','fts','old','pad') ORDER BY name)"),
+                  "docs docs_folder docs_order fts");
     }
 }
 
