@@ -6,6 +6,7 @@
 #include "standin/ExportModes.h"
 #include "standin/ExportScope.h"
 #include "standin/Faults.h"
+#include "standin/LocalYear.h"
 #include "standin/MailboxRoot.h"
 #include "standin/MessageHeaders.h"
 #include "standin/OpenFolders.h"
@@ -113,6 +114,9 @@ public:
             if (next == Next::save && !save(items[i].messageId, dir)) break;
         }
         if (!staging_.close()) ++out_.errors;
+        // Saves a block write lost after all.
+        out_.saved -= staging_.lost();
+        out_.errors += staging_.lost();
         progress.report(items.size(), items.size(), {}, true);
         return out_.answer();
     }
@@ -206,15 +210,16 @@ private:
         const QString subject = MessageHeaders::parse(original.left(kHeadBytes)).subject;
         // One conversion to local time serves the file name and the metadata.
         const QDateTime received =
-            m.facts.received > 0 ? QDateTime::fromSecsSinceEpoch(m.facts.received) : QDateTime();
+            m.facts.received > 0 ? localWallClock(m.facts.received) : QDateTime();
         const QString name = StagedMessage::finalName(received, subject);
         // The name and the metadata go first: a message file on disk always has both, however
         // the run is stopped (one stopped before the file leaves lines that name no file).
-        bool ok = staging_.askRename(dir, id, name) &&
-                  staging_.describe(dir, id, metaFields(box_, m, received, subject));
-        if (ok && asItIs) {
+        staging_.askRename(dir, id, name);
+        staging_.describe(dir, id, metaFields(box_, m, received, subject));
+        bool ok;
+        if (asItIs) {
             ok = staging_.copy(dir, id, source, st.st_size);
-        } else if (ok) {
+        } else {
             QByteArray bytes = saved(original);
             if (!damage.isEmpty()) bytes = StagedMessage::damaged(bytes, damage);
             ok = staging_.save(dir, id, bytes);
@@ -222,11 +227,12 @@ private:
         if (ok && f.number(QStringLiteral("save-twice")) == nth)
             ok = staging_.saveAs(dir, name, saved(asItIs ? readAll(source) : original));
         ::close(source);
-        ok = ok && staging_.enroll(id, dir, f.number(QStringLiteral("torn-registry")) != 0);
         if (!ok) {
+            staging_.abandon();
             ++out_.errors;
             return true;
         }
+        staging_.enroll(id, dir, f.number(QStringLiteral("torn-registry")) != 0);
         ++savedNow_;
         ++out_.saved;
         refusals_ = 0;

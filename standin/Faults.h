@@ -20,6 +20,10 @@ struct Faults {
 
     // The value of a fault named for one mode read as a whole number; 0 when it is not set.
     qint64 number(const QString& fault) const;
+    // Whether a step can stop or slow the run, so work must be cut where its step lies.
+    bool actAtSteps() const {
+        return crashAfter || hangAfter || number(QStringLiteral("step-delay")) > 0;
+    }
 
     // The faults for `mode` in `table` (the file's text followed by the variable's).
     static Faults parse(const QString& table, const QString& mode);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <ctime>
+
 namespace {
 
 constexpr int kFirst = 1971;
@@ -29,4 +31,16 @@ int localYear(qint64 secs) {
         return QDateTime::fromSecsSinceEpoch(secs).date().year();
     const auto next = std::upper_bound(starts.begin(), starts.end(), secs);
     return kFirst + int(next - starts.begin()) - 1;
+}
+
+QDateTime localWallClock(qint64 secs) {
+    static const int zoneRead = (::tzset(), 0); // localtime_r need not read it itself
+    Q_UNUSED(zoneRead);
+    const time_t t = time_t(secs);
+    tm local{};
+    if (::localtime_r(&t, &local) == nullptr) return QDateTime::fromSecsSinceEpoch(secs);
+    const QDateTime wall(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+                         QTime(local.tm_hour, local.tm_min, local.tm_sec), Qt::UTC);
+    // A leap second (zones that count them) has no QTime: the slow way then.
+    return wall.isValid() ? wall : QDateTime::fromSecsSinceEpoch(secs);
 }

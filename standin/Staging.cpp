@@ -1,6 +1,7 @@
 #include "standin/Staging.h"
 
 #include "foundation/Files.h"
+#include "foundation/TableReading.h"
 #include "foundation/Tables.h"
 #include "standin/Faults.h"
 
@@ -8,8 +9,11 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -53,6 +57,23 @@ std::function<bool(int, qint64, qint64)> fromFile(int source) {
         }
         return true;
     };
+}
+
+// A block of messages is written once it holds this many, or its first is this old.
+constexpr qsizetype kBlockMessages = 256;
+constexpr qint64 kBlockMs = 100;
+
+qint64 nowMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// One step of the block writes: the "crash-in-block" fault kills the run at its step N+1.
+void blockStep() {
+    static const QString crashAt = faults().named.value(QStringLiteral("crash-in-block"));
+    static qint64 done = 0;
+    if (!crashAt.isEmpty() && done++ >= Tables::readInt(crashAt)) ::raise(SIGKILL);
 }
 
 QByteArray tsvLine(const QStringList& fields) {
@@ -101,7 +122,8 @@ bool Staging::writeFile(const QString& folder, const QString& name, qint64 size,
     const int fd = ::openat(dir, part.constData(),
                             O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
-    const qint64 half = size / 2;
+    // The file goes in one piece unless a fault stops the run half-way.
+    const qint64 half = step && faults().actAtSteps() ? size / 2 : size;
     bool ok = put(fd, 0, half);
     if (step) {
         faultStep(); // a run killed here leaves the ".eml.part" half written
@@ -109,7 +131,10 @@ bool Staging::writeFile(const QString& folder, const QString& name, qint64 size,
     }
     ok = ok && put(fd, half, size);
     ok = ::close(fd) == 0 && ok;
-    if (ok && ::renameat(dir, part.constData(), dir, final.constData()) == 0) return true;
+    if (ok) {
+        loose_.append({dir, final});
+        return true;
+    }
     ::unlinkat(dir, part.constData(), 0);
     return false;
 }
@@ -132,22 +157,71 @@ bool Staging::saveAs(const QString& folder, const QString& name, const QByteArra
     return writeFile(folder, name, bytes.size(), fromMemory(bytes), false);
 }
 
-bool Staging::askRename(const QString& folder, const QString& id, const QString& finalName) {
-    return append(names_, namesName(), tsvLine({folder, id, finalName}));
+void Staging::askRename(const QString& folder, const QString& id, const QString& finalName) {
+    if (block_.isEmpty() && loose_.isEmpty() && namesBlock_.isEmpty()) blockStartMs_ = nowMs();
+    namesBlock_ += tsvLine({folder, id, finalName});
 }
 
-bool Staging::describe(const QString& folder, const QString& id, const QStringList& fields) {
-    return append(meta_, metaName(), tsvLine(QStringList{folder, id} + fields));
+void Staging::describe(const QString& folder, const QString& id, const QStringList& fields) {
+    metaBlock_ += tsvLine(QStringList{folder, id} + fields);
 }
 
-bool Staging::enroll(const QString& id, const QString& folder, bool tornEnd) {
-    if (lineOpen_ && !finish()) return false;
+void Staging::enroll(const QString& id, const QString& folder, bool tornEnd) {
     const QString entry = atForm_ ? id + u'@' + folder : id;
-    if (!append(registry_, registryName(), (tornEnd ? entry : entry + u'\n').toUtf8()))
-        return false;
+    // Known at once, so the same message met again in this block is not written twice.
     entries_.insert(entry);
-    lineOpen_ = tornEnd;
-    return true;
+    block_.append({entry, std::exchange(loose_, {})});
+    if (tornEnd || due()) flush(tornEnd);
+}
+
+void Staging::abandon() {
+    unlinkParts(std::exchange(loose_, {}));
+}
+
+void Staging::unlinkParts(const QList<StagedFile>& files) {
+    for (const StagedFile& f : files)
+        ::unlinkat(f.dir, (f.name + ".part").constData(), 0);
+}
+
+bool Staging::due() const {
+    return block_.size() >= kBlockMessages || nowMs() - blockStartMs_ >= kBlockMs;
+}
+
+void Staging::flush(bool tornEnd) {
+    const QList<Enrolled> block = std::exchange(block_, {});
+    const QByteArray names = std::exchange(namesBlock_, {});
+    const QByteArray meta = std::exchange(metaBlock_, {});
+    // Lines first: a file under its final name always has them.
+    const bool described = (names.isEmpty() || append(names_, namesName(), names)) &&
+                           (meta.isEmpty() || append(meta_, metaName(), meta));
+    QByteArray registry;
+    qint64 lines = 0;
+    for (const Enrolled& message : block) {
+        bool ok = described;
+        for (qsizetype i = 0; ok && i < message.files.size(); ++i) {
+            const StagedFile& f = message.files[i];
+            blockStep();
+            ok = ::renameat(f.dir, (f.name + ".part").constData(), f.dir, f.name.constData()) == 0;
+        }
+        if (!ok) {
+            unlinkParts(message.files);
+            entries_.remove(message.entry);
+            ++lost_;
+            continue;
+        }
+        registry += (message.entry + u'\n').toUtf8();
+        ++lines;
+    }
+    if (lines == 0) return;
+    if (tornEnd) registry.chop(1);
+    blockStep();
+    // A line end still waiting goes first; without it, the new lines must not be written.
+    if (finish() && append(registry_, registryName(), registry)) {
+        lineOpen_ = tornEnd;
+        return;
+    }
+    // Whole files no line claims: the program's reconciliation adopts them.
+    lost_ += lines;
 }
 
 bool Staging::finish() {
@@ -157,6 +231,8 @@ bool Staging::finish() {
 }
 
 bool Staging::close() {
+    abandon();
+    flush(false);
     bool ok = finish();
     for (std::unique_ptr<Files::Appender>* file : {&names_, &meta_, &registry_})
         if (*file) ok = (*file)->close() && ok;

@@ -149,3 +149,84 @@ TEST_F(ExportReadersTest, AReconciledCrashResumesToEveryMessageOnce) {
     EXPECT_EQ(after.valid, 22);
     EXPECT_FALSE(after.changed()) << after.summary().toStdString();
 }
+
+namespace {
+
+// What a finished staging folder holds once its names are applied: each file with its bytes,
+// the registry's lines and the distinct metadata lines (a message written again after a kill
+// repeats its line).
+struct Finished {
+    QHash<QString, QByteArray> files;
+    QSet<QString> registry;
+    QSet<QString> meta;
+    bool operator==(const Finished&) const = default;
+};
+
+Finished finished() {
+    Finished out;
+    for (const QString& rel : ExportFixture::filesEnding(""))
+        if (!rel.startsWith(".dovane-"))
+            out.files.insert(rel, readFile(ExportFixture::root() + rel));
+    for (const QString& line : ExportFixture::lines(Reconcile::regFile))
+        out.registry.insert(line);
+    for (const QString& line : ExportFixture::lines(Reconcile::engineMetaFile))
+        out.meta.insert(line);
+    return out;
+}
+
+// The staged "<id>.eml" files (whole, under their final name in staging) that lack a names or
+// a metadata line: none may, however the run was stopped.
+QStringList undescribed() {
+    QSet<QString> named, described;
+    for (const QString& line : ExportFixture::lines(Reconcile::namesFile))
+        named.insert(line.section(u'\t', 0, 1));
+    for (const QString& line : ExportFixture::lines(Reconcile::engineMetaFile))
+        described.insert(line.section(u'\t', 0, 1));
+    QStringList out;
+    for (const QString& rel : Exporter::listEml(ExportFixture::root())) {
+        const QString key = ExportFixture::root() + rel.section(u'/', 0, -2) + u'/' + u'\t' +
+                            rel.section(u'/', -1).chopped(4);
+        if (!named.contains(key) || !described.contains(key)) out.append(rel);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ExportReadersTest, AnExportKilledAnywhereInABlockIsReconciledAndResumedToTheSameEnd) {
+    for (int i = 0; i < 8; ++i)
+        fx::message("work", ".Big", QString("b%1.M.h:2,S").arg(i), kSpring.addDays(i));
+    learnIds();
+    listFolders({"work/Inbox", "work/Big"});
+    const QString whole = "OK\t10\t0\t0\t10\t0\t0\t0\t0\tsource\t0\n";
+    ASSERT_EQ(runExport(), whole);
+    ASSERT_EQ(Exporter::applyNames(root()), 10);
+    const Finished never = finished();
+    ASSERT_EQ(never.files.size(), 10);
+
+    // Killed while a message's file is half written, and at every step of the block writes:
+    // after the lines, between the renames, before the registry lines.
+    QList<QByteArray> kills;
+    for (int at : {0, 4, 9})
+        kills.append("export\tcrash-after\t" + QByteArray::number(at) + '\n');
+    for (int at = 0; at <= 10; ++at)
+        kills.append("export\tcrash-in-block\t" + QByteArray::number(at) + '\n');
+    for (const QByteArray& kill : kills) {
+        SCOPED_TRACE(kill.trimmed().toStdString());
+        QDir(root()).removeRecursively();
+        faults(kill);
+        EXPECT_EQ(runExport(), "");
+        const QStringList bare = undescribed();
+        EXPECT_TRUE(bare.isEmpty()) << bare.join(u' ').toStdString();
+        const qsizetype staged = Exporter::listEml(root()).size();
+
+        // Every whole file is kept: registered, or adopted from its id.
+        const Reconcile::Report report = Reconcile::run(root(), false, false);
+        EXPECT_EQ(report.valid + report.adopted, staged) << report.summary().toStdString();
+        EXPECT_EQ(report.quarantined, 0);
+        QFile::remove(fx::root() + "/standin-faults.tsv");
+        EXPECT_EQ(runExport(), whole);
+        EXPECT_EQ(Exporter::applyNames(root()), 10);
+        EXPECT_TRUE(finished() == never);
+    }
+}
