@@ -61,7 +61,7 @@ std::function<bool(int, qint64, qint64)> fromFile(int source) {
 
 // A block of messages is written once it holds this many, or its first is this old.
 constexpr qsizetype kBlockMessages = 256;
-constexpr qint64 kBlockMs = 100;
+constexpr qint64 kBlockMs = 200;
 
 qint64 nowMs() {
     timespec now{};
