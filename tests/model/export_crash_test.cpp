@@ -334,6 +334,27 @@ TEST_F(ExportStopAnywhere, ALabelExportStoppedAtAnyStepEndsAsIfNeverStopped) {
     stoppedAtEveryPoint({"label"});
 }
 
+TEST_F(ExportStopAnywhere, AnEngineKilledAmidABlockOfWritesEndsAsIfNeverStopped) {
+    const QStringList choice{"folder"};
+    const export_outcome::Outcome whole = uninterrupted(choice);
+    // The engine writes its messages' lines, renames and registry lines by blocks: killed after
+    // a block's lines, between its renames, and before its registry lines.
+    for (const int at : {0, 1, 9, 19, 20}) {
+        const std::string what = "engine killed at block step " + std::to_string(at + 1);
+        reset();
+        const Said stopped = program(QStringList{"finish"} + choice,
+                                     "export\tcrash-in-block\t" + QByteArray::number(at) + '\n');
+        // The engine's death stops the export: it is carried on, not done.
+        EXPECT_FALSE(stopped.lines.value(stopped.lines.size() - 1).startsWith("done "))
+            << what << ": " << stopped.lines.join(" | ").toStdString();
+        const export_outcome::Outcome after = recovered(what, choice);
+        EXPECT_EQ(text(after.files), text(whole.files)) << what;
+        EXPECT_EQ(text(after.records), text(whole.records)) << what;
+        EXPECT_TRUE(after.leftover.isEmpty())
+            << what << ": " << after.leftover.join(" | ").toStdString();
+    }
+}
+
 TEST_F(ExportStopAnywhere, KillsAtRandomMomentsOfTheEngineEndAsIfNeverStopped) {
     std::mt19937 random(45);
     for (const QStringList& choice : {QStringList{"folder"}, QStringList{"label"}}) {
