@@ -28,6 +28,8 @@ namespace {
 
 // Enough of a message to hold its header block.
 constexpr qsizetype kHeadBytes = 256 * 1024;
+// What is read of a message first, in the hope its header block ends there.
+constexpr qsizetype kFirstRead = 8 * 1024;
 // Refused saves in a row after which the engine stops asking.
 constexpr int kRefusalsToStop = 3;
 const QStringList kDamages{QStringLiteral("empty"), QStringLiteral("no-header-end"),
@@ -155,12 +157,24 @@ private:
         return Next::save;
     }
 
-    // The first bytes of an open message file, enough for its header block.
+    // Whether the bytes hold a whole header block: an empty line ends it.
+    static bool headerEnds(const QByteArray& head) {
+        return head.startsWith('\n') || head.startsWith("\r\n") || head.contains("\n\n") ||
+               head.contains("\n\r\n");
+    }
+
+    // The first bytes of an open message file, up to the end of its header block (all its
+    // subject needs) and at most kHeadBytes: most header blocks end within the first read.
     static QByteArray readHead(int fd, qint64 size) {
-        QByteArray head(std::min(size, kHeadBytes), Qt::Uninitialized);
-        const ssize_t n = ::pread(fd, head.data(), size_t(head.size()), 0);
-        head.truncate(std::max<ssize_t>(n, 0));
-        return head;
+        const qint64 limit = std::min(size, kHeadBytes);
+        QByteArray head;
+        for (qint64 want = std::min(limit, kFirstRead);; want = std::min(limit, want * 4)) {
+            const qsizetype had = head.size();
+            head.resize(want);
+            const ssize_t n = ::pread(fd, head.data() + had, size_t(want - had), had);
+            head.truncate(had + std::max<ssize_t>(n, 0));
+            if (n <= 0 || head.size() >= limit || headerEnds(head)) return head;
+        }
     }
 
     static QByteArray readAll(int fd) {

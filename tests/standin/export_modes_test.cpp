@@ -347,3 +347,37 @@ TEST_F(ExportModesTest, IdsHandedOutByAnExportStayForItsResume) {
         EXPECT_EQ(readFile(root() + rel), readFile(box.filePath(id))) << rel.toStdString();
     }
 }
+
+TEST_F(ExportModesTest, TheSubjectIsFoundWhereverTheHeaderBlockEnds) {
+    const QByteArray filler = "X-Filler: " + QByteArray(990, 'x') + "\r\n";
+    struct Case {
+        const char* base;
+        QByteArray bytes;
+        const char* subject;
+    };
+    const Case cases[] = {
+        // Far past the first read, after 30 KiB of other fields.
+        {"7.M7.h", filler.repeated(30) + "Subject: Deep\r\n\r\nbody\r\n", "Deep"},
+        // Folded across the first read's end.
+        {"8.M8.h",
+         filler.repeated(8) + QByteArray(150, 'y') + "\r\nSubject: Folded\r\n" +
+             QByteArray(60, ' ') + "on\r\n\r\nbody\r\n",
+         "Folded on"},
+        // No empty line at all: the whole file is its header block.
+        {"9.M9.h", "From: a@example.org\nSubject: Only fields\n", "Only fields"},
+        // An empty header block: the body's "Subject:" is not the message's.
+        {"10.M10.h", "\r\nSubject: body text\r\n", ""},
+    };
+    for (const Case& c : cases)
+        writeFile(fx::folder("work", ".Heads") + "/cur/" + c.base + ":2,S", c.bytes);
+    learnIds();
+    listFolders({"work/Heads"});
+    EXPECT_EQ(runExport(), "OK\t4\t0\t0\t4\t0\t0\t0\t0\tsource\t0\n");
+    QHash<QString, QString> subjects;
+    for (const QString& line : lines(".dovane-meta.tsv"))
+        subjects.insert(line.section(u'\t', 1, 1), line.section(u'\t', -1));
+    for (const Case& c : cases) {
+        EXPECT_EQ(subjects.value(mid(c.base)), c.subject) << c.base;
+        EXPECT_EQ(readFile(root() + "Lucru/Heads/" + mid(c.base) + ".eml"), c.bytes) << c.base;
+    }
+}
