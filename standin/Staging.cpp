@@ -158,7 +158,7 @@ bool Staging::saveAs(const QString& folder, const QString& name, const QByteArra
 }
 
 void Staging::askRename(const QString& folder, const QString& id, const QString& finalName) {
-    if (block_.isEmpty() && loose_.isEmpty() && namesBlock_.isEmpty()) blockStartMs_ = nowMs();
+    if (messages_++ == 0) blockStartMs_ = nowMs();
     namesBlock_ += tsvLine({folder, id, finalName});
 }
 
@@ -176,6 +176,7 @@ void Staging::enroll(const QString& id, const QString& folder, bool tornEnd) {
 
 void Staging::abandon() {
     unlinkParts(std::exchange(loose_, {}));
+    if (due()) flush(false);
 }
 
 void Staging::unlinkParts(const QList<StagedFile>& files) {
@@ -184,13 +185,14 @@ void Staging::unlinkParts(const QList<StagedFile>& files) {
 }
 
 bool Staging::due() const {
-    return block_.size() >= kBlockMessages || nowMs() - blockStartMs_ >= kBlockMs;
+    return messages_ >= kBlockMessages || nowMs() - blockStartMs_ >= kBlockMs;
 }
 
 void Staging::flush(bool tornEnd) {
     const QList<Enrolled> block = std::exchange(block_, {});
     const QByteArray names = std::exchange(namesBlock_, {});
     const QByteArray meta = std::exchange(metaBlock_, {});
+    messages_ = 0;
     // Lines first: a file under its final name always has them.
     const bool described = (names.isEmpty() || append(names_, namesName(), names)) &&
                            (meta.isEmpty() || append(meta_, metaName(), meta));

@@ -105,6 +105,7 @@ private:
     QByteArray namesBlock_, metaBlock_;
     QList<StagedFile> loose_; // of the message being written
     QList<Enrolled> block_;
+    qsizetype messages_ = 0; // in the block, failed ones included
     qint64 blockStartMs_ = 0;
     qint64 lost_ = 0;
 };
