@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/AutomationAccess.h"
+#include "export/ExportInfo.h"
 #include "foundation/Attn.h"
 #include "foundation/CheckItem.h"
 #include "foundation/Config.h"
@@ -11,8 +12,10 @@
 
 #include <QMetaObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct AttnOps;
 class Ticker;
@@ -37,11 +40,15 @@ public:
     // The events of history.tsv the status is built from (History::essentials), oldest first.
     DOVANE_PROPERTY(QList<HistoryEvent>, events, setEvents, {})
 public:
-    // Reads the settings, config.tsv and history.tsv at once; the launch agent's state and the
-    // added export folders follow from a background thread.
+    // Reads the settings and config.tsv at once; history.tsv, the launch agent's state and the
+    // added export folders follow from background threads.
     Q_INVOKABLE void refreshStatus();
     bool statusRefreshing() const; // a refresh's background part has not been taken in yet
-    void reloadIfChangedOnDisk();  // the 15-second tick and the application's activation
+    bool eventsReading() const;    // the latest refresh's events have not been taken in yet
+    // Runs `then` on the main thread once the latest refresh's events, last and earlier exports
+    // are taken in; at once when none is being read.
+    void whenEventsRead(std::function<void()> then);
+    void reloadIfChangedOnDisk(); // the 15-second tick and the application's activation
     static QString diskStampNow();
     // Reloads on the 15-second tick and whenever the application becomes active.
     void watchDisk();
@@ -93,10 +100,18 @@ signals:
     void showUpdateStripChanged();
 
 private:
+    void readEvents(int run, const ExportInfo& recorded);
+    void readAdded(int run, const QList<ExportInfo>& earlier, const QString& lastRoot);
+    void readAgent(int run);
+    void partDone(int run);
+
     std::unique_ptr<Ticker> diskTimer_;  // the 15-second reload
     QMetaObject::Connection diskActive_; // the application-activation observer
     QString diskStamp_;                  // of the last status refresh
     int statusRun_ = 0;                  // the number of the latest refresh
     int statusDone_ = 0;                 // the number of the last refresh taken in whole
+    int statusPartsLeft_ = 0;            // background parts of the latest refresh not taken in
+    int eventsRead_ = 0;                 // the number of the last refresh whose events are in
+    std::vector<std::function<void()>> eventWaiters_;
     bool migratedScheduler_ = false;
 };

@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -65,6 +66,8 @@ QString mtimeText(const QString& path) {
 } // namespace
 
 void HealthFlow::refreshStatus() {
+    // Stamped before the reads: a file changed while they run is read again at the next check.
+    diskStamp_ = diskStampNow();
     LabelingStatus info;
     info.firstRun = State::get(QStringLiteral("firstRun"));
     info.lastScan = State::get(QStringLiteral("lastScan"));
@@ -81,40 +84,79 @@ void HealthFlow::refreshStatus() {
         int(std::count_if(rows.begin(), rows.end(), [](const ConfigRow& r) { return r.pending; }));
     setStatus(info);
 
-    setEvents(History::essentials());
+    const int run = ++statusRun_;
+    statusPartsLeft_ = 2;
+    const ExportInfo recorded = lastExportFromSettings();
+    // The recorded last export needs no history: shown at once, so what follows a refresh
+    // checks the export the settings name now.
+    if (!recorded.at.isEmpty()) model_.exports()->setLastExport(recorded);
+    readEvents(run, recorded);
+    readAgent(run);
+}
 
-    ExportInfo last = lastExportFromSettings();
-    if (last.at.isEmpty()) {
-        const QList<ExportInfo> fromHistory = KnownExports::earlierExports(events(), {});
-        if (!fromHistory.isEmpty()) last = fromHistory.first();
-    }
-    model_.exports()->setLastExport(last);
-    const QList<ExportInfo> earlier = KnownExports::earlierExports(events(), last.root);
-    model_.exports()->setEarlierExports(
-        withShownAdded(earlier, model_.exports()->earlierExports(), last.root));
-    buildAttention();
-    diskStamp_ = diskStampNow();
+// history.tsv may be large: it is streamed off the main thread, and only the latest refresh's
+// events are taken in.
+void HealthFlow::readEvents(int run, const ExportInfo& recorded) {
+    struct Read {
+        QList<HistoryEvent> events;
+        ExportInfo last;
+        QList<ExportInfo> earlier;
+    };
+    platform::offMain(
+        this,
+        [recorded] {
+            Read read{History::essentials(), recorded, {}};
+            if (read.last.at.isEmpty()) {
+                const QList<ExportInfo> fromHistory = KnownExports::earlierExports(read.events, {});
+                if (!fromHistory.isEmpty()) read.last = fromHistory.first();
+            }
+            read.earlier = KnownExports::earlierExports(read.events, read.last.root);
+            return read;
+        },
+        [this, run](const Read& read) {
+            if (run != statusRun_) return;
+            setEvents(read.events);
+            model_.exports()->setLastExport(read.last);
+            model_.exports()->setEarlierExports(
+                withShownAdded(read.earlier, model_.exports()->earlierExports(), read.last.root));
+            buildAttention();
+            eventsRead_ = run;
+            for (const auto& then : std::exchange(eventWaiters_, {}))
+                then();
+            readAdded(run, read.earlier, read.last.root);
+        });
+}
 
-    // The service manager and the manifests of added folders (maybe on a hung volume) are read
-    // off the main thread; only the latest refresh's answer is taken.
+// The manifests of added folders (maybe on a hung volume) are read off the main thread.
+void HealthFlow::readAdded(int run, const QList<ExportInfo>& earlier, const QString& lastRoot) {
+    platform::offMain(
+        this, [earlier, lastRoot] { return KnownExports::withAdded(earlier, lastRoot); },
+        [this, run](const QList<ExportInfo>& withAdded) {
+            if (run != statusRun_) return;
+            model_.exports()->setEarlierExports(withAdded);
+            model_.exports()->refreshEarlierStates();
+            buildAttention();
+            partDone(run);
+        });
+}
+
+// The service manager is asked off the main thread.
+void HealthFlow::readAgent(int run) {
     struct Found {
         Scheduler::Installed installed;
-        QList<ExportInfo> earlier;
         bool interrupted = false;
     };
-    const int run = ++statusRun_;
     const bool migrate = !migratedScheduler_;
     migratedScheduler_ = true;
     platform::offMain(
         this,
-        [migrate, earlier, root = last.root] {
+        [migrate] {
             // The agent's migration and repair run once per start of the program.
             if (migrate) {
                 Scheduler::migrateLegacy();
                 Scheduler::healIfNeeded();
             }
-            return Found{Scheduler::current(), KnownExports::withAdded(earlier, root),
-                         EngineRun::interrupted()};
+            return Found{Scheduler::current(), EngineRun::interrupted()};
         },
         [this, run](const Found& found) {
             if (run != statusRun_) return;
@@ -124,17 +166,30 @@ void HealthFlow::refreshStatus() {
             setStatus(now);
             // An agent removed by hand leaves the chosen schedule as it was.
             if (now.sched != Sched::off) model_.automation()->setSchedule(now.sched);
-            model_.exports()->setEarlierExports(found.earlier);
             model_.automation()->setInterruptedMarking(found.interrupted);
-            model_.exports()->refreshEarlierStates();
             notifyStale();
             buildAttention();
-            statusDone_ = run;
+            partDone(run);
         });
+}
+
+void HealthFlow::partDone(int run) {
+    if (--statusPartsLeft_ == 0) statusDone_ = run;
 }
 
 bool HealthFlow::statusRefreshing() const {
     return statusDone_ != statusRun_;
+}
+
+bool HealthFlow::eventsReading() const {
+    return eventsRead_ != statusRun_;
+}
+
+void HealthFlow::whenEventsRead(std::function<void()> then) {
+    if (eventsReading())
+        eventWaiters_.push_back(std::move(then));
+    else
+        then();
 }
 
 void HealthFlow::reloadIfChangedOnDisk() {

@@ -27,7 +27,10 @@ void finishJob(const QPointer<Model>& self, const std::function<void(Model&)>& r
     self->exports()->setExportAdminBusy(std::nullopt);
     report(*self);
     self->health()->refreshStatus();
-    self->exports()->checkExportLight(true);
+    // The check follows the last export the refresh finds, never the one it replaces.
+    self->health()->whenEventsRead([self] {
+        if (self) self->exports()->checkExportLight(true);
+    });
 }
 
 void startMove(Model& m, const QString& root, const QString& name, const QString& folder) {

@@ -27,10 +27,12 @@ void Model::continueStartUp() {
     health_->refreshStatus();
     exportRun_->recoverPausedExport([this] {
         exports_->scanOrphans();
-        health_->refreshHealth();
-
-        exports_->watchVolumes();
-        health_->watchDisk();
-        startedUp_ = true;
+        // The health checks look at the last export, which the history may name.
+        health_->whenEventsRead([this] {
+            health_->refreshHealth();
+            exports_->watchVolumes();
+            health_->watchDisk();
+            startedUp_ = true;
+        });
     });
 }

@@ -230,6 +230,7 @@ TEST_F(ExportAdminModelTest, DeleteWarnsOfMessagesThatRelyOnTheExport) {
 TEST_F(ExportAdminModelTest, AfterDeletingTheLastExportTheNewestRemainingOneIsLast) {
     const ExportInfo older = exportAt(baseDir() + "/e/Older");
     const ExportInfo newer = exportAt(baseDir() + "/e/Newer");
+    ASSERT_TRUE(QFile::remove(older.root + "MANIFEST.csv")); // its check tells it from Newer
     exportEvent("2026-03-01 10:00", "export", "2", older.root);
     exportEvent("2026-03-10 10:00", "export", "2", newer.root);
     for (const auto& [key, value] :
@@ -240,16 +241,20 @@ TEST_F(ExportAdminModelTest, AfterDeletingTheLastExportTheNewestRemainingOneIsLa
                                             {"lastExportOk", "1"}})
         State::set(key, value);
     Model model;
-    model.health()->refreshStatus();
+    ASSERT_TRUE(refresh(model));
     ASSERT_EQ(model.exports()->lastExport().root, newer.root);
 
     alerts.script.push_back({0, "Newer"});
     model.exports()->deleteExport(model.exports()->lastExport());
     ASSERT_TRUE(waitFor([&] { return model.message().has_value(); }));
     ASSERT_TRUE(idle(model));
+    ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
     EXPECT_EQ(State::get("lastExportRoot"), "");
     EXPECT_EQ(model.exports()->lastExport().root, older.root);
     EXPECT_TRUE(model.exports()->earlierExports().isEmpty());
+    // The check after the deletion looks at the export that is last now, found in the history.
+    EXPECT_TRUE(waitFor(
+        [&] { return model.exports()->exportState() == ExportState::partial(2, 2, true); }));
 }
 
 TEST_F(ExportAdminModelTest, DeleteRefusalsShowTheirTexts) {

@@ -80,13 +80,13 @@ TEST_F(StartupTest, StartUpPreparesTheFoldersAndInstallsTheWatchers) {
     timers_.advance(14999);
     EXPECT_TRUE(model.health()->events().isEmpty());
     timers_.advance(1);
-    EXPECT_EQ(model.health()->events().size(), 1);
+    EXPECT_TRUE(waitFor([&] { return model.health()->events().size() == 1; }));
     History::append("apply", "y");
     std::filesystem::last_write_time(Paths::history().toStdString(),
                                      std::filesystem::file_time_type::clock::now() +
                                          std::chrono::seconds(5));
     activation_.activate();
-    EXPECT_EQ(model.health()->events().size(), 2);
+    EXPECT_TRUE(waitFor([&] { return model.health()->events().size() == 2; }));
 }
 
 TEST_F(StartupTest, TheWindowComesFirstAndStartUpGoesOnOnceTheEngineReapEnds) {

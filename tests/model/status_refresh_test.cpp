@@ -34,7 +34,7 @@ TEST_F(StatusTest, SettingsAndConfigMakeTheLabelingStatus) {
     testing_support::writeFile(Paths::config(), "D\t1\tWork\tInbox\tWork\t1\t5\t\t1\n"
                                                 "D\t2\tWork\tSent\tSent\t0\t5\t\t1\n");
     Model model;
-    model.health()->refreshStatus();
+    ASSERT_TRUE(refresh(model));
     const Model::StatusInfo s = model.health()->status();
     EXPECT_EQ(s.firstRun, "2026-01-02 10:00");
     EXPECT_EQ(s.lastScan, "2026-03-13 08:00");
@@ -50,13 +50,45 @@ TEST_F(StatusTest, SettingsAndConfigMakeTheLabelingStatus) {
     EXPECT_EQ(reread.count(), 0);
 }
 
+TEST_F(StatusTest, HistoryIsReadOffTheWindowThreadAndOnlyTheLatestReadIsTaken) {
+    exportEvent("2026-03-01 10:00", "export", "3", "/e/A/");
+    Model model;
+    ASSERT_TRUE(refresh(model));
+    ASSERT_EQ(model.health()->events().size(), 1);
+    QList<qsizetype> shown;
+    QObject::connect(model.health(), &HealthFlow::eventsChanged,
+                     [&] { shown.append(model.health()->events().size()); });
+
+    exportEvent("2026-03-02 10:00", "export", "4", "/e/B/");
+    model.health()->refreshStatus();
+    // The file is not read on this thread: what was read before holds until the answer.
+    EXPECT_TRUE(model.health()->eventsReading());
+    EXPECT_EQ(model.health()->events().size(), 1);
+    EXPECT_EQ(model.exports()->lastExport().root, "/e/A/");
+
+    exportEvent("2026-03-03 10:00", "export", "5", "/e/C/");
+    model.health()->refreshStatus(); // overtakes the first read
+    QString lastSeen;
+    model.health()->whenEventsRead([&] { lastSeen = model.exports()->lastExport().root; });
+    EXPECT_TRUE(lastSeen.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
+    EXPECT_EQ(shown, QList<qsizetype>{3}) << "the overtaken read is never shown";
+    EXPECT_EQ(lastSeen, "/e/C/");
+    EXPECT_EQ(rootsOf(model.exports()->earlierExports()), (QStringList{"/e/B/", "/e/A/"}));
+
+    // With nothing being read, a wait ends at once.
+    bool ran = false;
+    model.health()->whenEventsRead([&] { ran = true; });
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(StatusTest, LastExportCountReadsOnlyDecimalNumbers) {
     const QList<std::pair<QString, int>> cases{
         {"12", 12}, {"+12", 12}, {"", 0}, {"abc", 0}, {"12x", 0}};
     for (const auto& [text, count] : cases) {
         recordLastExport("2026-03-10 10:00", text, "/e/Last");
         Model model;
-        model.health()->refreshStatus();
+        ASSERT_TRUE(refresh(model));
         EXPECT_EQ(model.exports()->lastExport(),
                   (ExportInfo{"2026-03-10 10:00", count, "USB", "/e/Last/", true, {}}))
             << text.toStdString();
@@ -69,7 +101,7 @@ TEST_F(StatusTest, LastExportFollowsMovesAndIsNotRepeatedAmongEarlierOnes) {
     exportEvent("2026-03-01 10:00", "export", "9", "/e/Other/");
     exportEvent("2026-03-10 10:00", "export", "4", "/e/Old", "Work");
     Model model;
-    model.health()->refreshStatus();
+    ASSERT_TRUE(refresh(model));
     EXPECT_EQ(model.exports()->lastExport().root, "/e/New/");
     EXPECT_EQ(rootsOf(model.exports()->earlierExports()), QStringList{"/e/Other/"});
 }
@@ -81,7 +113,7 @@ TEST_F(StatusTest, WithoutRecordedExportTheNewestOfTheHistoryIsTheLast) {
     historyLine({"2026-03-02 10:00", "scan", "1", "2"});
     exportEvent("2026-03-03 10:00", "export", "1", "");
     Model model;
-    model.health()->refreshStatus();
+    ASSERT_TRUE(refresh(model));
     EXPECT_EQ(model.exports()->lastExport(),
               (ExportInfo{"2026-03-01 10:00", 7, "Documents", "/e/A/", false, {"Work", "Old"}}));
     EXPECT_EQ(model.exports()->earlierExports(),
@@ -92,13 +124,13 @@ TEST_F(StatusTest, ForgottenLastExportGivesWayToTheHistory) {
     recordLastExport("2026-03-10 10:00", "4", "/e/Gone/");
     ExportLocations::record("forget", "/e/Gone");
     Model model;
-    model.health()->refreshStatus();
+    ASSERT_TRUE(refresh(model));
     EXPECT_EQ(model.exports()->lastExport(), ExportInfo{});
     EXPECT_TRUE(model.exports()->allExports().isEmpty());
 
     exportEvent("2026-03-10 10:00", "export", "4", "/e/Gone/");
     exportEvent("2026-02-10 10:00", "export", "2", "/e/Kept/");
-    model.health()->refreshStatus();
+    ASSERT_TRUE(refresh(model));
     EXPECT_EQ(model.exports()->lastExport().root, "/e/Kept/");
     EXPECT_TRUE(model.exports()->earlierExports().isEmpty());
 }
@@ -115,22 +147,26 @@ TEST_F(StatusTest, AddedFoldersFallInByTheirDate) {
         Paths::addedExports(),
         (added + "\t2026-03-14 09:30\n" + twin + "\t2026-03-14 09:30\n").toUtf8());
     Model model;
-    model.health()->refreshStatus();
+    // What the refresh shows once the history is read, before the added folders' manifests.
+    QStringList atFirst;
+    const auto refreshSeeingFirst = [&] {
+        model.health()->refreshStatus();
+        model.health()->whenEventsRead(
+            [&] { atFirst = rootsOf(model.exports()->earlierExports()); });
+        return waitFor([&] { return !model.health()->statusRefreshing(); });
+    };
+    ASSERT_TRUE(refreshSeeingFirst());
     EXPECT_EQ(model.exports()->lastExport().root, "/e/Newest/");
     // Their manifests are read off the main thread: at first only the history's folders.
-    EXPECT_EQ(rootsOf(model.exports()->earlierExports()),
-              (QStringList{"/e/Newer/", "/e/Oldest/", twin}));
-    ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
+    EXPECT_EQ(atFirst, (QStringList{"/e/Newer/", "/e/Oldest/", twin}));
     EXPECT_EQ(rootsOf(model.exports()->earlierExports()),
               (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
     EXPECT_EQ(model.exports()->earlierExports()[1],
               (ExportInfo{"2024-05-02 10:15", 2, "exports", added, true, {}}));
 
     // A later refresh keeps them shown while their manifests are read again.
-    model.health()->refreshStatus();
-    EXPECT_EQ(rootsOf(model.exports()->earlierExports()),
-              (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
-    ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
+    ASSERT_TRUE(refreshSeeingFirst());
+    EXPECT_EQ(atFirst, (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
     EXPECT_EQ(rootsOf(model.exports()->earlierExports()),
               (QStringList{"/e/Newer/", added, "/e/Oldest/", twin}));
 }

@@ -9,10 +9,13 @@ class StatusReload : public StatusTest {
 protected:
     void SetUp() override {
         StatusTest::SetUp();
-        model_.health()->refreshStatus();
+        EXPECT_TRUE(refresh(model_));
     }
-    // What the 15-second tick and the application's activation run.
-    void tick() { model_.health()->reloadIfChangedOnDisk(); }
+    // What the 15-second tick and the application's activation run, with the reads it starts.
+    void tick() {
+        model_.health()->reloadIfChangedOnDisk();
+        EXPECT_TRUE(waitFor([&] { return !model_.health()->statusRefreshing(); }));
+    }
 
     Model model_;
 };

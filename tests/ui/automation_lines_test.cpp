@@ -23,7 +23,7 @@ protected:
         ASSERT_TRUE(Config::write(rows));
         for (const QString& folder : goneFolders)
             historyLine({"2026-03-13 08:00", "warn", "folder-gone", folder, "", ""});
-        model.health()->refreshStatus();
+        ASSERT_TRUE(refresh(model));
     }
     QList<MonitoredLines::Line> lines() const { return MonitoredLines::linesOf(model); }
     // Each line as kind and its main text: the account's name or the folder's name line.
