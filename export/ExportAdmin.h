@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Moving an export folder to another folder and deleting it for good, keeping the registry of
 // export locations, the last-export settings and the archive index pointing at the right
@@ -26,8 +27,8 @@ struct DeleteInfo {
     int files = 0;
     qint64 bytes = 0;
     // Messages that left the mail client relying on this export; the free-space side counts
-    // them from the export's ledger.
-    int removedFromOutlook = 0;
+    // them from the export's ledger. None when its ledger cannot be read: their number is unknown.
+    std::optional<int> removedFromOutlook = 0;
 
     bool operator==(const DeleteInfo&) const = default;
 };

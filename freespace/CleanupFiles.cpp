@@ -124,9 +124,11 @@ bool countsAsRemoved(Status status) {
            status == Status::emptied;
 }
 
-int removedFromMailClient(const QString& root) {
+std::optional<int> removedFromMailClient(const QString& root) {
+    const std::optional<QHash<QString, LedgerRow>> last = tryReadLatest(root);
+    if (!last) return std::nullopt;
     int n = 0;
-    for (const LedgerRow& row : readLatest(root))
+    for (const LedgerRow& row : *last)
         if (row.status == Status::deleted || row.status == Status::purged ||
             row.status == Status::emptied)
             ++n;

@@ -55,8 +55,9 @@ std::optional<QHash<QString, LedgerRow>> tryReadLatest(const QString& root, qint
 bool countsAsRemoved(Status status);
 
 // The messages whose latest row says they left the mail client for good or for Deleted Items
-// (deleted, purged, emptied): what relies on this export alone.
-int removedFromMailClient(const QString& root);
+// (deleted, purged, emptied): what relies on this export alone. None when DELETED.csv is there
+// and cannot be read: then any number of them may rely on it.
+std::optional<int> removedFromMailClient(const QString& root);
 
 // Appends the rows to DELETED.csv durably (a new ledger starts with its header). True only when
 // every step succeeded; an empty list still creates, repairs and syncs. A row with a line feed

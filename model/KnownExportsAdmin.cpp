@@ -80,9 +80,12 @@ void confirmMove(Model& m, const QString& root, const QString& name, const QStri
 QString deleteText(const Model& m, const ExportAdmin::DeleteInfo& info) {
     QString text = m.t(QStringLiteral("ea.delete.body"),
                        {Arg{"f", m.num(info.files)}, Arg{"s", fileSizeText(info.bytes)}});
-    if (info.removedFromOutlook > 0)
+    // A ledger that cannot be read may hide any number of them: the warning is never left out.
+    if (!info.removedFromOutlook)
+        text += QStringLiteral("\n\n") + m.t(QStringLiteral("ea.delete.unknown"));
+    else if (*info.removedFromOutlook > 0)
         text += QStringLiteral("\n\n") + m.t(QStringLiteral("ea.delete.depends"),
-                                             {Arg{"n", m.num(info.removedFromOutlook)}});
+                                             {Arg{"n", m.num(*info.removedFromOutlook)}});
     return text + QStringLiteral("\n\n") + m.t(QStringLiteral("ea.delete.type"));
 }
 

@@ -167,6 +167,10 @@ TEST_F(CleanupLedgerFile, ALedgerThatCannotBeReadIsNotAnEmptyOne) {
         const auto last = Cleanup::tryReadLatest(root);
         EXPECT_EQ(last.has_value(), c.readable) << c.name;
         if (last) EXPECT_TRUE(last->isEmpty()) << c.name;
+        // What relies on an export with such a ledger is unknown, never none.
+        EXPECT_EQ(Cleanup::removedFromMailClient(root),
+                  c.readable ? std::optional(0) : std::nullopt)
+            << c.name;
         EXPECT_TRUE(Cleanup::readLedger(root).isEmpty()) << c.name; // nothing read through it
     }
 }

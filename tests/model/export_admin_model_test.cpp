@@ -227,6 +227,38 @@ TEST_F(ExportAdminModelTest, DeleteWarnsOfMessagesThatRelyOnTheExport) {
     EXPECT_TRUE(QFile::exists(e.root + "DELETED.csv"));
 }
 
+TEST_F(ExportAdminModelTest, DeleteWarnsWhenTheLedgerCannotBeRead) {
+    const ExportInfo e = exportAt(baseDir() + "/e/Export");
+    const QString ledger = e.root + "DELETED.csv";
+    const QList<std::pair<const char*, std::function<void()>>> cases{
+        // A pipe with no writer would hang a plain read.
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(ledger).constData(), 0600), 0); }},
+        {"a link",
+         [&] {
+             testing_support::writeFile(baseDir() + "/elsewhere.csv", "\"batch\"\n");
+             ASSERT_TRUE(QFile::link(baseDir() + "/elsewhere.csv", ledger));
+         }},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(ledger)); }},
+    };
+    Model model;
+    for (const auto& [name, make] : cases) {
+        QFile::remove(ledger);
+        QDir(ledger).removeRecursively();
+        make();
+        alerts.shown.clear();
+        model.exports()->deleteExport(e);
+        ASSERT_TRUE(waitFor([&] { return alerts.pending.size() == 1; })) << name;
+        EXPECT_TRUE(alerts.shown[0].text.contains(
+            "\n\nDovane cannot read this export’s record of removed messages (DELETED.csv), so it "
+            "cannot tell how many messages it removed from Outlook rely on this export. If any "
+            "do, Dovane can no longer restore them from here once it is deleted.\n\nType the "
+            "export’s name to confirm:"))
+            << name;
+        alerts.answer({1, "Export"});
+        EXPECT_TRUE(QFileInfo::exists(e.root + "MANIFEST.csv")) << name;
+    }
+}
+
 TEST_F(ExportAdminModelTest, AfterDeletingTheLastExportTheNewestRemainingOneIsLast) {
     const ExportInfo older = exportAt(baseDir() + "/e/Older");
     const ExportInfo newer = exportAt(baseDir() + "/e/Newer");
