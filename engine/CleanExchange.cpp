@@ -2,15 +2,24 @@
 
 #include "engine/Engine.h"
 #include "engine/UserTemp.h"
+#include "foundation/ExclusiveLock.h"
 #include "foundation/Files.h"
 #include "foundation/TableReading.h"
+#include "platform/TreeWalk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <ctime>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace CleanExchange {
 namespace {
+
+const QString lockName = QStringLiteral("lock");
 
 constexpr QFile::Permissions ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
@@ -66,9 +75,34 @@ bool removeFolder(const QString& folder) {
 std::optional<Rows> run(const QString& mode, const QList<QStringList>& rows,
                         const QStringList& extra) {
     const QString folder = makePrivateFolder(kCleanPrefix);
-    const auto result = exchange(folder, mode, rows, extra);
-    removeFolder(folder);
+    if (folder.isEmpty()) return std::nullopt;
+    std::optional<Rows> result;
+    {
+        // Held for the whole exchange, so a sweep by another instance leaves the folder alone.
+        const ExclusiveLock inUse(folder + lockName);
+        if (inUse.held()) result = exchange(folder, mode, rows, extra);
+        removeFolder(folder);
+    }
     return result;
+}
+
+int sweepLeftovers() {
+    const QString temp = UserTemp::folder();
+    const std::time_t before = std::time(nullptr) - kLeftoverAgeSeconds;
+    int removed = 0;
+    TreeWalk::list(temp, [&](const QString& name, TreeWalk::Kind kind) {
+        if (kind != TreeWalk::Kind::folder || !name.startsWith(kCleanPrefix)) return;
+        const QString folder = temp + u'/' + name + u'/';
+        struct stat st {};
+        if (!isExchangeFolder(folder) ||
+            ::lstat(QFile::encodeName(temp + u'/' + name).constData(), &st) != 0 ||
+            !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || st.st_mtime >= before)
+            return;
+        const ExclusiveLock unused(folder + lockName);
+        if (unused.busy()) return;
+        if (removeFolder(folder)) ++removed;
+    });
+    return removed;
 }
 
 } // namespace CleanExchange

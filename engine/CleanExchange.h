@@ -36,4 +36,13 @@ bool isExchangeFolder(const QString& folder);
 // Any other path is refused and left alone; false then, or when the removal failed.
 bool removeFolder(const QString& folder);
 
+// An exchange folder counts as in use while its "lock" file is locked; a folder younger than
+// this may be about to be locked.
+inline constexpr qint64 kLeftoverAgeSeconds = 600;
+
+// Removes the exchange folders a killed program left in the temporary folder: this user's, named
+// as makePrivateFolder names them, not links, unchanged for kLeftoverAgeSeconds and not in use
+// by another run of any instance. Returns how many were removed.
+int sweepLeftovers();
+
 } // namespace CleanExchange

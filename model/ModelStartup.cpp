@@ -1,3 +1,4 @@
+#include "engine/CleanExchange.h"
 #include "engine/EngineOrphan.h"
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
@@ -17,7 +18,8 @@ void Model::startUp() {
             for (const QString& request :
                  {Paths::spec(), Paths::yearsSpec(), Paths::simulate(), Paths::removeSpec()})
                 Files::removeTemporaries(request);
-            SampleCopies::sweep(); // what content checks killed midway left
+            SampleCopies::sweep();           // what content checks killed midway left
+            CleanExchange::sweepLeftovers(); // requests to the engine of killed runs
             return EngineOrphan::reap(hint);
         },
         [this](const QString&) { continueStartUp(); });

@@ -1,5 +1,7 @@
 #include "engine/CleanExchange.h"
 #include "engine/UserTemp.h"
+#include "foundation/ExclusiveLock.h"
+#include "tests/support/EnvOverride.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -7,6 +9,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +61,54 @@ TEST(CleanExchange, RemovalTakesOnlyItsOwnExchangeFolders) {
     QFile::remove(cases[4].folder);
     QDir(cases[1].folder).removeRecursively();
     QDir(cases[2].folder).removeRecursively();
+}
+
+// Sets a folder's modification time `seconds` into the past, as if untouched since.
+void age(const QString& path, qint64 seconds) {
+    const timespec when{std::time(nullptr) - seconds, 0};
+    const timespec times[2]{when, when};
+    ASSERT_EQ(
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+TEST(CleanExchange, TheSweepRemovesOnlyLeftoversNoRunUses) {
+    QTemporaryDir temp, outside;
+    const EnvOverride env("TMPDIR", QFile::encodeName(temp.path()).toStdString());
+    testing_support::writeFile(outside.path() + "/keep.txt", "kept");
+    const qint64 old = CleanExchange::kLeftoverAgeSeconds + 60;
+    const auto made = [] { return CleanExchange::makePrivateFolder(CleanExchange::kCleanPrefix); };
+    const struct {
+        const char* name;
+        QString folder;
+        qint64 age;
+        bool removed;
+    } cases[] = {
+        {"left by a killed run", made(), old, true},
+        {"left with its lock file", made(), old, true},
+        {"in use by a run", made(), old, false},
+        {"just made, not locked yet", made(), 5, false},
+        {"own prefix without a UUID", temp.path() + "/dovane-clean-notes/", old, false},
+        {"another prefix", temp.path() + "/other-" + uuid() + "/", old, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir().mkpath(c.folder)) << c.name;
+        testing_support::writeFile(c.folder + "spec.tsv", "id\n");
+    }
+    testing_support::writeFile(cases[1].folder + "lock", "");
+    const ExclusiveLock running(cases[2].folder + "lock");
+    ASSERT_TRUE(running.held());
+    // A link named like a leftover is left as it is, its target untouched.
+    const QString link = temp.path() + "/dovane-clean-" + uuid();
+    ASSERT_TRUE(QFile::link(outside.path(), link));
+    for (const auto& c : cases)
+        age(c.folder, c.age);
+    age(link, old);
+
+    EXPECT_EQ(CleanExchange::sweepLeftovers(), 2);
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(c.folder + "spec.tsv"), !c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(testing_support::readFile(outside.path() + "/keep.txt"), "kept");
 }
 
 } // namespace

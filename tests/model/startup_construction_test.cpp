@@ -1,3 +1,4 @@
+#include "engine/CleanExchange.h"
 #include "foundation/History.h"
 #include "foundation/Paths.h"
 #include "model/Model.h"
@@ -6,6 +7,7 @@
 #include "platform/MountWatchDouble.h"
 #include "platform/ProcessTable.h"
 #include "platform/RunningAppsDouble.h"
+#include "tests/support/EnvOverride.h"
 #include "tests/support/TestHome.h"
 
 #include <QCoreApplication>
@@ -132,4 +134,21 @@ TEST_F(StartupTest, StartUpRemovesWhatInterruptedWritesOfTheRequestFilesLeft) {
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     for (const QString& path : kept)
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+TEST_F(StartupTest, StartUpSweepsTheEngineRequestsOfKilledRuns) {
+    const QString temp = testing_support::baseDir() + "/tmp";
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const EnvOverride env("TMPDIR", QFile::encodeName(temp).toStdString());
+    const QString left = CleanExchange::makePrivateFolder(CleanExchange::kCleanPrefix);
+    const QString fresh = CleanExchange::makePrivateFolder(CleanExchange::kCleanPrefix);
+    testing_support::writeFile(left + "spec.tsv", "4711\n");
+    const auto longAgo = std::filesystem::file_time_type::clock::now() -
+                         std::chrono::seconds(CleanExchange::kLeftoverAgeSeconds + 60);
+    std::filesystem::last_write_time(left.toStdString(), longAgo);
+    Model model;
+    model.startUp();
+    ASSERT_TRUE(waitFor([&] { return model.startedUp(); }));
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo::exists(fresh)) << "a run may be about to use it";
 }
