@@ -63,7 +63,9 @@ TEST_F(AutomaticRuns, MarkNowAddsAnAutoEventOnlyWhenTheEngineWroteNone) {
     QList<HistoryEvent> autos = eventsOf("auto");
     ASSERT_EQ(autos.size(), 1); // the engine's own, for 3 messages
     EXPECT_EQ(autos[0].a, "3");
-    EXPECT_EQ(model.health()->events().size(), History::read().size()); // the status was read again
+    // The status is read again.
+    ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
+    EXPECT_EQ(model.health()->events().size(), History::read().size());
 
     // Nothing new: the engine records nothing. Rows without an account name that account,
     // empty, once.

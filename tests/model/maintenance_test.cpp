@@ -79,6 +79,8 @@ TEST_F(Maintenance, ResetKeepsOnlyLangAndLeavesExportsAndLogs) {
             EXPECT_EQ(testing_support::readFile(path), bytes) << path.toStdString();
         EXPECT_EQ(services.callsOf("bootout").size(), bootouts + 1); // the schedule's agent
         // The status read again shows the empty setup.
+        ASSERT_TRUE(
+            testing_support::waitUntil([&] { return !model.health()->statusRefreshing(); }));
         EXPECT_TRUE(model.health()->events().isEmpty());
         EXPECT_TRUE(model.health()->configRows().isEmpty());
         EXPECT_EQ(model.health()->status().sched, Sched::off);
