@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <signal.h>
+
 namespace fx = mailbox_fixture;
 using Stage = CleanupModel::Stage;
 
@@ -213,13 +215,19 @@ TEST_F(RunStandIn, QuittingStopsTheRunBeforeItsNextBatch) {
     const QStringList both = exportEach({{"work/Inbox"}, {"work/Projects"}});
     auto app = std::make_unique<Model>();
     runUnder(*app, both, "clean-delete\thang-after\t1\n");
+    // The engine stops for good after its first message and says which process it is.
+    const QString hung = fx::root() + "/standin-hung.txt";
+    ASSERT_TRUE(testing_support::waitUntil([&] { return QFile::exists(hung); }, 60000));
+    const pid_t engine = pid_t(testing_support::readFile(hung).trimmed().toLongLong());
+    ASSERT_GT(engine, 0);
     app->cancelAll();
     app.reset();
     EXPECT_TRUE(platform::waitForWorkers(std::chrono::seconds(60)));
     EXPECT_EQ(inDeletedItems(), 1);
     EXPECT_EQ(begun(both[0]), 1);
     EXPECT_EQ(Cleanup::ledgerSize(both[1]), 0);
-    EXPECT_FALSE(QFile::exists(fx::root() + "/standin-hung.txt"));
+    // Ended and reaped with the model: no process of that number is left.
+    EXPECT_NE(::kill(engine, 0), 0);
 }
 
 // A batch that quitting left without the mail client's answer is settled by the next review.

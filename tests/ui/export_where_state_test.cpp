@@ -13,7 +13,6 @@
 #include "ui/exportrun/ExportWhereState.h"
 
 #include <QDir>
-#include <QTest>
 
 namespace {
 
@@ -185,8 +184,13 @@ TEST_F(ExportWhereStateTest, TheSpaceNoteLevelFollowsTheEstimateAndThePacking) {
     enter();
     state_.chooseOther();
     EXPECT_TRUE(state_.note().startsWith("I have no estimate of the export size."));
-    // The place's volume is read off the main thread.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model_->exportRun()->destSpaceKnown(); }));
+    // The place's volume and whether it syncs to the cloud are read off the main thread, each
+    // on a thread of its own: Start waits for both.
+    const ExportRunFlow& run = *model_->exportRun();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return run.destSpaceKnown() && run.selectedDest() &&
+               run.syncsToICloud(*run.selectedDest()).has_value();
+    }));
     EXPECT_EQ(state_.noteLevel(), ExportWhereState::Info);
 
     struct Case {
