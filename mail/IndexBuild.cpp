@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -53,6 +56,11 @@ std::string placeholderOf(const std::string& full) {
     const size_t slash = full.rfind('/');
     return full.substr(0, slash) + "/." + full.substr(slash + 1) + ".icloud";
 }
+
+// An update with nothing to change looks at its files with up to this many threads, one for
+// each run of at least this many files.
+constexpr size_t kLookingThreads = 4;
+constexpr size_t kFilesPerLookingThread = 500;
 
 double modificationTime(const struct stat& st) {
     return static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9;
@@ -275,30 +283,52 @@ std::optional<std::vector<Pass::Unchanged>> Pass::readUnchanged(const Candidates
     version.reset();
     StoredFiles stored;
     if (!stored.read(*reader) || reader->corrupt) return std::nullopt;
-    std::vector<Unchanged> files;
-    files.reserve(list.paths.size());
-    FolderStat folders(base_);
-    size_t listedEntries = 0;
-    for (const std::string& rel : list.paths) {
-        const StoredFiles::Stored* old = stored.find(rel);
-        if (old) ++listedEntries;
-        struct stat st {};
-        const FolderStat::Found at = folders.lookUp(rel, st);
-        if (at == FolderStat::Found::throughLink) return std::nullopt;
-        if (at == FolderStat::Found::file) {
-            if (!old || old->size != st.st_size || old->mtime != modificationTime(st))
-                return std::nullopt;
-            files.push_back(Unchanged::skipped);
-        } else if (entryExists(placeholderOf(base_ + rel))) {
-            files.push_back(old ? Unchanged::placeholderKept : Unchanged::failed);
-        } else if (old) {
-            return std::nullopt;
-        } else {
-            files.push_back(Unchanged::failed);
+    std::vector<Unchanged> files(list.paths.size());
+    std::atomic<bool> differs = false;
+    std::atomic<size_t> listedEntries = 0;
+    // Judges the listed files from `start` to `end`, until one of any run differs.
+    const auto judge = [&](size_t start, size_t end) {
+        FolderStat folders(base_);
+        size_t listed = 0;
+        for (size_t i = start; i < end && !differs.load(std::memory_order_relaxed); ++i) {
+            const std::string& rel = list.paths[i];
+            const StoredFiles::Stored* old = stored.find(rel);
+            if (old) ++listed;
+            struct stat st {};
+            const FolderStat::Found at = folders.lookUp(rel, st);
+            bool same = at != FolderStat::Found::throughLink;
+            if (same && at == FolderStat::Found::file) {
+                same = old && old->size == st.st_size && old->mtime == modificationTime(st);
+                files[i] = Unchanged::skipped;
+            } else if (same && entryExists(placeholderOf(base_ + rel))) {
+                files[i] = old ? Unchanged::placeholderKept : Unchanged::failed;
+            } else if (same) {
+                same = !old;
+                files[i] = Unchanged::failed;
+            }
+            if (!same) differs = true;
         }
+        listedEntries += listed;
+    };
+    // Mostly time in the kernel looking at each file: runs of the list are looked at side by
+    // side, each by a thread of its own.
+    const size_t runs =
+        std::clamp<size_t>(list.paths.size() / kFilesPerLookingThread, 1, kLookingThreads);
+    const size_t perRun = (list.paths.size() + runs - 1) / runs;
+    {
+        std::vector<std::jthread> threads;
+        for (size_t start = perRun; start < list.paths.size(); start += perRun) {
+            const size_t end = std::min(list.paths.size(), start + perRun);
+            try {
+                threads.emplace_back(judge, start, end);
+            } catch (const std::system_error&) {
+                judge(start, end); // no thread to spare: looked at here
+            }
+        }
+        judge(0, std::min(list.paths.size(), perRun));
     }
     // Listed paths are distinct: an entry of a file no longer listed is one to remove.
-    if (listedEntries != stored.count()) return std::nullopt;
+    if (differs || listedEntries != stored.count()) return std::nullopt;
     return files;
 }
 

@@ -8,6 +8,9 @@
 
 #include <gmock/gmock.h>
 
+#include <ctime>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,6 +129,34 @@ TEST_F(IndexUnchanged, ListedFilesThatAreNotThereWriteNothing) {
     BuildResult r;
     EXPECT_TRUE(writerPoints([&] { return MailIndex::build(root); }, r).empty());
     EXPECT_EQ(r, (BuildResult{0, 60, 0, 2, false}));
+}
+
+// A long list is looked at in runs side by side: a change in any run, the last included, still
+// goes the writer's way, and a list with none writes nothing.
+TEST_F(IndexUnchanged, AChangeAnywhereInALongListIsSeen) {
+    for (int i = 0; i < 1800; ++i)
+        write(root + "/Acc/Box" + std::to_string(i / 300) + "/" + std::to_string(i) + ".eml",
+              Eml().text());
+    ASSERT_EQ(MailIndex::build(root), (BuildResult{1800, 60, 0, 0, false}));
+    BuildResult r;
+    EXPECT_TRUE(writerPoints([&] { return MailIndex::build(root); }, r).empty());
+    EXPECT_EQ(r, (BuildResult{0, 1860, 0, 0, false}));
+
+    const struct {
+        const char* name;
+        std::string file; // the one changed, in its run of the list
+    } cases[] = {{"first", "/Acc/Box0/0.eml"},
+                 {"middle", "/Acc/Box2/700.eml"},
+                 {"last", "/Acc/Inbox/9.eml"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same size, another time: only the time tells.
+        const timespec later[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (root + c.file).c_str(), later, 0), 0);
+        EXPECT_THAT(writerPoints([&] { return MailIndex::build(root); }, r),
+                    ::testing::Contains("prepare:PRAGMA quick_check(1)"));
+        EXPECT_EQ(r, (BuildResult{1, 1859, 0, 0, false}));
+    }
 }
 
 TEST(IndexManifestPieces, RowsAreTheSameWhereverTheTextIsCut) {
