@@ -8,11 +8,14 @@
 //   ProDigest         the pro dashboard's one read of the history (its months and newest rows)
 //   ProOverviewFrame  the pro overview built and drawn once that read is in; then 20 redraws
 //                     after model changes, "reads" counting the reads of the file meanwhile
+//   StatusRefresh     the status refresh until its events are in; "main_ms" is how long the
+//                     call itself holds the window's thread
 //   DOVANE_HISTORY_BENCH_EVENTS  events in the history (default 1000000)
 #include "bench/QuickScreen.h"
 #include "foundation/Paths.h"
 #include "freespace/CleanupModel.h"
 #include "model/HistoryCsv.h"
+#include "model/Model.h"
 #include "ui/history/HistoryList.h"
 #include "ui/pro/ProHistory.h"
 
@@ -26,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Dovane_UiPlugin)
@@ -136,6 +140,22 @@ void FirstPicture(benchmark::State& state) {
     state.counters["rows_in_first_picture_list"] = shown;
 }
 BENCHMARK(FirstPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void StatusRefresh(benchmark::State& state) {
+    home();
+    Model model;
+    double mainMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer call;
+        call.start();
+        model.health()->refreshStatus();
+        mainMs = std::max(mainMs, double(call.nsecsElapsed()) / 1e6);
+        waitFor([&] { return !model.health()->eventsReading(); });
+    }
+    state.counters["main_ms"] = mainMs;
+    state.counters["events"] = double(model.health()->events().size());
+}
+BENCHMARK(StatusRefresh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void WholeList(benchmark::State& state) {
     home();
