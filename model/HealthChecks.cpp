@@ -17,7 +17,8 @@ void HealthFlow::refreshHealth() {
             buildAttention();
         });
     refreshUpdateInfo();
-    model_.exports()->checkExportLight(false);
+    // The last export may be the history's, once a refresh under way has read it.
+    whenEventsRead([this] { model_.exports()->checkExportLight(false); });
 }
 
 void HealthFlow::refreshUpdateInfo() {

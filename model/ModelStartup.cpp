@@ -29,12 +29,10 @@ void Model::continueStartUp() {
     health_->refreshStatus();
     exportRun_->recoverPausedExport([this] {
         exports_->scanOrphans();
-        // The health checks look at the last export, which the history may name.
-        health_->whenEventsRead([this] {
-            health_->refreshHealth();
-            exports_->watchVolumes();
-            health_->watchDisk();
-            startedUp_ = true;
-        });
+        health_->refreshHealth();
+        exports_->watchVolumes();
+        health_->watchDisk();
+        // Start-up is over once the status it began with is read.
+        health_->whenEventsRead([this] { startedUp_ = true; });
     });
 }

@@ -152,3 +152,17 @@ TEST_F(StartupTest, StartUpSweepsTheEngineRequestsOfKilledRuns) {
     EXPECT_FALSE(QFileInfo::exists(left));
     EXPECT_TRUE(QFileInfo::exists(fresh)) << "a run may be about to use it";
 }
+
+TEST_F(StartupTest, TheFirstCheckLooksAtTheLastExportTheHistoryNames) {
+    const QString root = testing_support::baseDir() + "/e/Export/";
+    for (const char* name : {"Work/1.eml", "Work/2.eml"})
+        testing_support::writeFile(root + name, "x");
+    ASSERT_TRUE(History::append("export", "2", "Documents", root));
+    Model model;
+    model.startUp();
+    ASSERT_TRUE(waitFor([&] { return model.startedUp(); }));
+    EXPECT_EQ(model.exports()->lastExport().root, root);
+    // No manifest there: the check finds the two messages of a partial export.
+    EXPECT_TRUE(waitFor(
+        [&] { return model.exports()->exportState() == ExportState::partial(2, 2, true); }));
+}
