@@ -67,6 +67,18 @@ Contents readOpen(int fd, int64_t limit, Over over) {
                 if (over == Over::refuse && ::read(fd, &more, 1) > 0) return unreadable();
                 break;
             }
+            // Most files end where fstat said: a small probe finds that without zero-filling
+            // (and faulting in) a large buffer first.
+            char probe[512];
+            const ssize_t n = ::read(fd, probe,
+                                     size_t(std::min<int64_t>(limit - static_cast<int64_t>(got),
+                                                              static_cast<int64_t>(sizeof probe))));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return unreadable();
+            if (n == 0) break;
+            contents.bytes.append(probe, static_cast<size_t>(n));
+            got += static_cast<size_t>(n);
+            if (static_cast<int64_t>(got) >= limit) continue;
             contents.bytes.resize(
                 static_cast<size_t>(std::min<int64_t>(limit, static_cast<int64_t>(got) + 65536)));
         }
@@ -127,7 +139,7 @@ bool LineReader::lineAt(int64_t offset, std::string_view& line) {
 
 // Appends up to one chunk to the buffer; false at the end of the file or on an error.
 bool LineReader::fill() {
-    constexpr size_t kChunk = 65536;
+    constexpr int64_t kChunk = 65536, kMinChunk = 4096;
     if (eof_ || fd_ < 0) return false;
     if (start_ > 0) {
         buffer_.erase(0, start_);
@@ -135,10 +147,14 @@ bool LineReader::fill() {
         start_ = 0;
     }
     const size_t had = buffer_.size();
-    buffer_.resize(had + kChunk);
+    // No more than the file holds by its size at opening (a small file is not given a large
+    // zero-filled buffer); a file grown since is read on by the next call.
+    const int64_t left = size_ - (base_ + int64_t(had));
+    const size_t chunk = size_t(std::clamp<int64_t>(left, kMinChunk, kChunk));
+    buffer_.resize(had + chunk);
     ssize_t n;
     do {
-        n = ::read(fd_, buffer_.data() + had, kChunk);
+        n = ::read(fd_, buffer_.data() + had, chunk);
     } while (n < 0 && errno == EINTR);
     buffer_.resize(had + size_t(std::max<ssize_t>(n, 0)));
     if (n > 0) read_ += n;

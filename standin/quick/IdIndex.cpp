@@ -183,13 +183,13 @@ std::optional<Folder> Reader::folderOf(const FolderRecord& r) const {
                   std::string(*dir)};
 }
 
-std::optional<Message> Reader::message(int64_t id) const {
+std::optional<Message> Reader::message(int64_t id, bool withFacts) const {
     const auto r = find<MessageRecord>(data_ + sizeof(Header) + folders_ * sizeof(FolderRecord),
                                        messages_, id);
     if (!r) return std::nullopt;
     // A name reaching past the file is damage: the row then tells nothing.
     const auto base = text(r->baseOffset, r->baseLength);
-    const auto facts = text(r->factsOffset, r->factsLength);
+    const auto facts = withFacts ? text(r->factsOffset, r->factsLength) : std::string_view();
     return Message{r->id,
                    r->rows,
                    !base || !facts || (r->flags & kDamaged) != 0,

@@ -67,7 +67,9 @@ public:
     std::optional<Folder> folder(int64_t id) const;
     // Every folder record, by id; none when one reaches past the file.
     std::optional<std::vector<Folder>> folders() const;
-    std::optional<Message> message(int64_t id) const;
+    // Without `withFacts` the facts row is left empty and not read, so a question about where
+    // messages lie touches only their records and names.
+    std::optional<Message> message(int64_t id, bool withFacts = true) const;
 
 private:
     std::optional<std::string_view> text(uint32_t offset, uint32_t length) const;

@@ -320,7 +320,7 @@ std::optional<std::map<int64_t, Where>> places(const std::string& root,
     std::map<int64_t, Where> where;
     std::map<std::string, bool> maildirs;
     for (const int64_t id : asked) {
-        std::optional<IdIndex::Message> m = index.message(id);
+        std::optional<IdIndex::Message> m = index.message(id, false);
         if (const auto change = journal->places.find(id); change != journal->places.end())
             m = change->second.gone
                     ? std::nullopt

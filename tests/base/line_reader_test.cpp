@@ -3,6 +3,9 @@
 
 #include <QList>
 
+#include <fstream>
+#include <iterator>
+
 using testing_support::writeFile;
 
 namespace {
@@ -105,4 +108,42 @@ TEST_F(LineReaderTest, OverlongLinesAcrossBuffersKeepTheOthersPlaces) {
     EXPECT_FALSE(reader.lineAt(content.indexOf('o'), line)) << "over the cap";
     EXPECT_FALSE(reader.lineAt(content.size(), line)) << "past the end";
     EXPECT_FALSE(reader.lineAt(-1, line));
+}
+
+// A file whose size on disk says less than it holds (the kernel's own files say 0) is read
+// whole, and a limit still cuts or refuses it.
+TEST(RegularFileGrowth, MoreThanTheSizeSaidIsReadWholeUpToTheLimit) {
+    const std::string path = "/proc/self/mountinfo";
+    std::ifstream stream(path, std::ios::binary);
+    const std::string expected{std::istreambuf_iterator<char>(stream), {}};
+    ASSERT_GT(expected.size(), 600u); // past the first small read
+
+    const RegularFile::Contents whole = RegularFile::read(path);
+    EXPECT_EQ(whole.status, RegularFile::Contents::Status::ok);
+    EXPECT_EQ(whole.bytes, expected);
+
+    const struct {
+        int64_t limit;
+        RegularFile::Over over;
+        RegularFile::Contents::Status status;
+        size_t size;
+    } cases[] = {
+        {100, RegularFile::Over::truncate, RegularFile::Contents::Status::ok, 100},
+        {600, RegularFile::Over::truncate, RegularFile::Contents::Status::ok, 600},
+        {100, RegularFile::Over::refuse, RegularFile::Contents::Status::unreadable, 0},
+        {int64_t(expected.size()), RegularFile::Over::refuse, RegularFile::Contents::Status::ok,
+         expected.size()},
+    };
+    for (const auto& c : cases) {
+        const RegularFile::Contents got = RegularFile::read(path, c.limit, c.over);
+        EXPECT_EQ(got.status, c.status) << c.limit;
+        EXPECT_EQ(got.bytes, expected.substr(0, c.size)) << c.limit;
+    }
+
+    std::string lines;
+    RegularFile::LineReader reader(path);
+    for (std::string_view line; reader.next(line);)
+        lines.append(line).append("\n");
+    EXPECT_EQ(reader.status(), RegularFile::Contents::Status::ok);
+    EXPECT_EQ(lines, expected);
 }
