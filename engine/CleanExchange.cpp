@@ -20,24 +20,33 @@ namespace CleanExchange {
 namespace {
 
 const QString lockName = QStringLiteral("lock");
-
-constexpr QFile::Permissions ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
+const QString specName = QStringLiteral("spec.tsv");
+const QString outName = QStringLiteral("out.tsv");
 
 bool writeSpec(const QString& path, const QList<QStringList>& rows) {
     QStringList lines;
     for (const QStringList& row : rows)
         lines.append(row.join(u'\t'));
-    const QByteArray data = (lines.join(u'\n') + u'\n').toUtf8();
-    // Read by the engine at once and removed after: it need not reach the disk.
-    return Files::writeAtomic(path, data, Files::Lasting::whileRunning) &&
-           QFile::setPermissions(path, ownerOnlyFile);
+    // The folder is new and the user's only, so the file is written in place; read by the
+    // engine at once and removed after, it need not reach the disk.
+    return Files::writeNew(path, (lines.join(u'\n') + u'\n').toUtf8());
+}
+
+// The folder this exchange made: its files by name and then the folder, so an exchange asked
+// thousands of times in a row lists nothing; whatever else is found there (an engine killed
+// mid-write) goes with the whole removal.
+void removeOwn(const QString& folder) {
+    if (folder.isEmpty()) return;
+    for (const QString& name : {specName, outName, lockName})
+        ::unlink(QFile::encodeName(folder + name).constData());
+    if (::rmdir(QFile::encodeName(folder).constData()) != 0) removeFolder(folder);
 }
 
 std::optional<Rows> exchange(const QString& folder, const QString& mode,
                              const QList<QStringList>& rows, const QStringList& extra) {
     if (folder.isEmpty()) return std::nullopt;
-    const QString spec = folder + QStringLiteral("spec.tsv");
-    const QString out = folder + QStringLiteral("out.tsv");
+    const QString spec = folder + specName;
+    const QString out = folder + outName;
     if (!writeSpec(spec, rows)) return std::nullopt;
     const QString answer = Engine::runSync(QStringList{mode, spec, out} + extra).trimmed();
     if (!answer.startsWith(QLatin1String("OK"))) return std::nullopt;
@@ -81,7 +90,7 @@ std::optional<Rows> run(const QString& mode, const QList<QStringList>& rows,
         // Held for the whole exchange, so a sweep by another instance leaves the folder alone.
         const ExclusiveLock inUse(folder + lockName);
         if (inUse.held()) result = exchange(folder, mode, rows, extra);
-        removeFolder(folder);
+        removeOwn(folder);
     }
     return result;
 }

@@ -173,6 +173,15 @@ int createNew(const QByteArray& path) {
 
 } // namespace
 
+bool writeNew(const QString& path, const QByteArray& data) {
+    const QByteArray name = QFile::encodeName(path);
+    Descriptor out(createNew(name));
+    if (out.get() < 0) return false;
+    const bool ok = writeAll(out.get(), data.constData(), size_t(data.size())) && out.close();
+    if (!ok) ::unlink(name.constData());
+    return ok;
+}
+
 bool joinLinesAtomic(const QString& path, const QStringList& sources) {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temp = target + ".tmp";

@@ -83,6 +83,11 @@ namespace Files {
 // Renames without ever replacing an existing target (renameat2 RENAME_NOREPLACE).
 bool renameNoReplace(const QString& from, const QString& to);
 
+// A new file at `path` (mode 0600) holding `data`, created exclusively (never through a link or
+// over something already there) and not synchronised: for a short-lived file in a private
+// folder. False, with nothing left at `path`, on any failure.
+bool writeNew(const QString& path, const QByteArray& data);
+
 // Copies the regular file `from` to a new file `to` (mode 0600), streaming. Whatever was at `to`
 // is removed first, never followed. False, with nothing left at `to`, on any failure, and when
 // `from` is a link, FIFO or anything but a regular file: such a source is never opened for

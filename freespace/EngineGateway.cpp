@@ -17,8 +17,9 @@ using AnswerRows = CleanExchange::Rows;
 
 const QString checkMode = QStringLiteral("clean-check");
 
-// More engines at once than this gained nothing measurable on eight cores.
-constexpr unsigned kExistsAtOnce = 4;
+// Each question is mostly the start of a small process: one per core keeps the cores busy
+// while others start or wait on the disk; more gained nothing measurable on eight cores.
+constexpr unsigned kExistsAtOnce = 8;
 
 QString flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");

@@ -123,6 +123,33 @@ TEST_F(EngineGatewayTest, ExistenceIsDecidedForAllOrNone) {
     }
 }
 
+TEST_F(EngineGatewayTest, EveryQuestionTakesItsExchangeFolderAway) {
+    const QString temp = baseDir() + "/temp";
+    ASSERT_TRUE(QDir().mkpath(temp));
+    ScopedEnv ownTemp("TMPDIR", QFile::encodeName(temp));
+    const auto left = [&] {
+        return QDir(temp).entryList({"dovane-clean-*"}, QDir::AllEntries | QDir::Hidden);
+    };
+    const struct {
+        const char* faults;
+        std::optional<QSet<QString>> answer;
+    } cases[] = {
+        {"", QSet<QString>{id("a")}},
+        {"clean-check\trefuse\tnot-running", std::nullopt},
+        {"clean-check\tanswer\tOK", std::nullopt},     // no out.tsv written
+        {"clean-check\tcrash-after\t0", std::nullopt}, // killed at its first message
+    };
+    for (const auto& c : cases) {
+        ScopedEnv faults("DOVANE_FAULTS", c.faults);
+        EXPECT_EQ(gateway.existsBatch({id("a"), "999999"}), c.answer) << c.faults;
+        EXPECT_EQ(left(), QStringList()) << c.faults;
+    }
+    // A request the engine is handed in its folder reads as what was asked.
+    EXPECT_EQ(gateway.identityMatchesBatch({meta("a"), meta("d")}),
+              (QSet<QString>{id("a"), id("d")}));
+    EXPECT_EQ(left(), QStringList());
+}
+
 TEST_F(EngineGatewayTest, QuestionsAtOnceAreEachAnswered) {
     const QStringList held{id("a"), id("b"), id("c"), id("d")};
     const QSet<QString> present(held.begin(), held.end());
