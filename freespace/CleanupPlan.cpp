@@ -6,11 +6,13 @@
 #include "freespace/CleanupText.h"
 #include "freespace/ExportFile.h"
 #include "freespace/ExportRecords.h"
+#include "platform/Parallel.h"
 
 #include <QFile>
 #include <QHash>
 
 #include <algorithm>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -18,6 +20,7 @@ namespace Cleanup {
 namespace {
 
 constexpr qint64 kTrustMarginNs = 2'000'000'000; // files written with the manifest, 2 s slack
+constexpr qsizetype kSlice = 4096;                // rows whose files are looked at together
 
 qint64 nanoseconds(const struct timespec& t) {
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -111,12 +114,16 @@ Plan plan(const QString& root, const ExportRecords& records, const Filters& filt
     QSet<QString> chosen; // mail-client ids already eligible here
     const qsizetype total = manifest->size();
     out.eligible.reserve(total); // most rows of a large export are eligible: never copied again
-    for (qsizetype i = 0; i < total; ++i) {
-        if (progress && i % 25 == 0) progress(i, total);
-        const QString& path = (*manifest)[i].path;
-        const QString key = nfc(path);
-        const auto meta = metas.constFind(key);
-        const std::optional<Reason> reason = [&]() -> std::optional<Reason> {
+    // What the records and the file say of a row; the copies of one message are told apart
+    // afterwards, in manifest order.
+    struct Look {
+        QString key;
+        std::optional<Reason> inRecords, inFile;
+    };
+    const auto look = [&](qsizetype i) {
+        Look l{nfc((*manifest)[i].path), std::nullopt, std::nullopt};
+        const auto meta = metas.constFind(l.key);
+        l.inRecords = [&]() -> std::optional<Reason> {
             if (!records.ledgerReadable) return Reason::unreadableDestination;
             if (meta == metas.constEnd()) return Reason::noMetadata;
             if (!isDecimalId(meta->outlookID) || !isDecimalId(meta->folderID))
@@ -126,18 +133,38 @@ Plan plan(const QString& root, const ExportRecords& records, const Filters& filt
             const auto row = last.constFind(nfc(meta->outlookID));
             if (row != last.constEnd() && countsAsRemoved(row->status))
                 return Reason::alreadyDeleted;
-            if (chosen.contains(nfc(meta->outlookID))) return Reason::sameMessage;
-            if (auto problem = fileProblemIn(files, *rows.value(key), rehash, untouchedNs))
-                return problem;
-            return keep.reason(*meta);
+            return std::nullopt;
         }();
-        if (reason) {
-            out.excluded.append({path, *reason});
-            continue;
+        if (!l.inRecords) l.inFile = fileProblemIn(files, *rows.value(l.key), rehash, untouchedNs);
+        return l;
+    };
+    std::vector<Look> slice;
+    for (qsizetype from = 0; from < total; from += kSlice) {
+        // The time goes into opening (and when asked hashing) the files: a few at once.
+        slice.assign(size_t(std::min(kSlice, total - from)), Look{});
+        forEachIndex(qsizetype(slice.size()), [&](qsizetype k) {
+            slice[size_t(k)] = look(from + k);
+            return true;
+        });
+        for (qsizetype i = from; i < from + qsizetype(slice.size()); ++i) {
+            if (progress && i % 25 == 0) progress(i, total);
+            const QString& path = (*manifest)[i].path;
+            const Look& l = slice[size_t(i - from)];
+            const auto meta = metas.constFind(l.key);
+            const std::optional<Reason> reason = [&]() -> std::optional<Reason> {
+                if (l.inRecords) return l.inRecords;
+                if (chosen.contains(nfc(meta->outlookID))) return Reason::sameMessage;
+                if (l.inFile) return l.inFile;
+                return keep.reason(*meta);
+            }();
+            if (reason) {
+                out.excluded.append({path, *reason});
+                continue;
+            }
+            const ManifestRow& row = *rows.value(l.key);
+            out.eligible.append({*meta, row.bytes, row.sha});
+            chosen.insert(nfc(meta->outlookID));
         }
-        const ManifestRow& row = *rows.value(key);
-        out.eligible.append({*meta, row.bytes, row.sha});
-        chosen.insert(nfc(meta->outlookID));
     }
     if (progress) progress(total, total);
     return out;
