@@ -3,10 +3,8 @@
 // the index cannot answer for the table as it is now, to the whole engine. Questions asked at
 // once are answered side by side, by the front or the whole engine.
 #include "foundation/Paths.h"
-#include "platform/ChildProcess.h"
 #include "standin/Mailbox.h"
-#include "tests/engine/EngineFixtures.h"
-#include "tests/standin/MailboxFixture.h"
+#include "tests/standin/QuickFrontFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,88 +26,9 @@ using testing_support::writeFile;
 
 namespace {
 
-struct Answer {
-    QByteArray output, out;
-    bool operator==(const Answer&) const = default;
-};
+using quick_front::Answer;
 
-void PrintTo(const Answer& a, std::ostream* os) {
-    *os << "stdout \"" << a.output.toStdString() << "\" out \"" << a.out.toStdString() << '"';
-}
-
-class QuickCheckTest : public HomeTest {
-protected:
-    void SetUp() override {
-        HomeTest::SetUp();
-        qputenv("DOVANE_MAILBOX", fx::root().toUtf8());
-        fx::placedMessages(fx::kReceived);
-        fx::message("work", ".Projects", "odd.M5:2,DT", fx::kReceived);
-        saveTable();
-        // The whole engine makes the index while it answers, once the table has been still.
-        ASSERT_EQ(ask(engine(), {id("inbox")}).output, "OK\n");
-    }
-
-    // The mailbox saved, its id table left as if written an hour ago.
-    void saveTable(bool settled = true) {
-        ids_ = fx::messageIds();
-        ASSERT_FALSE(ids_.isEmpty());
-        const timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-        if (settled) {
-            ASSERT_EQ(::utimes(QFile::encodeName(table()).constData(), hourAgo), 0);
-        }
-    }
-
-    static QString table() { return fx::root() + "/ids.tsv"; }
-    static QString engine() { return buildDir() + "/libexec/dovane/osascript-engine"; }
-    static QString front() { return buildDir() + "/libexec/dovane/osascript"; }
-    static QString script() { return buildDir() + "/share/dovane/engine.applescript"; }
-    QString id(const char* name) const { return ids_.value(name); }
-
-    // A run of `program` asking whether the messages exist, with its files in `dir`, started.
-    static std::unique_ptr<platform::ChildProcess>
-    start(const QString& program, const QStringList& asked, const QString& dir) {
-        const QString spec = dir + "/spec.tsv", out = dir + "/out.tsv";
-        QFile::remove(out);
-        QStringList rows;
-        for (const QString& i : asked)
-            rows.append(i + "\t\t\t");
-        writeFile(spec, (rows.join('\n') + '\n').toUtf8());
-        auto child = std::make_unique<platform::ChildProcess>(
-            platform::ProcessSpec{program, {script(), "clean-check", spec, out}, std::nullopt});
-        EXPECT_TRUE(child->start());
-        return child;
-    }
-
-    // The output and out.tsv of a run started in `dir`, once it ended.
-    static Answer answerOf(platform::ChildProcess& child, const QString& dir) {
-        const QString out = dir + "/out.tsv";
-        Answer a{child.readAllOutput(), {}};
-        child.wait();
-        if (QFile::exists(out)) {
-            a.out = readFile(out);
-            struct stat st {};
-            EXPECT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
-            EXPECT_EQ(st.st_mode & 0777, 0600u);
-        }
-        return a;
-    }
-
-    // One run of `program` asking whether the messages exist: its output and out.tsv.
-    static Answer ask(const QString& program, const QStringList& asked) {
-        const QString dir = baseDir() + "/x";
-        return answerOf(*start(program, asked, dir), dir);
-    }
-
-    QStringList allIds() const {
-        return {id("inbox"), id("fresh"), id("project"), id("trashed"), id("odd")};
-    }
-
-    QString file(const char* dir, const char* name) const {
-        return fx::root() + "/work/" + dir + name;
-    }
-
-    QHash<QString, QString> ids_;
-};
+class QuickCheckTest : public quick_front::QuickFrontTest {};
 
 TEST_F(QuickCheckTest, AnswersAsTheWholeEngineWhateverHappenedToTheMailbox) {
     struct Case {
