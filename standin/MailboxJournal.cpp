@@ -7,36 +7,7 @@
 
 #include <map>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace MailboxJournal {
-namespace {
-
-bool writeAll(int fd, const char* data, qsizetype size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-bool syncFolder(const QString& folder) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-} // namespace
-
 QString path(const QString& root) {
     return root + u'/' + QLatin1String(ChangeJournal::kFileName);
 }
@@ -106,50 +77,7 @@ bool fold(const QString& root) {
     return !QFile::exists(path(root)) || QFile::remove(path(root));
 }
 
-Writer::Writer(const QString& root, qint64 wholeBytes) : root_(root), size_(wholeBytes) {}
-
-Writer::~Writer() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-bool Writer::open() {
-    if (fd_ >= 0) return true;
-    const QByteArray file = QFile::encodeName(path(root_));
-    struct stat before {};
-    created_ = ::lstat(file.constData(), &before) != 0;
-    fd_ = ::open(file.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0666);
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) ||
-        (st.st_size > size_ && ::ftruncate(fd_, size_) != 0)) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        return false;
-    }
-    size_ = std::min<qint64>(size_, st.st_size);
-    return true;
-}
-
-bool Writer::append(const QByteArray& lines) {
-    if (lines.isEmpty()) return true;
-    if (!open()) return false;
-    if (!writeAll(fd_, lines.constData(), lines.size())) {
-        // Part of the lines may be there: the next line must not join a cut one.
-        if (::ftruncate(fd_, size_) != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-        return false;
-    }
-    size_ += lines.size();
-    unsynced_ = true;
-    return true;
-}
-
-bool Writer::sync() {
-    if (!unsynced_) return true;
-    if (::fsync(fd_) != 0 || (created_ && !syncFolder(root_))) return false;
-    unsynced_ = created_ = false;
-    return true;
-}
+Writer::Writer(const QString& root, qint64 wholeBytes)
+    : ChangeJournal::Writer(QFile::encodeName(root).toStdString(), wholeBytes) {}
 
 } // namespace MailboxJournal

@@ -27,31 +27,14 @@ QByteArray withFacts(QByteArray facts, const ChangeJournal::Contents& journal);
 // False when a write failed: the journal then stays and is taken in by the next reader.
 bool fold(const QString& root);
 
-// Appends lines to the journal, kept open for the run. A cut last line left by a writer that
-// died is cut off before the first line, so a new line never joins it.
-class Writer {
+// The journal's writer (ChangeJournal::Writer) for a mailbox root and lines held as Qt text.
+class Writer : public ChangeJournal::Writer {
 public:
-    // `wholeBytes`: where the journal's whole lines end, as the last read found it.
     Writer(const QString& root, qint64 wholeBytes);
-    ~Writer();
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
-
-    // Written at once but not synchronised: a process that dies keeps it, the disk may not.
-    bool append(const QByteArray& lines);
-    // Brings what was appended to the disk (and the journal's name, when this run made it).
-    bool sync();
-    // The journal's size now.
-    qint64 size() const { return size_; }
-
-private:
-    bool open();
-
-    QString root_;
-    qint64 size_ = 0;
-    int fd_ = -1;
-    bool created_ = false;
-    bool unsynced_ = false;
+    bool append(const QByteArray& lines) {
+        return ChangeJournal::Writer::append(
+            std::string_view(lines.constData(), size_t(lines.size())));
+    }
 };
 
 } // namespace MailboxJournal

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ChangeJournal {
 
@@ -41,5 +42,32 @@ struct Contents {
 // The journal at `path`; empty when there is none. None when it cannot be read (a link, a FIFO,
 // a read error) or is larger than `limit` bytes (0: no limit).
 std::optional<Contents> read(const std::string& path, int64_t limit = 0);
+
+// Appends lines to the journal in the mailbox `root`, kept open for the run. A cut last line
+// left by a writer that died is cut off before the first line, so a new line never joins it.
+class Writer {
+public:
+    // `wholeBytes`: where the journal's whole lines end, as the last read found it.
+    Writer(std::string root, int64_t wholeBytes);
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Written at once but not synchronised: a process that dies keeps it, the disk may not.
+    bool append(std::string_view lines);
+    // Brings what was appended to the disk (and the journal's name, when this run made it).
+    bool sync();
+    // The journal's size now.
+    int64_t size() const { return size_; }
+
+private:
+    bool open();
+
+    std::string root_;
+    int64_t size_ = 0;
+    int fd_ = -1;
+    bool created_ = false;
+    bool unsynced_ = false;
+};
 
 } // namespace ChangeJournal

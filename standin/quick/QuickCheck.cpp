@@ -5,6 +5,7 @@
 #include "standin/quick/QuickFiles.h"
 #include "standin/quick/QuickIdentity.h"
 #include "standin/quick/QuickMailbox.h"
+#include "standin/quick/QuickPurge.h"
 #include "standin/quick/QuickRunLock.h"
 
 #include <algorithm>
@@ -70,21 +71,27 @@ std::optional<std::string> existenceAnswer(const std::vector<Row>& rows,
     return out;
 }
 
-// The answer rows of a run of `mode`, or none when the whole engine must answer it.
+// The answer rows of a run of `mode` (with its own argument `how`), or none when the whole
+// engine must answer it.
 std::optional<std::string> answerRows(const std::string& root, const std::string& mode,
-                                      const std::vector<Row>& rows) {
+                                      const std::string& how, const std::vector<Row>& rows) {
     std::set<int64_t> asked;
     for (const Row& row : rows)
         if (const int64_t n = QuickFiles::plainNumber(row[0]); n >= 0) asked.insert(n);
-    const bool existence = mode == QuickFiles::kSharedMode && onlyExistence(rows);
-    const auto where = places(root, asked, !existence);
-    if (!where) return std::nullopt;
-    if (existence) return existenceAnswer(rows, *where);
+    // Held while the tables are read, and by a purge until its removals are in the journal.
+    std::optional<Lock> table;
+    table.emplace(root + "/ids.tsv");
+    const auto found = table->held() ? places(root, asked) : std::nullopt;
+    if (!found) return std::nullopt;
+    if (mode == "clean-purge") return QuickPurge::answer(root, rows, *found, how == "ask");
+    table.reset();
+    const auto& where = found->where;
+    if (mode == QuickFiles::kSharedMode && onlyExistence(rows)) return existenceAnswer(rows, where);
     std::string out;
     for (const Row& row : rows) {
         const int64_t n = QuickFiles::plainNumber(row[0]);
-        const auto at = n < 0 ? where->end() : where->find(n);
-        const Where* w = at == where->end() ? nullptr : &at->second;
+        const auto at = n < 0 ? where.end() : where.find(n);
+        const Where* w = at == where.end() ? nullptr : &at->second;
         const auto word =
             mode == QuickFiles::kSharedMode
                 ? QuickIdentity::word(row, w)
@@ -95,8 +102,8 @@ std::optional<std::string> answerRows(const std::string& root, const std::string
     return out;
 }
 
-void sayOk() {
-    for (const char* answer = "OK\n"; *answer;) {
+void say(const char* answer) {
+    while (*answer) {
         const ssize_t n = ::write(1, answer, std::strlen(answer));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
@@ -107,9 +114,12 @@ void sayOk() {
 } // namespace
 
 bool answer(int argc, char** argv) {
-    if (argc != 5 || !*argv[3] || !*argv[4]) return false;
+    if (argc < 5 || !*argv[3] || !*argv[4]) return false;
     const std::string mode = argv[2];
-    if (mode != QuickFiles::kSharedMode && mode != "clean-content") return false;
+    const std::string how = argc > 5 ? argv[5] : "";
+    const bool served = argc == 5 && (mode == QuickFiles::kSharedMode || mode == "clean-content");
+    if (!served && !(mode == "clean-purge" && (argc == 5 || (argc == 6 && how == "ask"))))
+        return false;
     const char* faults = std::getenv("DOVANE_FAULTS");
     if (faults && *faults) return false;
     const auto root = mailboxTop();
@@ -120,9 +130,10 @@ bool answer(int argc, char** argv) {
 
     QuickRunLock lock;
     if (!lock.take(*support + "run.lock", mode)) return false;
-    const auto out = answerRows(*root, mode, request->rows);
-    if (!out || !QuickFiles::writeAtomic(argv[4], *out, 0600)) return false;
-    sayOk();
+    const auto out = answerRows(*root, mode, how, request->rows);
+    if (!out) return false;
+    // A purge has removed its messages by now: the whole engine must not be asked again.
+    say(QuickFiles::writeAtomic(argv[4], *out, 0600) ? "OK\n" : "ERR\tother\twrite\n");
     lock.release();
     return true;
 }

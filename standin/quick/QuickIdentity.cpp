@@ -119,48 +119,56 @@ std::string_view folderName(std::string_view dirName) {
 
 } // namespace
 
+std::optional<Seen> look(int64_t id, const Where& where) {
+    const auto file = fileOf(where.dir, where.base);
+    if (!file || !where.facts) return std::nullopt;
+    const auto facts = factsOf(id, *where.facts);
+    if (!facts) return std::nullopt;
+    const bool info = file->name.size() > where.base.size();
+    Seen m{*file, facts->received, facts->flagStatus,
+           info ? file->name.substr(where.base.size() + 3) : std::string()};
+    const bool flagged = m.flags.find('F') != std::string::npos;
+    // The engine brings the flag status into line with the file's flag first, and records it.
+    if ((flagged && m.flagStatus == 0) || (!flagged && m.flagStatus == 1)) return std::nullopt;
+    return m;
+}
+
+std::optional<bool> matches(const Seen& m, std::string_view messageID, std::string_view subject,
+                            std::string_view received) {
+    if (!received.empty()) {
+        const auto text = receivedText(m.received);
+        if (!text) return std::nullopt;
+        if (received != *text) return false;
+    }
+    if (messageID.empty() && subject.empty()) return true;
+    const auto head = RegularFile::read(m.file.path, kHeadLimit);
+    if (head.status != RegularFile::Contents::Status::ok) return std::nullopt;
+    const Headers h = parse(head.bytes);
+    if (!messageID.empty()) {
+        if (!h.idSure) return std::nullopt;
+        if (bareId(messageID) != h.messageID) return false;
+    }
+    if (subject.empty()) return true;
+    if (!h.subjectSure) return std::nullopt;
+    return trimmed(subject) == trimmed(h.subject);
+}
+
 std::optional<std::string> word(const std::vector<std::string_view>& row, const Where* where) {
     const int64_t id = QuickFiles::plainNumber(field(row, 0));
     if (id < 0) return "unknown";
     if (!where) return "missing";
-    const auto file = fileOf(where->dir, where->base);
-    if (!file || !where->facts) return std::nullopt;
+    const auto m = look(id, *where);
+    if (!m) return std::nullopt;
     if (where->deletedItems) return "missing";
-    const auto facts = factsOf(id, *where->facts);
-    if (!facts) return std::nullopt;
-    const bool info = file->name.size() > where->base.size();
-    const std::string_view flags =
-        info ? std::string_view(file->name).substr(where->base.size() + 3) : std::string_view();
-    const bool flagged = flags.find('F') != std::string_view::npos;
-    // The engine brings the flag status into line with the file's flag first, and records it.
-    if ((flagged && facts->flagStatus == 0) || (!flagged && facts->flagStatus == 1))
-        return std::nullopt;
-
-    const std::string_view messageID = field(row, 1), subject = field(row, 2);
-    if (const std::string_view received = field(row, 3); !received.empty()) {
-        const auto text = receivedText(facts->received);
-        if (!text) return std::nullopt;
-        if (received != *text) return "changed";
-    }
-    if (!messageID.empty() || !subject.empty()) {
-        const auto head = RegularFile::read(file->path, kHeadLimit);
-        if (head.status != RegularFile::Contents::Status::ok) return std::nullopt;
-        const Headers h = parse(head.bytes);
-        if (!messageID.empty()) {
-            if (!h.idSure) return std::nullopt;
-            if (bareId(messageID) != h.messageID) return "changed";
-        }
-        if (!subject.empty()) {
-            if (!h.subjectSure) return std::nullopt;
-            if (trimmed(subject) != trimmed(h.subject)) return "changed";
-        }
-    }
+    const auto same = matches(*m, field(row, 1), field(row, 2), field(row, 3));
+    if (!same) return std::nullopt;
+    if (!*same) return "changed";
     const std::string_view folderId = field(row, 6);
     if (!folderId.empty() && std::to_string(where->folder) != folderId &&
         folderName(where->dirName) != field(row, 7))
         return "changed";
-    if (field(row, 4) == "1" && flags.find('S') == std::string_view::npos) return "unread";
-    if (field(row, 5) == "1" && facts->flagStatus == 1) return "flagged";
+    if (field(row, 4) == "1" && m->flags.find('S') == std::string::npos) return "unread";
+    if (field(row, 5) == "1" && m->flagStatus == 1) return "flagged";
     return "ok";
 }
 

@@ -177,12 +177,9 @@ std::optional<std::string> supportFolder() {
     return support;
 }
 
-std::optional<std::map<int64_t, Where>> places(const std::string& root,
-                                               const std::set<int64_t>& asked, bool withFacts) {
-    const std::string table = root + "/ids.tsv";
-    const Lock lock(table);
-    const auto stamp = IdIndex::stampOf(table);
-    if (!lock.held() || !stamp) return std::nullopt;
+std::optional<Places> places(const std::string& root, const std::set<int64_t>& asked) {
+    const auto stamp = IdIndex::stampOf(root + "/ids.tsv");
+    if (!stamp) return std::nullopt;
     const IdIndex::Reader index(root + "/" + IdIndex::kFileName, *stamp);
     if (!index.usable()) return std::nullopt;
     const auto factsStamp = IdIndex::stampOf(root + "/messages.tsv");
@@ -193,10 +190,11 @@ std::optional<std::map<int64_t, Where>> places(const std::string& root,
         ChangeJournal::read(root + "/" + ChangeJournal::kFileName, 2 * ChangeJournal::kFoldBytes);
     if (!accounts || !journal || journal->damaged > 0) return std::nullopt;
     const int64_t next = std::max(index.next(), journal->next);
-    std::map<int64_t, Where> where;
+    Places out{{}, journal->wholeBytes};
+    std::map<int64_t, Where>& where = out.where;
     std::map<std::string, bool> maildirs;
     for (const int64_t id : asked) {
-        std::optional<IdIndex::Message> m = index.message(id, withFacts);
+        std::optional<IdIndex::Message> m = index.message(id);
         if (const auto change = journal->places.find(id); change != journal->places.end())
             m = change->second.gone
                     ? std::nullopt
@@ -223,7 +221,7 @@ std::optional<std::map<int64_t, Where>> places(const std::string& root,
             w.facts = m->facts;
         where[id] = std::move(w);
     }
-    return where;
+    return out;
 }
 
 std::set<std::string> present(const std::string& folderDir, const std::set<std::string>& wanted) {

@@ -6,6 +6,7 @@
 #include "tests/standin/QuickFrontFixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -57,6 +58,26 @@ protected:
             EXPECT_TRUE(QFile::copy(front(), prefix_->path() + "/osascript"));
         }
         return prefix_->path() + "/osascript";
+    }
+
+    // The mailbox's message files and change journal, which a purge changes; the engine's
+    // caches and locks left out.
+    static QStringList mailboxState() {
+        QStringList state;
+        QDirIterator it(fx::root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.contains("/cur/") || path.contains("/new/"))
+                state.append(path.mid(fx::root().size()));
+        }
+        state.sort();
+        state.append(QString::fromUtf8(readFile(fx::root() + "/changes.tsv")));
+        return state;
+    }
+
+    // The engine moves these messages to Deleted Items.
+    void trash(const QStringList& ids) {
+        ASSERT_EQ(ask(engine(), "clean-delete", ids, baseDir() + "/d", {"trash"}).output, "OK\n");
     }
 
     std::unique_ptr<QTemporaryDir> prefix_;
@@ -196,6 +217,73 @@ TEST_F(QuickModesTest, CopiesContentAsTheWholeEngineDoes) {
     EXPECT_FALSE(QFileInfo::exists(a + "/again.eml"));
     EXPECT_EQ(ask(front(), "clean-content", moved, baseDir() + "/a").out,
               id("inbox").toUtf8() + "\tmissing\n");
+}
+
+TEST_F(QuickModesTest, PurgesAsTheWholeEngineOrLeavesItUntouched) {
+    const auto row = [](const QStringList& fields) { return fields.join('\t'); };
+    const auto plainRows = [&] {
+        return QStringList{
+            row({id("trashed"), "", "trashed.M4:2,S", kWhen}),
+            row({id("trashed"), "", "", ""}),
+            row({id("fresh"), "<two@example.org>", "A folded subject line", kWhen}),
+            row({id("odd"), "", "", "2024-06-01 08:31:00"}),
+            row({id("inbox"), "", "", ""}),
+            row({"12a", "", "", ""}),
+        };
+    };
+    struct Case {
+        const char* what;
+        QStringList extra;
+        std::function<void()> change;
+        std::function<QStringList()> rows;
+        bool alone; // answered by the front alone
+    };
+    const std::vector<Case> cases{
+        {"purged", {}, [] {}, plainRows, true},
+        {"only asked", {"ask"}, [] {}, plainRows, true},
+        {"an encoded subject asked last",
+         {},
+         [] {},
+         [&] {
+             return plainRows() + QStringList{row({id("project"), "", "Caf\u00e9", ""}),
+                                              row({id("project"), "<three@example.org>", "", ""})};
+         },
+         false},
+        {"a journal due to be folded",
+         {},
+         [&] {
+             const QByteArray line = readFile(fx::root() + "/changes.tsv").split('\n').front();
+             ASSERT_TRUE(line.startsWith("M\t"));
+             writeFile(fx::root() + "/changes.tsv",
+                       readFile(fx::root() + "/changes.tsv") + (line + '\n').repeated(20000));
+         },
+         plainRows,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Once for the front alone, once for the front, once for the whole engine, each on the
+        // same mailbox.
+        QList<QPair<Answer, QStringList>> runs;
+        for (const QString& program : {alone(), front(), engine()}) {
+            SetUp();
+            trash({id("fresh"), id("odd"), id("project")});
+            c.change();
+            const QStringList before = mailboxState();
+            const Answer answer = ask(program, "clean-purge", c.rows(), baseDir() + "/p", c.extra);
+            runs.append({answer, answer == Answer{} ? before : mailboxState()});
+            if (answer == Answer{}) {
+                EXPECT_EQ(mailboxState(), before);
+            }
+        }
+        EXPECT_EQ(runs[1], runs[2]);
+        EXPECT_FALSE(runs[2].first.output.isEmpty());
+        // The front alone answered as the engine, or left the mailbox as it was (checked above).
+        EXPECT_EQ(runs[0].first, c.alone ? runs[2].first : Answer{});
+        if (c.alone) {
+            EXPECT_EQ(runs[0].second, runs[2].second);
+        }
+    }
 }
 
 } // namespace
