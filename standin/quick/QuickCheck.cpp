@@ -5,7 +5,7 @@
 #include "standin/quick/QuickFiles.h"
 #include "standin/quick/QuickIdentity.h"
 #include "standin/quick/QuickMailbox.h"
-#include "standin/quick/QuickPurge.h"
+#include "standin/quick/QuickRemoval.h"
 #include "standin/quick/QuickRunLock.h"
 
 #include <algorithm>
@@ -78,12 +78,13 @@ std::optional<std::string> answerRows(const std::string& root, const std::string
     std::set<int64_t> asked;
     for (const Row& row : rows)
         if (const int64_t n = QuickFiles::plainNumber(row[0]); n >= 0) asked.insert(n);
-    // Held while the tables are read, and by a purge until its removals are in the journal.
+    // Held while the tables are read, and by a removal until its changes are in the journal.
     std::optional<Lock> table;
     table.emplace(root + "/ids.tsv");
     const auto found = table->held() ? places(root, asked) : std::nullopt;
     if (!found) return std::nullopt;
-    if (mode == "clean-purge") return QuickPurge::answer(root, rows, *found, how == "ask");
+    if (mode == "clean-purge") return QuickRemoval::purge(root, rows, *found, how == "ask");
+    if (mode == "clean-delete") return QuickRemoval::remove(root, rows, *found, how == "purge");
     table.reset();
     const auto& where = found->where;
     if (mode == QuickFiles::kSharedMode && onlyExistence(rows)) return existenceAnswer(rows, where);
@@ -117,9 +118,11 @@ bool answer(int argc, char** argv) {
     if (argc < 5 || !*argv[3] || !*argv[4]) return false;
     const std::string mode = argv[2];
     const std::string how = argc > 5 ? argv[5] : "";
-    const bool served = argc == 5 && (mode == QuickFiles::kSharedMode || mode == "clean-content");
-    if (!served && !(mode == "clean-purge" && (argc == 5 || (argc == 6 && how == "ask"))))
-        return false;
+    const bool served =
+        (argc == 5 && (mode == QuickFiles::kSharedMode || mode == "clean-content")) ||
+        (mode == "clean-purge" && (argc == 5 || (argc == 6 && how == "ask"))) ||
+        (mode == "clean-delete" && argc == 6 && (how == "trash" || how == "purge"));
+    if (!served) return false;
     const char* faults = std::getenv("DOVANE_FAULTS");
     if (faults && *faults) return false;
     const auto root = mailboxTop();
@@ -132,7 +135,7 @@ bool answer(int argc, char** argv) {
     if (!lock.take(*support + "run.lock", mode)) return false;
     const auto out = answerRows(*root, mode, how, request->rows);
     if (!out) return false;
-    // A purge has removed its messages by now: the whole engine must not be asked again.
+    // A removal has made its changes by now: the whole engine must not be asked again.
     say(QuickFiles::writeAtomic(argv[4], *out, 0600) ? "OK\n" : "ERR\tother\twrite\n");
     lock.release();
     return true;

@@ -83,6 +83,20 @@ bool plainBase(const std::string& base) {
     return !base.empty() && base.front() != '.' && base.find(":2,") == std::string::npos;
 }
 
+// The account's Deleted Items in the index: its one folder of that name at the top.
+std::optional<IdIndex::Folder> trashOf(const IdIndex::Reader& index,
+                                       const std::string& accountDir) {
+    const auto folders = index.folders();
+    if (!folders) return std::nullopt;
+    std::optional<IdIndex::Folder> found;
+    for (const IdIndex::Folder& f : *folders) {
+        if (f.accountDir != accountDir || !f.deletedItems) continue;
+        if (found || f.rows != 1 || !f.usableDir) return std::nullopt;
+        found = f;
+    }
+    return found;
+}
+
 } // namespace
 
 bool exists(const std::string& path) {
@@ -193,6 +207,7 @@ std::optional<Places> places(const std::string& root, const std::set<int64_t>& a
     Places out{{}, journal->wholeBytes};
     std::map<int64_t, Where>& where = out.where;
     std::map<std::string, bool> maildirs;
+    std::map<std::string, std::optional<IdIndex::Folder>> trashes;
     for (const int64_t id : asked) {
         std::optional<IdIndex::Message> m = index.message(id);
         if (const auto change = journal->places.find(id); change != journal->places.end())
@@ -214,7 +229,14 @@ std::optional<Places> places(const std::string& root, const std::set<int64_t>& a
         const auto known = maildirs.try_emplace(dir, false);
         if (known.second) known.first->second = f->dirName.empty() || isMaildir(dir);
         if (!known.first->second) return std::nullopt;
-        Where w{dir, m->base, f->deletedItems, f->id, f->dirName, std::nullopt};
+        Where w{dir, m->base, f->deletedItems, f->id, f->dirName, std::nullopt, std::nullopt};
+        auto trashFolder = trashes.find(f->accountDir);
+        if (trashFolder == trashes.end())
+            trashFolder = trashes.emplace(f->accountDir, trashOf(index, f->accountDir)).first;
+        if (const auto& trash = trashFolder->second; trash) {
+            const std::string trashDir = accountPath + "/" + trash->dirName;
+            if (isMaildir(trashDir)) w.trash = Where::Trash{trash->id, trashDir};
+        }
         if (const auto row = journal->facts.find(id); row != journal->facts.end())
             w.facts = row->second;
         else if (factsFresh && !m->facts.empty())

@@ -46,6 +46,12 @@ struct Where {
     int64_t folder = 0;
     std::string dirName;              // the folder's Maildir++ name, "" for the Inbox
     std::optional<std::string> facts; // its latest facts row, when the index or journal holds it
+    // Its account's Deleted Items, when the table and the disk hold it plainly.
+    struct Trash {
+        int64_t folder = 0;
+        std::string dir;
+    };
+    std::optional<Trash> trash;
 };
 
 struct Places {

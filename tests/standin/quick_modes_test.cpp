@@ -1,8 +1,9 @@
-// The engine's front answers identity, verification and content questions about a few
-// messages without the whole engine, with the very bytes the whole engine gives, and leaves
-// them to the whole engine whenever its plain reading might differ (encoded header text, a flag
+// The engine's front answers identity, verification and content questions and makes removals
+// (to Deleted Items, for good, purges) about a few messages without the whole engine, with the
+// very bytes and the very mailbox the whole engine leaves, and leaves them to the whole engine,
+// having changed nothing, whenever its plain reading might differ (encoded header text, a flag
 // the engine would bring into line, a facts table the index does not name, a file moved by
-// hand).
+// hand, a journal due to be folded).
 #include "tests/standin/QuickFrontFixture.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 namespace fx = mailbox_fixture;
 using quick_front::Answer;
@@ -78,6 +80,33 @@ protected:
     // The engine moves these messages to Deleted Items.
     void trash(const QStringList& ids) {
         ASSERT_EQ(ask(engine(), "clean-delete", ids, baseDir() + "/d", {"trash"}).output, "OK\n");
+    }
+
+    // Runs a mode that changes the mailbox by the front alone, the front and the whole engine,
+    // each on the mailbox as SetUp() and `change` leave it: the front answers as the engine and
+    // leaves it as the engine does; the front alone does too when `byFrontAlone`, else it
+    // answers nothing and changes nothing.
+    void expectAlike(const QString& mode, const QStringList& extra,
+                     const std::function<void()>& change, const std::function<QStringList()>& rows,
+                     bool byFrontAlone) {
+        QList<QPair<Answer, QStringList>> runs;
+        for (const QString& program : {alone(), front(), engine()}) {
+            SetUp();
+            change();
+            const QStringList before = mailboxState();
+            const Answer answer = ask(program, mode, rows(), baseDir() + "/r", extra);
+            runs.append({answer, mailboxState()});
+            if (answer == Answer{}) {
+                EXPECT_EQ(runs.back().second, before);
+            }
+        }
+        EXPECT_EQ(runs[1], runs[2]);
+        EXPECT_FALSE(runs[2].first.output.isEmpty());
+        if (byFrontAlone) {
+            EXPECT_EQ(runs[0], runs[2]);
+        } else {
+            EXPECT_EQ(runs[0].first, Answer{});
+        }
     }
 
     std::unique_ptr<QTemporaryDir> prefix_;
@@ -262,27 +291,48 @@ TEST_F(QuickModesTest, PurgesAsTheWholeEngineOrLeavesItUntouched) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Once for the front alone, once for the front, once for the whole engine, each on the
-        // same mailbox.
-        QList<QPair<Answer, QStringList>> runs;
-        for (const QString& program : {alone(), front(), engine()}) {
-            SetUp();
-            trash({id("fresh"), id("odd"), id("project")});
-            c.change();
-            const QStringList before = mailboxState();
-            const Answer answer = ask(program, "clean-purge", c.rows(), baseDir() + "/p", c.extra);
-            runs.append({answer, answer == Answer{} ? before : mailboxState()});
-            if (answer == Answer{}) {
-                EXPECT_EQ(mailboxState(), before);
-            }
-        }
-        EXPECT_EQ(runs[1], runs[2]);
-        EXPECT_FALSE(runs[2].first.output.isEmpty());
-        // The front alone answered as the engine, or left the mailbox as it was (checked above).
-        EXPECT_EQ(runs[0].first, c.alone ? runs[2].first : Answer{});
-        if (c.alone) {
-            EXPECT_EQ(runs[0].second, runs[2].second);
-        }
+        expectAlike(
+            "clean-purge", c.extra,
+            [&] {
+                trash({id("fresh"), id("odd"), id("project")});
+                c.change();
+            },
+            c.rows, c.alone);
+    }
+}
+
+TEST_F(QuickModesTest, MovesAndRemovesAsTheWholeEngineOrLeavesItUntouched) {
+    const auto plainRows = [&] {
+        return QStringList{id("inbox"), id("fresh"), id("project"),  id("trashed"),
+                           id("inbox"), "12a",       "0" + id("odd")};
+    };
+    struct Case {
+        const char* what;
+        const char* how;
+        std::function<void()> change;
+        std::function<QStringList()> rows;
+        bool alone; // answered by the front alone
+    };
+    const std::vector<Case> cases{
+        {"to Deleted Items", "trash", [] {}, plainRows, true},
+        {"for good", "purge", [] {}, plainRows, true},
+        {"a name taken in Deleted Items", "trash",
+         [&] { writeFile(file(".Deleted Items/cur/", "inbox.M1:2,S"), "another"); }, plainRows,
+         true},
+        {"a journal waiting", "trash", [&] { trash({id("odd")}); }, plainRows, true},
+        {"a flag set by hand, asked last", "trash",
+         [&] {
+             QFile::rename(file(".Projects/cur/", "odd.M5:2,DT"),
+                           file(".Projects/cur/", "odd.M5:2,DFT"));
+         },
+         plainRows, false},
+        {"no Deleted Items in the table", "trash",
+         [&] { QDir(fx::root() + "/work/.Deleted Items").removeRecursively(); },
+         [&] { return QStringList{id("inbox")}; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectAlike("clean-delete", {c.how}, c.change, c.rows, c.alone);
     }
 }
 
