@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 using namespace QuickMailbox;
@@ -23,15 +24,17 @@ using Row = std::vector<std::string_view>;
 
 // The request rows, when every field is printable ASCII (read alike by every reader).
 struct Request {
-    std::string text;
+    // On the heap, so the rows' views survive moving the request (a short text lives inside
+    // its string).
+    std::unique_ptr<const std::string> text;
     std::vector<Row> rows;
 };
 
 std::optional<Request> requestRows(const char* spec) {
     auto file = RegularFile::read(spec, 1 << 20, RegularFile::Over::refuse);
     if (file.status != RegularFile::Contents::Status::ok) return std::nullopt;
-    Request request{std::move(file.bytes), {}};
-    for (const std::string_view line : split(request.text, '\n')) {
+    Request request{std::make_unique<const std::string>(std::move(file.bytes)), {}};
+    for (const std::string_view line : split(*request.text, '\n')) {
         if (line.empty()) continue;
         if (line.size() > 4096) return std::nullopt;
         Row fields = split(line, '\t');
@@ -81,13 +84,14 @@ std::optional<std::string> answerRows(const std::string& root, const std::string
     // Held while the tables are read, and by a removal until its changes are in the journal.
     std::optional<Lock> table;
     table.emplace(root + "/ids.tsv");
-    const auto found = table->held() ? places(root, asked) : std::nullopt;
+    const bool existence = mode == QuickFiles::kSharedMode && onlyExistence(rows);
+    const auto found = table->held() ? places(root, asked, !existence) : std::nullopt;
     if (!found) return std::nullopt;
     if (mode == "clean-purge") return QuickRemoval::purge(root, rows, *found, how == "ask");
     if (mode == "clean-delete") return QuickRemoval::remove(root, rows, *found, how == "purge");
     table.reset();
     const auto& where = found->where;
-    if (mode == QuickFiles::kSharedMode && onlyExistence(rows)) return existenceAnswer(rows, where);
+    if (existence) return existenceAnswer(rows, where);
     std::string out;
     for (const Row& row : rows) {
         const int64_t n = QuickFiles::plainNumber(row[0]);

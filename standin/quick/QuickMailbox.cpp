@@ -191,7 +191,8 @@ std::optional<std::string> supportFolder() {
     return support;
 }
 
-std::optional<Places> places(const std::string& root, const std::set<int64_t>& asked) {
+std::optional<Places> places(const std::string& root, const std::set<int64_t>& asked,
+                             bool withFacts) {
     const auto stamp = IdIndex::stampOf(root + "/ids.tsv");
     if (!stamp) return std::nullopt;
     const IdIndex::Reader index(root + "/" + IdIndex::kFileName, *stamp);
@@ -209,7 +210,7 @@ std::optional<Places> places(const std::string& root, const std::set<int64_t>& a
     std::map<std::string, bool> maildirs;
     std::map<std::string, std::optional<IdIndex::Folder>> trashes;
     for (const int64_t id : asked) {
-        std::optional<IdIndex::Message> m = index.message(id);
+        std::optional<IdIndex::Message> m = index.message(id, withFacts);
         if (const auto change = journal->places.find(id); change != journal->places.end())
             m = change->second.gone
                     ? std::nullopt

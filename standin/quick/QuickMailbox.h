@@ -62,7 +62,9 @@ struct Places {
 // Where each asked message lies by the id table and the change journal; an id they do not hold
 // (handed out and gone) has no entry. None when only the whole look can tell. The caller holds
 // the id table's lock (a Lock on "<root>/ids.tsv").
-std::optional<Places> places(const std::string& root, const std::set<int64_t>& asked);
+// Without `withFacts` the index's facts rows are not read (a question of where messages lie).
+std::optional<Places> places(const std::string& root, const std::set<int64_t>& asked,
+                             bool withFacts);
 
 // The Maildir unique names among `wanted` that the folder's cur and new hold as files.
 std::set<std::string> present(const std::string& folderDir, const std::set<std::string>& wanted);
