@@ -5,9 +5,13 @@
 #include "standin/quick/QuickIdentity.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace QuickRemoval {
@@ -26,6 +30,7 @@ struct Verdict {
     std::string word;     // the answer when nothing is to change
     std::string from, to; // the file, and where it goes ("" to remove it)
     std::string lines;
+    std::string undo; // for a move: the lines that put it back where it was
 };
 
 // Taken for granted once a row's change is made.
@@ -53,33 +58,59 @@ std::optional<std::string> withOrigin(int64_t id, const std::string& row, int64_
     return out + "\n";
 }
 
-// Makes the changes in order (a message asked twice is gone the second time) and answers.
+bool taken(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// Makes the changes in order (a message asked twice is gone the second time) and answers. A
+// move is written down before the rename, so a run that dies between the two leaves a journal
+// naming Deleted Items for a file still where it was, which the next whole opening finds there
+// with its facts; a rename first would lose the origin folder of the message it moved. A
+// removal is written down after the file goes: a file left behind would be found again.
 std::string carryOut(const std::string& root, const Rows& rows, const Places& places,
                      const std::vector<Verdict>& verdicts, const char* done) {
+    // The crash tests' point: the front dies right after its Nth write (each journal append,
+    // rename and removal is one).
+    const char* dieAt = std::getenv("DOVANE_QUICK_DIE_AFTER");
+    int64_t writesLeft = dieAt ? QuickFiles::plainNumber(dieAt) : -1;
+    const auto wrote = [&] {
+        if (--writesLeft == 0) ::raise(SIGKILL);
+    };
     ChangeJournal::Writer journal(root, places.journalBytes);
     std::set<int64_t> changed;
     std::string out;
     for (size_t i = 0; i < rows.size(); ++i) {
         const Verdict& v = verdicts[i];
         std::string word = v.word;
-        if (word.empty()) {
-            const int64_t id = QuickFiles::plainNumber(rows[i][0]);
-            const bool made = !changed.count(id) &&
-                              (v.to.empty() ? ::unlink(v.from.c_str()) == 0
-                                            : ::renameat2(AT_FDCWD, v.from.c_str(), AT_FDCWD,
-                                                          v.to.c_str(), RENAME_NOREPLACE) == 0);
-            if (changed.count(id)) {
-                // Asked twice: removed, it is gone; moved, it is in Deleted Items now.
-                word = v.to.empty() ? "missing" : done;
-            } else if (!made) {
-                word = "failed";
-            } else {
-                word = done;
-                changed.insert(id);
-                // Kept at once, so a run that dies loses none; a line that fails is taken in by
-                // the next whole opening, which finds the file where it went.
+        const int64_t id = QuickFiles::plainNumber(rows[i][0]);
+        if (word.empty() && changed.count(id)) {
+            // Asked twice: removed, it is gone; moved, it is in Deleted Items now.
+            word = v.to.empty() ? "missing" : done;
+        } else if (word.empty() && v.to.empty()) {
+            const bool removed = ::unlink(v.from.c_str()) == 0;
+            wrote();
+            if (removed) {
+                // A line that fails is taken in by the next whole opening, which finds no file.
                 journal.append(v.lines);
+                wrote();
             }
+            word = removed ? done : "failed";
+            if (removed) changed.insert(id);
+        } else if (word.empty() && taken(v.to)) {
+            word = "failed"; // as the rename would, with nothing written down
+        } else if (word.empty()) {
+            const bool noted = journal.append(v.lines);
+            wrote();
+            bool moved = false;
+            if (noted) {
+                moved = ::renameat2(AT_FDCWD, v.from.c_str(), AT_FDCWD, v.to.c_str(),
+                                    RENAME_NOREPLACE) == 0;
+                wrote();
+                if (!moved) journal.append(v.undo);
+            }
+            word = moved ? done : "failed";
+            if (moved) changed.insert(id);
         }
         out.append(rows[i][0]).append("\t").append(word).append("\n");
     }
@@ -141,11 +172,15 @@ std::optional<std::string> remove(const std::string& root, const Rows& rows, con
         std::sort(flags.begin(), flags.end());
         const auto facts = withOrigin(id, *w->facts, w->folder);
         if (!w->trash || !facts || !QuickMailbox::printable(flags)) return std::nullopt;
+        const auto placeLine = [&](int64_t folder) {
+            return "M\t" + std::to_string(id) + "\t" + std::to_string(folder) + "\t" + w->base +
+                   "\n";
+        };
         return Verdict{{},
                        m->file.path,
                        w->trash->dir + "/cur/" + w->base + ":2," + flags,
-                       "M\t" + std::to_string(id) + "\t" + std::to_string(w->trash->folder) + "\t" +
-                           w->base + "\nD\t" + *facts};
+                       placeLine(w->trash->folder) + "D\t" + *facts,
+                       placeLine(w->folder) + "D\t" + *w->facts};
     });
 }
 

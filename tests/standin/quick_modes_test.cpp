@@ -4,6 +4,7 @@
 // having changed nothing, whenever its plain reading might differ (encoded header text, a flag
 // the engine would bring into line, a facts table the index does not name, a file moved by
 // hand, a journal due to be folded).
+#include "standin/Mailbox.h"
 #include "tests/standin/QuickFrontFixture.h"
 
 #include <QDir>
@@ -333,6 +334,42 @@ TEST_F(QuickModesTest, MovesAndRemovesAsTheWholeEngineOrLeavesItUntouched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         expectAlike("clean-delete", {c.how}, c.change, c.rows, c.alone);
+    }
+}
+
+TEST_F(QuickModesTest, AFrontKilledAfterAMoveLosesNoneAndRepeatsNone) {
+    const QStringList rows{id("inbox"), id("fresh"), id("project")};
+    const auto filesOnly = [] {
+        QStringList files = mailboxState();
+        files.removeLast(); // the journal: a cut run writes it in another order
+        return files;
+    };
+    // Each message's folder and origin as a whole opening finds them.
+    const auto places = [&] {
+        const Mailbox box(fx::root());
+        QStringList out;
+        for (const QString& i : rows) {
+            const Mailbox::Message* m = box.message(i);
+            out.append(m ? m->folderId + " from " + m->facts.origin : "none");
+        }
+        return out;
+    };
+    ASSERT_EQ(ask(alone(), "clean-delete", rows, baseDir() + "/r", {"trash"}).output, "OK\n");
+    const QStringList files = filesOnly();
+    const QStringList placed = places();
+    // Each move is two writes: its journal lines, then the rename.
+    for (int killedAt = 1; killedAt <= 2 * int(rows.size()); ++killedAt) {
+        SCOPED_TRACE(killedAt);
+        SetUp();
+        qputenv("DOVANE_QUICK_DIE_AFTER", QByteArray::number(killedAt));
+        EXPECT_EQ(ask(alone(), "clean-delete", rows, baseDir() + "/r", {"trash"}), Answer{});
+        qunsetenv("DOVANE_QUICK_DIE_AFTER");
+        // Asked again, every message is in Deleted Items once, and remembers where it was.
+        const Answer again = ask(front(), "clean-delete", rows, baseDir() + "/r", {"trash"});
+        EXPECT_EQ(again.output, "OK\n");
+        EXPECT_EQ(again.out, (rows.join("\tdeleted\n") + "\tdeleted\n").toUtf8());
+        EXPECT_EQ(filesOnly(), files);
+        EXPECT_EQ(places(), placed);
     }
 }
 
