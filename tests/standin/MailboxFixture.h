@@ -118,6 +118,17 @@ inline void setLabels(const QMap<QString, QStringList>& byBase) {
     ASSERT_TRUE(box.save());
 }
 
+// Each message's folder id and origin ("none" when gone), as a whole opening finds them.
+inline QStringList placesOf(const QStringList& ids) {
+    const Mailbox box(root());
+    QStringList out;
+    for (const QString& id : ids) {
+        const Mailbox::Message* m = box.message(id);
+        out.append(m ? m->folderId + " from " + m->facts.origin : "none");
+    }
+    return out;
+}
+
 } // namespace mailbox_fixture
 
 // A stand-in test over the mailbox of the test's base folder, with no faults unless it asks.

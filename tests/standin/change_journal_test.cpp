@@ -92,15 +92,7 @@ protected:
     }
 
     // Each message's folder id and origin, by its place in ids_, as a whole opening finds them.
-    QStringList placesNow() const {
-        const Mailbox box(fx::root());
-        QStringList out;
-        for (const QString& id : ids_) {
-            const Mailbox::Message* m = box.message(id);
-            out.append(m ? m->folderId + " from " + m->facts.origin : "none");
-        }
-        return out;
-    }
+    QStringList placesNow() const { return fx::placesOf(ids_); }
 
     static constexpr int kMessages = 12;
     QStringList ids_;

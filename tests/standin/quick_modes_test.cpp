@@ -4,7 +4,6 @@
 // having changed nothing, whenever its plain reading might differ (encoded header text, a flag
 // the engine would bring into line, a facts table the index does not name, a file moved by
 // hand, a journal due to be folded).
-#include "standin/Mailbox.h"
 #include "tests/standin/QuickFrontFixture.h"
 
 #include <QDir>
@@ -344,16 +343,7 @@ TEST_F(QuickModesTest, AFrontKilledAfterAMoveLosesNoneAndRepeatsNone) {
         files.removeLast(); // the journal: a cut run writes it in another order
         return files;
     };
-    // Each message's folder and origin as a whole opening finds them.
-    const auto places = [&] {
-        const Mailbox box(fx::root());
-        QStringList out;
-        for (const QString& i : rows) {
-            const Mailbox::Message* m = box.message(i);
-            out.append(m ? m->folderId + " from " + m->facts.origin : "none");
-        }
-        return out;
-    };
+    const auto places = [&] { return fx::placesOf(rows); };
     ASSERT_EQ(ask(alone(), "clean-delete", rows, baseDir() + "/r", {"trash"}).output, "OK\n");
     const QStringList files = filesOnly();
     const QStringList placed = places();
