@@ -59,6 +59,7 @@ Window {
     // The sign of the alert's style in the leading column, as desktop alerts show it.
     Text {
         objectName: "alertIcon"
+        textFormat: Text.PlainText
         x: 20; y: 18
         visible: alert.warning || alert.critical
         text: "\u26A0"
@@ -215,9 +216,10 @@ Alerts::Withdraw QuickAlerts::showWithdrawable(const Alert& alert, Done done) {
         placeOverOwner(*quick);
         quick->show();
     }
-    // The window goes once answered, so an answered alert is never closed again.
-    return [open = QPointer<QObject>(window)] {
-        if (open) QMetaObject::invokeMethod(open, "finish", Q_ARG(QVariant, -1));
+    // Closing answers it with no button, as Escape does; the window goes once answered, so an
+    // answered alert is never closed again.
+    return [open = QPointer<QWindow>(qobject_cast<QWindow*>(window))] {
+        if (open) open->close();
     };
 }
 

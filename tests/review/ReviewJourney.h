@@ -65,9 +65,7 @@ protected:
     QQuickItem* row(int index) {
         QQuickItem* list = item("reviewRows");
         if (!list) return nullptr;
-        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index),
-                                  Q_ARG(int, 1 /* ListView.Contain */));
-        window_finder::settle(*window());
+        if (!window_finder::scrollTo(*list, index)) return nullptr;
         for (QQuickItem* r : window_finder::named(list, "reviewRow"))
             if (r->property("index").toInt() == index) return window_finder::first(r, "rowText");
         return nullptr;

@@ -30,9 +30,7 @@ protected:
         for (int i = 0; i < rows->rowCount(); ++i)
             if (rows->value(i, "key").toString() == key) at = i;
         ASSERT_GE(at, 0) << key.toStdString();
-        QMetaObject::invokeMethod(strip, "positionViewAtIndex", Q_ARG(int, at),
-                                  Q_ARG(int, 1 /* ListView.Contain */));
-        wf::settle(*window());
+        ASSERT_TRUE(wf::scrollTo(*strip, at));
         click(wf::first(strip, "pill-" + key));
     }
     // Where each message of the mailbox is now: id -> folder path.

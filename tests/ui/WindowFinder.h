@@ -59,4 +59,13 @@ inline void settle(QQuickWindow& window) {
     QCoreApplication::processEvents();
 }
 
+// Scrolls the ListView `list` just far enough to show its row `index`, then lets it settle.
+// The view's own call has no public C++ declaration, so it is named; false when it is missing.
+inline bool scrollTo(QQuickItem& list, int index) {
+    const bool called = QMetaObject::invokeMethod(&list, "positionViewAtIndex", Q_ARG(int, index),
+                                                  Q_ARG(int, 1 /* ListView.Contain */));
+    if (QQuickWindow* window = list.window()) settle(*window);
+    return called;
+}
+
 } // namespace window_finder

@@ -163,8 +163,12 @@ Rectangle {
             HoverHandler {
                 id: exportHover
             }
-            C.ToolTip.visible: exportHover.hovered && card.cardState.root !== ""
-            C.ToolTip.text: card.cardState.root
+            // The folder's path, drawn as written.
+            HelpTip {
+                objectName: "exportPathTip"
+                text: card.cardState.root
+                shown: exportHover.hovered
+            }
         }
         Column {
             id: reportBlock
