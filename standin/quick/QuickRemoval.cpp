@@ -5,13 +5,11 @@
 #include "standin/quick/QuickIdentity.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <set>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace QuickRemoval {
@@ -58,11 +56,6 @@ std::optional<std::string> withOrigin(int64_t id, const std::string& row, int64_
     return out + "\n";
 }
 
-bool taken(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
-}
-
 // Makes the changes in order (a message asked twice is gone the second time) and answers. A
 // move is written down before the rename, so a run that dies between the two leaves a journal
 // naming Deleted Items for a file still where it was, which the next whole opening finds there
@@ -97,7 +90,7 @@ std::string carryOut(const std::string& root, const Rows& rows, const Places& pl
             }
             word = removed ? done : "failed";
             if (removed) changed.insert(id);
-        } else if (word.empty() && taken(v.to)) {
+        } else if (word.empty() && QuickMailbox::exists(v.to)) {
             word = "failed"; // as the rename would, with nothing written down
         } else if (word.empty()) {
             const bool noted = journal.append(v.lines);
