@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace {
 
 std::string indexRoot(const QString& root) {
@@ -38,6 +40,19 @@ QList<MailIndex::Row> page(const std::string& root, const std::string& query,
     std::vector<MailIndex::Row> rows = MailIndex::rows(root, query, filter, offset, limit);
     return QList<MailIndex::Row>(std::make_move_iterator(rows.begin()),
                                  std::make_move_iterator(rows.end()));
+}
+
+// The first `length` rows, asked for in runs the index answers whole.
+QList<MailIndex::Row> firstRows(const std::string& root, const std::string& query,
+                                const MailIndex::Filter& filter, qint64 length) {
+    QList<MailIndex::Row> rows;
+    while (rows.size() < length) {
+        const qint64 want = std::min<qint64>(length - rows.size(), MailIndex::maxHits);
+        const QList<MailIndex::Row> next = page(root, query, filter, rows.size(), want);
+        rows.append(next);
+        if (next.size() < want) break;
+    }
+    return rows;
 }
 
 } // namespace
@@ -100,7 +115,7 @@ void ArchiveModel::requery(qsizetype length) {
     const QPointer<ArchiveModel> self(this);
     queryQueue_.run([self, generation, latest = latestGen_, root, words, f, length] {
         if (*latest != generation) return; // a newer search is queued behind this one
-        FirstPage answer{page(root, words, f, 0, length), MailIndex::count(root, words, f)};
+        FirstPage answer{firstRows(root, words, f, length), MailIndex::count(root, words, f)};
         platform::onMain([self, generation, length, answer = std::move(answer)] {
             if (!self || self->gen_ != generation) return;
             self->setMatchCount(answer.count);

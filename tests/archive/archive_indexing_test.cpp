@@ -172,6 +172,25 @@ TEST_F(Indexing, AnUpdateKeepsThePagesTheUserLoaded) {
     EXPECT_FALSE(model->hasMore());
 }
 
+TEST_F(Indexing, AnUpdateKeepsMoreRowsThanOneSearchAnswers) {
+    const int listed = int(MailIndex::maxHits) + 250;
+    const QString root = writeExport("Long", messages("Acc/Inbox", listed, "Old"));
+    MailIndex::build(key(root));
+    open(root);
+    while (model->hasMore()) {
+        const qsizetype before = model->rows().size();
+        model->loadMore();
+        ASSERT_TRUE(waitUntil([&] { return model->rows().size() > before || !model->hasMore(); }));
+    }
+    ASSERT_EQ(model->rows().size(), listed);
+
+    writeExport("Long", messages("Acc/Inbox", listed, "Old") + messages("Acc/Sent", 1, "New"));
+    model->startIndex();
+    ASSERT_TRUE(waitUntil([&] { return idle() && model->matchCount() == listed + 1; }, 60000));
+    EXPECT_EQ(model->rows().size(), listed);
+    EXPECT_TRUE(model->hasMore());
+}
+
 TEST_F(Indexing, AShortListGrowsWhileTheBuildRuns) {
     FakeClock clock;
     const QString root = writeExport("Short", messages("Acc/Inbox", 1200, "Msg"));
