@@ -158,6 +158,10 @@ Item {
             tryVerify(() => openLink.visible)
             verify(findChild(withPath[1], "viewManifest").visible)
             verify(!findChild(withPath[0], "openLocation").visible)
+            // The link only just showed: its line and the list place it at their next polish.
+            waitForItemPolished(findChild(withPath[1], "pathLine"))
+            waitForItemPolished(findChild(screen, "list"))
+            verify(openLink.width > 0)
             mouseClick(openLink)
             // The file manager is asked off the main thread.
             tryVerify(() => probe.openedFolders().length === 1)
