@@ -90,6 +90,12 @@ void hangForGood() {
         ::pause();
 }
 
+void crashPoint(const QString& crashIn) {
+    static QHash<QString, qint64> done;
+    const auto at = faults().named.constFind(crashIn);
+    if (at != faults().named.cend() && done[crashIn]++ >= Tables::readInt(*at)) ::raise(SIGKILL);
+}
+
 void faultStep() {
     static qint64 done = 0;
     const qint64 step = done++;

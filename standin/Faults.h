@@ -39,6 +39,10 @@ Faults& faults();
 // ends it), leaving whatever it was writing half done; "step-delay" slows each step.
 void faultStep();
 
+// Marks one write of the kind the fault `crashIn` names ("crash-in-block", say): set to N, the
+// run dies by SIGKILL at its write N+1, leaving the writes before it done and none after.
+void crashPoint(const QString& crashIn);
+
 // Stops the run for good here (until a signal ends it), after telling a waiting test so in
 // "standin-hung.txt" in the mailbox root.
 [[noreturn]] void hangForGood();

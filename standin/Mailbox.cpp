@@ -2,10 +2,12 @@
 
 #include "foundation/Files.h"
 #include "foundation/Tables.h"
+#include "standin/Faults.h"
 #include "standin/Maildir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -231,11 +233,37 @@ bool Mailbox::move(const QString& id, const QString& folderId) {
     if (m->folderId == folderId) return true;
     const bool fromTrash = folder(m->folderId)->path == QStringList{kDeleted};
     const bool toTrash = target->path == QStringList{kDeleted};
-    const QString from = m->folderId;
+    if (toTrash && !fromTrash) return moveIntoTrash(*m, folderId);
     if (!renameFile(*m, folderId, Maildir::join(m->base, m->flags))) return false;
-    if (toTrash && !fromTrash) m->facts.origin = from;
     if (fromTrash && !toTrash) m->facts.origin.clear();
     touch(*m);
+    return true;
+}
+
+// Written down before the rename: a run that dies between the two leaves the journal naming
+// Deleted Items, with the origin, for a file still where it was, which the next opening finds
+// there with that origin. A rename first would lose where the message came from.
+bool Mailbox::moveIntoTrash(Message& m, const QString& trashId) {
+    const QString name = Maildir::join(m.base, m.flags);
+    if (QFileInfo::exists(folderDir(*folder(trashId)) + QStringLiteral("/cur/") + name) ||
+        !record())
+        return false;
+    const qint64 key = m.id.toLongLong();
+    const MailboxTables::Facts before = m.facts;
+    m.facts.origin = m.folderId;
+    if (!journal_->append(placeLine(key, trashId, m.base) + factsLine(key, m.facts))) {
+        m.facts = before;
+        return false;
+    }
+    journalOnDisk_ = factsRewrite_ = true;
+    crashPoint(QStringLiteral("crash-in-move"));
+    if (!renameFile(m, trashId, name)) {
+        m.facts = before;
+        // Put back; should this fail too, the next opening still finds the file where it is.
+        journal_->append(placeLine(key, m.folderId, m.base) + factsLine(key, before));
+        return false;
+    }
+    unsavedPlaces_.erase(key); // the journal has it already
     return true;
 }
 
@@ -264,6 +292,14 @@ MailboxTables::Ids Mailbox::idTable() const {
     return ids;
 }
 
+QByteArray Mailbox::placeLine(qint64 key, const QString& folderId, const QString& base) {
+    return "M\t" + QByteArray::number(key) + '\t' + folderId.toUtf8() + '\t' + base.toUtf8() + '\n';
+}
+
+QByteArray Mailbox::factsLine(qint64 key, const MailboxTables::Facts& facts) {
+    return "D\t" + MailboxTables::factsRow(key, facts);
+}
+
 bool Mailbox::record() {
     QByteArray lines;
     if (next_ != recordedNext_) lines += "next\t" + QByteArray::number(next_) + '\n';
@@ -271,13 +307,12 @@ bool Mailbox::record() {
         const auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
         const size_t slot = size_t(at - keys_.begin());
         if (at != keys_.end() && *at == key && folderOf_[slot] >= 0)
-            lines += "M\t" + QByteArray::number(key) + '\t' + messages_[slot].folderId.toUtf8() +
-                     '\t' + messages_[slot].base.toUtf8() + '\n';
+            lines += placeLine(key, messages_[slot].folderId, messages_[slot].base);
         else
             lines += "X\t" + QByteArray::number(key) + '\n';
     }
     for (const qint64 key : unsavedFacts_)
-        lines += "D\t" + MailboxTables::factsRow(key, messages_[size_t(slotOf(key))].facts);
+        lines += factsLine(key, messages_[size_t(slotOf(key))].facts);
     if (!journal_->append(lines)) return false;
     recordedNext_ = next_;
     unsavedPlaces_.clear();

@@ -139,6 +139,10 @@ private:
     void touch(const Message& m);
     bool setFlag(const QString& id, QChar flag, bool on);
     bool renameFile(Message& m, const QString& folderId, const QString& fileName);
+    bool moveIntoTrash(Message& m, const QString& trashId);
+    // The change journal's lines: a message's place, and its facts.
+    static QByteArray placeLine(qint64 key, const QString& folderId, const QString& base);
+    static QByteArray factsLine(qint64 key, const MailboxTables::Facts& facts);
     QString pathOf(const Message& m) const;
     // The flags text equal to `flags` that messages share (a mailbox has few distinct ones).
     QString sharedFlags(QStringView flags);

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include <cerrno>
-#include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
@@ -69,11 +68,9 @@ qint64 nowMs() {
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// One step of the block writes: the "crash-in-block" fault kills the run at its step N+1.
+// One step of the block writes, where the "crash-in-block" fault can end the run.
 void blockStep() {
-    static const QString crashAt = faults().named.value(QStringLiteral("crash-in-block"));
-    static qint64 done = 0;
-    if (!crashAt.isEmpty() && done++ >= Tables::readInt(crashAt)) ::raise(SIGKILL);
+    crashPoint(QStringLiteral("crash-in-block"));
 }
 
 QByteArray tsvLine(const QStringList& fields) {

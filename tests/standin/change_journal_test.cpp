@@ -136,6 +136,37 @@ TEST_F(ChangeJournalTest, AKilledDeleteLosesNoMoveAndRepeatsNoneOnceTheJournalIs
     EXPECT_EQ(QDir(fx::root() + "/work/cur").count(), files - kMessages);
 }
 
+// Killed between a move's journal lines and its rename, the message is still where it was and
+// keeps its origin: asked again, it goes to Deleted Items with it.
+TEST_F(ChangeJournalTest, AMoveKilledBeforeItsRenameKeepsItsOrigin) {
+    writeFile(fx::root() + "/standin-faults.tsv", "clean-delete\tcrash-in-move\t3\n");
+    QString answer;
+    engine("clean-delete", ids_, {"trash"}, &answer);
+    EXPECT_EQ(answer, ""); // killed at its fourth move
+    QFile::remove(fx::root() + "/standin-faults.tsv");
+
+    QStringList expected;
+    for (int i = 0; i < kMessages; ++i)
+        expected.append(ids_[i] + (i < 3 ? "\tmissing" : "\tok"));
+    EXPECT_EQ(engine("clean-check", ids_, {}, &answer), expected);
+    {
+        Mailbox box(fx::root());
+        ASSERT_TRUE(box.save());
+    }
+    QStringList places;
+    for (int i = 0; i < kMessages; ++i)
+        places.append(i < 3 ? trash_ + " from " + inbox_
+                            : inbox_ + " from " + (i == 3 ? inbox_ : ""));
+    EXPECT_EQ(placesNow(), places);
+
+    QStringList deleted;
+    for (const QString& id : ids_)
+        deleted.append(id + "\tdeleted");
+    EXPECT_EQ(engine("clean-delete", ids_, {"trash"}, &answer), deleted);
+    places.fill(trash_ + " from " + inbox_);
+    EXPECT_EQ(placesNow(), places);
+}
+
 TEST_F(ChangeJournalTest, FoldingWritesTheTablesAWholeOpeningWrites) {
     QStringList purge = ids_.mid(0, 3), trash = ids_.mid(3, 4);
     ASSERT_EQ(Modes::run("clean-delete", {baseDir() + "/p.tsv", baseDir() + "/o.tsv", "purge"}),
