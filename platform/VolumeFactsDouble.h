@@ -14,8 +14,8 @@ namespace platform {
 class VolumeFactsDouble final : public VolumeFacts {
 public:
     struct Volume {
-        std::optional<qint64> available;
-        std::optional<QString> type;
+        std::optional<qint64> available = std::nullopt;
+        std::optional<QString> type = std::nullopt;
     };
 
     VolumeFactsDouble() { VolumeFactsSeam::set(this); }
