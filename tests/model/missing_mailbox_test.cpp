@@ -23,7 +23,9 @@ TEST_F(ExportRun, AScanOfAMissingMailboxSaysItIsGone) {
 }
 
 TEST_F(ExportRun, AMailboxGoneDuringAnExportPausesItAndSaysWhy) {
-    faults("export\tstep-delay\t400\n");
+    // The second message is already open when the first is seen, so only the third can find the
+    // mailbox gone: its open must come after the removal, even on a loaded machine.
+    faults("export\tstep-delay\t1500\n");
     Model model;
     choose(model);
     start(model);
