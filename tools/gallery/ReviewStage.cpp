@@ -63,6 +63,16 @@ Cleanup::Candidate candidate(const QString& path, const QString& account, const 
     return c;
 }
 
+// A short plain message for each made-up row, so the reader shows whichever row is current.
+QByteArray rowMessage(const QString& subject) {
+    return QStringLiteral("From: Office <office@work.example>\r\nTo: Ana Popescu "
+                          "<ana@work.example>\r\nSubject: %1\r\n"
+                          "Content-Type: text/plain; charset=utf-8\r\n\r\n"
+                          "A message of the made-up export, kept here to be read.\r\n")
+        .arg(subject)
+        .toUtf8();
+}
+
 int rows() {
     const int n = qEnvironmentVariableIntValue("DOVANE_GALLERY_ROWS");
     return n > 0 ? n : 40;
@@ -110,6 +120,7 @@ void ReviewStage::setModel(Model* model) {
                                "Meeting notes",
                                ""};
     const QList<QStringList> labels{{"Clients"}, {"Travel"}, {}, {"Invoices", "Clients"}, {}};
+    QDir().mkpath(root + QStringLiteral("rows"));
     for (int i = 0; i < rows(); ++i) {
         const int year = 2016 + (i * 7) % 10;
         const QString received = i % 23 == 5 ? QString()
@@ -118,10 +129,13 @@ void ReviewStage::setModel(Model* model) {
                                                    .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
                                                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
                                                    .arg(i % 60, 2, 10, QLatin1Char('0'));
-        mp.plan.eligible.append(
-            candidate(QStringLiteral("rows/%1.eml").arg(i), accounts[i % 7 == 3 ? 1 : 0],
-                      folders[(i * 5) % folders.size()], received, subjects[i % subjects.size()],
-                      labels[i % labels.size()], 2'000 + (i * 7'919) % 90'000));
+        const QString path = QStringLiteral("rows/%1.eml").arg(i);
+        QFile file(root + path);
+        if (file.open(QIODevice::WriteOnly)) file.write(rowMessage(subjects[i % subjects.size()]));
+        mp.plan.eligible.append(candidate(path, accounts[i % 7 == 3 ? 1 : 0],
+                                          folders[(i * 5) % folders.size()], received,
+                                          subjects[i % subjects.size()], labels[i % labels.size()],
+                                          2'000 + (i * 7'919) % 90'000));
     }
     // "summary": the plan is the free-space tab's check, as its pro side panel charts it.
     if (stage() == QLatin1String("summary")) {

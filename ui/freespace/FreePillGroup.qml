@@ -80,7 +80,8 @@ Item {
                 title: slot.title
                 countText: slot.count < 0 ? "" : group.number(slot.count)
                 selected: slot.selected
-                dimmed: slot.dimmed
+                // The whole row is faded when disabled; a pill dimmed within it would look live.
+                dimmed: slot.dimmed && !group.disabled
                 onClicked: group.pillClicked(slot.key)
             }
         }
