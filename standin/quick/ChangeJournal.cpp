@@ -14,19 +14,9 @@
 namespace ChangeJournal {
 namespace {
 
-std::vector<std::string_view> fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    for (size_t from = 0;;) {
-        const size_t tab = line.find('\t', from);
-        out.push_back(line.substr(from, tab == std::string_view::npos ? tab : tab - from));
-        if (tab == std::string_view::npos) return out;
-        from = tab + 1;
-    }
-}
-
 // Takes one whole line in; false when it is not in the engine's form.
 bool take(Contents& c, std::string_view line) {
-    const auto f = fields(line);
+    const auto f = QuickFiles::split(line, '\t');
     const int64_t id = f.size() >= 2 ? QuickFiles::plainNumber(f[1]) : -1;
     if (id <= 0) return false;
     if (f[0] == "next" && f.size() == 2) {

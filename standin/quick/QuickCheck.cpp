@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 using namespace QuickMailbox;
+using QuickFiles::split;
 
 namespace QuickCheck {
 namespace {
@@ -100,7 +101,7 @@ std::optional<std::string> answerRows(const std::string& root, const std::string
         const auto word =
             mode == QuickFiles::kSharedMode
                 ? QuickIdentity::word(row, w)
-                : QuickContent::word(row[0], std::string(row.size() > 1 ? row[1] : ""), w);
+                : QuickContent::word(row[0], std::string(QuickFiles::field(row, 1)), w);
         if (!word) return std::nullopt;
         out.append(row[0]).append("\t").append(*word).append("\n");
     }

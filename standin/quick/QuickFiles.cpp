@@ -112,4 +112,25 @@ int64_t plainNumber(std::string_view digits) {
     return n;
 }
 
+std::optional<int64_t> wholeNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const int64_t n = plainNumber(negative ? text.substr(1) : text);
+    if (n < 0) return std::nullopt;
+    return negative ? -n : n;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (size_t from = 0;;) {
+        const size_t at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string_view::npos ? at : at - from));
+        if (at == std::string_view::npos) return parts;
+        from = at + 1;
+    }
+}
+
+std::string_view field(const std::vector<std::string_view>& row, size_t i) {
+    return i < row.size() ? row[i] : std::string_view();
+}
+
 } // namespace QuickFiles

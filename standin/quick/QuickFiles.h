@@ -2,8 +2,10 @@
 // The few file rules the engine's quick front shares with the id index and the whole engine, in
 // plain C++.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace QuickFiles {
 
@@ -31,5 +33,12 @@ bool isCleanText(std::string_view text);
 
 // 1 to 18 plain decimal digits, as the engine writes ids and pids: their value, else -1.
 int64_t plainNumber(std::string_view digits);
+// A whole number as the facts table writes it: an optional minus and up to 18 digits.
+std::optional<int64_t> wholeNumber(std::string_view text);
+
+// The parts of `text` between separators (one part when there is none).
+std::vector<std::string_view> split(std::string_view text, char separator);
+// Field `i` of a row, empty when the row is shorter.
+std::string_view field(const std::vector<std::string_view>& row, size_t i);
 
 } // namespace QuickFiles

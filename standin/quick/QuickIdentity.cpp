@@ -7,16 +7,14 @@
 #include <ctime>
 
 using namespace QuickMailbox;
+using QuickFiles::field;
+using QuickFiles::split;
 
 namespace QuickIdentity {
 namespace {
 
 // The header block is all a message's identity needs; bodies may be large.
 constexpr int64_t kHeadLimit = 256 * 1024;
-
-std::string_view field(const std::vector<std::string_view>& row, size_t i) {
-    return i < row.size() ? row[i] : std::string_view();
-}
 
 // A Message-ID without white space and angle brackets around it.
 std::string_view bareId(std::string_view id) {
@@ -89,14 +87,6 @@ std::optional<std::string> receivedText(int64_t seconds) {
     return std::string(text);
 }
 
-// A whole number as the facts table writes it: an optional minus and up to 18 digits.
-std::optional<int64_t> wholeNumber(std::string_view text) {
-    const bool negative = !text.empty() && text.front() == '-';
-    const int64_t n = QuickFiles::plainNumber(negative ? text.substr(1) : text);
-    if (n < 0) return std::nullopt;
-    return negative ? -n : n;
-}
-
 struct Facts {
     int64_t received = 0;
     int flagStatus = 0;
@@ -106,7 +96,7 @@ std::optional<Facts> factsOf(int64_t id, const std::string& row) {
     if (row.empty() || row.back() != '\n') return std::nullopt;
     const auto f = split(std::string_view(row).substr(0, row.size() - 1), '\t');
     if (f.size() < 4 || QuickFiles::plainNumber(f[0]) != id) return std::nullopt;
-    const auto received = wholeNumber(f[1]);
+    const auto received = QuickFiles::wholeNumber(f[1]);
     if (!received || f[2].size() != 1 || f[2][0] < '0' || f[2][0] > '2') return std::nullopt;
     return Facts{*received, f[2][0] - '0'};
 }

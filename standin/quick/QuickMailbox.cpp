@@ -17,6 +17,8 @@
 namespace QuickMailbox {
 namespace {
 
+using QuickFiles::split;
+
 using Status = RegularFile::Contents::Status;
 
 bool isDir(const std::string& path) {
@@ -111,16 +113,6 @@ bool isFile(const std::string& path) {
 
 bool printable(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-}
-
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    for (size_t from = 0;;) {
-        const size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string_view::npos ? at : at - from));
-        if (at == std::string_view::npos) return parts;
-        from = at + 1;
-    }
 }
 
 std::string_view trimmed(std::string_view text) {

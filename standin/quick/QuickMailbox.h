@@ -16,7 +16,6 @@ bool exists(const std::string& path);
 bool isFile(const std::string& path);
 // Printable ASCII only: text every reader reads alike.
 bool printable(std::string_view text);
-std::vector<std::string_view> split(std::string_view text, char separator);
 // Without the white space the engine's readers trim.
 std::string_view trimmed(std::string_view text);
 

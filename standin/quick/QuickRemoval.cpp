@@ -15,12 +15,9 @@
 namespace QuickRemoval {
 namespace {
 
+using QuickFiles::field;
 using QuickMailbox::Places;
 using QuickMailbox::Where;
-
-std::string_view field(const std::vector<std::string_view>& row, size_t i) {
-    return i < row.size() ? row[i] : std::string_view();
-}
 
 // What a row comes to, judged before anything changes: a word alone, or a file to remove or
 // move and the journal lines that record it.
@@ -38,11 +35,10 @@ constexpr const char* kDone[] = {"purged", "deleted"};
 // when the engine would write the row otherwise than it stands.
 std::optional<std::string> withOrigin(int64_t id, const std::string& row, int64_t origin) {
     if (row.empty() || row.back() != '\n') return std::nullopt;
-    const auto f = QuickMailbox::split(std::string_view(row).substr(0, row.size() - 1), '\t');
+    const auto f = QuickFiles::split(std::string_view(row).substr(0, row.size() - 1), '\t');
     const auto canonical = [](std::string_view n) {
-        const bool negative = !n.empty() && n.front() == '-';
-        const int64_t v = QuickFiles::plainNumber(negative ? n.substr(1) : n);
-        return v >= 0 && (negative ? "-" : "") + std::to_string(v) == n && n != "-0";
+        const auto v = QuickFiles::wholeNumber(n);
+        return v && std::to_string(*v) == n;
     };
     if (f.size() < 4 || QuickFiles::plainNumber(f[0]) != id || !canonical(f[0]) ||
         !canonical(f[1]) || f[2].size() != 1 || f[2][0] < '0' || f[2][0] > '2')

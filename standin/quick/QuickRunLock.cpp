@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 using namespace QuickMailbox;
+using QuickFiles::split;
 
 namespace {
 
