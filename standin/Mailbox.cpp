@@ -4,6 +4,7 @@
 #include "foundation/Tables.h"
 #include "standin/Faults.h"
 #include "standin/Maildir.h"
+#include "standin/quick/ChangeJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -293,11 +294,14 @@ MailboxTables::Ids Mailbox::idTable() const {
 }
 
 QByteArray Mailbox::placeLine(qint64 key, const QString& folderId, const QString& base) {
-    return "M\t" + QByteArray::number(key) + '\t' + folderId.toUtf8() + '\t' + base.toUtf8() + '\n';
+    return QByteArray::fromStdString(
+        ChangeJournal::placeLine(key, folderId.toStdString(), base.toStdString()));
 }
 
 QByteArray Mailbox::factsLine(qint64 key, const MailboxTables::Facts& facts) {
-    return "D\t" + MailboxTables::factsRow(key, facts);
+    const QByteArray row = MailboxTables::factsRow(key, facts);
+    return QByteArray::fromStdString(
+        ChangeJournal::factsLine(std::string_view(row.constData(), size_t(row.size()))));
 }
 
 bool Mailbox::record() {
@@ -309,7 +313,7 @@ bool Mailbox::record() {
         if (at != keys_.end() && *at == key && folderOf_[slot] >= 0)
             lines += placeLine(key, messages_[slot].folderId, messages_[slot].base);
         else
-            lines += "X\t" + QByteArray::number(key) + '\n';
+            lines += QByteArray::fromStdString(ChangeJournal::goneLine(key));
     }
     for (const qint64 key : unsavedFacts_)
         lines += factsLine(key, messages_[size_t(slotOf(key))].facts);

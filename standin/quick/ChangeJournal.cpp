@@ -52,6 +52,19 @@ std::optional<Contents> read(const std::string& path, int64_t limit) {
     return c;
 }
 
+std::string placeLine(int64_t id, std::string_view folder, std::string_view base) {
+    return "M\t" + std::to_string(id) + "\t" + std::string(folder) + "\t" + std::string(base) +
+           "\n";
+}
+
+std::string goneLine(int64_t id) {
+    return "X\t" + std::to_string(id) + "\n";
+}
+
+std::string factsLine(std::string_view factsRow) {
+    return "D\t" + std::string(factsRow);
+}
+
 Writer::Writer(std::string root, int64_t wholeBytes) : root_(std::move(root)), size_(wholeBytes) {}
 
 Writer::~Writer() {

@@ -39,6 +39,12 @@ struct Contents {
     bool empty() const { return next == 0 && places.empty() && facts.empty(); }
 };
 
+// The lines writers append, in the forms above: a message's place, that it is gone, its facts
+// (`factsRow` a messages.tsv row with its line feed).
+std::string placeLine(int64_t id, std::string_view folder, std::string_view base);
+std::string goneLine(int64_t id);
+std::string factsLine(std::string_view factsRow);
+
 // The journal at `path`; empty when there is none. None when it cannot be read (a link, a FIFO,
 // a read error) or is larger than `limit` bytes (0: no limit).
 std::optional<Contents> read(const std::string& path, int64_t limit = 0);

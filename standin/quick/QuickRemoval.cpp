@@ -22,10 +22,10 @@ using QuickMailbox::Where;
 // What a row comes to, judged before anything changes: a word alone, or a file to remove or
 // move and the journal lines that record it.
 struct Verdict {
-    std::string word;     // the answer when nothing is to change
-    std::string from, to; // the file, and where it goes ("" to remove it)
-    std::string lines;
-    std::string undo; // for a move: the lines that put it back where it was
+    std::string word = {};          // the answer when nothing is to change
+    std::string from = {}, to = {}; // the file, and where it goes ("" to remove it)
+    std::string lines = {};
+    std::string undo = {}; // for a move: the lines that put it back where it was
 };
 
 // Taken for granted once a row's change is made.
@@ -133,16 +133,16 @@ std::optional<std::string> purge(const std::string& root, const Rows& rows, cons
                                  bool ask) {
     return answer(root, rows, places, kDone[0], [&](const auto& row) -> std::optional<Verdict> {
         const Where* w = placeOf(places, field(row, 0));
-        if (!w) return Verdict{"missing", {}, {}, {}};
+        if (!w) return Verdict{.word = "missing"};
         const int64_t id = QuickFiles::plainNumber(field(row, 0));
         const auto m = QuickIdentity::look(id, *w);
         if (!m) return std::nullopt;
-        if (!w->deletedItems) return Verdict{"not-deleted", {}, {}, {}};
+        if (!w->deletedItems) return Verdict{.word = "not-deleted"};
         const auto same = QuickIdentity::matches(*m, field(row, 1), field(row, 2), field(row, 3));
         if (!same) return std::nullopt;
-        if (!*same) return Verdict{"changed", {}, {}, {}};
-        if (ask) return Verdict{"deleted", {}, {}, {}};
-        return Verdict{{}, m->file.path, {}, "X\t" + std::to_string(id) + "\n"};
+        if (!*same) return Verdict{.word = "changed"};
+        if (ask) return Verdict{.word = "deleted"};
+        return Verdict{.from = m->file.path, .lines = ChangeJournal::goneLine(id)};
     });
 }
 
@@ -151,25 +151,23 @@ std::optional<std::string> remove(const std::string& root, const Rows& rows, con
     const char* done = forGood ? kDone[0] : kDone[1];
     return answer(root, rows, places, done, [&](const auto& row) -> std::optional<Verdict> {
         const Where* w = placeOf(places, field(row, 0));
-        if (!w) return Verdict{"missing", {}, {}, {}};
+        if (!w) return Verdict{.word = "missing"};
         const int64_t id = QuickFiles::plainNumber(field(row, 0));
         const auto m = QuickIdentity::look(id, *w);
         if (!m) return std::nullopt;
-        if (forGood) return Verdict{{}, m->file.path, {}, "X\t" + std::to_string(id) + "\n"};
-        if (w->deletedItems) return Verdict{"deleted", {}, {}, {}}; // there already
+        if (forGood) return Verdict{.from = m->file.path, .lines = ChangeJournal::goneLine(id)};
+        if (w->deletedItems) return Verdict{.word = "deleted"}; // there already
         std::string flags = m->flags;
         std::sort(flags.begin(), flags.end());
         const auto facts = withOrigin(id, *w->facts, w->folder);
         if (!w->trash || !facts || !QuickMailbox::printable(flags)) return std::nullopt;
         const auto placeLine = [&](int64_t folder) {
-            return "M\t" + std::to_string(id) + "\t" + std::to_string(folder) + "\t" + w->base +
-                   "\n";
+            return ChangeJournal::placeLine(id, std::to_string(folder), w->base);
         };
-        return Verdict{{},
-                       m->file.path,
-                       w->trash->dir + "/cur/" + w->base + ":2," + flags,
-                       placeLine(w->trash->folder) + "D\t" + *facts,
-                       placeLine(w->folder) + "D\t" + *w->facts};
+        return Verdict{.from = m->file.path,
+                       .to = w->trash->dir + "/cur/" + w->base + ":2," + flags,
+                       .lines = placeLine(w->trash->folder) + ChangeJournal::factsLine(*facts),
+                       .undo = placeLine(w->folder) + ChangeJournal::factsLine(*w->facts)};
     });
 }
 
