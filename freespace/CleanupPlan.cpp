@@ -20,7 +20,7 @@ namespace Cleanup {
 namespace {
 
 constexpr qint64 kTrustMarginNs = 2'000'000'000; // files written with the manifest, 2 s slack
-constexpr qsizetype kSlice = 4096;                // rows whose files are looked at together
+constexpr qsizetype kSlice = 4096;               // rows whose files are looked at together
 
 qint64 nanoseconds(const struct timespec& t) {
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -117,25 +117,32 @@ Plan plan(const QString& root, const ExportRecords& records, const Filters& filt
     // What the records and the file say of a row; the copies of one message are told apart
     // afterwards, in manifest order.
     struct Look {
-        QString key;
+        const ManifestRow* row = nullptr; // the first manifest row of its path
+        const Meta* meta = nullptr;       // its metadata, when there is any
+        QString id;                       // its mail-client id, normalised
         std::optional<Reason> inRecords, inFile;
     };
     const auto look = [&](qsizetype i) {
-        Look l{nfc((*manifest)[i].path), std::nullopt, std::nullopt};
-        const auto meta = metas.constFind(l.key);
+        const QString key = nfc((*manifest)[i].path);
+        Look l;
+        l.row = rows.value(key);
+        if (const auto meta = metas.constFind(key); meta != metas.constEnd()) {
+            l.meta = &*meta;
+            l.id = nfc(meta->outlookID);
+        }
         l.inRecords = [&]() -> std::optional<Reason> {
             if (!records.ledgerReadable) return Reason::unreadableDestination;
-            if (meta == metas.constEnd()) return Reason::noMetadata;
-            if (!isDecimalId(meta->outlookID) || !isDecimalId(meta->folderID))
+            if (!l.meta) return Reason::noMetadata;
+            if (!isDecimalId(l.meta->outlookID) || !isDecimalId(l.meta->folderID))
                 return Reason::noOutlookID;
-            if (allowed && !allowed->contains(nfc(meta->account)))
+            if (allowed && !allowed->contains(nfc(l.meta->account)))
                 return Reason::unsupportedAccount;
-            const auto row = last.constFind(nfc(meta->outlookID));
+            const auto row = last.constFind(l.id);
             if (row != last.constEnd() && countsAsRemoved(row->status))
                 return Reason::alreadyDeleted;
             return std::nullopt;
         }();
-        if (!l.inRecords) l.inFile = fileProblemIn(files, *rows.value(l.key), rehash, untouchedNs);
+        if (!l.inRecords) l.inFile = fileProblemIn(files, *l.row, rehash, untouchedNs);
         return l;
     };
     std::vector<Look> slice;
@@ -148,22 +155,19 @@ Plan plan(const QString& root, const ExportRecords& records, const Filters& filt
         });
         for (qsizetype i = from; i < from + qsizetype(slice.size()); ++i) {
             if (progress && i % 25 == 0) progress(i, total);
-            const QString& path = (*manifest)[i].path;
             const Look& l = slice[size_t(i - from)];
-            const auto meta = metas.constFind(l.key);
             const std::optional<Reason> reason = [&]() -> std::optional<Reason> {
                 if (l.inRecords) return l.inRecords;
-                if (chosen.contains(nfc(meta->outlookID))) return Reason::sameMessage;
+                if (chosen.contains(l.id)) return Reason::sameMessage;
                 if (l.inFile) return l.inFile;
-                return keep.reason(*meta);
+                return keep.reason(*l.meta);
             }();
             if (reason) {
-                out.excluded.append({path, *reason});
+                out.excluded.append({(*manifest)[i].path, *reason});
                 continue;
             }
-            const ManifestRow& row = *rows.value(l.key);
-            out.eligible.append({*meta, row.bytes, row.sha});
-            chosen.insert(nfc(meta->outlookID));
+            out.eligible.append({*l.meta, l.row->bytes, l.row->sha});
+            chosen.insert(l.id);
         }
     }
     if (progress) progress(total, total);
