@@ -101,9 +101,11 @@ Attempt openOnce(const std::string& idx, std::shared_ptr<Db>& out) {
     if (*version == schemaVersion) {
         if (db->exec("INSERT INTO fts(fts) VALUES('integrity-check')") != SQLITE_OK)
             return startOverIfCorrupt(*db);
-        // Indexes written before the order index had it: added once. Without it the answers are
-        // the same, only deep pages are slower, so a failure here is not the open's.
+        // Indexes written before the order index gain it once, and lose the index on the time
+        // alone it replaces, which every write would still keep up to date. The answers are the
+        // same either way, only slower, so a failure here is not the open's.
         db->exec(orderIndexSql);
+        db->exec("DROP INDEX IF EXISTS docs_ts");
     } else if (*version == 0) {
         if (const Attempt a = createSchema(*db); a != Attempt::Ready) return a;
     } else {

@@ -144,9 +144,11 @@ TEST_F(IndexOpen, OneStartOverThenReady) {
 
 TEST_F(IndexOpen, AnIndexWithoutTheOrderIndexGainsItAndKeepsItsRows) {
     ASSERT_TRUE(MailIndex::openWriter(idx));
-    sqliteCli(idx, "DROP INDEX docs_order; INSERT INTO docs(path, ts) VALUES('a.eml', 1);");
+    sqliteCli(idx, "DROP INDEX docs_order; CREATE INDEX docs_ts ON docs(ts); "
+                   "INSERT INTO docs(path, ts) VALUES('a.eml', 1);");
     EXPECT_TRUE(MailIndex::openWriter(idx));
     EXPECT_EQ(sqliteCli(idx, "SELECT count(*) FROM sqlite_master WHERE name = 'docs_order'"), "1");
+    EXPECT_EQ(sqliteCli(idx, "SELECT count(*) FROM sqlite_master WHERE name = 'docs_ts'"), "0");
     EXPECT_EQ(sqliteCli(idx, "SELECT path FROM docs"), "a.eml");
 }
 
