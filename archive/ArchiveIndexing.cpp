@@ -4,8 +4,8 @@
 #include "platform/OffMain.h"
 
 #include <QFile>
-
 #include <QPointer>
+
 #include <algorithm>
 
 int ArchiveModel::BuildToken::advance() {
