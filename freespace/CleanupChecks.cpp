@@ -26,6 +26,12 @@ struct Asked {
 
 } // namespace
 
+// Check 1's answer: the plan, and the accounts' types the engine told when the caller knew none.
+struct CleanupModel::CheckOne {
+    Prepared prepared;
+    AccountMap types;
+};
+
 int CleanupModel::PresenceToken::advance() {
     const std::lock_guard held(lock);
     return ++value;
@@ -41,10 +47,10 @@ std::shared_ptr<Cleanup::OutlookGateway> CleanupModel::outlookGateway() const {
     return std::make_shared<EngineGateway>(Cleanup::DeleteMode::trash);
 }
 
-std::optional<QSet<QString>> CleanupModel::allowedFor(const AccountMap& accountTypes,
-                                                      bool exchangeOn) {
-    if (accountTypes.isEmpty()) return std::nullopt;
-    return allowedAccounts(accountTypes, exchangeOn);
+std::optional<QSet<QString>> CleanupModel::allowedFor(const AccountMap& accountTypes) const {
+    const AccountMap& types = accountTypes.isEmpty() ? engineTypes_ : accountTypes;
+    if (types.isEmpty()) return std::nullopt;
+    return allowedAccounts(types, exchangeOn());
 }
 
 Cleanup::Plan CleanupModel::deriveSummary(const Cleanup::Plan& plan) const {
@@ -61,19 +67,22 @@ void CleanupModel::loadSummary(const AccountMap& accountTypes) {
     }
     setSummaryBusy(true);
     setCheckPct(std::nullopt);
-    summaryAllowed_ = allowedFor(accountTypes, exchangeOn());
+    summaryAllowed_ = allowedFor(accountTypes);
     platform::offMain(
         this,
-        [prepared = prepared_, report = pctReporter()] {
+        [prepared = prepared_, report = pctReporter(), ask = accountTypes.isEmpty()] {
             QElapsedTimer started;
             started.start();
+            CheckOne result;
+            // Before a scan the caller knows no account: the engine tells them, as it does for
+            // the review, so the summary offers only what the review will list.
+            if (ask) result.types = fetchAccountInfo().types;
             const QStringList roots = CleanupPrepare::knownRoots();
             const QString fingerprint = Cleanup::fingerprint(roots);
             const std::optional<QString> stale =
                 CleanupPrepare::staleNote(prepared, fingerprint, platform::clock().now());
-            const Prepared result =
-                stale ? CleanupPrepare::plan(roots, report, fingerprint) : *prepared;
-            const Cleanup::Plan& plan = result.mp.plan;
+            result.prepared = stale ? CleanupPrepare::plan(roots, report, fingerprint) : *prepared;
+            const Cleanup::Plan& plan = result.prepared.mp.plan;
             Log::i(QStringLiteral("free space · verificarea 1/2 (exporturile): ") +
                    stale.value_or(QStringLiteral("refolosit")) + QStringLiteral(" · ") +
                    QString::number(plan.eligible.size()) + QStringLiteral(" eligibile din ") +
@@ -81,15 +90,19 @@ void CleanupModel::loadSummary(const AccountMap& accountTypes) {
                    QStringLiteral(" · ") + CleanupPrepare::seconds(started) + QStringLiteral(" s"));
             return result;
         },
-        [this, accountTypes](const Prepared& result) { checkOneDone(result, accountTypes); });
+        [this, accountTypes](const CheckOne& result) { checkOneDone(result, accountTypes); });
 }
 
-void CleanupModel::checkOneDone(const Prepared& result, const AccountMap& accountTypes) {
-    prepared_ = result;
-    setLegacyCount(int(result.mp.legacyRoots.size()));
+void CleanupModel::checkOneDone(const CheckOne& result, const AccountMap& accountTypes) {
+    prepared_ = result.prepared;
+    if (!result.types.isEmpty()) {
+        engineTypes_ = result.types;
+        summaryAllowed_ = allowedFor(accountTypes);
+    }
+    setLegacyCount(int(prepared_->mp.legacyRoots.size()));
     setSummaryBusy(false);
     setCheckPct(std::nullopt);
-    setSummary(deriveSummary(result.mp.plan));
+    setSummary(deriveSummary(prepared_->mp.plan));
     if (summaryAgain_) {
         summaryAgain_ = false;
         setSummary(std::nullopt);
@@ -200,7 +213,7 @@ void CleanupModel::recheck(const AccountMap& accountTypes) {
 }
 
 void CleanupModel::accountsChanged(const AccountMap& accountTypes) {
-    summaryAllowed_ = allowedFor(accountTypes, exchangeOn());
+    summaryAllowed_ = allowedFor(accountTypes);
     if (prepared_ && summary()) setSummary(deriveSummary(prepared_->mp.plan));
 }
 

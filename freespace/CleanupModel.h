@@ -299,6 +299,14 @@ public:
     void purge(const RootIds& byRoot);
     int movedCount() const;
 
+    // A removal run that the program's end cut short left its record: settles its exports and,
+    // once every message has its result (or `finally`, with what is known), writes its history
+    // as a stopped run's and drops the record. None when no run left one, else the sentence that
+    // tells the user. Background threads; one at a time.
+    static std::optional<QString> settleCutRun(Cleanup::OutlookGateway& gateway, bool finally);
+    // At start: the same off the main thread, its sentence then in `message`.
+    void recoverCutRun();
+
     // The ids among `moved` whose latest row in the ledger of `root` is "deleted" and whose
     // account may have moved messages purged. Any thread.
     static QStringList purgeable(const QString& root, const QSet<QString>& moved,
@@ -402,14 +410,16 @@ private:
         int advance();
         bool current(int token);
     };
-    // The accounts that may lose messages; none (every account) for an empty map.
-    static std::optional<Names> allowedFor(const AccountMap& accountTypes, bool exchangeOn);
+    // The accounts that may lose messages: by the caller's types, else by those the engine told
+    // check 1; none (every account) when neither knows any.
+    std::optional<Names> allowedFor(const AccountMap& accountTypes) const;
     Cleanup::Plan deriveSummary(const Cleanup::Plan& plan) const;
     void stopOutlookPoll();
     std::shared_ptr<Cleanup::OutlookGateway> outlookGateway() const;
     // The removal run's: the engine's with the keep rules it applies again, or the test's.
     std::shared_ptr<Cleanup::OutlookGateway> runGateway(const Cleanup::Filters& keep) const;
-    void checkOneDone(const Prepared& result, const AccountMap& accountTypes);
+    struct CheckOne;
+    void checkOneDone(const CheckOne& result, const AccountMap& accountTypes);
     struct Reviewed;
     void reviewDone(const Reviewed& reviewed, const std::function<void()>& then);
     void sizeDone(const std::optional<SizeReport::Result>& result, const QString& progress);
@@ -417,6 +427,14 @@ private:
     bool stillCurrent(const QString& root) const;
 
     // The run after its confirmations, and the ends of the run and the purge.
+    struct RootResult {
+        QString root;
+        int deleted = 0;
+        int failed = 0;
+        QString accounts; // the export's account folders
+    };
+    // A run's history: a line per export it worked on, and the stop; then its record goes.
+    static void rememberRun(const QList<RootResult>& roots, bool cancelled);
     struct RunEnd;
     void run();
     void endRun(const RunEnd& end);
@@ -427,6 +445,7 @@ private:
     AccountMap accountTypesSeen_;          // learned by the review preparation, read by the run
     AccountMap accountServersSeen_;        // the same accounts' servers
     std::optional<Names> summaryAllowed_;  // none: every account
+    AccountMap engineTypes_;               // told by the engine to a check 1 without types
     std::unique_ptr<QTimer> outlookTimer_; // the wait for the mail client to start
     // Shared with the checks' background work, which may outlive a call.
     std::shared_ptr<Cleanup::PresenceCache> presence_ =

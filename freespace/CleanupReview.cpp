@@ -5,6 +5,7 @@
 #include "freespace/CleanupFiles.h"
 #include "freespace/CleanupPrepare.h"
 #include "freespace/Recovery.h"
+#include "freespace/RecoveryNote.h"
 #include "platform/Clock.h"
 #include "platform/OffMain.h"
 
@@ -12,7 +13,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <map>
 
 // What the review's background part hands back.
 struct CleanupModel::Reviewed {
@@ -32,41 +32,10 @@ namespace {
 // every result was recorded.
 std::optional<QString> settleInterrupted(const QStringList& roots,
                                          Cleanup::OutlookGateway& gateway) {
-    bool happened = false;
-    int settled = 0, pending = 0;
-    std::map<Cleanup::Blocked, QStringList> blocked;
-    for (const QString& root : roots) {
-        const Cleanup::Recovery r = Cleanup::settle(root, gateway);
-        // An unreadable ledger is told by the plan, which offers nothing of that export.
-        if (!r.needed || r.blocked == Cleanup::Blocked::unreadableLedger) continue;
-        happened = true;
-        if (r.blocked != Cleanup::Blocked::none) {
-            blocked[r.blocked].append(root);
-            Log::i(QStringLiteral("free space · recuperare amânată: ") + root +
-                   QStringLiteral(" (exportul este folosit de altă operație sau nu poate fi "
-                                  "scris)"));
-            continue;
-        }
-        settled += r.settled;
-        if (r.left > 0) {
-            pending += r.left;
-            Log::i(QStringLiteral("free space · recuperare incompletă: ") + root +
-                   QStringLiteral(" · ") + QString::number(r.left) +
-                   QStringLiteral(" mesaje rămân în așteptare (Outlook nu a răspuns)"));
-        }
-    }
-    if (!happened) return std::nullopt;
-    const TextArgs args{{QStringLiteral("n"), QString::number(settled)},
-                        {QStringLiteral("p"), QString::number(pending)}};
-    QStringList parts;
-    if (settled > 0 || pending > 0 || blocked.empty())
-        parts.append(pending > 0 ? AT(QStringLiteral("cl.recovered.pending"), args)
-                                 : STR()
-                                       .value(QStringLiteral("cl.recovered"), QStringLiteral("{n}"))
-                                       .replace(QStringLiteral("{n}"), QString::number(settled)));
-    for (const auto& [why, held] : blocked)
-        parts.append(CleanupModel::blockedText(QStringLiteral("cl.recovered"), why, held));
-    return parts.join(u' ');
+    RecoveryNote note;
+    for (const QString& root : roots)
+        note.add(root, Cleanup::settle(root, gateway));
+    return note.text();
 }
 
 } // namespace
@@ -137,7 +106,13 @@ void CleanupModel::review(const AccountMap& accountTypes, const std::function<vo
                 self->summaryAllowed_ = allowed;
             });
             const QStringList roots = CleanupPrepare::knownRoots();
-            r.message = settleInterrupted(roots, *gateway);
+            // A run the program's end cut short gets its history first, then what any other run
+            // left is settled.
+            QStringList notes;
+            for (const std::optional<QString>& note :
+                 {settleCutRun(*gateway, true), settleInterrupted(roots, *gateway)})
+                if (note) notes.append(*note);
+            if (!notes.isEmpty()) r.message = notes.join(u' ');
             const QString fingerprint = Cleanup::fingerprint(roots);
             const std::optional<QString> stale =
                 r.message

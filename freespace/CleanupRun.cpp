@@ -11,6 +11,7 @@
 #include "freespace/CleanupFiles.h"
 #include "freespace/EngineGateway.h"
 #include "freespace/RemovalRun.h"
+#include "freespace/RunRecord.h"
 #include "platform/OffMain.h"
 
 #include <QLocale>
@@ -53,6 +54,16 @@ void remember(const QString& type, const QString& a, const QString& b = {}, cons
 }
 
 } // namespace
+
+void CleanupModel::rememberRun(const QList<RootResult>& roots, bool cancelled) {
+    for (const RootResult& r : roots)
+        remember(QStringLiteral("cleanup"), QString::number(r.deleted), QString::number(r.failed),
+                 r.root, r.accounts);
+    if (cancelled) remember(QStringLiteral("canceled"), QStringLiteral("cleanup"));
+    // The run is in its history now: a later start finds nothing of it to record.
+    if (!Cleanup::RunRecord::end())
+        Log::i(QStringLiteral("Evidența rulării de eliberare nu a putut fi ștearsă"));
+}
 
 QList<CleanupModel::RootGroup> CleanupModel::groupByRoot(const QList<Cleanup::Candidate>& chosen,
                                                          const QHash<QString, QString>& rootOf) {
@@ -160,6 +171,16 @@ void CleanupModel::run() {
     const auto work = [self, groups, total, types, servers, otherOn, stop = stop_,
                        gateway = runGateway(filters())]() {
         RunEnd end;
+        // A run cut short before this one is recorded first: its record makes way for this one's.
+        settleCutRun(*gateway, true);
+        QStringList roots;
+        for (const RootGroup& group : groups)
+            roots.append(group.root);
+        if (!Cleanup::RunRecord::begin(roots)) {
+            Log::i(QStringLiteral("Evidența rulării de eliberare nu a putut fi scrisă"));
+            end.failed = true;
+            return end;
+        }
         int offset = 0;
         for (const RootGroup& group : groups) {
             if (stop->isSet()) {
@@ -218,10 +239,10 @@ void CleanupModel::endRun(const RunEnd& end) {
     setStage(Stage::done);
     endJob();
     Awake::end();
+    QList<RootResult> lines;
     for (const RunEnd::Root& r : end.roots)
-        remember(QStringLiteral("cleanup"), QString::number(r.outcome.deleted),
-                 QString::number(r.outcome.failed), r.root, r.accounts);
-    if (end.total.cancelled) remember(QStringLiteral("canceled"), QStringLiteral("cleanup"));
+        lines.append({r.root, r.outcome.deleted, r.outcome.failed, r.accounts});
+    rememberRun(lines, end.total.cancelled);
 }
 
 void CleanupModel::stop() {

@@ -26,6 +26,7 @@ void Model::startUp() {
 }
 
 void Model::continueStartUp() {
+    cleanup_->recoverCutRun(); // a removal run the last quit cut short gets its history
     health_->refreshStatus();
     exportRun_->recoverPausedExport([this] {
         exports_->scanOrphans();

@@ -117,10 +117,7 @@ protected:
         ASSERT_TRUE(State::set("cleanupOn", "1"));
         model = std::make_unique<CleanupModel>();
         model->setTimings({5, 5, 5});
-        model->setOutlookGateways([mail = mail] {
-            const std::lock_guard held(mail->lock);
-            return std::make_shared<GatewayDouble>(mail, ++mail->made);
-        });
+        model->setOutlookGateways(gateways());
         apps.launch(platform::mailClientId);
     }
     void TearDown() override {
@@ -130,6 +127,14 @@ protected:
         QCoreApplication::processEvents();
         if (model) EXPECT_TRUE(idle());
         model.reset();
+    }
+
+    // The controller's gateways, each reaching the test's mail client.
+    CleanupModel::OutlookGateways gateways() const {
+        return [mail = mail] {
+            const std::lock_guard held(mail->lock);
+            return std::make_shared<GatewayDouble>(mail, ++mail->made);
+        };
     }
 
     static QString exportRoot(const QString& name) {

@@ -1,8 +1,11 @@
 // A removal run stopped while a batch is under way, and its controller destroyed before the run
 // ends, as quitting does: the batch under way finishes, no further batch starts, and the work
 // touches nothing of the controller once it is gone (this also runs in the sanitized build).
+#include "foundation/History.h"
+#include "foundation/Texts.h"
 #include "freespace/CleanupFiles.h"
 #include "freespace/CleanupWal.h"
+#include "freespace/RunRecord.h"
 #include "platform/AlertsDouble.h"
 #include "platform/KeepAwakeDouble.h"
 #include "tests/freespace/ControllerFixture.h"
@@ -23,6 +26,13 @@ protected:
         model->confirmAndRun();
         EXPECT_EQ(model->stage(), CleanupModel::Stage::running);
         return root;
+    }
+
+    static QStringList history() {
+        QStringList out;
+        for (const HistoryEvent& e : History::read())
+            out.append(QStringList{e.type, e.a, e.b, e.c}.join(" | "));
+        return out;
     }
 
     static int begun(const QString& root) {
@@ -53,6 +63,36 @@ TEST_F(RunStop, StoppedMidBatchWithItsControllerGoneTheRunStartsNoFurtherBatch) 
     EXPECT_TRUE(testing_support::waitUntil([&] { return awake.held() == 0; }));
 }
 
+// Quitting ends the program before the run's end reaches the controller: the next start reads
+// what the run did from the export's ledger, writes it to the history as a stopped run's, once,
+// and tells what it recorded.
+TEST_F(RunStop, ARunCutByQuittingIsRecordedOnceAtTheNextStart) {
+    mail->hold(1);
+    const QString root = runStarted(60);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return mail->reached(); }, 60000));
+    model->stop();
+    model.reset();
+    mail->open();
+    ASSERT_TRUE(platform::waitForWorkers(std::chrono::seconds(60)));
+    QCoreApplication::processEvents(); // the run's end finds no controller
+    EXPECT_EQ(history(), QStringList());
+
+    const QStringList stopped{"cleanup | 25 | 0 | " + root, "canceled | cleanup |  | "};
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        model = std::make_unique<CleanupModel>();
+        model->setOutlookGateways(gateways());
+        model->recoverCutRun();
+        ASSERT_TRUE(platform::waitForWorkers(std::chrono::seconds(60)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(history(), stopped);
+        if (start == 1)
+            EXPECT_EQ(model->message(), AT("cl.recovered", {{"n", "25"}}));
+        else
+            EXPECT_EQ(model->message(), std::nullopt) << "nothing is left to tell";
+    }
+}
+
 TEST_F(RunStop, AStopBeforeARunDoesNotStopIt) {
     model->stop();
     const QString root = runStarted(30);
@@ -61,6 +101,8 @@ TEST_F(RunStop, AStopBeforeARunDoesNotStopIt) {
     EXPECT_EQ(model->outcome()->deleted, 30);
     EXPECT_FALSE(model->outcome()->cancelled);
     EXPECT_EQ(begun(root), 2);
+    EXPECT_EQ(history(), QStringList{"cleanup | 30 | 0 | " + root});
+    EXPECT_FALSE(Cleanup::RunRecord::left()) << "a run that ended leaves nothing to record";
 }
 
 } // namespace

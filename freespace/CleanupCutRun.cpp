@@ -1,0 +1,42 @@
+#include "freespace/CleanupModel.h"
+
+#include "export/ExportAccounts.h"
+#include "freespace/Recovery.h"
+#include "freespace/RecoveryNote.h"
+#include "freespace/RunRecord.h"
+#include "platform/OffMain.h"
+
+#include <QPointer>
+
+#include <mutex>
+
+std::optional<QString> CleanupModel::settleCutRun(Cleanup::OutlookGateway& gateway, bool finally) {
+    // The start and a review may both look: the run's history is written once.
+    static std::mutex one;
+    const std::lock_guard held(one);
+    const std::optional<QList<Cleanup::RunRecord::Root>> roots = Cleanup::RunRecord::left();
+    if (!roots) return std::nullopt;
+    RecoveryNote note;
+    QList<RootResult> lines;
+    for (const Cleanup::RunRecord::Root& root : *roots) {
+        const Cleanup::Recovery settled = Cleanup::settle(root.root, gateway);
+        const Cleanup::RunRecord::Counts counts = Cleanup::RunRecord::countsSince(root);
+        note.addCut(root.root, settled, counts.deleted + counts.failed);
+        if (counts.any())
+            lines.append({root.root, counts.deleted, counts.failed,
+                          ExportAccounts::fromDisk(root.root).join(", ")});
+    }
+    // Messages still without their result are asked about again later, before the history says
+    // what the run did.
+    if (note.complete() || finally) rememberRun(lines, true);
+    return note.text();
+}
+
+void CleanupModel::recoverCutRun() {
+    const QPointer<CleanupModel> self(this);
+    platform::offMain(
+        this, [gateway = outlookGateway()] { return settleCutRun(*gateway, false); },
+        [self](const std::optional<QString>& text) {
+            if (self && text) self->setMessage(*text);
+        });
+}

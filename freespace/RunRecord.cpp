@@ -1,0 +1,62 @@
+#include "freespace/RunRecord.h"
+
+#include "foundation/Files.h"
+#include "foundation/Paths.h"
+#include "foundation/Tables.h"
+#include "freespace/CleanupFiles.h"
+#include "freespace/CleanupText.h"
+#include "freespace/DurableAppend.h"
+
+#include <QFile>
+#include <QHash>
+
+namespace Cleanup::RunRecord {
+namespace {
+
+QString path() {
+    return Paths::support() + QStringLiteral("cleanup-run.tsv");
+}
+
+} // namespace
+
+bool begin(const QStringList& roots) {
+    QByteArray lines;
+    for (const QString& root : roots) {
+        if (!Tables::isClean(root)) return false;
+        lines += (root + u'\t' + QString::number(ledgerSize(root)) + u'\n').toUtf8();
+    }
+    return Files::writeAtomic(path(), lines);
+}
+
+bool end() {
+    if (!QFile::exists(path())) return true;
+    return QFile::remove(path()) && syncFolderOf(path());
+}
+
+std::optional<QList<Root>> left() {
+    const auto reader = Files::lines(path());
+    if (reader->status() != RegularFile::Contents::Status::ok) return std::nullopt;
+    QList<Root> roots;
+    std::string_view line;
+    while (reader->next(line)) {
+        const QStringList fields = QString::fromUtf8(Files::bytesOf(line)).split(u'\t');
+        bool number = false;
+        const qint64 from = fields.value(1).toLongLong(&number);
+        if (fields.size() != 2 || !number || from < 0 || !fields[0].endsWith(u'/')) continue;
+        roots.append({fields[0], from});
+    }
+    return roots;
+}
+
+Counts countsSince(const Root& root) {
+    QHash<QString, Status> last; // mail-client id -> its last final row since the run began
+    for (const LedgerRow& row : readLedger(root.root, root.from))
+        if (row.status == Status::deleted || row.status == Status::failed)
+            last.insert(nfc(row.meta.outlookID), row.status);
+    Counts counts;
+    for (const Status status : std::as_const(last))
+        ++(status == Status::deleted ? counts.deleted : counts.failed);
+    return counts;
+}
+
+} // namespace Cleanup::RunRecord
