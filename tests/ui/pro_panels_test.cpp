@@ -5,6 +5,7 @@
 #include "freespace/CleanupModel.h"
 #include "model/Model.h"
 #include "platform/HomeFolderDouble.h"
+#include "platform/OffMain.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/TestHome.h"
 #include "tests/ui/WindowFinder.h"
@@ -131,6 +132,25 @@ TEST_F(ProPanelsTest, TheFilterChipsClearThePicks) {
     EXPECT_EQ(c.proFolder(), std::nullopt);
     wf::settle(*window);
     EXPECT_EQ(item("chips"), nullptr); // without a pick the row is gone
+}
+
+// In the pick stage the chips of the picks stand above the checks' progress.
+TEST_F(ProPanelsTest, TheFilterChipsStandAboveTheChecks) {
+    CleanupModel& c = *model.cleanup();
+    model.setMode(AppMode::pro);
+    c.setProFolder(CleanupModel::ProFolderSel{"Work", "Inbox"});
+    show("FreePick { tree: FreeTreeState { model: Model } }");
+    ASSERT_TRUE(platform::waitForWorkers(std::chrono::seconds(30))); // the exports listed
+    QCoreApplication::processEvents();
+    c.setExports({{"/exports/a/", "A"}});
+    c.setSummaryBusy(true);
+    wf::settle(*window);
+    QQuickItem* chips = item("ProFilterChips");
+    QQuickItem* checks = item("checkRow");
+    ASSERT_TRUE(chips && chips->isVisible());
+    ASSERT_TRUE(checks && checks->isVisible());
+    EXPECT_LT(chips->mapToScene({0, 0}).y(), checks->mapToScene({0, 0}).y());
+    c.setSummaryBusy(false);
 }
 
 TEST_F(ProPanelsTest, OverviewClicksSwitchTabsAndPickTheRow) {

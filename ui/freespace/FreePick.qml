@@ -64,6 +64,10 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 0
 
+        ProFilterChips {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 6
+        }
         FreeCheckBlock {
             objectName: "checkRow"
             visible: state.checking
@@ -122,10 +126,6 @@ ColumnLayout {
             font: Typo.sized(15, Font.Normal)
             color: Theme.mute
             wrapMode: Text.Wrap
-        }
-        ProFilterChips {
-            Layout.fillWidth: true
-            Layout.bottomMargin: 6
         }
         FreeGroups {
             Layout.fillWidth: true
