@@ -114,9 +114,13 @@ void CleanupModel::checkOneDone(const CheckOne& result, const AccountMap& accoun
 
 void CleanupModel::refinePresence() {
     if (!enabled() || stage() != Stage::pick || busy() || !prepared_) {
+        // A job holds the engine now: the mail client is asked once it ends, so the summary never
+        // counts as checked without it.
+        presenceAfterJob_ = enabled() && stage() == Stage::pick && busy() && prepared_;
         setWaitingOutlook(false);
         return;
     }
+    presenceAfterJob_ = false;
     const Cleanup::Plan asked = Cleanup::restrictAccounts(prepared_->mp.plan, summaryAllowed_);
     if (asked.eligible.isEmpty()) {
         setWaitingOutlook(false);

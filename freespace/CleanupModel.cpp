@@ -37,6 +37,9 @@ CleanupModel::CleanupModel(QObject* parent)
     connect(this, &CleanupModel::busyChanged, this, &CleanupModel::noteWorking);
     connect(this, &CleanupModel::sizeBusyChanged, this, &CleanupModel::noteWorking);
     connect(this, &CleanupModel::stageChanged, this, &CleanupModel::noteWorking);
+    connect(this, &CleanupModel::busyChanged, this, [this] {
+        if (!busy() && presenceAfterJob_) refinePresence();
+    });
 }
 
 CleanupModel::~CleanupModel() = default;

@@ -452,6 +452,7 @@ private:
         std::make_shared<Cleanup::PresenceCache>(7200);
     std::shared_ptr<PresenceToken> presenceToken_ = std::make_shared<PresenceToken>();
     bool summaryAgain_ = false;      // check 1 asked for again while it ran
+    bool presenceAfterJob_ = false;  // check 2 waits for the job under way to end
     QHash<QString, QString> rootOf_; // mail-client id -> export root of the prepared review
     std::unique_ptr<QTimer> sizeTimer_;
     // The stop request of the run or purge under way, shared with its work off the main thread.

@@ -84,6 +84,24 @@ TEST_F(Checks, CheckTwoLeavesOutWhatTheMailClientNoLongerHolds) {
     EXPECT_TRUE(model->readyToChoose());
 }
 
+// A job (a purge, a measurement) holds the engine when check 1 ends: check 2 runs once it is
+// over, and until then the summary does not count as checked.
+TEST_F(Checks, CheckTwoHeldBackByAJobRunsWhenTheJobEnds) {
+    makeExport("A", 1, 3);
+    mail->remove("2");
+    model->setBusy(true);
+    model->loadSummary(work);
+    ASSERT_TRUE(waitFor([&] { return !model->summaryBusy() && model->summary(); }));
+    EXPECT_EQ(mail->made, 0) << "nothing asked while the job runs";
+    EXPECT_EQ(eligible(model->summary()), 3);
+    EXPECT_FALSE(model->readyToChoose());
+    model->setBusy(false);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(mail->made, 1);
+    EXPECT_EQ(eligible(model->summary()), 2);
+    EXPECT_TRUE(model->readyToChoose());
+}
+
 TEST_F(Checks, ACheckTwoSupersededByAReviewStopsBeforeItsNextBatchAndIsDropped) {
     makeExport("A", 1, 45); // two batches of questions
     mail->hold(1);          // check 2's gateway waits in its first batch

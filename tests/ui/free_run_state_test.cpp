@@ -116,6 +116,19 @@ TEST_F(RunStateTest, ThePurgeIsOfferedForMovedMessagesAndAsksWithCancelFirst) {
     EXPECT_TRUE(run_.purgeOffered());
 }
 
+// "Free the space now…" stays on the screen during a purge, but asks nothing: the purge under way
+// would refuse a second one.
+TEST_F(RunStateTest, APurgeUnderWayTakesNoSecondQuestion) {
+    c().setStage(CleanupModel::Stage::done);
+    c().setMovedByRoot({{"/x/A/", {"11"}}});
+    c().setBusy(true);
+    platform::AlertsDouble alerts;
+    run_.purgeNow();
+    EXPECT_TRUE(alerts.shown.isEmpty());
+    EXPECT_TRUE(run_.purgeOffered());
+    EXPECT_TRUE(run_.busy());
+}
+
 TEST_F(RunStateTest, AYesAfterTheFlowWasResetPurgesNothing) {
     c().setStage(CleanupModel::Stage::done);
     c().setMovedByRoot({{"/x/A/", {"11"}}});

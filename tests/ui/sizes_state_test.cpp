@@ -62,6 +62,20 @@ TEST_F(SizesStateTest, MeasureNeedsAnAccountAndNoMeasurementUnderWay) {
     EXPECT_EQ(c().sizeAccount(), "Home");
 }
 
+// While another free-space job runs, Measure waits, and says for what.
+TEST_F(SizesStateTest, MeasureWaitsForAnotherJobAndSaysWhichRuns) {
+    c().setSizeAccounts({"Work"});
+    c().setSizeAccount("Work");
+    EXPECT_EQ(sizes_.waitText(), "");
+    c().setBusyText("Deleting for good…");
+    c().setBusy(true);
+    EXPECT_FALSE(sizes_.canMeasure());
+    EXPECT_EQ(sizes_.waitText(), "Deleting for good…");
+    c().setBusy(false);
+    EXPECT_TRUE(sizes_.canMeasure());
+    EXPECT_EQ(sizes_.waitText(), "");
+}
+
 TEST_F(SizesStateTest, TheReportShowsItsFirstFortyRowsAgainstTheWholeTotal) {
     SizeReport::Result r;
     for (int i = 0; i < 41; ++i)

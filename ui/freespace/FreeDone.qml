@@ -88,6 +88,8 @@ ColumnLayout {
         ChipButton {
             objectName: "purge"
             visible: doneView.run.purgeOffered
+            // a purge under way takes no second one; the busy row says what runs
+            enabled: !doneView.run.busy
             text: Model.t("cl.done.purge")
             tint: Theme.errText
             onClicked: doneView.run.purgeNow()

@@ -97,7 +97,7 @@ void FreeRunState::stop() {
 }
 
 void FreeRunState::purgeNow() {
-    if (!purgeOffered()) return;
+    if (!purgeOffered() || busy()) return;
     const Model& m = *model();
     const QPointer<CleanupModel> c = m.cleanup();
     const CleanupModel::RootIds moved = c->movedByRoot();

@@ -41,7 +41,8 @@ public:
     Q_INVOKABLE void back();
     // The run ends after the batch under way.
     Q_INVOKABLE void stop();
-    // Asks before deleting for good what the run moved; only the yes button starts it.
+    // Asks before deleting for good what the run moved; only the yes button starts it. Nothing
+    // while a job runs.
     Q_INVOKABLE void purgeNow();
     // "Done": back to the start of the flow.
     Q_INVOKABLE void finish();

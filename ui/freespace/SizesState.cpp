@@ -13,7 +13,8 @@ QList<QMetaObject::Connection> SizesState::follow(Model& m) {
     const auto redo = [this] { reread(); };
     QList<QMetaObject::Connection> out =
         on(c, &CleanupModel::sizeAccountsChanged, &CleanupModel::sizeAccountChanged,
-           &CleanupModel::sizeBusyChanged, &CleanupModel::sizeFractionChanged);
+           &CleanupModel::sizeBusyChanged, &CleanupModel::sizeFractionChanged,
+           &CleanupModel::busyChanged, &CleanupModel::busyTextChanged);
     out << connect(c, &CleanupModel::sizeResultChanged, this, redo);
     return out;
 }
@@ -56,7 +57,7 @@ QString SizesState::account() const {
 }
 
 bool SizesState::canMeasure() const {
-    return model() && !measuring() && !account().isEmpty();
+    return model() && !measuring() && !model()->cleanup()->busy() && !account().isEmpty();
 }
 
 bool SizesState::measuring() const {
@@ -70,6 +71,11 @@ QString SizesState::statusText() const {
     return model()->t(
         QStringLiteral("cl.sz.progress"),
         {{QStringLiteral("a"), account()}, {QStringLiteral("p"), QString::number(percent(*f))}});
+}
+
+QString SizesState::waitText() const {
+    if (!model() || measuring() || !model()->cleanup()->busy()) return {};
+    return model()->cleanup()->busyText();
 }
 
 double SizesState::fraction() const {

@@ -15,6 +15,8 @@ class SizesState : public ModelStateReader {
     Q_PROPERTY(bool canMeasure READ canMeasure NOTIFY stateChanged)
     Q_PROPERTY(bool measuring READ measuring NOTIFY stateChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
+    // What another free-space job is doing, which Measure waits for; "" when none runs.
+    Q_PROPERTY(QString waitText READ waitText NOTIFY stateChanged)
     Q_PROPERTY(double fraction READ fraction NOTIFY stateChanged) // 0 before the first reading
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY stateChanged)
     Q_PROPERTY(QString totalLine READ totalLine NOTIFY stateChanged)
@@ -34,6 +36,7 @@ public:
     bool canMeasure() const;
     bool measuring() const;
     QString statusText() const;
+    QString waitText() const;
     double fraction() const;
     bool hasResult() const;
     QString totalLine() const;

@@ -58,6 +58,22 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: 22
         RowLayout {
+            objectName: "sizeWait"
+            visible: sizes.waitText !== ""
+            anchors.fill: parent
+            spacing: 8
+            Spinner {}
+            Text {
+                textFormat: Text.PlainText
+                objectName: "sizeWaitText"
+                Layout.fillWidth: true
+                text: sizes.waitText
+                font: Typo.sized(13, Font.Normal)
+                color: Theme.mute
+                elide: Text.ElideRight
+            }
+        }
+        RowLayout {
             visible: sizes.measuring
             anchors.fill: parent
             spacing: 14
