@@ -8,6 +8,9 @@ StyledButton {
 
     property bool compact: false
     property bool caution: false
+    // Below 1: a label too long for the button shrinks down to this share of its size, then is
+    // cut.
+    property real minimumScale: 1
 
     keyOnFlag: true
     implicitHeight: compact ? 36 : 48
@@ -20,6 +23,9 @@ StyledButton {
     contentItem: PlainText {
         text: control.text
         font: Typo.sized(control.compact ? 15 : 17, Font.Medium)
+        fontSizeMode: control.minimumScale < 1 ? Text.HorizontalFit : Text.FixedSize
+        minimumPixelSize: Math.floor(font.pixelSize * control.minimumScale)
+        elide: control.minimumScale < 1 ? Text.ElideRight : Text.ElideNone
         color: control.caution ? Theme.ns(0x1B1000) : Theme.onacc
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -59,6 +59,7 @@ Item {
                     compact: true
                     caution: true
                     width: 190 + leftPadding + rightPadding
+                    minimumScale: 0.75
                     text: top.deleteText
                     enabled: top.deleteEnabled
                     // Never focused, so no key (Return, Space) can press it.
