@@ -1,46 +1,26 @@
 // The review window's top bar as drawn: a Delete label too long for its 190 points shrinks, down
 // to three quarters of its size, before anything of it is cut.
-#include "model/Model.h"
-#include "tests/support/TestHome.h"
-#include "tests/ui/WindowFinder.h"
-#include "ui/ModelSingleton.h"
+#include "tests/ui/ScreenScene.h"
 
 #include <QFontMetricsF>
 #include <QJSValue>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-namespace wf = window_finder;
-
-class ReviewTopBarTest : public HomeTest {
+class ReviewTopBarTest : public ScreenScene {
 protected:
     void SetUp() override {
-        HomeTest::SetUp();
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        Ui::provideModel(engine, model);
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Dovane.Ui\nWindow {\n width: 1180; height: 200\n"
-                          " visible: true\n ReviewTopBar { width: 1180; accountTag: \"\" }\n}\n",
-                          QUrl());
-        window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        ASSERT_TRUE(window) << component.errorString().toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        wf::settle(*window);
+        ScreenScene::SetUp();
+        ASSERT_NO_FATAL_FAILURE(
+            show("import QtQuick\nimport Dovane.Ui\nReviewTopBar { accountTag: \"\" }", 1180, 130));
+        settle();
     }
-
-    Model model;
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
 };
 
 TEST_F(ReviewTopBarTest, ALongDeleteLabelShrinksBeforeItIsCut) {
-    QQuickItem* button = wf::first(window->contentItem(), "deleteButton");
+    QQuickItem* button = find("deleteButton");
     ASSERT_NE(button, nullptr);
     auto* label = button->property("contentItem").value<QQuickItem*>();
     ASSERT_NE(label, nullptr);
@@ -54,7 +34,7 @@ TEST_F(ReviewTopBarTest, ALongDeleteLabelShrinksBeforeItIsCut) {
     ASSERT_LT(QFontMetricsF(font).horizontalAdvance(text), label->width());
 
     button->setProperty("text", text);
-    wf::settle(*window);
+    settle();
     const double shown =
         label->property("fontInfo").value<QJSValue>().property("pixelSize").toNumber();
     EXPECT_LT(shown, full);
