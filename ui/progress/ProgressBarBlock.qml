@@ -10,6 +10,9 @@ ColumnLayout {
 
     property SmoothValue value
     property string label
+    // The whole percentage written; a screen whose label counts messages gives the count's own,
+    // so the two never disagree while the bar catches up.
+    property int percent: value ? value.percent : 0
 
     spacing: 12
 
@@ -35,11 +38,11 @@ ColumnLayout {
         Layout.minimumWidth: 0
         spacing: 0
         Accessible.role: Accessible.StaticText
-        Accessible.name: ProgressTexts.barLine(block.value ? block.value.percent : 0, block.label)
+        Accessible.name: ProgressTexts.barLine(block.percent, block.label)
 
         EvenDigits {
             objectName: "percent"
-            text: (block.value ? block.value.percent : 0) + "%"
+            text: block.percent + "%"
             font: Typo.sized(14, Font.Normal)
             color: Theme.mute
         }

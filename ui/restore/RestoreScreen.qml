@@ -63,6 +63,7 @@ Item {
                             visible: restore.hasProgress
                             Layout.fillWidth: true
                             value: restore.smooth
+                            percent: restore.percent
                             label: restore.progressLabel
                         }
                         Text {

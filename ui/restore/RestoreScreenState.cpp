@@ -4,6 +4,8 @@
 #include "foundation/Texts.h"
 #include "freespace/RestoreRun.h"
 
+#include <algorithm>
+
 RestoreScreenState::RestoreScreenState(QObject* parent)
     : RestoreScreenState(RestoreRun::shared(), parent) {}
 
@@ -54,6 +56,12 @@ bool RestoreScreenState::hasProgress() const {
 std::optional<double> RestoreScreenState::fraction() const {
     if (!run_.progress()) return std::nullopt;
     return double(run_.progress()->done) / double(std::max(1, run_.progress()->total));
+}
+
+int RestoreScreenState::percent() const {
+    if (!run_.progress()) return 0;
+    const Cleanup::RestoreProgress& p = *run_.progress();
+    return int(std::clamp<qint64>(qint64(p.done) * 100 / std::max(1, p.total), 0, 100));
 }
 
 QString RestoreScreenState::progressLabel() const {

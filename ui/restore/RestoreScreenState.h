@@ -16,6 +16,7 @@ class RestoreScreenState : public QObject {
     Q_PROPERTY(Face face READ face NOTIFY phaseChanged)
     Q_PROPERTY(bool hasProgress READ hasProgress NOTIFY progressChanged)
     Q_PROPERTY(QString progressLabel READ progressLabel NOTIFY progressChanged)
+    Q_PROPERTY(int percent READ percent NOTIFY progressChanged)
     Q_PROPERTY(QString counts READ counts NOTIFY progressChanged)
     Q_PROPERTY(SmoothValue* smooth READ smooth CONSTANT)
     Q_PROPERTY(bool stopping READ stopping NOTIFY outcomeChanged)
@@ -39,6 +40,8 @@ public:
     // The step and "{d} of {t} messages"; the counts line with the problems part when any.
     QString progressLabel() const;
     QString counts() const;
+    // The whole percent of the messages done, as the label counts them.
+    int percent() const;
     SmoothValue* smooth() { return &smooth_; }
     bool stopping() const;
     QString resultText() const;
