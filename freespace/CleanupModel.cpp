@@ -76,6 +76,7 @@ void CleanupModel::resetFlow() {
     setOutcome(std::nullopt);
     setMovedByRoot({});
     rootOf_.clear();
+    held_.clear();
     setMessage(std::nullopt);
     setError(std::nullopt);
     if (jobs_ == 0) setBusy(false);

@@ -244,6 +244,14 @@ public:
     qint64 eligibleBytes() const { return picked().bytes; }
     // The export roots of the chosen messages, in the order of their first chosen message.
     QStringList chosenRoots() const;
+    // The messages of the exports the chosen ones come from, and how many of those stay in the
+    // mail client once the chosen ones go (never below 0).
+    struct InExport {
+        int total = 0;
+        int stay = 0;
+        bool operator==(const InExport&) const = default;
+    };
+    InExport inExport() const;
     // Background threads only: the mail client's accounts through the engine; both maps empty
     // when it cannot tell.
     static AccountInfo fetchAccountInfo();
@@ -451,9 +459,10 @@ private:
     std::shared_ptr<Cleanup::PresenceCache> presence_ =
         std::make_shared<Cleanup::PresenceCache>(7200);
     std::shared_ptr<PresenceToken> presenceToken_ = std::make_shared<PresenceToken>();
-    bool summaryAgain_ = false;      // check 1 asked for again while it ran
-    bool presenceAfterJob_ = false;  // check 2 waits for the job under way to end
-    QHash<QString, QString> rootOf_; // mail-client id -> export root of the prepared review
+    bool summaryAgain_ = false;          // check 1 asked for again while it ran
+    bool presenceAfterJob_ = false;      // check 2 waits for the job under way to end
+    QHash<QString, QString> rootOf_;     // mail-client id -> export root of the prepared review
+    QHash<QString, Cleanup::Held> held_; // export root of the prepared review -> what it holds
     std::unique_ptr<QTimer> sizeTimer_;
     // The stop request of the run or purge under way, shared with its work off the main thread.
     std::shared_ptr<Cleanup::StopFlag> stop_ = std::make_shared<Cleanup::StopFlag>();

@@ -60,6 +60,18 @@ void CleanupModel::recompute() {
     setPicked(FreeSelection::compute(pool, filters(), choice(), platform::clock().now()));
 }
 
+CleanupModel::InExport CleanupModel::inExport() const {
+    InExport out;
+    int removed = 0;
+    for (const QString& root : chosenRoots()) {
+        const Cleanup::Held held = held_.value(root);
+        out.total += held.messages;
+        removed += held.removed;
+    }
+    out.stay = std::max(out.total - removed - eligibleCount(), 0);
+    return out;
+}
+
 QStringList CleanupModel::chosenRoots() const {
     QStringList roots;
     QSet<QString> seen;
@@ -172,8 +184,10 @@ void CleanupModel::review(const AccountMap& accountTypes, const std::function<vo
 void CleanupModel::reviewDone(const Reviewed& reviewed, const std::function<void()>& then) {
     const Prepared& prepared = reviewed.prepared;
     prepared_ = prepared;
-    setPlan(reviewed.plan);
+    // The roots first: the plan's change works out the choice, which the screens read with them.
     rootOf_ = prepared.mp.rootOf;
+    held_ = prepared.mp.held;
+    setPlan(reviewed.plan);
     setLegacyCount(int(prepared.mp.legacyRoots.size()));
     setChoice(FreeSelection{});
     if (proFolder()) {

@@ -86,8 +86,9 @@ void CleanupModel::reviewPlanned(const Cleanup::MultiPlan& mp, const AccountMap&
                                  const AccountMap& servers) {
     accountTypesSeen_ = types;
     accountServersSeen_ = servers;
-    setPlan(mp.plan);
     rootOf_ = mp.rootOf;
+    held_ = mp.held;
+    setPlan(mp.plan);
     setLegacyCount(int(mp.legacyRoots.size()));
     setChoice(FreeSelection{});
     setStage(Stage::review);

@@ -64,6 +64,19 @@ MultiPlan planAll(const QStringList& givenRoots, const Filters& filters, const Q
         total += records[r].metas.size();
     }
     total = std::max<qsizetype>(total, 1);
+    for (qsizetype r = 0; r < out.roots.size(); ++r) {
+        Held& held = out.held[out.roots[r]];
+        held.messages = int(records[r].metas.size());
+        // As the plans decide: the export's own last row, or the newest of any export.
+        const auto removed = [](const QHash<QString, LedgerRow>& rows, const QString& id) {
+            const auto row = rows.constFind(id);
+            return row != rows.constEnd() && countsAsRemoved(row->status);
+        };
+        for (const Meta& meta : records[r].metas) {
+            const QString id = nfc(meta.outlookID);
+            if (removed(records[r].last, id) || removed(newest, id)) ++held.removed;
+        }
+    }
 
     qsizetype offset = 0;
     for (qsizetype r = 0; r < out.roots.size(); ++r) {

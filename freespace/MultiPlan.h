@@ -12,12 +12,21 @@
 // the ledgers of all exports count; and leaving out what the mail client no longer holds.
 namespace Cleanup {
 
+// What a planned export holds: the messages its metadata lists, and how many of them an earlier
+// run took out of the mail client (their newest ledger row, in any export, says so).
+struct Held {
+    int messages = 0;
+    int removed = 0;
+    bool operator==(const Held&) const = default;
+};
+
 struct MultiPlan {
     Plan plan;
     QHash<QString, QString> rootOf; // eligible mail-client id (NFC) -> the root it was planned from
     QStringList legacyRoots;        // given roots without MANIFEST-META.csv: not planned
     QStringList roots;              // given roots with it: planned, in the given order
     QStringList unreadableLedgers;  // planned roots whose DELETED.csv cannot be read: none eligible
+    QHash<QString, Held> held;      // planned root -> what it holds
     bool operator==(const MultiPlan&) const = default;
 };
 

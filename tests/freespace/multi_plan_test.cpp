@@ -61,6 +61,8 @@ TEST_F(PlanAll, TheNewestLedgerRowOfAnyExportCounts) {
     EXPECT_TRUE(p.plan.eligible.isEmpty());
     EXPECT_EQ(p.plan.excluded, (QList<Cleanup::Exclusion>{{m.path, Reason::alreadyDeleted},
                                                           {n.path, Reason::alreadyDeleted}}));
+    // What each export holds, and how many of its messages have left the mail client.
+    EXPECT_EQ(p.held, (QHash<QString, Cleanup::Held>{{a.root(), {2, 2}}, {b.root(), {2, 1}}}));
     // A newer restore in B frees m again; an equal time keeps the earlier root's row.
     ASSERT_TRUE(b.record(m, Status::restored, "2026-03-03 10:00:00"));
     EXPECT_EQ(planAll({a.root(), b.root()}).plan.eligible.size(), 1);

@@ -310,4 +310,29 @@ TEST_F(ReviewPanelTest, TheSummaryAndTheDeleteButton) {
     EXPECT_TRUE(top.summaryLine().startsWith("2 in your export · 0 stay in Outlook · 2 messages"));
 }
 
+// The summary counts the messages of the export the chosen ones come from, not the pool: those
+// an earlier run took out stay out of what stays in Outlook.
+TEST_F(ReviewPanelTest, TheSummaryCountsTheExportNotThePool) {
+    Cleanup::MultiPlan mp;
+    for (int i = 1; i <= 4; ++i) {
+        const Cleanup::Candidate c = candidate(i, "Work", i == 1 ? "Sent" : "Inbox", "");
+        mp.plan.eligible.append(c);
+        mp.rootOf.insert(c.meta.outlookID, "/e/A/");
+    }
+    mp.held.insert("/e/A/", {10, 3}); // 3 moved by an earlier run, 3 more not eligible
+    mp.held.insert("/e/B/", {50, 0}); // another export the choice draws nothing from
+    cleanup().reviewPlanned(mp, {}, {});
+    ReviewTopBarState top;
+    top.setModel(model.get());
+    EXPECT_TRUE(top.summaryLine().startsWith(
+        "10 in your export · 3 stay in Outlook · 4 messages to delete ("))
+        << top.summaryLine().toStdString();
+    FreeSelection sent;
+    sent.folders = {"Sent"};
+    cleanup().setChoice(sent);
+    EXPECT_TRUE(top.summaryLine().startsWith(
+        "10 in your export · 6 stay in Outlook · 1 message to delete ("))
+        << top.summaryLine().toStdString();
+}
+
 } // namespace

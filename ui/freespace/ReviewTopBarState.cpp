@@ -14,10 +14,10 @@ QString ReviewTopBarState::summaryLine() const {
     const CleanupModel& c = *m->cleanup();
     const int n = c.eligibleCount();
     if (n >= 1) {
-        // The pool can only count fewer than the chosen by a fault: never a negative "stay".
-        const int t = std::max(c.picked().poolTotal, n);
-        return m->t(QStringLiteral("fr.sub"), {{"t", CleanupModel::number(t)},
-                                               {"o", CleanupModel::number(t - n)},
+        // What the exports hold can only count fewer than the chosen by a fault: never fewer.
+        const CleanupModel::InExport held = c.inExport();
+        return m->t(QStringLiteral("fr.sub"), {{"t", CleanupModel::number(std::max(held.total, n))},
+                                               {"o", CleanupModel::number(held.stay)},
                                                {"c", m->countText(n)},
                                                {"s", CleanupModel::size(c.eligibleBytes())}});
     }
