@@ -100,6 +100,7 @@ void CleanupModel::checkOneDone(const CheckOne& result, const AccountMap& accoun
         summaryAllowed_ = allowedFor(accountTypes);
     }
     setLegacyCount(int(prepared_->mp.legacyRoots.size()));
+    setReadOnlyRoots(prepared_->mp.readOnlyRoots);
     setSummaryBusy(false);
     setCheckPct(std::nullopt);
     setSummary(deriveSummary(prepared_->mp.plan));

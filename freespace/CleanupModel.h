@@ -373,6 +373,8 @@ private:
     DOVANE_PROPERTY(bool, purgeOtherOn, setPurgeOtherOn, false)
     DOVANE_PROPERTY(bool, legacyExport, setLegacyExport, false)
     DOVANE_PROPERTY(int, legacyCount, setLegacyCount, 0)
+    // Known exports that cannot be written, so nothing of theirs is offered (from the last plan).
+    DOVANE_PROPERTY(QStringList, readOnlyRoots, setReadOnlyRoots, {})
     DOVANE_PROPERTY(OptionalPlan, summary, setSummary, std::nullopt)
     DOVANE_PROPERTY(bool, summaryBusy, setSummaryBusy, false)
     DOVANE_PROPERTY(OptionalInt, checkPct, setCheckPct, std::nullopt)

@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <vector>
 
+#include <cerrno>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Cleanup {
 namespace {
@@ -66,6 +69,17 @@ std::optional<qint64> untouchedLimit(const QString& root) {
     return nanoseconds(st.st_mtim);
 }
 
+// Whether a removal could record itself here: the folder, and its ledger and write-ahead log
+// where they exist, can be written (not a read-only mount, copy or file).
+bool canRecord(const QString& root) {
+    for (const QString& path : {root, root + ledgerFile, root + walFile}) {
+        const QByteArray name = QFile::encodeName(path);
+        if (::access(name.constData(), W_OK) != 0 && (path == root || errno != ENOENT))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<Reason> fileProblem(const QString& root, const ManifestRow& row, bool rehash,
@@ -84,8 +98,8 @@ Plan plan(const QString& root, const Filters& filters, const QDateTime& now, boo
 
 ExportRecords readRecords(const QString& root) {
     std::optional<QHash<QString, LedgerRow>> last = tryReadLatest(root);
-    return {readMeta(root), std::move(last).value_or(QHash<QString, LedgerRow>()),
-            last.has_value()};
+    return {readMeta(root), std::move(last).value_or(QHash<QString, LedgerRow>()), last.has_value(),
+            canRecord(root)};
 }
 
 Plan plan(const QString& root, const ExportRecords& records, const Filters& filters,
@@ -131,7 +145,7 @@ Plan plan(const QString& root, const ExportRecords& records, const Filters& filt
             l.id = nfc(meta->outlookID);
         }
         l.inRecords = [&]() -> std::optional<Reason> {
-            if (!records.ledgerReadable) return Reason::unreadableDestination;
+            if (!records.ledgerReadable || !records.writable) return Reason::unreadableDestination;
             if (!l.meta) return Reason::noMetadata;
             if (!isDecimalId(l.meta->outlookID) || !isDecimalId(l.meta->folderID))
                 return Reason::noOutlookID;

@@ -189,6 +189,7 @@ void CleanupModel::reviewDone(const Reviewed& reviewed, const std::function<void
     held_ = prepared.mp.held;
     setPlan(reviewed.plan);
     setLegacyCount(int(prepared.mp.legacyRoots.size()));
+    setReadOnlyRoots(prepared.mp.readOnlyRoots);
     setChoice(FreeSelection{});
     if (proFolder()) {
         FreeSelection preset = choice();

@@ -14,6 +14,8 @@ struct ExportRecords {
     QHash<QString, Meta> metas;
     QHash<QString, LedgerRow> last;
     bool ledgerReadable = true;
+    // The export folder and its ledger can be written: a removal can record what it does.
+    bool writable = true;
 };
 ExportRecords readRecords(const QString& root);
 

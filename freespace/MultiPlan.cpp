@@ -48,6 +48,7 @@ MultiPlan planAll(const QStringList& givenRoots, const Filters& filters, const Q
         out.roots.append(root);
         records.append(readRecords(root));
         if (!records.back().ledgerReadable) out.unreadableLedgers.append(root);
+        if (!records.back().writable) out.readOnlyRoots.append(root);
     }
 
     QHash<QString, qsizetype> owner; // mail-client id -> index of the first root listing it

@@ -26,6 +26,7 @@ struct MultiPlan {
     QStringList legacyRoots;        // given roots without MANIFEST-META.csv: not planned
     QStringList roots;              // given roots with it: planned, in the given order
     QStringList unreadableLedgers;  // planned roots whose DELETED.csv cannot be read: none eligible
+    QStringList readOnlyRoots;      // planned roots that cannot be written: none eligible
     QHash<QString, Held> held;      // planned root -> what it holds
     bool operator==(const MultiPlan&) const = default;
 };

@@ -2,6 +2,7 @@
 // check 2 (asking the mail client what it still holds), with the wait for the mail client.
 #include "platform/OffMain.h"
 #include "tests/freespace/ControllerFixture.h"
+#include "tests/support/Immutable.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QSignalSpy>
@@ -100,6 +101,25 @@ TEST_F(Checks, CheckTwoHeldBackByAJobRunsWhenTheJobEnds) {
     EXPECT_EQ(mail->made, 1);
     EXPECT_EQ(eligible(model->summary()), 2);
     EXPECT_TRUE(model->readyToChoose());
+}
+
+// An export that cannot be written (a read-only copy, or one a restore could not record in)
+// offers nothing, and says so.
+TEST_F(Checks, AnExportThatCannotBeWrittenOffersNothing) {
+    makeExport("A", 1, 3);
+    makeExport("B", 11, 2);
+    const QString root = exportRoot("A");
+    if (!testing_support::freezeFolder(root, true))
+        GTEST_SKIP() << "the export cannot be made read-only here";
+    model->loadSummary(work);
+    const bool settled = settle();
+    ASSERT_TRUE(testing_support::freezeFolder(root, false));
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(eligible(model->summary()), 2);
+    EXPECT_EQ(model->readOnlyRoots(), QStringList{root});
+    EXPECT_EQ(model->summary()->excluded.count(
+                  {"Work/Inbox/1.eml", Cleanup::Reason::unreadableDestination}),
+              1);
 }
 
 TEST_F(Checks, ACheckTwoSupersededByAReviewStopsBeforeItsNextBatchAndIsDropped) {

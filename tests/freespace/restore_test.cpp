@@ -446,31 +446,16 @@ TEST_F(RestoreTest, AnotherWriterKeepsItFromStarting) {
     EXPECT_TRUE(gateway.asked.isEmpty());
 }
 
-// Makes the folder's entries and the folder itself impossible to change (immutable for the
-// super-user, whom permissions do not stop), or changeable again. False when it cannot be done
-// here.
-bool freeze(const QString& folder, bool on) {
-    const auto flag = [on](const QString& path) {
-        if (::geteuid() != 0)
-            return ::chmod(QFile::encodeName(path).constData(),
-                           on ? 0555 : (QFileInfo(path).isDir() ? 0755 : 0644)) == 0;
-        return testing_support::setImmutable(path, on);
-    };
-    bool done = true;
-    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
-        done = flag(entry.filePath()) && done;
-    return flag(folder) && done;
-}
-
 // An export that cannot be written (a read-only copy or mount) is restored into all the same:
 // what is back is counted, and the outcome says the ledger could not record it.
 TEST_F(RestoreTest, AnExportThatCannotBeWrittenIsRestoredWithoutItsLedger) {
     const Cleanup::Meta moved = message("141", Status::deleted);
     const Cleanup::Meta imported = message("142", Status::purged);
     const QByteArray ledger = testing_support::readFile(e.root() + "DELETED.csv");
-    if (!freeze(e.root(), true)) GTEST_SKIP() << "the export cannot be made read-only here";
+    if (!testing_support::freezeFolder(e.root(), true))
+        GTEST_SKIP() << "the export cannot be made read-only here";
     const RestoreOutcome out = restore(ledgerRows({moved, imported}));
-    ASSERT_TRUE(freeze(e.root(), false));
+    ASSERT_TRUE(testing_support::freezeFolder(e.root(), false));
     EXPECT_EQ(out.blocked, Cleanup::Blocked::readOnly);
     EXPECT_FALSE(out.stopped);
     EXPECT_EQ(out.movedBack, 1);

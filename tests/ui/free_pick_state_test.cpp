@@ -118,7 +118,7 @@ TEST_F(PickStateTest, TheReadyLineNeedsAnEligibleMessageAndNothingRunning) {
     EXPECT_FALSE(pick_.ready());
 }
 
-TEST_F(PickStateTest, TheKeepNoteTheOlderExportsAndTheOptInsFollowTheirSources) {
+TEST_F(PickStateTest, TheKeepNoteTheOlderAndReadOnlyExportsAndTheOptInsFollowTheirSources) {
     EXPECT_EQ(pick_.keepNote(), "Kept in Outlook: unread messages, flagged messages, messages "
                                 "from the last 30 days. You can change this in the next step.");
     c().setFilters({false, false, 0});
@@ -128,6 +128,12 @@ TEST_F(PickStateTest, TheKeepNoteTheOlderExportsAndTheOptInsFollowTheirSources) 
     c().setLegacyCount(2);
     EXPECT_EQ(pick_.legacyLine(), "2 of your exports were made by an older Dovane and cannot be "
                                   "used to free space. Export again to enable it.");
+    EXPECT_EQ(pick_.readOnlyLine(), "");
+    c().setReadOnlyRoots({"/x/Dovane-Export_1/", "/y/Dovane-Export_2/"});
+    EXPECT_EQ(pick_.readOnlyLine(),
+              "Dovane cannot write to /x/Dovane-Export_1/, /y/Dovane-Export_2/ (the folder may be "
+              "read-only), so it cannot record a removal there: nothing from that export is "
+              "offered. Messages restored from it may still count there as removed.");
     model_->setMode(AppMode::standard);
     EXPECT_FALSE(pick_.optIns());
     model_->setMode(AppMode::advanced);

@@ -50,6 +50,16 @@ ColumnLayout {
     }
     Text {
         textFormat: Text.PlainText
+        objectName: "readOnly"
+        visible: state.readOnlyLine !== ""
+        Layout.fillWidth: true
+        text: state.readOnlyLine
+        font: Typo.sized(14, Font.Normal)
+        color: Theme.warnText
+        wrapMode: Text.Wrap
+    }
+    Text {
+        textFormat: Text.PlainText
         objectName: "noExports"
         visible: state.noExports
         Layout.fillWidth: true

@@ -14,10 +14,11 @@ QList<QMetaObject::Connection> FreePickState::follow(Model& m) {
     CleanupModel* c = m.cleanup();
     QList<QMetaObject::Connection> out =
         on(c, &CleanupModel::filtersChanged, &CleanupModel::legacyCountChanged,
-           &CleanupModel::exportsChanged, &CleanupModel::summaryChanged,
-           &CleanupModel::summaryBusyChanged, &CleanupModel::busyChanged,
-           &CleanupModel::checkPctChanged, &CleanupModel::checkOutlookChanged,
-           &CleanupModel::presencePctChanged, &CleanupModel::waitingOutlookChanged) +
+           &CleanupModel::readOnlyRootsChanged, &CleanupModel::exportsChanged,
+           &CleanupModel::summaryChanged, &CleanupModel::summaryBusyChanged,
+           &CleanupModel::busyChanged, &CleanupModel::checkPctChanged,
+           &CleanupModel::checkOutlookChanged, &CleanupModel::presencePctChanged,
+           &CleanupModel::waitingOutlookChanged) +
         on(&m, &Model::modeChanged);
     out << connect(m.scan(), &ScanFlow::accountTypesChanged, this,
                    [this] { model()->cleanup()->accountsChanged(scanAccounts(*model())); });
@@ -39,6 +40,12 @@ QString FreePickState::keepNote() const {
 
 bool FreePickState::optIns() const {
     return model() && model()->mode() != AppMode::standard;
+}
+
+QString FreePickState::readOnlyLine() const {
+    if (!model() || cleanup()->readOnlyRoots().isEmpty()) return {};
+    return CleanupModel::blockedText(QStringLiteral("cl.pick"), Cleanup::Blocked::readOnly,
+                                     cleanup()->readOnlyRoots());
 }
 
 QString FreePickState::legacyLine() const {

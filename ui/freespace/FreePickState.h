@@ -13,6 +13,8 @@ class FreePickState : public ModelStateReader {
     Q_PROPERTY(QString keepNote READ keepNote NOTIFY stateChanged)
     Q_PROPERTY(bool optIns READ optIns NOTIFY stateChanged)
     Q_PROPERTY(QString legacyLine READ legacyLine NOTIFY stateChanged) // "" when none
+    // Why nothing of the exports that cannot be written is offered; "" when none.
+    Q_PROPERTY(QString readOnlyLine READ readOnlyLine NOTIFY stateChanged)
     Q_PROPERTY(bool noExports READ noExports NOTIFY stateChanged)
     // Check 1, or a step of the review preparation, runs.
     Q_PROPERTY(bool checking READ checking NOTIFY stateChanged)
@@ -31,6 +33,7 @@ public:
     QString keepNote() const;
     bool optIns() const;
     QString legacyLine() const;
+    QString readOnlyLine() const;
     bool noExports() const;
     bool checking() const;
     QString checkLabel() const;
