@@ -2,6 +2,7 @@
 
 #include "foundation/EnumText.h"
 #include "foundation/State.h"
+#include "freespace/RestoreRun.h"
 #include "platform/OffMain.h"
 
 #include <QPointer>
@@ -39,6 +40,10 @@ CleanupModel::CleanupModel(QObject* parent)
     connect(this, &CleanupModel::stageChanged, this, &CleanupModel::noteWorking);
     connect(this, &CleanupModel::busyChanged, this, [this] {
         if (!busy() && presenceAfterJob_) refinePresence();
+    });
+    RestoreRun& restore = RestoreRun::shared();
+    connect(&restore, &RestoreRun::phaseChanged, this, [this, &restore] {
+        if (restore.phase() == RestoreRun::Phase::finished) forgetRestored();
     });
 }
 

@@ -315,6 +315,9 @@ public:
     // At start: the same off the main thread, its sentence then in `message`.
     void recoverCutRun();
 
+    // The latest rows in the ledger of `root` of the messages among `ids` still in Deleted Items
+    // (their latest row says "deleted"). Any thread.
+    static QList<Cleanup::LedgerRow> stillMoved(const QString& root, const QSet<QString>& ids);
     // The ids among `moved` whose latest row in the ledger of `root` is "deleted" and whose
     // account may have moved messages purged. Any thread.
     static QStringList purgeable(const QString& root, const QSet<QString>& moved,
@@ -435,6 +438,10 @@ private:
     void sizeDone(const std::optional<SizeReport::Result>& result, const QString& progress);
     // An answer for `root` that arrives after another export was chosen is dropped.
     bool stillCurrent(const QString& root) const;
+
+    // A restore ended: what the last run moved and was restored since leaves `movedByRoot`, so
+    // it is not offered for deleting for good.
+    void forgetRestored();
 
     // The run after its confirmations, and the ends of the run and the purge.
     struct RootResult {

@@ -257,16 +257,43 @@ int CleanupModel::movedCount() const {
     return int(n);
 }
 
+QList<Cleanup::LedgerRow> CleanupModel::stillMoved(const QString& root, const QSet<QString>& ids) {
+    QList<Cleanup::LedgerRow> rows;
+    if (ids.isEmpty()) return rows;
+    for (Cleanup::LedgerRow& row : Cleanup::readLatest(root))
+        if (row.status == Cleanup::Status::deleted && ids.contains(row.meta.outlookID))
+            rows.append(std::move(row));
+    return rows;
+}
+
 QStringList CleanupModel::purgeable(const QString& root, const QSet<QString>& moved,
                                     const AccountMap& types, const AccountMap& servers,
                                     bool otherOn) {
     QStringList ids;
-    if (moved.isEmpty()) return ids;
-    for (const Cleanup::LedgerRow& row : Cleanup::readLatest(root))
-        if (row.status == Cleanup::Status::deleted && moved.contains(row.meta.outlookID) &&
-            purgeAllowed(types, row.meta.account, servers, otherOn))
-            ids.append(row.meta.outlookID);
+    for (const Cleanup::LedgerRow& row : stillMoved(root, moved))
+        if (purgeAllowed(types, row.meta.account, servers, otherOn)) ids.append(row.meta.outlookID);
     return ids;
+}
+
+void CleanupModel::forgetRestored() {
+    const RootIds moved = movedByRoot();
+    if (moved.isEmpty()) return;
+    platform::offMain(
+        this,
+        [moved] {
+            RootIds still;
+            for (auto it = moved.cbegin(); it != moved.cend(); ++it) {
+                QStringList ids;
+                for (const Cleanup::LedgerRow& row :
+                     stillMoved(it.key(), QSet<QString>(it->cbegin(), it->cend())))
+                    ids.append(row.meta.outlookID);
+                if (!ids.isEmpty()) still.insert(it.key(), ids);
+            }
+            return still;
+        },
+        [this, moved](const RootIds& still) {
+            if (movedByRoot() == moved) setMovedByRoot(still);
+        });
 }
 
 QString CleanupModel::contentAlertText(const Cleanup::ContentAlert& alert) {

@@ -98,6 +98,11 @@ TEST_F(FreeJourney, ExportedMessagesAreMovedPurgedAndEachRestoredOnce) {
     EXPECT_EQ(messages(), original);
     EXPECT_EQ(statuses(root), QStringList(3, "restored"));
     restore.close();
+    // Back in Outlook, they are no longer offered for deleting for good.
+    EXPECT_TRUE(w.reach([&] { return model.cleanup()->movedCount() == 0; }));
+    window_finder::settle(w.window());
+    EXPECT_TRUE(showing(w, "freeDone"));
+    EXPECT_FALSE(showing(w, "purge"));
 
     w.close();
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
