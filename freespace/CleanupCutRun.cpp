@@ -1,6 +1,7 @@
 #include "freespace/CleanupModel.h"
 
 #include "export/ExportAccounts.h"
+#include "foundation/History.h"
 #include "freespace/Recovery.h"
 #include "freespace/RecoveryNote.h"
 #include "freespace/RunRecord.h"
@@ -10,15 +11,30 @@
 
 #include <mutex>
 
+namespace {
+
+// Whether the history holds a line of a removal run from byte `from` on.
+bool historyHolds(qint64 from) {
+    bool found = false;
+    History::forEach(
+        [&](const HistoryEvent& e) {
+            found = found || e.type == u"cleanup" || (e.type == u"canceled" && e.a == u"cleanup");
+        },
+        from);
+    return found;
+}
+
+} // namespace
+
 std::optional<QString> CleanupModel::settleCutRun(Cleanup::OutlookGateway& gateway, bool finally) {
     // The start and a review may both look: the run's history is written once.
     static std::mutex one;
     const std::lock_guard held(one);
-    const std::optional<QList<Cleanup::RunRecord::Root>> roots = Cleanup::RunRecord::left();
-    if (!roots) return std::nullopt;
+    const std::optional<Cleanup::RunRecord::Left> record = Cleanup::RunRecord::left();
+    if (!record) return std::nullopt;
     RecoveryNote note;
     QList<RootResult> lines;
-    for (const Cleanup::RunRecord::Root& root : *roots) {
+    for (const Cleanup::RunRecord::Root& root : record->roots) {
         const Cleanup::Recovery settled = Cleanup::settle(root.root, gateway);
         const Cleanup::RunRecord::Counts counts = Cleanup::RunRecord::countsSince(root);
         note.addCut(root.root, settled, counts.deleted + counts.failed);
@@ -27,8 +43,11 @@ std::optional<QString> CleanupModel::settleCutRun(Cleanup::OutlookGateway& gatew
                           ExportAccounts::fromDisk(root.root).join(", ")});
     }
     // Messages still without their result are asked about again later, before the history says
-    // what the run did.
-    if (note.complete() || finally) rememberRun(lines, true);
+    // what the run did; a run cut short while its history was written has it already.
+    if (record->historyFrom && historyHolds(*record->historyFrom))
+        rememberRun({}, false);
+    else if (note.complete() || finally)
+        rememberRun(lines, true);
     return note.text();
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/ErrorLog.h"
 #include "foundation/History.h"
 #include "foundation/Log.h"
+#include "foundation/Paths.h"
 #include "foundation/State.h"
 #include "foundation/Texts.h"
 #include "freespace/CleanupDialogs.h"
@@ -14,6 +15,7 @@
 #include "freespace/RunRecord.h"
 #include "platform/OffMain.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
 
@@ -56,6 +58,8 @@ void remember(const QString& type, const QString& a, const QString& b = {}, cons
 } // namespace
 
 void CleanupModel::rememberRun(const QList<RootResult>& roots, bool cancelled) {
+    if (!Cleanup::RunRecord::markHistory(QFileInfo(Paths::history()).size()))
+        Log::i(QStringLiteral("Evidența rulării de eliberare nu a putut fi completată"));
     for (const RootResult& r : roots)
         remember(QStringLiteral("cleanup"), QString::number(r.deleted), QString::number(r.failed),
                  r.root, r.accounts);

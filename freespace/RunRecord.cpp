@@ -17,6 +17,8 @@ QString path() {
     return Paths::support() + QStringLiteral("cleanup-run.tsv");
 }
 
+const QString historyWord = QStringLiteral("history");
+
 } // namespace
 
 bool begin(const QStringList& roots) {
@@ -28,24 +30,36 @@ bool begin(const QStringList& roots) {
     return Files::writeAtomic(path(), lines);
 }
 
+bool markHistory(qint64 historySize) {
+    const Files::Contents record = Files::readStored(path());
+    if (record.status == Files::Contents::Status::missing) return true; // no run to mark
+    if (record.status != Files::Contents::Status::ok) return false;
+    return Files::writeAtomic(
+        path(),
+        record.bytes + (historyWord + u'\t' + QString::number(historySize) + u'\n').toUtf8());
+}
+
 bool end() {
     if (!QFile::exists(path())) return true;
     return QFile::remove(path()) && syncFolderOf(path());
 }
 
-std::optional<QList<Root>> left() {
+std::optional<Left> left() {
     const auto reader = Files::lines(path());
     if (reader->status() != RegularFile::Contents::Status::ok) return std::nullopt;
-    QList<Root> roots;
+    Left out;
     std::string_view line;
     while (reader->next(line)) {
         const QStringList fields = QString::fromUtf8(Files::bytesOf(line)).split(u'\t');
         bool number = false;
-        const qint64 from = fields.value(1).toLongLong(&number);
-        if (fields.size() != 2 || !number || from < 0 || !fields[0].endsWith(u'/')) continue;
-        roots.append({fields[0], from});
+        const qint64 at = fields.value(1).toLongLong(&number);
+        if (fields.size() != 2 || !number || at < 0) continue;
+        if (fields[0] == historyWord)
+            out.historyFrom = at;
+        else if (fields[0].endsWith(u'/'))
+            out.roots.append({fields[0], at});
     }
-    return roots;
+    return out;
 }
 
 Counts countsSince(const Root& root) {

@@ -30,12 +30,23 @@ struct Counts {
 // now. False when it could not be written, or a root would break its table.
 bool begin(const QStringList& roots);
 
+// Added just before the run's history lines are appended: the history's size then, so that
+// after a crash between those lines and end() they are found, and not written a second time.
+bool markHistory(qint64 historySize);
+
 // The record removed once the run's history is written; false when it stays.
 bool end();
 
-// The record a run cut short left; none when no run left one. A record that cannot be read
-// counts as none (its lines that are damaged are left out).
-std::optional<QList<Root>> left();
+// What a run cut short left: its exports, and where its history lines begin once their writing
+// started.
+struct Left {
+    QList<Root> roots;
+    std::optional<qint64> historyFrom;
+    bool operator==(const Left&) const = default;
+};
+// None when no run left a record. A record that cannot be read counts as none (its lines that
+// are damaged are left out).
+std::optional<Left> left();
 
 Counts countsSince(const Root& root);
 

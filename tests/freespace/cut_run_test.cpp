@@ -11,6 +11,8 @@
 #include "tests/freespace/PlanExport.h"
 #include "tests/support/TestHome.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,19 +83,27 @@ TEST_F(CutRun, FinishingNowRecordsWhatIsKnown) {
     EXPECT_FALSE(Cleanup::RunRecord::left());
 }
 
-// The record's lines that cannot be what the run wrote are left out; a run with no line left
-// is still told and recorded as stopped.
+// The record's lines that cannot be what the run wrote are left out.
 TEST_F(CutRun, DamagedRecordLinesAreLeftOut) {
     const QString record = Paths::support() + "cleanup-run.tsv";
     for (const QByteArray& lines :
          {QByteArray("no tab\n"), QByteArray("relative\t0\n"), QByteArray("/x/\t-4\n"),
-          QByteArray("/x/\t12\textra\n"), QByteArray("/x/\tmany\n")}) {
+          QByteArray("/x/\t12\textra\n"), QByteArray("/x/\tmany\n"), QByteArray("history\t\n")}) {
         SCOPED_TRACE(lines.toStdString());
         testing_support::writeFile(record, lines);
-        EXPECT_EQ(Cleanup::RunRecord::left(), QList<Cleanup::RunRecord::Root>());
+        EXPECT_EQ(Cleanup::RunRecord::left(), Cleanup::RunRecord::Left{});
     }
-    testing_support::writeFile(record, "/x/\t12\n");
-    EXPECT_EQ(Cleanup::RunRecord::left(), (QList<Cleanup::RunRecord::Root>{{"/x/", 12}}));
+    testing_support::writeFile(record, "/x/\t12\nhistory\t300\n");
+    EXPECT_EQ(Cleanup::RunRecord::left(), (Cleanup::RunRecord::Left{{{"/x/", 12}}, 300}));
+}
+
+// Cut short between its history lines and the end of its record, the run is not recorded twice.
+TEST_F(CutRun, AHistoryWrittenBeforeTheCutIsNotWrittenAgain) {
+    ASSERT_TRUE(Cleanup::RunRecord::markHistory(QFileInfo(Paths::history()).size()));
+    ASSERT_TRUE(History::append("cleanup", "2", "1", exported.root()));
+    EXPECT_EQ(CleanupModel::settleCutRun(mail, false), AT("cl.recovered", {{"n", "3"}}));
+    EXPECT_EQ(history(), QStringList{"cleanup | 2 | 1 | " + exported.root()});
+    EXPECT_FALSE(Cleanup::RunRecord::left());
 }
 
 } // namespace
