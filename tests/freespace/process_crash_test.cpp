@@ -14,6 +14,7 @@
 #include "freespace/CleanupModel.h"
 #include "freespace/CleanupText.h"
 #include "freespace/EngineGateway.h"
+#include "freespace/RunRecord.h"
 #include "freespace/WriterLock.h"
 #include "platform/MailClientFacts.h"
 #include "tests/freespace/StandInExport.h"
@@ -200,6 +201,14 @@ protected:
         return out;
     }
 
+    // The removal runs the history records as stopped.
+    static int stoppedRuns() {
+        int n = 0;
+        for (const HistoryEvent& e : History::read())
+            n += e.type == "canceled" && e.a == "cleanup";
+        return n;
+    }
+
     QString output;
 };
 
@@ -237,18 +246,22 @@ TEST_F(ProcessCrash, KilledAtSeededMomentsRemovalPurgeAndRestoreEndAsIfNeverKill
         }
     };
     QString phase;
-    int killed = 0; // the program killed with its engine, where its engine stopped
+    int killed = 0;  // the program killed with its engine, where its engine stopped
+    int runsCut = 0; // removal runs the kills cut short: each is recorded as stopped, once
     for (const ProgramKill& kill : kills(seed, roots)) {
         SCOPED_TRACE(kill.text().toStdString());
         if (phase != kill.command[0]) finish(phase);
         phase = kill.command[0];
         killed += drive(kill.command, kill.fault()) == -1;
+        runsCut += Cleanup::RunRecord::left().has_value();
         ASSERT_EQ(drive({"review"}), 0) << output.toStdString();
         const QStringList problems = broken(roots, before, phase == "restore");
         ASSERT_EQ(problems, QStringList()) << problems.join("\n").toStdString();
+        EXPECT_EQ(stoppedRuns(), runsCut);
+        EXPECT_FALSE(Cleanup::RunRecord::left()) << "a review records the run it found cut";
     }
     finish(phase);
-    std::printf("program killed at %d of 31 moments\n", killed);
+    std::printf("program killed at %d of 31 moments, cutting %d removal runs\n", killed, runsCut);
     EXPECT_GE(killed, 8) << "the kills must reach the runs they aim at";
     ASSERT_EQ(drive({"review"}), 0);
     EXPECT_EQ(statuses(roots[0]), QStringList(30, "restored"));
