@@ -83,7 +83,8 @@ void FreeStage::setModel(Model* model) {
     if (s.startsWith(u"sizes")) c.setSection(CleanupModel::Section::sizes);
     c.setEnabled(s != u"off");
     // Check 1 that the tab starts meets one already running and waits for it.
-    if (s == u"checks") c.setSummaryBusy(true);
+    if (s == u"checks" || s == u"picks") c.setSummaryBusy(true);
+    if (s == u"picks") c.setProFolder(CleanupModel::ProFolderSel{"Lucru", "Clients/Acme"});
 }
 
 void FreeStage::apply() {
@@ -93,9 +94,12 @@ void FreeStage::apply() {
     c.setExports(
         {{QStringLiteral("/home/ana/Documents/Dovane Exports/Dovane-Export_2026-03-10_0915/"),
           QStringLiteral("2026-03-10 09:15 · Dovane-Export_2026-03-10_0915")}});
-    if (s == u"checks") {
+    if (s == u"checks" || s == u"picks") {
         c.setCheckPct(42);
         c.setLegacyCount(1);
+    } else if (s == u"readonly") {
+        c.setSummary(Cleanup::Plan{});
+        c.setReadOnlyRoots({c.exports().constFirst().root});
     } else if (s == u"presence" || s == u"waiting" || s == u"summary") {
         c.setSummary(summary());
         if (s == u"presence") c.setPresencePct(63);
@@ -107,10 +111,14 @@ void FreeStage::apply() {
         c.setBusy(true);
         c.setTotal(480);
         c.setDone(175);
-    } else if (s == u"done" || s == u"purge") {
+    } else if (s == u"done" || s == u"purge" || s == u"purging") {
         c.setStage(CleanupModel::Stage::done);
         c.setOutcome(outcome());
         c.setMovedByRoot({{c.exports().constFirst().root, {"1001", "1002", "1003"}}});
+        if (s == u"purging") {
+            c.setBusyText(model_->t("cl.busy.purge"));
+            c.setBusy(true);
+        }
         // Asked once the outcome was drawn: the question's own event loop draws only itself.
         if (s == u"purge")
             QTimer::singleShot(300, this, [this] {
@@ -124,5 +132,8 @@ void FreeStage::apply() {
         c.setSizeFraction(0.37);
     } else if (s == u"sizes") {
         c.setSizeResult(sizes());
+    } else if (s == u"sizes-waiting") {
+        c.setBusyText(model_->t("cl.busy.purge"));
+        c.setBusy(true);
     }
 }

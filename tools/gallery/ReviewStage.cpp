@@ -147,6 +147,8 @@ void ReviewStage::setModel(Model* model) {
         c.meta.isRead = !unread;
         mp.rootOf.insert(c.meta.outlookID, root);
     }
+    // The export holds more than the list: some moved by an earlier run, some changed since.
+    mp.held.insert(root, {int(mp.plan.eligible.size()) + 25, 12});
     model->cleanup()->reviewPlanned(mp, {}, {});
 }
 

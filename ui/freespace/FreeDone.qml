@@ -90,6 +90,7 @@ ColumnLayout {
             visible: doneView.run.purgeOffered
             // a purge under way takes no second one; the busy row says what runs
             enabled: !doneView.run.busy
+            opacity: enabled ? 1 : 0.4
             text: Model.t("cl.done.purge")
             tint: Theme.errText
             onClicked: doneView.run.purgeNow()
