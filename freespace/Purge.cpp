@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace Cleanup {
 namespace {
@@ -37,15 +38,6 @@ void reportUnwrittenLedger(qsizetype count) {
     Log::i(QStringLiteral("eliberare: registrul nu a putut fi scris pentru ") +
            QString::number(count) + QStringLiteral(" mesaje șterse definitiv"));
     ErrorLog::note(ErrCode::purgeLedger, QStringLiteral("ledger"));
-}
-
-// "begin" and one "intent" per message, each synced: written before the mail client is asked.
-bool writePurgeAhead(const QString& root, const QString& batch,
-                     const QList<const LedgerRow*>& ready) {
-    if (!WAL::begin(root, batch, int(ready.size()))) return false;
-    for (const LedgerRow* row : ready)
-        if (!WAL::intent(root, batch, row->meta.outlookID, row->meta.path)) return false;
-    return true;
 }
 
 } // namespace
@@ -101,15 +93,18 @@ PurgeOutcome purge(const QString& root, const QSet<QString>& ids, PurgeGateway& 
                 ready.append(&row);
         }
         if (ready.isEmpty()) continue;
-        const QString batch = newPurgeBatchId();
-        if (!writePurgeAhead(root, batch, ready)) {
+        // Written ahead, "begin" and the intents with one sync, before the mail client is asked.
+        WAL::Open batch{newPurgeBatchId(), {}};
+        QList<Meta> metas;
+        for (const LedgerRow* row : ready) {
+            batch.undecided.append({row->meta.outlookID, row->meta.path});
+            metas.append(row->meta);
+        }
+        if (!WAL::beginBatch(root, batch.batch, batch.undecided)) {
             Log::i(QStringLiteral("eliberare: jurnalul nu a putut fi scris în ") + root);
             out.unlogged = true;
             return out;
         }
-        QList<Meta> metas;
-        for (const LedgerRow* row : ready)
-            metas.append(row->meta);
         const std::optional<QSet<QString>> answer = gateway.purgeBatch(metas);
         if (!answer) {
             // What the mail client did is unknown: the open batch is settled later.
@@ -121,14 +116,15 @@ PurgeOutcome purge(const QString& root, const QSet<QString>& ids, PurgeGateway& 
         for (const QString& id : *answer)
             done.insert(nfc(id));
         QList<LedgerRow> purged;
-        QStringList kept;
+        QList<std::pair<QString, QString>> results;
         for (const LedgerRow* row : ready) {
-            if (done.contains(nfc(row->meta.outlookID))) {
+            const bool gone = done.contains(nfc(row->meta.outlookID));
+            if (gone)
                 purged.append(purgedRow(*row));
-            } else {
+            else
                 out.skipped.append({row->meta.path, Reason::identityMismatch});
-                kept.append(row->meta.outlookID);
-            }
+            results.append(
+                {row->meta.outlookID, gone ? QStringLiteral("purged") : QStringLiteral("failed")});
         }
         // Counted either way: the mail client no longer holds them.
         out.purged += int(purged.size());
@@ -136,11 +132,7 @@ PurgeOutcome purge(const QString& root, const QSet<QString>& ids, PurgeGateway& 
             reportUnwrittenLedger(purged.size()); // the open batch writes them later
             continue;
         }
-        for (const LedgerRow& row : purged)
-            WAL::result(root, batch, row.meta.outlookID, QStringLiteral("purged"));
-        for (const QString& id : kept)
-            WAL::result(root, batch, id, QStringLiteral("failed"));
-        WAL::end(root, batch);
+        WAL::endBatch(root, batch.batch, results);
     }
     return out;
 }

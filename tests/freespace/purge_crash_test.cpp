@@ -30,7 +30,7 @@ QList<PurgeKill> purgeKills() {
          at(".dovane-delete.wal", "\"begin\",\"P", Action::dieBefore),
          {}},
         {"with its intents cut",
-         at(".dovane-delete.wal", "\"intent\",\"P", Action::dieCut, 30),
+         at(".dovane-delete.wal", "\"intent\",\"P", Action::dieCut, -20),
          {}},
         {"inside the mail client's purge", {}, Death{"purgeBatch", 1, 3}},
         {"after the purge, before its rows",
@@ -40,7 +40,9 @@ QList<PurgeKill> purgeKills() {
         {"after its rows, before their results",
          at("DELETED.csv", ",\"purged\",", Action::dieAfterSync),
          {}},
-        {"before its end", at(".dovane-delete.wal", "\"end\",\"P", Action::dieBefore), {}},
+        {"its results and end cut",
+         at(".dovane-delete.wal", "\"end\",\"P", Action::dieCut, -5),
+         {}},
     };
 }
 

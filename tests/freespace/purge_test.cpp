@@ -170,6 +170,18 @@ TEST_F(PurgeTest, WhatTheEngineAnswers) {
     EXPECT_EQ(stateOf(metas[4]), Status::purged);
 }
 
+// Each batch syncs its intents once, its rows once and its results with its end once.
+TEST_F(PurgeTest, EachBatchSyncsThreeTimes) {
+    exported(120);
+    ASSERT_TRUE(Cleanup::WriterLock(e.root()).held()); // the lock's file exists beforehand
+    writeFile(e.root() + ".dovane-delete.wal", {});    // and the log, empty
+    platform::FileOpsDouble ops;
+    EXPECT_EQ(Cleanup::purge(e.root(), all(), gateway, removals).purged, 120);
+    EXPECT_EQ(gateway.calls.size(), 3);
+    EXPECT_EQ(ops.calls(platform::FileOpsDouble::Step::sync), 9);
+    EXPECT_FALSE(Cleanup::needsRecovery(e.root()));
+}
+
 TEST_F(PurgeTest, ThePurgedRowCopiesTheLatestOne) {
     exported(1);
     Cleanup::Meta m = metas[0];
@@ -206,8 +218,8 @@ TEST_F(PurgeTest, AnUnwrittenLedgerStillCountsIsNotedAndIsWrittenWhenSettled) {
     Cleanup::PurgeOutcome out;
     {
         platform::FileOpsDouble ops;
-        // The begin and the two intents are written; the purged rows are not.
-        ops.fail(platform::FileOpsDouble::Step::write, 4);
+        // The begin and the two intents are written, together; the purged rows are not.
+        ops.fail(platform::FileOpsDouble::Step::write, 2);
         out = Cleanup::purge(e.root(), all(), gateway, removals);
     }
     EXPECT_EQ(out.purged, 2);
