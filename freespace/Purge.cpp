@@ -40,6 +40,33 @@ void reportUnwrittenLedger(qsizetype count) {
     ErrorLog::note(ErrCode::purgeLedger, QStringLiteral("ledger"));
 }
 
+// The mail client did not answer for a batch: where its messages are now is asked at once, as
+// the recovery asks, so those it took away are recorded now. Those still in Deleted Items, and
+// those it cannot place (their batch then stays open), were not answered for.
+void settleUnanswered(const WriterLock& lock, const QString& root, const WAL::Open& batch,
+                      const QList<const LedgerRow*>& ready, OutlookGateway& removals,
+                      PurgeOutcome& out) {
+    QHash<QString, LedgerRow> last;
+    for (const LedgerRow* row : ready)
+        last.insert(nfc(row->meta.outlookID), *row);
+    const PurgeSettling settled = settlePurge(lock, root, batch, last, removals);
+    int gone = 0;
+    for (const LedgerRow* row : ready) {
+        // One it cannot place counts as still there: nothing says it went.
+        const Whereabouts where =
+            settled.where ? settled.where->value(row->meta.outlookID, Whereabouts::elsewhere)
+                          : Whereabouts::inDeletedItems;
+        if (where == Whereabouts::gone)
+            ++gone;
+        else if (where == Whereabouts::elsewhere)
+            out.skipped.append({row->meta.path, Reason::identityMismatch});
+        else
+            out.skipped.append({row->meta.path, Reason::unreadableDestination});
+    }
+    out.purged += gone; // counted either way, as an answered batch counts them
+    if (settled.where && settled.left > 0) reportUnwrittenLedger(gone);
+}
+
 } // namespace
 
 QString newPurgeBatchId() {
@@ -107,9 +134,7 @@ PurgeOutcome purge(const QString& root, const QSet<QString>& ids, PurgeGateway& 
         }
         const std::optional<QSet<QString>> answer = gateway.purgeBatch(metas);
         if (!answer) {
-            // What the mail client did is unknown: the open batch is settled later.
-            for (const LedgerRow* row : ready)
-                out.skipped.append({row->meta.path, Reason::unreadableDestination});
+            settleUnanswered(lock, root, batch, ready, removals, out);
             continue;
         }
         QSet<QString> done;
