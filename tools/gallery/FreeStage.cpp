@@ -107,10 +107,15 @@ void FreeStage::apply() {
         c.setBusy(true);
         c.setTotal(480);
         c.setDone(175);
-    } else if (s == u"done" || s == u"purge") {
+    } else if (s == u"done" || s == u"purge" || s == u"purged") {
         c.setStage(CleanupModel::Stage::done);
         c.setOutcome(outcome());
         c.setMovedByRoot({{c.exports().constFirst().root, {"1001", "1002", "1003"}}});
+        // A purge whose engine answered for only some of the messages.
+        if (s == u"purged") {
+            c.setMessage(CleanupModel::purgeText(455, 2));
+            c.setError(CleanupModel::unansweredText(50));
+        }
         // Asked once the outcome was drawn: the question's own event loop draws only itself.
         if (s == u"purge")
             QTimer::singleShot(300, this, [this] {
