@@ -3,10 +3,14 @@
 // the pro mode every tab but the scan tab gets its side panel, the diagnostics page none.
 #include "foundation/State.h"
 #include "model/TimersDouble.h"
+#include "platform/HomeFolderDouble.h"
 #include "platform/ServiceManagerDouble.h"
+#include "platform/WorkspaceDouble.h"
 #include "tests/support/TestHome.h"
 #include "tests/ui/JourneyWindow.h"
 #include "ui/theme/Palette.h"
+
+#include <QDir>
 
 namespace {
 
@@ -208,6 +212,53 @@ TEST_F(AboutJourney, OutsideTheProModeColumnsKeepBothMargins) {
         EXPECT_FALSE(wf::shown(sidePanel(w))) << tab;
     }
     w.close();
+}
+
+// The diagnostics page as a new user meets it: opened from the about tab on a fresh base folder,
+// its report arrives into a box of its own, every button reads whole, and the note of the log
+// export stands beside its button. The logs go to the home folder, which has no desktop folder.
+TEST_F(AboutJourney, DiagnosticsFromAboutShowsItsReportWhole) {
+    for (const AppMode mode : {AppMode::standard, AppMode::pro}) {
+        SCOPED_TRACE(rawValue(mode).toStdString());
+        testing_support::clearBase();
+        const QString home = testing_support::baseDir() + "/home";
+        ASSERT_TRUE(QDir().mkpath(home));
+        platform::HomeFolderDouble realHome{home};
+        platform::WorkspaceDouble workspace;
+        Model model;
+        model.setMode(mode);
+        JourneyWindow w(model);
+        ASSERT_TRUE(w.shown());
+        openTab(w, "about");
+        w.click(w.item("diagnostics"));
+        ASSERT_TRUE(JourneyWindow::reach(
+            [&] { return !model.health()->diagBusy() && !model.health()->diagText().isEmpty(); }));
+        wf::settle(w.window());
+
+        QQuickItem* box = w.item("reportBox");
+        ASSERT_NE(box, nullptr);
+        EXPECT_GT(box->height(), 100);
+        EXPECT_EQ(w.item("reportText")->property("text").toString(), model.health()->diagText());
+        for (const char* name : {"generate", "copy", "support", "logs"}) {
+            QQuickItem* button = w.item(name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_GE(button->width(), button->implicitWidth()) << name;
+        }
+
+        w.click(w.item("logs"));
+        ASSERT_TRUE(JourneyWindow::reach([&] { return wf::shown(w.item("logsNote")); }));
+        wf::settle(w.window());
+        QQuickItem* logs = w.item("logs");
+        QQuickItem* note = w.item("logsNote");
+        EXPECT_EQ(note->property("text").toString(), "The log file is in your home folder.");
+        EXPECT_GE(note->mapToScene({0, 0}).x(), logs->mapToScene({logs->width(), 0}).x());
+        EXPECT_GE(note->width(), note->implicitWidth());
+        const QStringList written = QDir(home).entryList({"Dovane-Jurnale-*.txt"}, QDir::Files);
+        ASSERT_EQ(written.size(), 1);
+        EXPECT_EQ(workspace.revealed, QList<QStringList>{{home + "/" + written[0]}});
+        w.close();
+        EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+    }
 }
 
 } // namespace
