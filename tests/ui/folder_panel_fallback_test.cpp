@@ -3,12 +3,10 @@
 // look, where it was asked to start (the home folder otherwise), can make a new folder, and its
 // answer comes back once.
 #include "platform/Alerts.h"
-#include "platform/HomeFolderDouble.h"
 #include "platform/OpenPanel.h"
 #include "tests/support/EventWait.h"
-#include "tests/support/TestHome.h"
 #include "tests/ui/AlertWindows.h"
-#include "tests/ui/WindowFinder.h"
+#include "tests/ui/PanelFallback.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +24,11 @@ namespace {
 namespace wf = window_finder;
 using alert_windows::item;
 
-class FolderPanelFallback : public HomeTest {
+class FolderPanelFallback : public PanelFallback {
 protected:
     void SetUp() override {
-        HomeTest::SetUp();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/dovane-test-bus");
+        PanelFallback::SetUp();
         QDir().mkpath(home_.path() + "/Inside");
-        owner_.resize(900, 720);
-        owner_.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner_));
     }
     void TearDown() override { platform::setAlertLook({}); }
 
@@ -43,14 +37,6 @@ protected:
         panel_.choose(request,
                       [this](const std::optional<QString>& folder) { answers_.append(folder); });
     }
-    // Clicks a button of the panel; an answering one closes it, which then goes.
-    static void press(QQuickWindow& window, QQuickItem* button) {
-        ASSERT_NE(button, nullptr);
-        wf::click(window, button);
-    }
-
-    platform::HomeFolderDouble home_{testing_support::baseDir() + "/home"};
-    QQuickWindow owner_;
     platform::PortalOpenPanel panel_;
     QList<std::optional<QString>> answers_;
 };

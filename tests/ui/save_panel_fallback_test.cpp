@@ -1,17 +1,14 @@
 // Without the desktop's file-chooser service, saving still asks where: Qt's own dialog in its
 // saving mode opens over the window, its accept button reads "Save", and a chosen name that is
 // already taken is replaced only once the user confirms it; otherwise the panel asks again.
-#include "platform/HomeFolderDouble.h"
 #include "platform/SavePanel.h"
 #include "tests/support/EventWait.h"
-#include "tests/support/TestHome.h"
 #include "tests/ui/AlertWindows.h"
-#include "tests/ui/WindowFinder.h"
+#include "tests/ui/PanelFallback.h"
 
 #include <gtest/gtest.h>
 
-#include <QQuickWindow>
-#include <QTest>
+#include <QDir>
 
 #include <optional>
 
@@ -19,15 +16,8 @@ namespace {
 
 namespace wf = window_finder;
 
-class SavePanelFallback : public HomeTest {
+class SavePanelFallback : public PanelFallback {
 protected:
-    void SetUp() override {
-        HomeTest::SetUp();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/dovane-test-bus");
-        owner_.resize(900, 720);
-        owner_.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner_));
-    }
     void ask() {
         panel_.save({"Save the history", "Dovane-Activitate.csv", {}, "CSV", "csv"},
                     [this](const std::optional<QString>& file) { answers_.append(file); });
@@ -44,13 +34,6 @@ protected:
             10000);
         return found;
     }
-    void press(QQuickWindow& window, QQuickItem* target) {
-        ASSERT_NE(target, nullptr);
-        wf::click(window, target);
-    }
-
-    platform::HomeFolderDouble home_{testing_support::baseDir() + "/home"};
-    QQuickWindow owner_;
     platform::PortalSavePanel panel_;
     QList<std::optional<QString>> answers_;
 };
