@@ -101,4 +101,43 @@ TEST_F(FolderPanelFallback, StartsInTheHomeFolderAndCancelAnswersNone) {
     EXPECT_EQ(answers_, (QList<std::optional<QString>>{std::nullopt}));
 }
 
+// Each step up shows the folder it reached, and the chosen entry stands out in the look's accent
+// colour under the look's text colour on it.
+TEST_F(FolderPanelFallback, GoesUpAFolderAtATimeAndMarksTheChosenEntry) {
+    platform::AlertLook look;
+    look.accent = QColor(0x0A84FF);
+    look.onAccent = QColor(0xFFFFFF);
+    platform::setAlertLook([&] { return look; });
+    const QString deeper = home_.path() + "/Inside/Deeper";
+    ASSERT_TRUE(QDir().mkpath(deeper));
+    platform::OpenPanel::Request request;
+    request.message = "Choose the folder to move this export into. It keeps its name.";
+    request.startIn = deeper;
+    ask(request);
+    QQuickWindow* window = alert_windows::shown(request.message);
+    ASSERT_NE(window, nullptr);
+    for (const QString& reached : {home_.path() + "/Inside", home_.path()}) {
+        press(*window, item(window, "upButton"));
+        wf::settle(*window);
+        EXPECT_EQ(item(window, "place")->property("text").toString(), reached);
+    }
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        const QQuickItem* entry = wf::first(item(window, "entries"), "entry");
+        return entry && entry->property("text").toString() == "Inside";
+    }));
+    QQuickItem* entry = wf::first(item(window, "entries"), "entry");
+    press(*window, entry);
+    wf::settle(*window);
+    const auto background = qvariant_cast<QQuickItem*>(entry->property("background"));
+    const auto label = qvariant_cast<QQuickItem*>(entry->property("contentItem"));
+    ASSERT_TRUE(background && label);
+    EXPECT_TRUE(background->isVisible());
+    EXPECT_EQ(background->property("color").value<QColor>(), look.accent);
+    EXPECT_EQ(label->property("color").value<QColor>(), look.onAccent);
+
+    press(*window, item(window, "acceptButton"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !answers_.isEmpty(); }, 10000));
+    EXPECT_EQ(answers_, (QList<std::optional<QString>>{home_.path() + "/Inside"}));
+}
+
 } // namespace
