@@ -211,6 +211,8 @@ TEST_F(Maintenance, AProgramOutsideTheUsersPrefixIsShownNotTrashed) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return !alerts.pending.empty(); }));
     EXPECT_TRUE(trash.trashed().isEmpty());
     EXPECT_EQ(alerts.shown[0].title, "The app could not be moved to the Trash");
+    EXPECT_EQ(alerts.shown[0].text,
+              "The settings were deleted. Move the program’s file “dovane” to the Trash yourself.");
     EXPECT_TRUE(ended.ended.isEmpty()); // the user reads the alert first
     EXPECT_FALSE(QFileInfo::exists(Paths::config()));
     answer(0);

@@ -121,13 +121,13 @@ TEST_F(AboutJourney, TheAccessRowShowsADenialAsAWarning) {
     model.health()->setAutomation(AutomationAccess::denied);
     wf::settle(w.window());
     QQuickItem* value = wf::first(w.item("accessRow"), "value");
-    EXPECT_EQ(value->property("text").toString(), "denied by macOS");
+    EXPECT_EQ(value->property("text").toString(), "denied by the system");
     QQuickItem* key = wf::first(w.item("accessRow"), "key");
     EXPECT_EQ(key->property("text").toString(), "Access to Outlook");
     EXPECT_TRUE(warningColour(value->property("color").value<QColor>()));
     model.health()->setAutomation(AutomationAccess::allowed);
     wf::settle(w.window());
-    EXPECT_EQ(value->property("text").toString(), "allowed by macOS");
+    EXPECT_EQ(value->property("text").toString(), "allowed by the system");
     EXPECT_FALSE(warningColour(value->property("color").value<QColor>()));
     w.close();
 }
@@ -179,6 +179,7 @@ TEST_F(AboutJourney, ProModeGivesEveryTabButScanItsSidePanel) {
     w.click(w.item("section-privacy"));
     EXPECT_EQ(model.aboutSection(), AboutSection::privacy);
     ASSERT_TRUE(JourneyWindow::reach([&] { return w.item("privacySection") != nullptr; }));
+    EXPECT_EQ(wf::showing(w.item("privacySection"), "Nothing leaves this computer.").size(), 1);
 
     // The diagnostics page has no side panel and the full margin; a report starts.
     w.click(w.item("section-dovane"));

@@ -72,7 +72,7 @@ TEST_F(AlertWindowTest, TheChosenButtonAndTheTypedTextComeBack) {
 TEST_F(AlertWindowTest, ClosingTheWindowAnswersNoButtonOnce) {
     platform::Alert alert;
     alert.title = "Temporary export copies";
-    alert.buttons = {"Delete", "Show in Finder", "Later"};
+    alert.buttons = {"Delete", "Show in File Manager", "Later"};
     int answers = 0;
     std::optional<platform::AlertAnswer> answer;
     alerts_.show(alert, [&](const platform::AlertAnswer& a) {
