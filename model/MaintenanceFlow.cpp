@@ -31,8 +31,12 @@ void endProgram() {
 
 } // namespace
 
+bool MaintenanceFlow::workUnderWay() const {
+    return model_.isBusy() || model_.exports()->exportAdminBusy() || model_.archiveIndexing();
+}
+
 bool MaintenanceFlow::refusedWhileBusy(const QString& titleKey) {
-    if (!model_.isBusy()) return false;
+    if (!workUnderWay()) return false;
     platform::Alert alert;
     alert.style = platform::Alert::Style::informational;
     alert.title = model_.t(titleKey);
@@ -62,7 +66,7 @@ void MaintenanceFlow::confirmReset() {
 }
 
 bool MaintenanceFlow::reset(std::function<void()> done) {
-    if (resetting_ || model_.isBusy()) return false;
+    if (resetting_ || workUnderWay()) return false;
     resetting_ = true;
     platform::offMain(
         this,

@@ -26,6 +26,9 @@ public:
     void uninstall();
 
 private:
+    // Work that a reset or an uninstall would cut short or lose the records of: a run, a move or
+    // deletion of an export, an archive index being built.
+    bool workUnderWay() const;
     // The alert that asks to wait for the work under way; true when it was shown.
     bool refusedWhileBusy(const QString& titleKey);
     void showUninstallPage(int page);

@@ -41,6 +41,10 @@ void Model::closeArchiveIfShowing(const QString& root) const {
     if (archiveDoor_.closeIfShowing) archiveDoor_.closeIfShowing(root);
 }
 
+bool Model::archiveIndexing() const {
+    return archiveDoor_.indexing && archiveDoor_.indexing();
+}
+
 void Model::deriveSignals() {
     // Everything derived from isBusy redraws when free space starts or ends a job, although
     // no property of the model changed. Queued: the controller may report from any thread.

@@ -241,6 +241,8 @@ public:
         std::function<void(const QString& root)> closeIfShowing;
         // Before a restore: the window closes and the main window comes forward.
         std::function<void()> present;
+        // An index of an export is being built.
+        std::function<bool()> indexing;
     };
     void setArchiveDoor(ArchiveDoor door) { archiveDoor_ = std::move(door); }
     // Opens the archive window on the export folder `root`; "" opens it on the export shown
@@ -249,6 +251,8 @@ public:
     // Before the export folder `root` is moved or deleted: afterwards no window shows it and no
     // index build reads it.
     void closeArchiveIfShowing(const QString& root) const;
+    // The archive window builds an export's index.
+    bool archiveIndexing() const;
 
 signals:
     void changed();

@@ -147,8 +147,12 @@ TEST_F(Diagnosis, ExportLogsGoesToTheDesktopTheSystemNamesElseHome) {
         QDir(home.path()).removeRecursively();
         workspace.revealed.clear();
         model.health()->setLogsNote(std::nullopt);
-        if (c.writtenIn) ASSERT_TRUE(QDir().mkpath(home.path()));
-        if (c.folder) ASSERT_TRUE(QDir().mkpath(home.path() + "/" + c.folder));
+        if (c.writtenIn) {
+            ASSERT_TRUE(QDir().mkpath(home.path()));
+        }
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(home.path() + "/" + c.folder));
+        }
         if (c.desktopLine)
             testing_support::writeFile(home.path() + "/.config/user-dirs.dirs", c.desktopLine);
         model.health()->exportLogs();

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using testing_support::baseDir;
 using testing_support::writeFile;
 
@@ -107,24 +109,44 @@ TEST_F(Maintenance, ResetAsksFirstAndReturnsToTheMainPage) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return !QFileInfo::exists(Paths::config()); }));
 }
 
+// A run, a move or deletion of an export, and an archive index being built all count as work:
+// a reset would lose their records, an uninstall would cut them short.
 TEST_F(Maintenance, ResetAndUninstallAreRefusedWhileWorkRuns) {
-    writeSetup();
-    Model model;
-    model.setStep(Step::exporting);
-    model.maintenance()->confirmReset();
-    model.maintenance()->confirmUninstall();
-    ASSERT_EQ(alerts.shown.size(), 2);
-    for (const platform::Alert& shown : alerts.shown) {
-        EXPECT_EQ(shown.style, platform::Alert::Style::informational);
-        EXPECT_EQ(shown.text, "Wait for the current operation to finish, then try again.");
-        EXPECT_EQ(shown.buttons, QStringList{"OK"});
+    const struct {
+        const char* work;
+        std::function<void(Model&)> start;
+    } cases[] = {
+        {"an export", [](Model& m) { m.setStep(Step::exporting); }},
+        {"an export's move",
+         [](Model& m) { m.exports()->setExportAdminBusy(QString("Moving “E1”…")); }},
+        {"an archive index",
+         [](Model& m) {
+             m.setArchiveDoor({{}, {}, {}, [] { return true; }});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.work);
+        testing_support::clearBase();
+        writeSetup();
+        alerts.shown.clear();
+        Model model;
+        c.start(model);
+        model.maintenance()->confirmReset();
+        model.maintenance()->confirmUninstall();
+        ASSERT_EQ(alerts.shown.size(), 2);
+        for (const platform::Alert& shown : alerts.shown) {
+            EXPECT_EQ(shown.style, platform::Alert::Style::informational);
+            EXPECT_EQ(shown.text, "Wait for the current operation to finish, then try again.");
+            EXPECT_EQ(shown.buttons, QStringList{"OK"});
+        }
+        EXPECT_EQ(alerts.shown[0].title, "Reset");
+        EXPECT_EQ(alerts.shown[1].title, "Uninstall");
+        EXPECT_FALSE(model.maintenance()->reset());
+        testing_support::runEventsFor(50);
+        EXPECT_TRUE(QFileInfo::exists(Paths::config()));
+        EXPECT_TRUE(QFileInfo::exists(Paths::history()));
+        alerts.pending.clear();
     }
-    EXPECT_EQ(alerts.shown[0].title, "Reset");
-    EXPECT_EQ(alerts.shown[1].title, "Uninstall");
-    EXPECT_FALSE(model.maintenance()->reset());
-    testing_support::runEventsFor(50);
-    EXPECT_TRUE(QFileInfo::exists(Paths::config()));
-    EXPECT_TRUE(QFileInfo::exists(Paths::history()));
 }
 
 TEST_F(Maintenance, WorkStartedWhileTheResetQuestionWasOpenRefusesIt) {
