@@ -168,6 +168,9 @@ public:
     // until the restore is closed.
     bool busyBesidesRestore() const;
     bool cleanupBlocks(); // true, with errorText set, while free space works
+    // Reads the stored settings again, in the model and in every flow that keeps one, after they
+    // changed under it (a reset): each screen shows them at once.
+    void readSettings();
     bool workingCancelable() const;
     NavTab activeTab() const;
     Q_INVOKABLE void goTab(NavTab tab);
@@ -264,6 +267,7 @@ private:
     friend class Flow; // the flows run the model's one engine
 
     void deriveSignals();
+    void readOwnSettings();
     // Lets the one restore controller ask whether the model is busy and mark it while a restore
     // is open; the model created last is the one asked.
     void linkRestore();

@@ -3,6 +3,7 @@
 // the pro mode every tab but the scan tab gets its side panel, the diagnostics page none.
 #include "foundation/State.h"
 #include "model/TimersDouble.h"
+#include "platform/AlertsDouble.h"
 #include "platform/HomeFolderDouble.h"
 #include "platform/ServiceManagerDouble.h"
 #include "platform/WorkspaceDouble.h"
@@ -213,6 +214,34 @@ TEST_F(AboutJourney, OutsideTheProModeColumnsKeepBothMargins) {
         EXPECT_FALSE(wf::shown(sidePanel(w))) << tab;
     }
     w.close();
+}
+
+// After a reset the advanced section shows at once what the reset left: no free-space permission,
+// the working modes locked again, nothing to reset.
+TEST_F(AboutJourney, AResetShowsWhatItLeftAtOnce) {
+    for (const char* key : {"cleanupOn", "modeUnlocked"})
+        ASSERT_TRUE(State::set(key, "1"));
+    ASSERT_TRUE(State::set("firstRun", "2026-03-01 10:00"));
+    ASSERT_TRUE(State::set("mode", "advanced"));
+    platform::AlertsDouble alerts;
+    alerts.script.push_back({0, {}}); // "Reset settings"
+    Model model;
+    model.health()->refreshStatus(); // as the program's start does
+    JourneyWindow w(model);
+    ASSERT_TRUE(w.shown());
+    openTab(w, "about");
+    w.click(w.item("chip-advanced"));
+    EXPECT_EQ(w.item("permState")->property("text").toString(), "Allowed");
+    EXPECT_NE(w.item("modeRow"), nullptr);
+    ASSERT_NE(w.item("reset"), nullptr);
+    w.click(w.item("reset"));
+    ASSERT_TRUE(JourneyWindow::reach([&] { return w.item("modeHint") != nullptr; }));
+    wf::settle(w.window());
+    EXPECT_EQ(w.item("permState")->property("text").toString(), "Not allowed");
+    EXPECT_EQ(w.item("reset"), nullptr);
+    EXPECT_EQ(model.mode(), AppMode::standard);
+    w.close();
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 
 // The diagnostics page as a new user meets it: opened from the about tab on a fresh base folder,
