@@ -135,6 +135,9 @@ public:
     explicit CleanupModel(QObject* parent = nullptr);
     ~CleanupModel() override;
 
+    // Reads the free-space permission and the opt-ins again from the settings.
+    void readSettings();
+
     // A job, a size measurement or a removal run is under way: the application's other long
     // jobs wait. The two checks do not count.
     bool working() const;

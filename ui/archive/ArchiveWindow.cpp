@@ -42,5 +42,6 @@ Model::ArchiveDoor ArchiveWindow::door() {
             [self] {
                 if (self) self->closeWindow();
                 Ui::bringMainForward();
-            }};
+            },
+            [self] { return self && self->model_.indexing(); }};
 }
