@@ -3,15 +3,11 @@
 // between the search field and the list.
 #include "freespace/RestoreReport.h"
 #include "freespace/RestoreRun.h"
-#include "model/Model.h"
 #include "platform/AlertsDouble.h"
-#include "platform/OffMain.h"
 #include "tests/archive/ArchiveFixture.h"
-#include "ui/ModelSingleton.h"
-#include "ui/archive/ArchiveWindow.h"
+#include "tests/ui/ArchiveWindowScene.h"
 #include "ui/restore/RestoreScreenState.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -22,21 +18,8 @@ using archive_testing::message;
 using archive_testing::writeExport;
 using testing_support::waitUntil;
 
-class ArchiveWindowTest : public HomeTest {
+class ArchiveWindowTest : public ArchiveWindowScene {
 protected:
-    void SetUp() override {
-        HomeTest::SetUp();
-        model = std::make_unique<Model>();
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        Ui::provideModel(engine, *model);
-        archive = std::make_unique<ArchiveWindow>(engine);
-    }
-    void TearDown() override {
-        archive.reset();
-        EXPECT_TRUE(platform::waitForWorkers(std::chrono::seconds(60)));
-        QCoreApplication::processEvents();
-    }
-
     ArchiveModel& am() { return archive->model(); }
     QQuickWindow* window() { return archive->window(); }
 
@@ -83,10 +66,6 @@ protected:
         const QQuickItem* item = window()->activeFocusItem();
         return item && item->objectName() == name;
     }
-
-    std::unique_ptr<Model> model;
-    QQmlEngine engine;
-    std::unique_ptr<ArchiveWindow> archive;
 };
 
 // Three messages a year apart in two folders, one with an attachment.
@@ -300,17 +279,18 @@ TEST_F(ArchiveWindowTest, TheReaderShowsTheMessageWithTheSearchWordsMarked) {
     }));
     const QString styled = sheet->property("styledText").toString();
     EXPECT_TRUE(styled.contains(">alpha</span>")) << styled.toStdString();
+    EXPECT_TRUE(sheet->property("styledSubject").toString().contains(">alpha</span> report"));
     EXPECT_TRUE(find("showInFinder"));
 
-    // Other words: a new sheet, marked anew.
+    // Other words: the same sheet, marked anew.
     am().setQuery("numbers");
     am().reload();
     ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* item = find("messageSheet");
-        QObject* now = item ? item->property("sheet").value<QObject*>() : nullptr;
-        return now && now != sheet &&
-               now->property("styledText").toString().contains(">numbers</span>");
+        return sheet->property("styledText").toString().contains(">numbers</span>") &&
+               find("messageSheet");
     }));
+    EXPECT_EQ(find("messageSheet")->property("sheet").value<QObject*>(), sheet);
+    EXPECT_EQ(sheet->property("styledSubject").toString(), "");
 }
 
 TEST_F(ArchiveWindowTest, TheCardShowsTheExportAndItsLastRestore) {

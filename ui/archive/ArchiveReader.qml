@@ -53,40 +53,36 @@ Rectangle {
             color: Theme.mute
         }
     }
-    Repeater {
-        // A new sheet for each message and each set of search words: a new web view with them.
-        model: pane.reader.sheet ? [pane.reader.sheet] : []
-        delegate: MessageSheet {
-            required property MessageSheetState modelData
-            objectName: "messageSheet"
-            width: pane.width
-            height: pane.height
-            sheet: modelData
-            subjectInset: 42
+    // One sheet for every message and every set of search words, kept for the pane's life.
+    MessageSheet {
+        objectName: "messageSheet"
+        visible: pane.reader.phase === ArchiveReaderState.Shown
+        anchors.fill: parent
+        sheet: pane.reader.sheet
+        subjectInset: 42
 
-            StyledButton {
-                objectName: "showInFinder"
-                x: parent.width - 16 - width
-                y: 16
-                width: 30
-                height: 30
-                Accessible.name: Model.t("ar.act.finder")
-                C.ToolTip.visible: lit
-                C.ToolTip.text: Model.t("ar.act.finder")
-                contentItem: Symbol {
-                    symbol: "folder"
-                    size: 13
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                background: Rectangle {
-                    radius: width / 2
-                    color: "transparent"
-                    border.width: 1
-                    border.color: Theme.dash
-                }
-                onClicked: pane.archive.showInFinder()
+        StyledButton {
+            objectName: "showInFinder"
+            x: parent.width - 16 - width
+            y: 16
+            width: 30
+            height: 30
+            Accessible.name: Model.t("ar.act.finder")
+            C.ToolTip.visible: lit
+            C.ToolTip.text: Model.t("ar.act.finder")
+            contentItem: Symbol {
+                symbol: "folder"
+                size: 13
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
             }
+            background: Rectangle {
+                radius: width / 2
+                color: "transparent"
+                border.width: 1
+                border.color: Theme.dash
+            }
+            onClicked: pane.archive.showInFinder()
         }
     }
 }

@@ -17,7 +17,7 @@ QVariantMap line(const char* key, const QString& value) {
 } // namespace
 
 ArchiveReaderState::ArchiveReaderState(ArchiveModel& model, QObject* parent)
-    : QObject(parent), model_(model) {
+    : QObject(parent), model_(model), sheet_(new MessageSheetState(this)) {
     connect(&model, &ArchiveModel::loadedChanged, this, &ArchiveReaderState::update);
     connect(&model, &ArchiveModel::readErrorChanged, this, &ArchiveReaderState::update);
     connect(&model, &ArchiveModel::termsChanged, this, &ArchiveReaderState::update);
@@ -39,6 +39,8 @@ MessageSheetState::Content ArchiveReaderState::contentOf(const CleanupModel::Vie
           std::pair{"cl.m.cc", QString::fromStdString(m.cc)}, std::pair{"cl.m.date", date},
           std::pair{"cl.m.folder", folder}})
         if (!value.isEmpty()) c.lines.append(line(key, value));
+    const ArchiveHighlight::Marked subject = archiveHighlight(c.subject, terms);
+    if (!subject.marks.isEmpty()) c.styledSubject = subject.styled();
     if (!c.html.isEmpty()) {
         c.html = archiveHighlightHTML(c.html, terms);
     } else {
@@ -62,14 +64,12 @@ void ArchiveReaderState::update() {
         [this,
          generation](std::pair<CleanupModel::ViewedMessage, MessageSheetState::Content> made) {
             if (generation != generation_) return; // another message or other words meanwhile
-            enter(Shown,
-                  new MessageSheetState(std::move(made.first), std::move(made.second), this));
+            sheet_->show(std::move(made.first), std::move(made.second));
+            enter(Shown);
         });
 }
 
-void ArchiveReaderState::enter(Phase phase, MessageSheetState* sheet) {
-    if (sheet_) sheet_->deleteLater();
+void ArchiveReaderState::enter(Phase phase) {
     phase_ = phase;
-    sheet_ = sheet;
     emit changed();
 }

@@ -2,22 +2,21 @@
 #include "ui/freespace/MessageSheetState.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class ArchiveModel;
 
 // The archive's reader pane: the message the archive model has loaded, with the search words
-// marked in its body, as a message sheet made off the main thread. Another message or other
-// search words make a new sheet (and a new web view); while the next one is made, the pane
-// keeps the one before.
+// marked in its subject and body, shown in the pane's one message sheet; the texts are made off
+// the main thread. While another message's or other search words' texts are made, the pane
+// keeps the ones before.
 class ArchiveReaderState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the archive window")
     Q_PROPERTY(Phase phase READ phase NOTIFY changed)
-    Q_PROPERTY(MessageSheetState* sheet READ sheet NOTIFY changed) // null unless shown
+    Q_PROPERTY(MessageSheetState* sheet READ sheet CONSTANT) // what the Shown phase shows
 public:
     enum Phase { Empty, Failed, Shown };
     Q_ENUM(Phase)
@@ -37,10 +36,10 @@ signals:
 
 private:
     void update();
-    void enter(Phase phase, MessageSheetState* sheet = nullptr);
+    void enter(Phase phase);
 
     ArchiveModel& model_;
     Phase phase_ = Empty;
-    QPointer<MessageSheetState> sheet_;
+    MessageSheetState* sheet_;
     quint64 generation_ = 0; // every change takes a new one; older sheets are dropped
 };
