@@ -91,7 +91,8 @@ public:
     MailIndex::Filter filter() const;
     bool filtering() const { return !filter().isEmpty(); }
     bool searchingText() const { return !query().trimmed().isEmpty(); }
-    // The words of the active search for highlighting: runs of letters and digits, at most 16.
+    // The words of the search the list shows for highlighting (they follow its answer): runs of
+    // letters and digits, at most 16.
     QStringList terms() const { return terms_; }
     static QStringList termsOf(const QString& text);
 
@@ -243,7 +244,8 @@ private:
     void watchDerivedTexts();
     void updateSummary();
     void updateResultLine();
-    void updateTerms();
+    // The words of the search whose answer the list now shows.
+    void updateTerms(const QString& answered);
 
     int gen_ = 0; // generation of the list: every reload takes a new one
     // The newest generation, for the query queue to skip pages whose answers would be dropped.

@@ -144,7 +144,6 @@ void ArchiveModel::watchDerivedTexts() {
                               &ArchiveModel::queryChanged, &ArchiveModel::folderChanged,
                               &ArchiveModel::presetChanged, &ArchiveModel::onlyAttachmentsChanged})
         connect(this, signal, this, &ArchiveModel::updateResultLine);
-    connect(this, &ArchiveModel::activeQueryChanged, this, &ArchiveModel::updateTerms);
     updateSummary();
     updateResultLine();
 }
@@ -215,8 +214,8 @@ void ArchiveModel::updateResultLine() {
     emit resultLineChanged();
 }
 
-void ArchiveModel::updateTerms() {
-    const QStringList next = termsOf(activeQuery());
+void ArchiveModel::updateTerms(const QString& answered) {
+    const QStringList next = termsOf(answered);
     if (next == terms_) return;
     terms_ = next;
     emit termsChanged();
