@@ -158,9 +158,10 @@ public:
     // Any thread: the restore rows of `paths` in the export `root`, each with its latest ledger
     // status ("restored" when the ledger never had it).
     static RestoreChoice restoreChoice(const QString& root, const QStringList& paths);
-    // Hands the messages `paths` of the current export to the restore run, their rows made off
-    // the main thread. Nothing without an export or paths, or while the restore run is not idle.
-    void restore(const QStringList& paths);
+    // Hands the messages `paths` of the export `root` to the restore run, their rows made off
+    // the main thread. Nothing unless `root` is the export shown, without paths, or while the
+    // restore run is not idle.
+    void restore(const QString& root, const QStringList& paths);
 
     ArchiveResultList* resultList() const { return results_; }
     ArchiveFolderList* folderList() const { return folders_; }

@@ -356,4 +356,34 @@ TEST_F(ArchiveWindowTest, RestoringAllIsConfirmedThenRunsInTheMainWindow) {
     run.setApp({});
 }
 
+TEST_F(ArchiveWindowTest, PathsCollectedOnOneExportAreNotRestoredOnAnother) {
+    showOn(threeYears("A"), 3);
+    platform::AlertsDouble alerts;
+    RestoreRun& run = RestoreRun::shared();
+    run.setApp({[] { return false; }, [](bool) {}, archive->door().present});
+    const struct {
+        const char* item;
+        int asked; // messages in the question
+    } cases[] = {{"restoreAll", 3}, {"restoreThis", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        showOn(archive_testing::exportRoot("A"), 3);
+        am().select(QString::fromStdString(am().rows()[0].path));
+        click(find("restoreMenu"));
+        QQuickItem* choice = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (choice = findAnywhere(c.item)) != nullptr; }));
+        const qsizetype asked = alerts.shown.size();
+        click(choice);
+        ASSERT_TRUE(waitUntil([&] { return alerts.shown.size() == asked + 1; }));
+        EXPECT_TRUE(alerts.shown.last().title.contains(QString::number(c.asked)));
+        // The main window's archive row shows another export before the answer.
+        showOn(writeExport("B", {message("Inbox", 1, "gamma")}), 1);
+        ASSERT_TRUE(alerts.answer({alerts.shown.last().buttons.indexOf("Restore"), {}}));
+        testing_support::runEventsFor(300);
+        EXPECT_EQ(run.phase(), RestoreRun::Phase::idle);
+        EXPECT_TRUE(window()->isVisible());
+    }
+    run.setApp({});
+}
+
 } // namespace
