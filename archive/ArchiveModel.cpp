@@ -105,6 +105,7 @@ void ArchiveModel::refreshExports() {
 
 void ArchiveModel::prepare(const std::optional<QString>& preferredRoot,
                            const std::optional<QString>& query) {
+    hidden_ = false;
     setReportOpen(true);
     fetchKnownExports([this, preferredRoot, query](const ExportRefs& known) {
         applyKnownExports(known);

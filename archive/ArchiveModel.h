@@ -82,6 +82,8 @@ public:
     // before its next file and reports nothing more.
     Q_INVOKABLE void startIndex();
     Q_INVOKABLE void stopIndex();
+    // The window closed: the build stops, and none starts until it is shown again (prepare).
+    void hide();
     // Stops the build when the current export is the folder `root` (in any spelling), shown or
     // not: it is about to be moved or deleted.
     void stopIndexFor(const QString& root);
@@ -248,7 +250,8 @@ private:
     // The words of the search whose answer the list now shows.
     void updateTerms(const QString& answered);
 
-    int gen_ = 0; // generation of the list: every reload takes a new one
+    bool hidden_ = false; // closed since it was last shown: no index build starts
+    int gen_ = 0;         // generation of the list: every reload takes a new one
     // The newest generation, for the query queue to skip pages whose answers would be dropped.
     std::shared_ptr<std::atomic<int>> latestGen_ = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<BuildToken> buildToken_ = std::make_shared<BuildToken>();

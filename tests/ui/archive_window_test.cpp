@@ -10,6 +10,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -138,6 +139,16 @@ TEST_F(ArchiveWindowTest, ClosingStopsTheBuildAndMovingTheShownFolderClosesIt) {
     // Closed already: nothing more happens.
     door.closeIfShowing(a);
     EXPECT_FALSE(window()->isVisible());
+
+    // Closed at once after showing, before the export is chosen: no build starts on the hidden
+    // window.
+    QSignalSpy indexing(&am(), &ArchiveModel::indexingChanged);
+    archive->show(threeYears("B"));
+    archive->closeWindow();
+    ASSERT_TRUE(waitUntil([&] { return platform::waitForWorkers(std::chrono::milliseconds(0)); }));
+    testing_support::runEventsFor(200);
+    EXPECT_TRUE(am().shows(archive_testing::exportRoot("B")));
+    EXPECT_EQ(indexing.size(), 0);
 }
 
 TEST_F(ArchiveWindowTest, TheDatePopoversCustomRangeFiltersInEitherOrder) {

@@ -9,7 +9,7 @@ ArchiveWindow::ArchiveWindow(QQmlEngine& engine, QObject* parent)
       window_(engine, QUrl(QStringLiteral("qrc:/Dovane/Ui/archive/ArchiveWindow.qml")), size,
               {{QStringLiteral("archive"), QVariant::fromValue(&view_)}}) {
     // Closed, the window keeps everything but its index build.
-    connect(&window_, &SecondWindow::closing, &model_, &ArchiveModel::stopIndex);
+    connect(&window_, &SecondWindow::closing, &model_, &ArchiveModel::hide);
     Ui::secondWindows().archive = &door_;
 }
 
