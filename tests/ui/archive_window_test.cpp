@@ -189,6 +189,28 @@ TEST_F(ArchiveWindowTest, TheDatePopoversCustomRangeFiltersInEitherOrder) {
     EXPECT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 3; }));
 }
 
+TEST_F(ArchiveWindowTest, AChipOrMenuClickedAgainClosesItsPopover) {
+    showOn(threeYears("A"), 3);
+    for (const auto& [button, popover] :
+         {std::pair{"dateChip", "datePopover"}, std::pair{"restoreMenu", "restorePopover"}}) {
+        SCOPED_TRACE(button);
+        QObject* pop = window()->findChild<QObject*>(popover);
+        ASSERT_TRUE(pop);
+        const auto opened = [&] { return pop->property("opened").toBool(); };
+        click(find(button));
+        ASSERT_TRUE(waitUntil(opened));
+        click(find(button));
+        ASSERT_TRUE(waitUntil([&] { return !pop->property("visible").toBool(); }));
+        testing_support::runEventsFor(200);
+        EXPECT_FALSE(pop->property("visible").toBool());
+        // A click elsewhere closes it too.
+        click(find(button));
+        ASSERT_TRUE(waitUntil(opened));
+        click(find("resultLine"));
+        EXPECT_TRUE(waitUntil([&] { return !pop->property("visible").toBool(); }));
+    }
+}
+
 TEST_F(ArchiveWindowTest, TheKeyboardGoesFromTheFieldToTheListAndBack) {
     showOn(threeYears("A"), 3);
     ASSERT_TRUE(waitUntil([&] { return focused("searchField"); }));
@@ -210,6 +232,12 @@ TEST_F(ArchiveWindowTest, TheKeyboardGoesFromTheFieldToTheListAndBack) {
     EXPECT_EQ(am().query(), "");
     EXPECT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 3; }));
     key(Qt::Key_Escape); // empty: the list takes the keys
+    EXPECT_TRUE(waitUntil([&] { return focused("keys"); }));
+    // Closed and shown again, the window gives the keys to the field once more.
+    archive->closeWindow();
+    archive->show();
+    EXPECT_TRUE(waitUntil([&] { return focused("searchField"); }));
+    key(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return focused("keys"); }));
 
     EXPECT_TRUE(am().showSidebar());

@@ -4,7 +4,8 @@ import Dovane.Ui
 
 // The archive window's content: the top bar above either the empty state, while no export is
 // chosen, or the folder sidebar, the result list and the reader. Return in the search field and
-// clicks on rows hand the keyboard to the list; Ctrl+F and showing the window to the field.
+// clicks on rows hand the keyboard to the list; Ctrl+F and each showing of the window to the
+// field.
 Rectangle {
     id: rootView
 
@@ -94,6 +95,4 @@ Rectangle {
             }
         }
     }
-
-    Component.onCompleted: focusSearch()
 }

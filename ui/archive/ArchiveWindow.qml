@@ -13,7 +13,14 @@ Window {
     color: Theme.bg
 
     ArchiveRootView {
+        id: rootView
         anchors.fill: parent
         archive: window.archive
+    }
+
+    // Each showing gives the keys to the search field.
+    onVisibleChanged: {
+        if (visible)
+            rootView.focusSearch()
     }
 }
