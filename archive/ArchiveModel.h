@@ -209,6 +209,8 @@ private:
     DOVANE_PROPERTY(OptionalText, selectedPath, setSelectedPath, std::nullopt)
     DOVANE_PROPERTY(OptionalLoaded, loaded, setLoaded, std::nullopt)
     DOVANE_PROPERTY(bool, readError, setReadError, false)
+    // Why the selected message could not be read, in words; empty while it could.
+    DOVANE_PROPERTY(QString, readProblem, setReadProblem, {})
     DOVANE_PROPERTY(bool, showSidebar, setShowSidebar, true)
     DOVANE_PROPERTY(OptionalCount, matchCount, setMatchCount, std::nullopt)
     DOVANE_PROPERTY(bool, reportOpen, setReportOpen, true)
@@ -230,10 +232,25 @@ private:
         int read();
     };
 
-    void fetchKnownExports(std::function<void(const ExportRefs&)> then);
+    // The known exports, and where the export shown is by now: at a place it was moved to, or
+    // none when it was forgotten (deleted through the program).
+    struct KnownNow {
+        ExportRefs known;
+        std::optional<QString> shown; // the export shown when they were read
+        std::optional<QString> currentAt;
+    };
+    void fetchKnownExports(std::function<void(const KnownNow&)> then);
     void applyKnownExports(ExportRefs known);
+    // Follows the export shown to where it was moved, or away when it was forgotten; whether
+    // another export is shown now.
+    bool followCurrent(const KnownNow& now);
+    // Nothing shown: no export, list, selection or totals.
+    void clearCurrent();
+    // Fresh filters, list, selection and totals.
+    void resetView();
+    // `followed`: the export shown was just followed to its new place.
     void finishPrepare(const std::optional<QString>& preferredRoot,
-                       const std::optional<QString>& query);
+                       const std::optional<QString>& query, bool followed);
     void acceptPicked(const QString& root);
 
     void buildProgress(int token, qint64 done, qint64 total);

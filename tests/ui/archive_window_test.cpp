@@ -1,6 +1,7 @@
 // The archive window on the real archive model over export folders the test writes: showing it
 // on one export and then another, closing it, the date popover's custom range and the keyboard
 // between the search field and the list.
+#include "foundation/Texts.h"
 #include "freespace/RestoreReport.h"
 #include "freespace/RestoreRun.h"
 #include "platform/AlertsDouble.h"
@@ -330,6 +331,18 @@ TEST_F(ArchiveWindowTest, TheReaderShowsTheMessageWithTheSearchWordsMarked) {
     }));
     EXPECT_EQ(find("messageSheet")->property("sheet").value<QObject*>(), sheet);
     EXPECT_EQ(sheet->property("styledSubject").toString(), "");
+}
+
+TEST_F(ArchiveWindowTest, AMessageThatCannotBeReadSaysWhy) {
+    const QString root = threeYears("A");
+    showOn(root, 3);
+    const QString path = QString::fromStdString(am().rows()[0].path);
+    ASSERT_TRUE(QFile::remove(root + path));
+    am().select(path);
+    QQuickItem* problem = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (problem = find("readerProblem")) != nullptr; }));
+    EXPECT_TRUE(find("readerError"));
+    EXPECT_EQ(problem->property("text").toString(), AT("ar.reader.why.file"));
 }
 
 TEST_F(ArchiveWindowTest, TheCardShowsTheExportAndItsLastRestore) {

@@ -4,7 +4,7 @@ import Dovane.Ui
 
 // The reader pane of the archive window: the loaded message with the search words marked, and a
 // way to show its file in the file manager; the envelope while nothing is selected, a warning
-// when the file could not be read.
+// and its cause when the file could not be read.
 Rectangle {
     id: pane
 
@@ -50,6 +50,18 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: Model.t("ar.reader.error")
             font: Typo.sized(15, Font.Normal)
+            color: Theme.mute
+        }
+        Text {
+            objectName: "readerProblem"
+            textFormat: Text.PlainText
+            visible: text !== ""
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, pane.width - 48, 380)
+            text: pane.reader.problem
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font: Typo.sized(13, Font.Normal)
             color: Theme.mute
         }
     }

@@ -23,6 +23,10 @@ ArchiveReaderState::ArchiveReaderState(ArchiveModel& model, QObject* parent)
     connect(&model, &ArchiveModel::termsChanged, this, &ArchiveReaderState::update);
 }
 
+QString ArchiveReaderState::problem() const {
+    return model_.readProblem();
+}
+
 MessageSheetState::Content ArchiveReaderState::contentOf(const CleanupModel::ViewedMessage& viewed,
                                                          double ts, const QStringList& terms,
                                                          bool webViews) {

@@ -17,6 +17,7 @@ class ArchiveReaderState : public QObject {
     QML_UNCREATABLE("made by the archive window")
     Q_PROPERTY(Phase phase READ phase NOTIFY changed)
     Q_PROPERTY(MessageSheetState* sheet READ sheet CONSTANT) // what the Shown phase shows
+    Q_PROPERTY(QString problem READ problem NOTIFY changed)  // why the Failed phase failed
 public:
     enum Phase { Empty, Failed, Shown };
     Q_ENUM(Phase)
@@ -25,6 +26,7 @@ public:
 
     Phase phase() const { return phase_; }
     MessageSheetState* sheet() const { return sheet_; }
+    QString problem() const;
 
     // Any thread: the sheet's texts of a loaded message, its date in full from the row's time
     // and its folder as a path, the words `terms` marked in its body.
