@@ -262,11 +262,7 @@ void ArchiveModel::refreshReport() {
     // A report of the export shown before is not left on screen while this one is read.
     if (restoreReport() && reportRoot_ != root) setRestoreReport(std::nullopt);
     platform::offMain(
-        this,
-        [root] {
-            const std::optional<RestoreReport::Entry> saved = RestoreReport::latest(root);
-            return saved ? saved : RestoreReport::fromLedger(root);
-        },
+        this, [root] { return RestoreReport::last(root); },
         [this, root](const OptionalReport& report) {
             if (!current() || current()->root != root) return;
             reportRoot_ = root;

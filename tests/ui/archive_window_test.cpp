@@ -2,6 +2,7 @@
 // on one export and then another, closing it, the date popover's custom range and the keyboard
 // between the search field and the list.
 #include "foundation/Texts.h"
+#include "freespace/CleanupFiles.h"
 #include "freespace/RestoreReport.h"
 #include "freespace/RestoreRun.h"
 #include "platform/AlertsDouble.h"
@@ -367,6 +368,30 @@ TEST_F(ArchiveWindowTest, TheCardShowsTheExportAndItsLastRestore) {
     // Shown again, the card opens.
     showOn(writeExport("B", {message("Inbox", 1, "gamma")}), 1);
     EXPECT_TRUE(am().reportOpen());
+}
+
+TEST_F(ArchiveWindowTest, BackInTheWindowTheCardTellsWhatCameAfterTheLastRestore) {
+    const QString root = threeYears("A");
+    RestoreReport::Entry entry;
+    entry.time = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+    entry.total = entry.restored = 3;
+    ASSERT_TRUE(RestoreReport::save(root, entry));
+    showOn(root, 3);
+    ASSERT_TRUE(waitUntil([&] { return find("restoreReport") != nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return platform::waitForWorkers(std::chrono::milliseconds(0)); }));
+
+    // Meanwhile, in the main window, a removal took one of them out again.
+    QQuickWindow elsewhere;
+    elsewhere.show();
+    elsewhere.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return elsewhere.isActive(); }));
+    Cleanup::LedgerRow removed;
+    removed.batch = removed.time = QStringLiteral("2026-03-02 09:00:00");
+    removed.status = Cleanup::Status::deleted;
+    removed.meta.outlookID = QStringLiteral("7");
+    ASSERT_TRUE(Cleanup::appendLedger(root, {removed}));
+    window()->requestActivate();
+    EXPECT_TRUE(waitUntil([&] { return !find("restoreReport"); }));
 }
 
 TEST_F(ArchiveWindowTest, RestoringAllIsConfirmedThenRunsInTheMainWindow) {

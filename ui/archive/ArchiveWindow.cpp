@@ -19,7 +19,13 @@ ArchiveWindow::~ArchiveWindow() {
 
 void ArchiveWindow::show(const std::optional<QString>& root, const std::optional<QString>& query) {
     if (!window_.show()) return;
+    connect(window_.window(), &QWindow::activeChanged, this, &ArchiveWindow::windowActiveChanged,
+            Qt::UniqueConnection);
     model_.prepare(root, query);
+}
+
+void ArchiveWindow::windowActiveChanged() {
+    if (window_.window()->isActive()) model_.refreshReport();
 }
 
 void ArchiveWindow::closeIfShowing(const QString& root) {
