@@ -346,12 +346,18 @@ TEST_F(ArchiveWindowTest, AMessageThatCannotBeReadSaysWhy) {
     EXPECT_EQ(problem->property("text").toString(), AT("ar.reader.why.file"));
 }
 
-TEST_F(ArchiveWindowTest, TheCardShowsTheExportAndItsLastRestore) {
-    const QString root = threeYears("A");
+// The three messages of the export "A" all restored on 1 March 2026, as its report says.
+RestoreReport::Entry allRestored(const QString& root) {
     RestoreReport::Entry entry;
     entry.time = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
     entry.total = entry.restored = 3;
-    ASSERT_TRUE(RestoreReport::save(root, entry));
+    EXPECT_TRUE(RestoreReport::save(root, entry));
+    return entry;
+}
+
+TEST_F(ArchiveWindowTest, TheCardShowsTheExportAndItsLastRestore) {
+    const QString root = threeYears("A");
+    const RestoreReport::Entry entry = allRestored(root);
     showOn(root, 3);
     QQuickItem* report = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (report = find("restoreReport")) != nullptr; }));
@@ -372,10 +378,7 @@ TEST_F(ArchiveWindowTest, TheCardShowsTheExportAndItsLastRestore) {
 
 TEST_F(ArchiveWindowTest, BackInTheWindowTheCardTellsWhatCameAfterTheLastRestore) {
     const QString root = threeYears("A");
-    RestoreReport::Entry entry;
-    entry.time = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
-    entry.total = entry.restored = 3;
-    ASSERT_TRUE(RestoreReport::save(root, entry));
+    allRestored(root);
     showOn(root, 3);
     ASSERT_TRUE(waitUntil([&] { return find("restoreReport") != nullptr; }));
     ASSERT_TRUE(waitUntil([] { return platform::waitForWorkers(std::chrono::milliseconds(0)); }));
