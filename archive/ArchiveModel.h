@@ -116,6 +116,11 @@ public:
     QString summary() const { return summary_; }
     QString resultLine() const { return resultLine_; }
     QList<FolderNode> folderTree() const;
+    // How the screens name an account (the local account is stored under the mail client's own
+    // name, which is not the one shown); as stored until it is given. The texts follow.
+    void setAccountName(std::function<QString(const QString&)> name);
+    // A folder path as the screens show it: its account named so, " › " between the names.
+    QString folderPlace(const QString& path) const;
     static QString number(qint64 n);
     static QString monthYear(double secondsSince1970);
 
@@ -280,6 +285,7 @@ private:
     int exportsRequest_ = 0;                      // the newest reading of the known exports
     int pickRequest_ = 0;                         // the newest folder picked by hand
     QString reportRoot_;                          // the export `restoreReport` belongs to
+    std::function<QString(const QString&)> accountName_ = [](const QString& a) { return a; };
     QString summary_;
     QString resultLine_;
     QStringList terms_;

@@ -8,6 +8,7 @@
 #include "platform/AlertsDouble.h"
 #include "tests/archive/ArchiveFixture.h"
 #include "tests/ui/ArchiveWindowScene.h"
+#include "tests/ui/WindowFinder.h"
 #include "ui/restore/RestoreScreenState.h"
 
 #include <QQuickItem>
@@ -332,6 +333,39 @@ TEST_F(ArchiveWindowTest, TheReaderShowsTheMessageWithTheSearchWordsMarked) {
     }));
     EXPECT_EQ(find("messageSheet")->property("sheet").value<QObject*>(), sheet);
     EXPECT_EQ(sheet->property("styledSubject").toString(), "");
+}
+
+TEST_F(ArchiveWindowTest, TheLocalAccountIsNamedAsEveryScreenNamesIt) {
+    showOn(writeExport("Local", {message("Pe acest Mac/Inbox", 1, "local note")}), 1);
+    const QString local = model->accLabel("Pe acest Mac");
+    ASSERT_EQ(local, "On this Mac");
+    const auto texts = [&](const QString& name) {
+        QStringList out;
+        for (QQuickItem* item : window_finder::named(window()->contentItem(), name))
+            out << item->property("text").toString() + item->property("title").toString();
+        return out.join('|');
+    };
+    ASSERT_TRUE(waitUntil([&] { return am().stats().has_value() && find("folderLine"); }));
+    EXPECT_TRUE(texts("summary").startsWith(local + " · 1 message"))
+        << texts("summary").toStdString();
+    EXPECT_TRUE(texts("folderRow").startsWith(local + "|")) << texts("folderRow").toStdString();
+    EXPECT_EQ(texts("folderLine"), local + " › Inbox");
+    QStringList card;
+    for (QQuickItem* item : find("cardInfo")->childItems())
+        card << item->property("text").toString();
+    EXPECT_TRUE(card.contains(local)) << card.join('|').toStdString();
+    // The reader's folder line.
+    am().select(QString::fromStdString(am().rows()[0].path));
+    QObject* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* item = find("messageSheet");
+        return item && (sheet = item->property("sheet").value<QObject*>()) &&
+               !sheet->property("lines").toList().isEmpty();
+    }));
+    EXPECT_EQ(sheet->property("lines").toList().last().toMap().value("value").toString(),
+              local + " › Inbox");
+    const QString all = texts("summary") + texts("folderRow") + texts("folderLine") + card.join("");
+    EXPECT_FALSE(all.contains("Pe acest Mac"));
 }
 
 TEST_F(ArchiveWindowTest, AMessageThatCannotBeReadSaysWhy) {

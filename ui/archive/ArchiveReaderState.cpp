@@ -35,13 +35,11 @@ MessageSheetState::Content ArchiveReaderState::contentOf(const CleanupModel::Vie
     const MailParse::Message& m = viewed.message;
     c.lines.clear();
     const QString date = ArchiveFmt::longDate(ts, QString::fromStdString(m.date));
-    QString folder = viewed.folder;
-    folder.replace(u'/', QStringLiteral(" › "));
     for (const auto& [key, value] :
          {std::pair{"cl.m.from", QString::fromStdString(m.from)},
           std::pair{"cl.m.to", QString::fromStdString(m.to)},
           std::pair{"cl.m.cc", QString::fromStdString(m.cc)}, std::pair{"cl.m.date", date},
-          std::pair{"cl.m.folder", folder}})
+          std::pair{"cl.m.folder", viewed.folder}})
         if (!value.isEmpty()) c.lines.append(line(key, value));
     const ArchiveHighlight::Marked subject = archiveHighlight(c.subject, terms);
     if (!subject.marks.isEmpty()) c.styledSubject = subject.styled();
@@ -58,7 +56,8 @@ void ArchiveReaderState::update() {
     const quint64 generation = ++generation_;
     const std::optional<ArchiveModel::Loaded>& loaded = model_.loaded();
     if (!loaded) return enter(model_.readError() ? Failed : Empty);
-    CleanupModel::ViewedMessage viewed(loaded->root, loaded->path, loaded->folder, loaded->message);
+    CleanupModel::ViewedMessage viewed(loaded->root, loaded->path,
+                                       model_.folderPlace(loaded->folder), loaded->message);
     platform::offMain(
         this,
         [viewed = std::move(viewed), ts = loaded->ts, terms = model_.terms(),

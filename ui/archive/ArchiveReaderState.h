@@ -29,7 +29,8 @@ public:
     QString problem() const;
 
     // Any thread: the sheet's texts of a loaded message, its date in full from the row's time
-    // and its folder as a path, the words `terms` marked in its body.
+    // and its folder as the place `viewed` names, the words `terms` marked in its subject and
+    // body.
     static MessageSheetState::Content contentOf(const CleanupModel::ViewedMessage& viewed,
                                                 double ts, const QStringList& terms, bool webViews);
 

@@ -1,13 +1,20 @@
 #include "ui/archive/ArchiveWindow.h"
 
+#include "ui/ModelSingleton.h"
 #include "ui/window/MainWindowFront.h"
 
 #include <QPointer>
+#include <QQmlEngine>
 
 ArchiveWindow::ArchiveWindow(QQmlEngine& engine, QObject* parent)
     : QObject(parent),
       window_(engine, QUrl(QStringLiteral("qrc:/Dovane/Ui/archive/ArchiveWindow.qml")), size,
               {{QStringLiteral("archive"), QVariant::fromValue(&view_)}}) {
+    // Accounts named as every screen names them.
+    if (const QPointer<const Model> shown = ModelSingleton::create(&engine, &engine)) {
+        model_.setAccountName(
+            [shown](const QString& account) { return shown ? shown->accLabel(account) : account; });
+    }
     // Closed, the window keeps everything but its index build.
     connect(&window_, &SecondWindow::closing, &model_, &ArchiveModel::hide);
     Ui::secondWindows().archive = &door_;
