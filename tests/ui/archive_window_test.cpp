@@ -18,6 +18,7 @@
 
 namespace {
 
+namespace wf = window_finder;
 using archive_testing::message;
 using archive_testing::writeExport;
 using testing_support::waitUntil;
@@ -152,6 +153,31 @@ TEST_F(ArchiveWindowTest, ClosingStopsTheBuildAndMovingTheShownFolderClosesIt) {
     testing_support::runEventsFor(200);
     EXPECT_TRUE(am().shows(archive_testing::exportRoot("B")));
     EXPECT_EQ(indexing.size(), 0);
+}
+
+TEST_F(ArchiveWindowTest, AtItsLeastSizeEveryRegionIsWhole) {
+    showOn(threeYears("A"), 3);
+    const auto whole = [&] {
+        wf::settle(*window());
+        QQuickItem* list = find("list");
+        QQuickItem* reader = find("reader");
+        if (!list || !reader) return false;
+        const qreal right = reader->mapToScene({reader->width(), 0}).x();
+        return list->width() >= 320 && reader->width() >= 400 && right <= window()->width();
+    };
+    for (const bool sidebar : {true, false, true}) {
+        SCOPED_TRACE(sidebar);
+        am().setShowSidebar(sidebar);
+        window()->resize(window()->minimumSize());
+        EXPECT_EQ(window()->minimumHeight(), 540);
+        EXPECT_GE(window()->minimumWidth(), 900);
+        EXPECT_TRUE(whole()) << window()->width();
+    }
+    // The sidebar shown again on a window at the least width without it: the window widens.
+    am().setShowSidebar(false);
+    window()->resize(window()->minimumSize());
+    am().setShowSidebar(true);
+    EXPECT_TRUE(whole()) << window()->width();
 }
 
 TEST_F(ArchiveWindowTest, TheDatePopoversCustomRangeFiltersInEitherOrder) {
@@ -341,7 +367,7 @@ TEST_F(ArchiveWindowTest, TheLocalAccountIsNamedAsEveryScreenNamesIt) {
     ASSERT_EQ(local, "On this Mac");
     const auto texts = [&](const QString& name) {
         QStringList out;
-        for (QQuickItem* item : window_finder::named(window()->contentItem(), name))
+        for (QQuickItem* item : wf::named(window()->contentItem(), name))
             out << item->property("text").toString() + item->property("title").toString();
         return out.join('|');
     };
