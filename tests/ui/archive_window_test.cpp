@@ -312,6 +312,7 @@ TEST_F(ArchiveWindowTest, TheSidebarListsAFolderAndFoldsItsSubfolders) {
         return nullptr;
     };
     ASSERT_TRUE(waitUntil([&] { return folderRow("Clients") != nullptr; }));
+    wf::settle(*window()); // the rows in their places before the click
     click(folderRow("Clients"));
     EXPECT_EQ(am().folder(), "Inbox/Clients");
     ASSERT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 1; }));
