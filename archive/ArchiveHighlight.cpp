@@ -3,6 +3,7 @@
 #include "archive/SearchFold.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -45,24 +46,39 @@ template <class Hit> void eachHit(const SearchFold& fold, const QString& term, H
     }
 }
 
-// Whether a hit at `start` may be marked: not inside a character entity ("&", a name, ";"),
-// judged by the 8 characters before it, and not holding an "&" itself.
-bool outsideEntities(QStringView piece, qsizetype start, qsizetype end) {
-    if (piece.sliced(start, end - start).contains(u'&')) return false;
-    for (qsizetype back = 1; back <= std::min<qsizetype>(start, 8); ++back) {
-        const QChar c = piece[start - back];
-        if (c == u'&') return false;
-        if (c == u' ' || c == u'\n' || c == u';') return true;
-    }
-    return true;
-}
-
 struct Hit {
     qsizetype start;
     qsizetype end;
 };
 
-// Marks the hits in one piece of text between two tags; `marks` counts over the whole call.
+bool asciiAlnum(QChar c) {
+    return c.unicode() < 0x80 && c.isLetterOrNumber();
+}
+
+// The character references of a piece, in order: "&", perhaps "#", letters and digits, perhaps
+// ";". A hit that touches one is not marked, so no reference is split, however long it is.
+std::vector<Hit> references(QStringView piece) {
+    std::vector<Hit> out;
+    for (qsizetype at = piece.indexOf(u'&'); at >= 0; at = piece.indexOf(u'&', at + 1)) {
+        qsizetype end = at + 1;
+        if (end < piece.size() && piece[end] == u'#') ++end;
+        while (end < piece.size() && asciiAlnum(piece[end]))
+            ++end;
+        if (end < piece.size() && piece[end] == u';') ++end;
+        out.push_back({at, end});
+        at = end - 1;
+    }
+    return out;
+}
+
+bool touches(const std::vector<Hit>& spans, const Hit& hit) {
+    const auto after = std::upper_bound(spans.begin(), spans.end(), hit.start,
+                                        [](qsizetype at, const Hit& s) { return at < s.end; });
+    return after != spans.end() && after->start < hit.end;
+}
+
+// Marks the hits in the pieces of text between tags; the marks are counted over the whole
+// document, which gets at most maxMarks.
 class PieceMarker {
 public:
     explicit PieceMarker(const QStringList& terms) : terms_(foldedTerms(terms)) {}
@@ -73,16 +89,18 @@ public:
             return;
         }
         fold_.assign(piece);
+        const std::vector<Hit> refs = references(piece);
         hits_.clear();
         for (const QString& term : terms_)
             eachHit(fold_, term, [&](qsizetype start, qsizetype end) {
-                if (outsideEntities(piece, start, end)) hits_.push_back({start, end});
+                if (!touches(refs, {start, end})) hits_.push_back({start, end});
                 return true;
             });
         std::stable_sort(hits_.begin(), hits_.end(),
                          [](const Hit& a, const Hit& b) { return a.start < b.start; });
         qsizetype done = 0;
         for (const Hit& h : hits_) {
+            if (marks_ >= maxMarks) break;
             if (h.start < done) continue; // starts inside the previous mark
             out.append(piece.sliced(done, h.start - done));
             out.append(markOpen);
@@ -100,6 +118,37 @@ private:
     std::vector<Hit> hits_;
     int marks_ = 0;
 };
+
+// Elements whose content a browser reads as text up to their end tag: a mark there would show
+// as markup. (Everything after a plaintext start tag is text.)
+constexpr std::array<QLatin1StringView, 9> rawTextElements{
+    QLatin1StringView("script"),  QLatin1StringView("style"),    QLatin1StringView("textarea"),
+    QLatin1StringView("title"),   QLatin1StringView("xmp"),      QLatin1StringView("iframe"),
+    QLatin1StringView("noembed"), QLatin1StringView("noframes"), QLatin1StringView("noscript")};
+constexpr QLatin1StringView plaintextElement("plaintext");
+
+// The element name of a start tag ("<p class=x>" gives "p"); empty for any other tag.
+QStringView startTagName(QStringView tag) {
+    qsizetype end = 1;
+    while (end < tag.size() && asciiAlnum(tag[end]))
+        ++end;
+    return tag.sliced(1, end - 1);
+}
+
+// Where the text of the element `name` that begins at `from` ends: at "</name" followed by a
+// blank, "/" or ">"; the end of the document when there is none.
+qsizetype rawTextEnd(const QString& html, qsizetype from, QStringView name) {
+    for (qsizetype at = html.indexOf(u"</", from); at >= 0; at = html.indexOf(u"</", at + 1)) {
+        const qsizetype after = at + 2 + name.size();
+        if (after > html.size() ||
+            QStringView(html).sliced(at + 2, name.size()).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (after == html.size()) return at;
+        const QChar next = html[after];
+        if (next.isSpace() || next == u'/' || next == u'>') return at;
+    }
+    return html.size();
+}
 
 } // namespace
 
@@ -148,29 +197,29 @@ QString archiveHighlightHTML(const QString& html, const QStringList& terms) {
     PieceMarker marker(terms);
     QString out;
     out.reserve(html.size() + html.size() / 16);
-    bool insideStyle = false;
     qsizetype at = 0;
     // A tag runs from "<" to the next ">".
     for (qsizetype open = html.indexOf(u'<'); open >= 0; open = html.indexOf(u'<', at)) {
         const qsizetype close = html.indexOf(u'>', open + 1);
         if (close < 0) break;
-        const QStringView before = QStringView(html).sliced(at, open - at);
-        if (insideStyle)
-            out.append(before);
-        else
-            marker.append(out, before);
+        marker.append(out, QStringView(html).sliced(at, open - at));
         const QStringView tag = QStringView(html).sliced(open, close + 1 - open);
         out.append(tag);
-        if (tag.startsWith(u"<style", Qt::CaseInsensitive))
-            insideStyle = true;
-        else if (tag.startsWith(u"</style", Qt::CaseInsensitive))
-            insideStyle = false;
         at = close + 1;
+        const QStringView name = startTagName(tag);
+        if (name.compare(plaintextElement, Qt::CaseInsensitive) == 0) {
+            out.append(QStringView(html).sliced(at));
+            return out;
+        }
+        const bool raw = std::any_of(rawTextElements.begin(), rawTextElements.end(),
+                                     [&](QLatin1StringView element) {
+                                         return name.compare(element, Qt::CaseInsensitive) == 0;
+                                     });
+        if (!raw) continue;
+        const qsizetype end = rawTextEnd(html, at, name);
+        out.append(QStringView(html).sliced(at, end - at));
+        at = end;
     }
-    const QStringView rest = QStringView(html).sliced(at);
-    if (insideStyle)
-        out.append(rest);
-    else
-        marker.append(out, rest);
+    marker.append(out, QStringView(html).sliced(at));
     return out;
 }

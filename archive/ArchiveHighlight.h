@@ -38,6 +38,6 @@ struct Marked {
 ArchiveHighlight::Marked archiveHighlight(const QString& text, const QStringList& terms);
 
 // A sanitised HTML body with each hit in the text between tags wrapped in a mark element. Tags,
-// the content of style elements and character entities are never marked or split; nothing
-// else of the HTML changes.
+// the content of the elements a browser reads as text (style, title, textarea and their kind)
+// and character references are never marked or split; nothing else of the HTML changes.
 QString archiveHighlightHTML(const QString& html, const QStringList& terms);

@@ -19,7 +19,7 @@ int ArchiveModel::BuildToken::read() {
 }
 
 void ArchiveModel::startIndex() {
-    if (!current()) return;
+    if (!current() || hidden_) return;
     const std::string root = QFile::encodeName(current()->root).toStdString();
     const int token = buildToken_->advance();
     setIndexing(true);
@@ -53,6 +53,11 @@ void ArchiveModel::startIndex() {
 void ArchiveModel::stopIndex() {
     buildToken_->advance();
     setIndexing(false);
+}
+
+void ArchiveModel::hide() {
+    hidden_ = true;
+    stopIndex();
 }
 
 bool ArchiveModel::shows(const QString& root) const {

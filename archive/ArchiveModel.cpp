@@ -1,5 +1,6 @@
 #include "archive/ArchiveModel.h"
 
+#include "foundation/ExportLocations.h"
 #include "foundation/Texts.h"
 #include "platform/Alerts.h"
 #include "platform/Clock.h"
@@ -84,12 +85,54 @@ std::optional<QString> ArchiveModel::root() const {
     return current()->root;
 }
 
-void ArchiveModel::fetchKnownExports(std::function<void(const ExportRefs&)> then) {
+void ArchiveModel::fetchKnownExports(std::function<void(const KnownNow&)> then) {
     const int request = ++exportsRequest_;
-    platform::offMain(this, &CleanupModel::knownExports,
-                      [this, request, then = std::move(then)](const ExportRefs& known) {
-                          if (request == exportsRequest_) then(known);
-                      });
+    const std::optional<QString> shown = root();
+    platform::offMain(
+        this,
+        [shown] {
+            KnownNow now{CleanupModel::knownExports(), shown, shown};
+            if (!shown) return now;
+            const ExportLocations::Table places = ExportLocations::load();
+            if (ExportLocations::isForgotten(*shown, places))
+                now.currentAt.reset();
+            else if (const QString at = ExportLocations::current(*shown, places);
+                     at != ExportLocations::normalize(*shown))
+                now.currentAt = at;
+            return now;
+        },
+        [this, request, then = std::move(then)](const KnownNow& now) {
+            if (request == exportsRequest_) then(now);
+        });
+}
+
+bool ArchiveModel::followCurrent(const KnownNow& now) {
+    if (!current() || current()->root != now.shown || now.currentAt == now.shown) return false;
+    if (!now.currentAt) {
+        if (now.known.isEmpty())
+            clearCurrent();
+        else
+            choose(now.known.first(), false);
+        return true;
+    }
+    const QString at = *now.currentAt;
+    const auto known = std::find_if(now.known.cbegin(), now.known.cend(),
+                                    [&](const ExportRef& e) { return e.root == at; });
+    // The same messages at their new place: the search stays.
+    choose(known != now.known.cend() ? *known : ExportRef{at, folderName(at)}, true);
+    return true;
+}
+
+void ArchiveModel::clearCurrent() {
+    stopIndex();
+    // An answer still on its way belongs to the export that went.
+    *latestGen_ = ++gen_;
+    setCurrent(std::nullopt);
+    setQuery({});
+    resetView();
+    setSearching(false);
+    setMatchCount(std::nullopt);
+    setRestoreReport(std::nullopt);
 }
 
 void ArchiveModel::applyKnownExports(ExportRefs known) {
@@ -100,20 +143,25 @@ void ArchiveModel::applyKnownExports(ExportRefs known) {
 }
 
 void ArchiveModel::refreshExports() {
-    fetchKnownExports([this](const ExportRefs& known) { applyKnownExports(known); });
+    fetchKnownExports([this](const KnownNow& now) {
+        followCurrent(now);
+        applyKnownExports(now.known);
+    });
 }
 
 void ArchiveModel::prepare(const std::optional<QString>& preferredRoot,
                            const std::optional<QString>& query) {
+    hidden_ = false;
     setReportOpen(true);
-    fetchKnownExports([this, preferredRoot, query](const ExportRefs& known) {
-        applyKnownExports(known);
-        finishPrepare(preferredRoot, query);
+    fetchKnownExports([this, preferredRoot, query](const KnownNow& now) {
+        const bool followed = !preferredRoot && followCurrent(now);
+        applyKnownExports(now.known);
+        finishPrepare(preferredRoot, query, followed);
     });
 }
 
 void ArchiveModel::finishPrepare(const std::optional<QString>& preferredRoot,
-                                 const std::optional<QString>& query) {
+                                 const std::optional<QString>& query, bool followed) {
     if (preferredRoot) {
         const QString root = withSlash(*preferredRoot);
         if (current() && current()->root == root && !query) {
@@ -133,7 +181,7 @@ void ArchiveModel::finishPrepare(const std::optional<QString>& preferredRoot,
             choose(added, query.has_value());
         }
     } else if (current()) {
-        startIndex();
+        if (!followed) startIndex();
     } else if (!exports().isEmpty()) {
         choose(exports().first(), false);
     }
@@ -147,6 +195,14 @@ void ArchiveModel::finishPrepare(const std::optional<QString>& preferredRoot,
 void ArchiveModel::choose(const ExportRef& ref, bool keepQuery) {
     setCurrent(ref);
     if (!keepQuery) setQuery({});
+    resetView();
+    refreshReport();
+    reload();
+    refreshStats();
+    startIndex();
+}
+
+void ArchiveModel::resetView() {
     setFolder(std::nullopt);
     setPreset(ArchiveDatePreset::any);
     setOnlyAttachments(false);
@@ -156,12 +212,9 @@ void ArchiveModel::choose(const ExportRef& ref, bool keepQuery) {
     setSelectedPath(std::nullopt);
     setLoaded(std::nullopt);
     setReadError(false);
+    setReadProblem({});
     setCollapsed({});
     setUnavailable(false);
-    refreshReport();
-    reload();
-    refreshStats();
-    startIndex();
 }
 
 void ArchiveModel::openOtherExport() {
@@ -209,11 +262,7 @@ void ArchiveModel::refreshReport() {
     // A report of the export shown before is not left on screen while this one is read.
     if (restoreReport() && reportRoot_ != root) setRestoreReport(std::nullopt);
     platform::offMain(
-        this,
-        [root] {
-            const std::optional<RestoreReport::Entry> saved = RestoreReport::latest(root);
-            return saved ? saved : RestoreReport::fromLedger(root);
-        },
+        this, [root] { return RestoreReport::last(root); },
         [this, root](const OptionalReport& report) {
             if (!current() || current()->root != root) return;
             reportRoot_ = root;

@@ -82,6 +82,8 @@ public:
     // before its next file and reports nothing more.
     Q_INVOKABLE void startIndex();
     Q_INVOKABLE void stopIndex();
+    // The window closed: the build stops, and none starts until it is shown again (prepare).
+    void hide();
     // Stops the build when the current export is the folder `root` (in any spelling), shown or
     // not: it is about to be moved or deleted.
     void stopIndexFor(const QString& root);
@@ -91,7 +93,8 @@ public:
     MailIndex::Filter filter() const;
     bool filtering() const { return !filter().isEmpty(); }
     bool searchingText() const { return !query().trimmed().isEmpty(); }
-    // The words of the active search for highlighting: runs of letters and digits, at most 16.
+    // The words of the search the list shows for highlighting (they follow its answer): runs of
+    // letters and digits, at most 16.
     QStringList terms() const { return terms_; }
     static QStringList termsOf(const QString& text);
 
@@ -113,6 +116,11 @@ public:
     QString summary() const { return summary_; }
     QString resultLine() const { return resultLine_; }
     QList<FolderNode> folderTree() const;
+    // How the screens name an account (the local account is stored under the mail client's own
+    // name, which is not the one shown); as stored until it is given. The texts follow.
+    void setAccountName(std::function<QString(const QString&)> name);
+    // A folder path as the screens show it: its account named so, " › " between the names.
+    QString folderPlace(const QString& path) const;
     static QString number(qint64 n);
     static QString monthYear(double secondsSince1970);
 
@@ -157,9 +165,10 @@ public:
     // Any thread: the restore rows of `paths` in the export `root`, each with its latest ledger
     // status ("restored" when the ledger never had it).
     static RestoreChoice restoreChoice(const QString& root, const QStringList& paths);
-    // Hands the messages `paths` of the current export to the restore run, their rows made off
-    // the main thread. Nothing without an export or paths, or while the restore run is not idle.
-    void restore(const QStringList& paths);
+    // Hands the messages `paths` of the export `root` to the restore run, their rows made off
+    // the main thread. Nothing unless `root` is the export shown, without paths, or while the
+    // restore run is not idle.
+    void restore(const QString& root, const QStringList& paths);
 
     ArchiveResultList* resultList() const { return results_; }
     ArchiveFolderList* folderList() const { return folders_; }
@@ -205,6 +214,8 @@ private:
     DOVANE_PROPERTY(OptionalText, selectedPath, setSelectedPath, std::nullopt)
     DOVANE_PROPERTY(OptionalLoaded, loaded, setLoaded, std::nullopt)
     DOVANE_PROPERTY(bool, readError, setReadError, false)
+    // Why the selected message could not be read, in words; empty while it could.
+    DOVANE_PROPERTY(QString, readProblem, setReadProblem, {})
     DOVANE_PROPERTY(bool, showSidebar, setShowSidebar, true)
     DOVANE_PROPERTY(OptionalCount, matchCount, setMatchCount, std::nullopt)
     DOVANE_PROPERTY(bool, reportOpen, setReportOpen, true)
@@ -226,10 +237,25 @@ private:
         int read();
     };
 
-    void fetchKnownExports(std::function<void(const ExportRefs&)> then);
+    // The known exports, and where the export shown is by now: at a place it was moved to, or
+    // none when it was forgotten (deleted through the program).
+    struct KnownNow {
+        ExportRefs known;
+        std::optional<QString> shown; // the export shown when they were read
+        std::optional<QString> currentAt;
+    };
+    void fetchKnownExports(std::function<void(const KnownNow&)> then);
     void applyKnownExports(ExportRefs known);
+    // Follows the export shown to where it was moved, or away when it was forgotten; whether
+    // another export is shown now.
+    bool followCurrent(const KnownNow& now);
+    // Nothing shown: no export, list, selection or totals.
+    void clearCurrent();
+    // Fresh filters, list, selection and totals.
+    void resetView();
+    // `followed`: the export shown was just followed to its new place.
     void finishPrepare(const std::optional<QString>& preferredRoot,
-                       const std::optional<QString>& query);
+                       const std::optional<QString>& query, bool followed);
     void acceptPicked(const QString& root);
 
     void buildProgress(int token, qint64 done, qint64 total);
@@ -243,9 +269,11 @@ private:
     void watchDerivedTexts();
     void updateSummary();
     void updateResultLine();
-    void updateTerms();
+    // The words of the search whose answer the list now shows.
+    void updateTerms(const QString& answered);
 
-    int gen_ = 0; // generation of the list: every reload takes a new one
+    bool hidden_ = false; // closed since it was last shown: no index build starts
+    int gen_ = 0;         // generation of the list: every reload takes a new one
     // The newest generation, for the query queue to skip pages whose answers would be dropped.
     std::shared_ptr<std::atomic<int>> latestGen_ = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<BuildToken> buildToken_ = std::make_shared<BuildToken>();
@@ -257,6 +285,7 @@ private:
     int exportsRequest_ = 0;                      // the newest reading of the known exports
     int pickRequest_ = 0;                         // the newest folder picked by hand
     QString reportRoot_;                          // the export `restoreReport` belongs to
+    std::function<QString(const QString&)> accountName_ = [](const QString& a) { return a; };
     QString summary_;
     QString resultLine_;
     QStringList terms_;

@@ -25,10 +25,10 @@ ArchiveModel::RestoreChoice ArchiveModel::restoreChoice(const QString& root,
     return choice;
 }
 
-void ArchiveModel::restore(const QStringList& paths) {
-    if (!current() || paths.isEmpty()) return;
+void ArchiveModel::restore(const QString& root, const QStringList& paths) {
+    // Paths collected on another export than the one shown now name other messages here.
+    if (!current() || current()->root != root || paths.isEmpty()) return;
     if (RestoreRun::shared().phase() != RestoreRun::Phase::idle) return;
-    const QString root = current()->root;
     // The run checks again on arrival: a second request, or a model busy meanwhile, is refused.
     platform::offMain(
         nullptr, [root, paths] { return restoreChoice(root, paths); },

@@ -113,11 +113,13 @@ void ArchiveModel::requery(qsizetype length) {
     setSearching(true);
     loadingMore_ = false;
     const QPointer<ArchiveModel> self(this);
-    queryQueue_.run([self, generation, latest = latestGen_, root, words, f, length] {
+    queryQueue_.run([self, generation, latest = latestGen_, root, text, words, f, length] {
         if (*latest != generation) return; // a newer search is queued behind this one
         FirstPage answer{firstRows(root, words, f, length), MailIndex::count(root, words, f)};
-        platform::onMain([self, generation, length, answer = std::move(answer)] {
+        platform::onMain([self, generation, length, text, answer = std::move(answer)] {
             if (!self || self->gen_ != generation) return;
+            // The words are marked from the answer on, with the rows they found.
+            self->updateTerms(text);
             self->setMatchCount(answer.count);
             self->setRows(answer.rows);
             self->setHasMore(answer.rows.size() == length);

@@ -1,5 +1,6 @@
 #include "archive/ArchiveModel.h"
 
+#include "foundation/Texts.h"
 #include "platform/OffMain.h"
 #include "platform/Workspace.h"
 
@@ -15,11 +16,28 @@ QString folderOf(const QString& path) {
     return slash < 0 ? QString() : path.left(slash);
 }
 
+// A message read, or why it could not be.
+struct Read {
+    std::optional<MailParse::Message> message;
+    QString problem;
+};
+
 // The message file, opened beneath the export without following a link, so a stored path never
 // leads to a file outside it.
-std::optional<MailParse::Message> readMessage(const QString& root, const QString& path) {
-    return MailParse::parseBeneath(Beneath::Root(QFile::encodeName(root).toStdString()),
-                                   QFile::encodeName(path).toStdString());
+Read readMessage(const QString& root, const QString& path) {
+    const Beneath::Root folder(QFile::encodeName(root).toStdString());
+    const std::string relative = QFile::encodeName(path).toStdString();
+    Read read{MailParse::parseBeneath(folder, relative), {}};
+    if (read.message) return read;
+    if (!folder.isOpen())
+        read.problem = AT(QStringLiteral("ar.reader.why.folder"), {{QStringLiteral("p"), root}});
+    else if (const Beneath::File file = folder.open(relative); !file.isOpen())
+        read.problem = AT(file.result == RegularFile::Contents::Status::missing
+                              ? QStringLiteral("ar.reader.why.file")
+                              : QStringLiteral("ar.reader.why.access"));
+    else
+        read.problem = AT(QStringLiteral("ar.reader.why.content"));
+    return read;
 }
 
 } // namespace
@@ -29,10 +47,12 @@ void ArchiveModel::select(const std::optional<QString>& path) {
     if (!path || !current()) {
         setLoaded(std::nullopt);
         setReadError(false);
+        setReadProblem({});
         return;
     }
     if (loaded() && loaded()->path == *path) return;
     setReadError(false);
+    setReadProblem({});
     const std::string key = path->toStdString();
     const auto row = std::find_if(rows().cbegin(), rows().cend(),
                                   [&](const MailIndex::Row& r) { return r.path == key; });
@@ -41,15 +61,16 @@ void ArchiveModel::select(const std::optional<QString>& path) {
     const QString selected = *path;
     const QPointer<ArchiveModel> self(this);
     readQueue_.run([self, root, selected, ts] {
-        std::optional<MailParse::Message> message = readMessage(root, selected);
-        platform::onMain([self, root, selected, ts, message = std::move(message)] {
+        Read read = readMessage(root, selected);
+        platform::onMain([self, root, selected, ts, read = std::move(read)] {
             if (!self || self->selectedPath() != selected) return;
-            if (!message) {
+            if (!read.message) {
                 self->setLoaded(std::nullopt);
+                self->setReadProblem(read.problem);
                 self->setReadError(true);
                 return;
             }
-            self->setLoaded(Loaded{root, selected, folderOf(selected), ts, *message});
+            self->setLoaded(Loaded{root, selected, folderOf(selected), ts, *read.message});
             self->setReadError(false);
         });
     });

@@ -75,14 +75,15 @@ void flatten(const TreeNode& node, int depth, const QSet<QString>& collapsed,
 
 // The texts the summary and the card make of an export's totals.
 struct StatsLines {
-    explicit StatsLines(const MailIndex::Stats& stats) {
+    StatsLines(const MailIndex::Stats& stats,
+               const std::function<QString(const QString&)>& accountName) {
         QSet<QString> accounts;
         for (const MailIndex::FolderCount& entry : stats.folders) {
             const QStringList parts = names(QString::fromStdString(entry.folder));
             if (!parts.isEmpty()) accounts.insert(parts.first());
         }
         if (accounts.size() == 1)
-            account = *accounts.cbegin();
+            account = accountName(*accounts.cbegin());
         else if (accounts.size() > 1)
             account = counted("ar.sum.accounts", accounts.size());
         count = counted(stats.count == 1 ? "ar.sum.one" : "ar.sum.many", stats.count);
@@ -123,7 +124,7 @@ QList<ArchiveModel::FolderNode> ArchiveModel::folderTree() const {
             std::unique_ptr<TreeNode>& child = node->children[name];
             if (!child) {
                 child = std::make_unique<TreeNode>();
-                child->name = name;
+                child->name = node == &root ? accountName_(name) : name;
                 child->path = node == &root ? name : node->path + u'/' + name;
             }
             node = child.get();
@@ -135,6 +136,18 @@ QList<ArchiveModel::FolderNode> ArchiveModel::folderTree() const {
     return rows;
 }
 
+void ArchiveModel::setAccountName(std::function<QString(const QString&)> name) {
+    accountName_ = std::move(name);
+    updateSummary();
+    folders_->sync(folderTree());
+}
+
+QString ArchiveModel::folderPlace(const QString& path) const {
+    QStringList parts = names(path);
+    if (!parts.isEmpty()) parts.first() = accountName_(parts.first());
+    return parts.join(QStringLiteral(" › "));
+}
+
 void ArchiveModel::watchDerivedTexts() {
     for (const auto signal : {&ArchiveModel::unavailableChanged, &ArchiveModel::statsChanged,
                               &ArchiveModel::indexingChanged})
@@ -144,7 +157,6 @@ void ArchiveModel::watchDerivedTexts() {
                               &ArchiveModel::queryChanged, &ArchiveModel::folderChanged,
                               &ArchiveModel::presetChanged, &ArchiveModel::onlyAttachmentsChanged})
         connect(this, signal, this, &ArchiveModel::updateResultLine);
-    connect(this, &ArchiveModel::activeQueryChanged, this, &ArchiveModel::updateTerms);
     updateSummary();
     updateResultLine();
 }
@@ -154,7 +166,7 @@ void ArchiveModel::updateSummary() {
     if (unavailable()) {
         text = AT(QStringLiteral("ar.unavailable"));
     } else if (stats()) {
-        const StatsLines lines(*stats());
+        const StatsLines lines(*stats(), accountName_);
         QStringList parts;
         if (!lines.account.isEmpty()) parts.append(lines.account);
         parts << lines.count << lines.size;
@@ -171,7 +183,7 @@ void ArchiveModel::updateSummary() {
 
 std::optional<ArchiveModel::CardInfo> ArchiveModel::cardInfo() const {
     if (!stats()) return std::nullopt;
-    const StatsLines lines(*stats());
+    const StatsLines lines(*stats(), accountName_);
     return CardInfo{lines.account, lines.count + QStringLiteral(" · ") + lines.size, lines.dates,
                     lines.attachments};
 }
@@ -215,8 +227,8 @@ void ArchiveModel::updateResultLine() {
     emit resultLineChanged();
 }
 
-void ArchiveModel::updateTerms() {
-    const QStringList next = termsOf(activeQuery());
+void ArchiveModel::updateTerms(const QString& answered) {
+    const QStringList next = termsOf(answered);
     if (next == terms_) return;
     terms_ = next;
     emit termsChanged();

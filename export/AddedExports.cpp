@@ -50,6 +50,20 @@ Result add(const QString& root, const QStringList& knownRoots) {
     return {Result::Kind::added, r};
 }
 
+bool keep(const QStringList& roots) {
+    QStringList taken = AddedExports::roots();
+    QByteArray rows;
+    for (const QString& root : roots) {
+        const QString r = ExportLocations::normalize(root);
+        if (taken.contains(r) || !Tables::isClean(r)) continue;
+        taken.append(r);
+        rows += (r + u'\t' + History::stamp() + u'\n').toUtf8();
+    }
+    if (rows.isEmpty()) return true;
+    Paths::ensure();
+    return Files::append(Paths::addedExports(), rows);
+}
+
 QString date(const QString& root) {
     static const QRegularExpression stamp(QStringLiteral("\\d{4}-\\d{2}-\\d{2}_\\d{4}"));
     const QRegularExpressionMatch m = stamp.match(lastComponent(root));

@@ -25,6 +25,11 @@ QStringList roots();
 // final "/") or already added; notRecorded when added-exports.tsv could not be written.
 Result add(const QString& root, const QStringList& knownRoots);
 
+// Registers folders the program knew as exports, so that they are found without the history that
+// named them, also while they are not there (a disk not connected). Folders already added and
+// paths whose row would split are left out. False when added-exports.tsv could not be written.
+bool keep(const QStringList& roots);
+
 // "yyyy-MM-dd HH:mm": the stamp in the folder's name ("2024-05-02_1015"), else the manifest's
 // modification time, else now.
 QString date(const QString& root);

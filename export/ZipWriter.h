@@ -16,4 +16,10 @@ namespace ZipWriter {
 bool pack(const QString& parent, const QString& top, const QStringList& leftOut,
           const QString& zipPath, QString* error = nullptr);
 
+// Removes what a pack to `zipPath` that was cut short left in its folder: the archive itself
+// and the files the archive is written to before it takes its name (`zipPath` + "." + six
+// letters or digits). Only regular files of exactly those names go; a link is never followed
+// nor removed. Gives how many went.
+int removeUnfinished(const QString& zipPath);
+
 } // namespace ZipWriter

@@ -32,9 +32,8 @@ std::optional<CleanupModel::Section> CleanupModel::sectionFrom(const QString& ra
     return valueOf(kSections, raw);
 }
 
-CleanupModel::CleanupModel(QObject* parent)
-    : QObject(parent), enabled_(optedIn("cleanupOn")), exchangeOn_(optedIn("cleanupExchange")),
-      purgeOtherOn_(optedIn("cleanupPurgeOther")) {
+CleanupModel::CleanupModel(QObject* parent) : QObject(parent) {
+    readSettings();
     connect(this, &CleanupModel::busyChanged, this, &CleanupModel::noteWorking);
     connect(this, &CleanupModel::sizeBusyChanged, this, &CleanupModel::noteWorking);
     connect(this, &CleanupModel::stageChanged, this, &CleanupModel::noteWorking);
@@ -48,6 +47,15 @@ CleanupModel::CleanupModel(QObject* parent)
 }
 
 CleanupModel::~CleanupModel() = default;
+
+void CleanupModel::readSettings() {
+    const bool wasOn = enabled();
+    setEnabled(optedIn("cleanupOn"));
+    setExchangeOn(optedIn("cleanupExchange"));
+    setPurgeOtherOn(optedIn("cleanupPurgeOther"));
+    // Turned off meanwhile: nothing of a review made while it was on stays.
+    if (wasOn && !enabled()) resetFlow();
+}
 
 bool CleanupModel::working() const {
     return busy() || sizeBusy() || stage() == Stage::running || jobs_ > 0;

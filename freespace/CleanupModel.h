@@ -135,6 +135,9 @@ public:
     explicit CleanupModel(QObject* parent = nullptr);
     ~CleanupModel() override;
 
+    // Reads the free-space permission and the opt-ins again from the settings.
+    void readSettings();
+
     // A job, a size measurement or a removal run is under way: the application's other long
     // jobs wait. The two checks do not count.
     bool working() const;
@@ -326,6 +329,8 @@ public:
     // The texts the end of a run shows.
     static QString contentAlertText(const Cleanup::ContentAlert& alert);
     static QString purgeText(int purged, int skipped);
+    // Messages of a purge that the mail client did not answer for.
+    static QString unansweredText(int unanswered);
     // What kept a job from the exports `roots`: the text of `key` + "." + the reason's word
     // ("busy", "missing", "readOnly", "ledger") with {p} the roots as the user reads them.
     static QString blockedText(const QString& key, Cleanup::Blocked blocked,

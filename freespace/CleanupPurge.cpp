@@ -23,7 +23,8 @@ constexpr int kPurgeBatch = 50;
 // What the purge's work hands back: the counts, and the exports it could not purge and why.
 struct CleanupModel::PurgeEnd {
     int purged = 0;
-    int skipped = 0;
+    int skipped = 0;    // kept back: their copy changed, or they no longer match
+    int unanswered = 0; // the mail client did not answer for them
     std::map<Cleanup::Blocked, QStringList> blocked; // in root order
     QStringList unlogged; // roots whose write-ahead log could not be written
 };
@@ -56,7 +57,12 @@ void CleanupModel::purge(const RootIds& byRoot) {
             }
             if (result.unlogged) end.unlogged.append(root);
             end.purged += result.purged;
-            end.skipped += int(result.skipped.size());
+            const auto unanswered = int(
+                std::count_if(result.skipped.cbegin(), result.skipped.cend(), [](const auto& x) {
+                    return x.reason == Cleanup::Reason::unreadableDestination;
+                }));
+            end.unanswered += unanswered;
+            end.skipped += int(result.skipped.size()) - unanswered;
             if (!History::append(QStringLiteral("purge"), QString::number(result.purged),
                                  QString::number(result.skipped.size()), root))
                 Log::i(QStringLiteral("Istoricul nu a putut fi scris: purge ") + root);
@@ -76,6 +82,7 @@ void CleanupModel::endPurge(const PurgeEnd& end) {
     Awake::end();
     setMessage(purgeText(end.purged, end.skipped));
     QStringList troubles;
+    if (end.unanswered > 0) troubles.append(unansweredText(end.unanswered));
     for (const auto& [blocked, roots] : end.blocked)
         troubles.append(blockedText(QStringLiteral("cl.purge"), blocked, roots));
     if (!end.unlogged.isEmpty())
@@ -93,4 +100,10 @@ QString CleanupModel::purgeText(int purged, int skipped) {
                            .value(QStringLiteral("cl.purge.skipped"), QStringLiteral("{n}"))
                            .replace(QStringLiteral("{n}"), QString::number(skipped));
     return text;
+}
+
+QString CleanupModel::unansweredText(int unanswered) {
+    return STR()
+        .value(QStringLiteral("cl.purge.unanswered"), QStringLiteral("{n}"))
+        .replace(QStringLiteral("{n}"), QString::number(unanswered));
 }

@@ -38,6 +38,22 @@ bool end(const QString& root, const QString& batch) {
     return append(root, {QStringLiteral("end"), batch});
 }
 
+bool beginBatch(const QString& root, const QString& batch, const QList<Undecided>& intents) {
+    QList<QStringList> records{{QStringLiteral("begin"), batch, QString::number(intents.size())}};
+    for (const Undecided& u : intents)
+        records.append({QStringLiteral("intent"), batch, u.outlookID, u.path});
+    return appendAll(root, records);
+}
+
+bool endBatch(const QString& root, const QString& batch,
+              const QList<std::pair<QString, QString>>& results) {
+    QList<QStringList> records;
+    for (const auto& [outlookID, outcome] : results)
+        records.append({QStringLiteral("result"), batch, outlookID, outcome});
+    records.append({QStringLiteral("end"), batch});
+    return appendAll(root, records);
+}
+
 QList<Open> unfinished(const QString& root) {
     // What the log holds about each batch not ended yet. A batch's records are dropped as soon as
     // its end is read, so a log of any length costs memory for its open batches, besides the

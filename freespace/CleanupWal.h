@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // The write-ahead log of an export's removal batches, ".dovane-delete.wal" in its root: a batch
 // writes "begin" and one "intent" per message before the mail client is asked, a "result" per
 // message when its outcome is known and "end" when it is over. Append-only, no header. `root`
@@ -30,6 +32,11 @@ bool intent(const QString& root, const QString& batch, const QString& outlookID,
 bool result(const QString& root, const QString& batch, const QString& outlookID,
             const QString& outcome);
 bool end(const QString& root, const QString& batch);
+// A batch's "begin" and its intents, in one synced write.
+bool beginBatch(const QString& root, const QString& batch, const QList<Undecided>& intents);
+// A batch's results (id, outcome) and its "end", in one synced write.
+bool endBatch(const QString& root, const QString& batch,
+              const QList<std::pair<QString, QString>>& results);
 
 // The open batches in the order of their first "begin"; empty when the log is missing or
 // unreadable. Damaged lines count as far as they go: a record shorter than its kind needs is

@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace Cleanup {
 namespace {
@@ -39,13 +40,31 @@ void reportUnwrittenLedger(qsizetype count) {
     ErrorLog::note(ErrCode::purgeLedger, QStringLiteral("ledger"));
 }
 
-// "begin" and one "intent" per message, each synced: written before the mail client is asked.
-bool writePurgeAhead(const QString& root, const QString& batch,
-                     const QList<const LedgerRow*>& ready) {
-    if (!WAL::begin(root, batch, int(ready.size()))) return false;
+// The mail client did not answer for a batch: where its messages are now is asked at once, as
+// the recovery asks, so those it took away are recorded now. Those still in Deleted Items, and
+// those it cannot place (their batch then stays open), were not answered for.
+void settleUnanswered(const WriterLock& lock, const QString& root, const WAL::Open& batch,
+                      const QList<const LedgerRow*>& ready, OutlookGateway& removals,
+                      PurgeOutcome& out) {
+    QHash<QString, LedgerRow> last;
     for (const LedgerRow* row : ready)
-        if (!WAL::intent(root, batch, row->meta.outlookID, row->meta.path)) return false;
-    return true;
+        last.insert(nfc(row->meta.outlookID), *row);
+    const PurgeSettling settled = settlePurge(lock, root, batch, last, removals);
+    int gone = 0;
+    for (const LedgerRow* row : ready) {
+        // One it cannot place counts as still there: nothing says it went.
+        const Whereabouts where =
+            settled.where ? settled.where->value(row->meta.outlookID, Whereabouts::elsewhere)
+                          : Whereabouts::inDeletedItems;
+        if (where == Whereabouts::gone)
+            ++gone;
+        else if (where == Whereabouts::elsewhere)
+            out.skipped.append({row->meta.path, Reason::identityMismatch});
+        else
+            out.skipped.append({row->meta.path, Reason::unreadableDestination});
+    }
+    out.purged += gone; // counted either way, as an answered batch counts them
+    if (settled.where && settled.left > 0) reportUnwrittenLedger(gone);
 }
 
 } // namespace
@@ -101,34 +120,36 @@ PurgeOutcome purge(const QString& root, const QSet<QString>& ids, PurgeGateway& 
                 ready.append(&row);
         }
         if (ready.isEmpty()) continue;
-        const QString batch = newPurgeBatchId();
-        if (!writePurgeAhead(root, batch, ready)) {
+        // Written ahead, "begin" and the intents with one sync, before the mail client is asked.
+        WAL::Open batch{newPurgeBatchId(), {}};
+        QList<Meta> metas;
+        for (const LedgerRow* row : ready) {
+            batch.undecided.append({row->meta.outlookID, row->meta.path});
+            metas.append(row->meta);
+        }
+        if (!WAL::beginBatch(root, batch.batch, batch.undecided)) {
             Log::i(QStringLiteral("eliberare: jurnalul nu a putut fi scris în ") + root);
             out.unlogged = true;
             return out;
         }
-        QList<Meta> metas;
-        for (const LedgerRow* row : ready)
-            metas.append(row->meta);
         const std::optional<QSet<QString>> answer = gateway.purgeBatch(metas);
         if (!answer) {
-            // What the mail client did is unknown: the open batch is settled later.
-            for (const LedgerRow* row : ready)
-                out.skipped.append({row->meta.path, Reason::unreadableDestination});
+            settleUnanswered(lock, root, batch, ready, removals, out);
             continue;
         }
         QSet<QString> done;
         for (const QString& id : *answer)
             done.insert(nfc(id));
         QList<LedgerRow> purged;
-        QStringList kept;
+        QList<std::pair<QString, QString>> results;
         for (const LedgerRow* row : ready) {
-            if (done.contains(nfc(row->meta.outlookID))) {
+            const bool gone = done.contains(nfc(row->meta.outlookID));
+            if (gone)
                 purged.append(purgedRow(*row));
-            } else {
+            else
                 out.skipped.append({row->meta.path, Reason::identityMismatch});
-                kept.append(row->meta.outlookID);
-            }
+            results.append(
+                {row->meta.outlookID, gone ? QStringLiteral("purged") : QStringLiteral("failed")});
         }
         // Counted either way: the mail client no longer holds them.
         out.purged += int(purged.size());
@@ -136,11 +157,7 @@ PurgeOutcome purge(const QString& root, const QSet<QString>& ids, PurgeGateway& 
             reportUnwrittenLedger(purged.size()); // the open batch writes them later
             continue;
         }
-        for (const LedgerRow& row : purged)
-            WAL::result(root, batch, row.meta.outlookID, QStringLiteral("purged"));
-        for (const QString& id : kept)
-            WAL::result(root, batch, id, QStringLiteral("failed"));
-        WAL::end(root, batch);
+        WAL::endBatch(root, batch.batch, results);
     }
     return out;
 }

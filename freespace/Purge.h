@@ -29,10 +29,13 @@ struct PurgeOutcome {
 // copy is hashed again first, and each batch is written ahead in the write-ahead log ("begin"
 // and its intents) before the mail client is asked, so a purge cut short anywhere is settled
 // by the recovery of interrupted runs. Only what the mail client reports purged gets its
-// "purged" row (batch "P" and the date), then its "result". No answer skips a batch as
-// unreadableDestination and leaves it open for the recovery; an id missing from the answer is
-// skipped as identityMismatch. A ledger that cannot be written is logged and noted (the
-// messages still count as purged; the batch stays open). Holds the export's writer lock;
+// "purged" row (batch "P" and the date), then the batch's results and its end, synced together.
+// A batch the mail client gave no answer for is settled at once through `removals`, as the
+// recovery settles it: a message it took away counts as purged; one still in Deleted Items, or
+// that it cannot place (the batch then stays open), is skipped as unreadableDestination. An id
+// missing from an answer, or a message no longer in Deleted Items, is skipped as
+// identityMismatch. A ledger that cannot be written is logged and noted (the messages still
+// count as purged; the batch stays open). Holds the export's writer lock;
 // without it, or with an unreadable ledger, nothing is asked and `blocked` says why. Purges of the
 // export cut short earlier are settled first, through `removals`, so a message such a purge took
 // away gets its row instead of being asked for again. `shouldContinue` is asked before each

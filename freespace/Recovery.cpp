@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace Cleanup {
 namespace {
@@ -58,54 +59,68 @@ int settleRemoval(const QString& root, const WAL::Open& open, const LatestRows& 
     return settled;
 }
 
+// The log's result of a purged message found `where`.
+QString resultWord(Whereabouts where) {
+    switch (where) {
+    case Whereabouts::gone:
+        return QStringLiteral("purged");
+    case Whereabouts::inDeletedItems:
+        return QStringLiteral("failed");
+    case Whereabouts::elsewhere:
+        break;
+    }
+    return QStringLiteral("skipped");
+}
+
 // A purge batch: its messages still "deleted" are looked for in Deleted Items; those gone for
 // good get their "purged" rows. Its ledger rows say "deleted" until then, so the batch stays open
-// while any of them has no answer: `left` counts those.
-int settlePurge(const QString& root, const WAL::Open& open, const LatestRows& last,
-                OutlookGateway& gateway, int& left) {
+// while any of them has no answer.
+PurgeSettling settlePurgeBatch(const QString& root, const WAL::Open& open, const LatestRows& last,
+                               OutlookGateway& gateway) {
+    PurgeSettling out;
     QList<Meta> asked;
-    QStringList decided; // ids whose latest row already says what became of them
+    QList<std::pair<QString, QString>> results;
     for (const WAL::Undecided& u : open.undecided) {
         const auto row = last.constFind(nfc(u.outlookID));
         if (row != last.constEnd() && row->status == Status::deleted)
             asked.append(row->meta);
-        else
-            decided.append(u.outlookID);
+        else // its latest row already says what became of it
+            results.append({u.outlookID, QStringLiteral("skipped")});
     }
-    const std::optional<QHash<QString, Whereabouts>> where =
-        asked.isEmpty() ? QHash<QString, Whereabouts>() : gateway.whereRemoved(asked);
-    for (const QString& id : decided)
-        WAL::result(root, open.batch, id, QStringLiteral("skipped"));
-    if (!where) {
-        left += int(asked.size());
-        return 0;
+    out.where = asked.isEmpty() ? QHash<QString, Whereabouts>() : gateway.whereRemoved(asked);
+    if (!out.where) {
+        out.left = int(asked.size());
+        return out;
     }
     QList<LedgerRow> purged;
     for (const Meta& meta : asked)
-        if (where->value(meta.outlookID, Whereabouts::elsewhere) == Whereabouts::gone)
+        if (out.where->value(meta.outlookID, Whereabouts::elsewhere) == Whereabouts::gone)
             purged.append(purgedRow(last.value(nfc(meta.outlookID))));
     if (!purged.isEmpty() && !appendLedger(root, purged)) {
-        left += int(asked.size()); // asked again next time
-        return 0;
+        out.left = int(asked.size()); // asked again next time
+        return out;
     }
-    for (const Meta& meta : asked) {
-        const Whereabouts w = where->value(meta.outlookID, Whereabouts::elsewhere);
-        WAL::result(root, open.batch, meta.outlookID,
-                    w == Whereabouts::gone             ? QStringLiteral("purged")
-                    : w == Whereabouts::inDeletedItems ? QStringLiteral("failed")
-                                                       : QStringLiteral("skipped"));
-    }
-    WAL::end(root, open.batch);
-    return int(purged.size());
+    for (const Meta& meta : asked)
+        results.append(
+            {meta.outlookID, resultWord(out.where->value(meta.outlookID, Whereabouts::elsewhere))});
+    WAL::endBatch(root, open.batch, results);
+    out.purged = int(purged.size());
+    return out;
 }
 
 Recovery settleHeld(const QString& root, OutlookGateway& gateway, const QList<WAL::Open>& open,
                     const LatestRows& last) {
     Recovery out;
     out.needed = true;
-    for (const WAL::Open& batch : open)
-        out.settled += isPurgeBatch(batch.batch) ? settlePurge(root, batch, last, gateway, out.left)
-                                                 : settleRemoval(root, batch, last, gateway);
+    for (const WAL::Open& batch : open) {
+        if (!isPurgeBatch(batch.batch)) {
+            out.settled += settleRemoval(root, batch, last, gateway);
+            continue;
+        }
+        const PurgeSettling purge = settlePurgeBatch(root, batch, last, gateway);
+        out.settled += purge.purged;
+        out.left += purge.left;
+    }
 
     // Pending rows without an open batch (the run died before or while logging ahead), and
     // those that got no answer above. In id order, so two recoveries write alike.
@@ -167,10 +182,15 @@ int settlePurges(const WriterLock&, const QString& root, OutlookGateway& gateway
     if (purges.isEmpty()) return 0;
     const std::optional<LatestRows> last = tryReadLatest(root);
     if (!last) return 0;
-    int settled = 0, left = 0;
+    int settled = 0;
     for (const WAL::Open& batch : purges)
-        settled += settlePurge(root, batch, *last, gateway, left);
+        settled += settlePurgeBatch(root, batch, *last, gateway).purged;
     return settled;
+}
+
+PurgeSettling settlePurge(const WriterLock&, const QString& root, const WAL::Open& batch,
+                          const QHash<QString, LedgerRow>& last, OutlookGateway& gateway) {
+    return settlePurgeBatch(root, batch, last, gateway);
 }
 
 int recover(const WriterLock&, const QString& root, OutlookGateway& gateway) {

@@ -1,8 +1,12 @@
 #pragma once
 #include "freespace/CleanupGateways.h"
+#include "freespace/CleanupWal.h"
 #include "freespace/WriterLock.h"
 
+#include <QHash>
 #include <QString>
+
+#include <optional>
 
 // Settling what an interrupted run left: batches begun and never ended in the write-ahead log,
 // and messages whose latest ledger row is still pending. A removal's message is asked about on
@@ -37,5 +41,18 @@ int recover(const WriterLock& held, const QString& root, OutlookGateway& gateway
 // Only the purges cut short: their messages gone for good get their "purged" rows. For a caller
 // that holds the export's writer lock; the "purged" rows written.
 int settlePurges(const WriterLock& held, const QString& root, OutlookGateway& gateway);
+
+// What settling one purge batch did.
+struct PurgeSettling {
+    int purged = 0; // "purged" rows written
+    int left = 0;   // messages still to settle: the batch stays open
+    // Where each asked message is now, by id; none when the mail client could not tell.
+    std::optional<QHash<QString, Whereabouts>> where;
+};
+
+// One purge batch, settled as the recovery settles it, for a caller that holds the export's
+// writer lock; `last` holds the latest ledger row of each of its messages by NFC id.
+PurgeSettling settlePurge(const WriterLock& held, const QString& root, const WAL::Open& batch,
+                          const QHash<QString, LedgerRow>& last, OutlookGateway& gateway);
 
 } // namespace Cleanup

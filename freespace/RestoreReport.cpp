@@ -1,6 +1,7 @@
 #include "freespace/RestoreReport.h"
 
 #include "base/RegularFile.h"
+#include "foundation/ExportLocations.h"
 #include "foundation/Files.h"
 #include "foundation/NumberText.h"
 #include "foundation/Paths.h"
@@ -76,6 +77,13 @@ bool save(const QString& root, const Entry& entry) {
 
 std::optional<Entry> latest(const QString& root) {
     const QString wanted = key(root);
+    const ExportLocations::Table places = ExportLocations::load();
+    // A line names the folder where the export was then; it may have moved since.
+    const auto names = [&](QStringView field) {
+        return field == wanted ||
+               (!places.moves.isEmpty() &&
+                key(ExportLocations::current(field.toString(), places)) == wanted);
+    };
     std::optional<Entry> last;
     RegularFile::forEachLine(QFile::encodeName(Paths::restoreReport()).toStdString(), kMaxFileBytes,
                              kMaxLineBytes, [&](std::string_view bytes) {
@@ -83,7 +91,7 @@ std::optional<Entry> latest(const QString& root) {
                                  if (line.isEmpty() || !line.isValidUtf8()) return;
                                  const QString text = QString::fromUtf8(line);
                                  const QList<QStringView> f = QStringView(text).split(u'\t');
-                                 if (f.size() < 8 || f[1] != wanted) return;
+                                 if (f.size() < 8 || !names(f[1])) return;
                                  if (auto entry = entryFrom(f)) last = entry;
                              });
     return last;
@@ -103,6 +111,16 @@ std::optional<Entry> fromLedger(const QString& root) {
     e.time = *newest;
     e.total = e.restored = restored;
     return e;
+}
+
+std::optional<Entry> last(const QString& root) {
+    const std::optional<Entry> saved = latest(root);
+    if (!saved) return fromLedger(root);
+    for (const Cleanup::LedgerRow& row : Cleanup::readLatest(root))
+        if (const auto time = Cleanup::parseStamp(row.time);
+            time && time->toSecsSinceEpoch() > saved->time.toSecsSinceEpoch())
+            return fromLedger(root);
+    return saved;
 }
 
 QString dateLabel(const QDateTime& time) {

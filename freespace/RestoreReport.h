@@ -25,12 +25,17 @@ struct Entry {
 // Appends the entry's line for the export folder `root`; false when it was not written.
 bool save(const QString& root, const Entry& entry);
 
-// The last valid line saved for the export folder; none without one.
+// The last valid line saved for the export folder, also when it was saved before the folder was
+// moved through the program; none without one.
 std::optional<Entry> latest(const QString& root);
 
 // What the export's ledger tells when the file has no line for it: how many messages are now
 // restored and when the last one was. None without a restored message with a readable time.
 std::optional<Entry> fromLedger(const QString& root);
+
+// The export's last restore as it stands: its last line, unless the ledger recorded anything
+// later (a removal or a restore made since), else what the ledger tells.
+std::optional<Entry> last(const QString& root);
 
 // The card's texts: a date label such as "3 MAR, 14:05", the headline and the detail lines.
 QString dateLabel(const QDateTime& time);

@@ -5,6 +5,7 @@
 #include "foundation/ErrorLog.h"
 #include "foundation/Log.h"
 #include "model/ExportRunFlow.h"
+#include "model/FinishExport.h"
 #include "model/Model.h"
 #include "model/OutlookWait.h"
 #include "platform/OffMain.h"
@@ -106,10 +107,13 @@ void ExportRunFlow::reconcileThen(const PausedExport& p, const QString& label,
     const bool judged = p.reason == QLatin1String("copy");
     platform::offMain(
         this,
-        [reconciler = Reconcile::installed(), root = p.stagingRoot, byCat = p.byCat, judged] {
+        [reconciler = Reconcile::installed(), root = p.stagingRoot, name = p.name, byCat = p.byCat,
+         judged] {
             Reconciled out;
             out.unreadable = Reconcile::unreadableSideFile(root);
             if (out.unreadable) return out;
+            // An archive cut short is made again whole; nothing else would ever remove it.
+            FinishExport::dropUnfinishedPacking(name);
             if (reconciler) out.report = reconciler->run(root, byCat, judged);
             out.staged = int(Exporter::listEml(root).size());
             return out;

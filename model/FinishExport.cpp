@@ -25,11 +25,16 @@ namespace {
 
 constexpr int kCloudPathLimit = 380;
 
+// Where the archive is made before it is tested and takes its name.
+QString packingPath(const QString& zipPath) {
+    return zipPath + QStringLiteral(".part");
+}
+
 // Packs the staged folder into a fresh archive beside it, tests it and only then gives it its
 // name; the archive's digest, or none. The archive holds what a folder export holds: the
 // engine's side files stay out, and so does a metadata file this attempt did not write.
 std::optional<QString> pack(const QString& stagingRoot, const QString& zipPath, bool metaWritten) {
-    const QString part = zipPath + QStringLiteral(".part");
+    const QString part = packingPath(zipPath);
     QFile::remove(part); // never add to what an earlier attempt left
     const QFileInfo folder(stagingRoot.chopped(1));
     QStringList left{QStringLiteral(".dovane-*")};
@@ -76,6 +81,13 @@ void reached(Point point) {
         watcher = gWatch;
     }
     if (watcher) watcher(point);
+}
+
+int dropUnfinishedPacking(const QString& name) {
+    const QString zipPath = Paths::staging() + name + QStringLiteral(".zip");
+    // A name that would lead out of staging, or a staging folder that is a link, is not ours.
+    if (!Exporter::isStagingCopy(zipPath)) return 0;
+    return ZipWriter::removeUnfinished(packingPath(zipPath));
 }
 
 FinishState judged(const ExportResult& r) {

@@ -44,6 +44,10 @@ bool clean(const ExportResult& result, int saved);
 // Whether a cloud destination's paths would grow too long to copy as a folder.
 bool cloudNeedsZip(const Dest& dest, const QString& name, int longestPath);
 
+// Removes from staging what packing the export `name` left when it was cut short: the archive
+// being made, under its temporary names. Gives how many files went. Blocking.
+int dropUnfinishedPacking(const QString& name);
+
 // Check 1's verdict in a result, as finishing records it before the rename.
 FinishState judged(const ExportResult& result);
 

@@ -6,13 +6,17 @@
 #include "platform/Activation.h"
 
 HealthFlow::HealthFlow(Model& model) : Flow(model) {
-    updateLaterFor_ = State::get(QStringLiteral("updateLater"));
-    debugOn_ = DebugMode::on();
+    readSettings();
     connect(this, &HealthFlow::updateChanged, this, &HealthFlow::showUpdateStripChanged);
     connect(this, &HealthFlow::updateLaterForChanged, this, &HealthFlow::showUpdateStripChanged);
 }
 
 HealthFlow::~HealthFlow() = default;
+
+void HealthFlow::readSettings() {
+    setUpdateLaterFor(State::get(QStringLiteral("updateLater")));
+    setDebugOn(DebugMode::on());
+}
 
 void HealthFlow::watchDisk() {
     diskTimer_ = timers().every(15000, this, [this] { reloadIfChangedOnDisk(); });

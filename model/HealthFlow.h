@@ -34,6 +34,9 @@ public:
     explicit HealthFlow(Model& model);
     ~HealthFlow() override;
 
+    // Reads the postponed update and the debug mode again from the settings.
+    void readSettings();
+
     // ---- Status refresh and reload on change ----
     DOVANE_PROPERTY(LabelingStatus, status, setStatus, {})
     DOVANE_PROPERTY(QList<ConfigRow>, configRows, setConfigRows, {})

@@ -9,13 +9,13 @@
 #include "model/Model.h"
 #include "model/OutlookWait.h"
 #include "platform/Clock.h"
-#include "platform/HomeFolder.h"
 #include "platform/OffMain.h"
 #include "platform/Pasteboard.h"
 #include "platform/WebLinks.h"
 
 #include <QDir>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 namespace {
@@ -31,22 +31,31 @@ QString subject() {
 } // namespace
 
 void HealthFlow::exportLogs() {
-    const QString path = platform::realHome() + QStringLiteral("/Desktop/Dovane-Jurnale-") +
-                         fileStamp() + QStringLiteral(".txt");
+    const QString name = QStringLiteral("Dovane-Jurnale-") + fileStamp() + QStringLiteral(".txt");
+    struct Outcome {
+        QString path;
+        bool desktop = false;
+        bool written = false;
+    };
     platform::offMain(
         this,
-        [facts = diagnosisFacts(), path]() mutable {
+        [facts = diagnosisFacts(), name]() mutable {
+            const LogExport::Place place = LogExport::place();
+            Outcome out{place.folder + u'/' + name, place.desktop};
             DiagnosisReport::addSystem(facts);
             const QString text = LogExport::document(DiagnosisReport::build(facts));
-            if (!Files::writeAtomic(path, text.toUtf8())) return false;
-            Log::i(QStringLiteral("jurnale exportate pe Desktop (") + QString::number(text.size()) +
-                   QStringLiteral(" caractere)"));
-            return true;
+            out.written = Files::writeAtomic(out.path, text.toUtf8());
+            if (out.written)
+                Log::i((out.desktop ? QStringLiteral("jurnale exportate pe Desktop (")
+                                    : QStringLiteral("jurnale exportate în dosarul personal (")) +
+                       QString::number(text.size()) + QStringLiteral(" caractere)"));
+            return out;
         },
-        [this, path](bool written) {
-            if (written) FileManager::reveal(model_, {path});
-            setLogsNote(model_.t(written ? QStringLiteral("dg.logs.done")
-                                         : QStringLiteral("dg.logs.fail")));
+        [this](const Outcome& out) {
+            if (out.written) FileManager::reveal(model_, {out.path});
+            const char* key = out.desktop ? (out.written ? "dg.logs.done" : "dg.logs.fail")
+                                          : (out.written ? "dg.logs.doneHome" : "dg.logs.failHome");
+            setLogsNote(model_.t(QString::fromLatin1(key)));
             timers().after(6000, this, [this] { setLogsNote(std::nullopt); });
         });
 }
@@ -55,9 +64,7 @@ void HealthFlow::sendDiagnosisToSupport() {
     const QString report = diagText();
     if (report.isEmpty()) return;
     const QString to = AppInfo::supportEmail();
-    const QString temp = QDir::tempPath() + u'/';
-    const QString reportPath = temp + QStringLiteral("Dovane-Diagnoza-") + fileStamp() + ".txt";
-    const QString bodyPath = temp + QStringLiteral("dovane-diagnoza-corp.txt");
+    const QString reportName = QStringLiteral("Dovane-Diagnoza-") + fileStamp() + ".txt";
     const QString body = QStringLiteral("Bună ziua,\n\nAtașat este raportul de diagnoză generat de "
                                         "Dovane ") +
                          AppInfo::version + QStringLiteral(".\n\nDescrierea problemei:\n\n");
@@ -75,7 +82,8 @@ void HealthFlow::sendDiagnosisToSupport() {
         if (link.isValid()) platform::webLinks().open(link);
         self->setDiagMailNote(self->model_.t(QStringLiteral("dg.mailFallback"), {{"to", to}}));
     };
-    const auto compose = [self, to, reportPath, bodyPath, fallBack](bool running) {
+    const auto compose = [self, to, fallBack](const QString& bodyPath, const QString& reportPath,
+                                              bool running) {
         if (!self) return;
         if (!running) {
             fallBack();
@@ -91,12 +99,32 @@ void HealthFlow::sendDiagnosisToSupport() {
                                    fallBack();
                            });
     };
-    // Failed writes are not fatal: the fallback copies the report from memory.
+    // The files go into a folder of our own, made new and private for this message, so no other
+    // user of the shared temporary folder can place or read them. Failed writes are not fatal:
+    // the fallback copies the report from memory; without the folder it is taken at once.
+    struct MailFiles {
+        QString body;
+        QString report;
+    };
     platform::offMain(
         this,
-        [report, body, reportPath, bodyPath] {
-            Files::writeAtomic(reportPath, report.toUtf8());
-            Files::writeAtomic(bodyPath, body.toUtf8());
+        [report, body, reportName]() -> std::optional<MailFiles> {
+            QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/dovane-diagnoza-XXXXXX"));
+            if (!folder.isValid()) return std::nullopt;
+            folder.setAutoRemove(false); // the mail client reads the files later
+            const MailFiles files{folder.filePath(QStringLiteral("dovane-diagnoza-corp.txt")),
+                                  folder.filePath(reportName)};
+            Files::writeAtomic(files.report, report.toUtf8());
+            Files::writeAtomic(files.body, body.toUtf8());
+            return files;
         },
-        [compose] { OutlookWait::ensureRunning(compose); });
+        [compose, fallBack](const std::optional<MailFiles>& files) {
+            if (!files) {
+                fallBack();
+                return;
+            }
+            OutlookWait::ensureRunning([compose, files = *files](bool running) {
+                compose(files.body, files.report, running);
+            });
+        });
 }

@@ -2,6 +2,7 @@
 
 #include "model/HistoryRows.h"
 
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace HistoryCsv {
@@ -25,11 +26,24 @@ QByteArray typeWord(int kind) {
     }
 }
 
-// Commas and line breaks stay as they are inside the quotes.
+// A spreadsheet runs a cell that begins with one of these as a formula.
+bool formulaStart(const QString& value) {
+    return !value.isEmpty() && QStringView(u"=+-@\t\r").contains(value.front());
+}
+
+// Commas and line breaks stay as they are inside the quotes; a value a spreadsheet would run is
+// kept as text by an apostrophe before it.
 QByteArray quoted(const QString& value) {
-    QByteArray bytes = value.toUtf8();
+    QByteArray bytes = (formulaStart(value) ? u'\'' + value : value).toUtf8();
     bytes.replace('"', "\"\"");
     return '"' + bytes + '"';
+}
+
+// A stamp as the program writes it goes as it is; anything else another writer left in its place
+// is quoted, so it can neither add cells nor run.
+QByteArray stampCell(const QString& ts) {
+    static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}$"));
+    return stamp.match(ts).hasMatch() ? ts.toUtf8() : quoted(ts);
 }
 
 // Rows are gathered into blocks of about this many bytes before each write.
@@ -42,7 +56,7 @@ QByteArray header() {
 }
 
 QByteArray line(const HistRow& row) {
-    return row.ts.toUtf8() + ',' + typeWord(row.kind) + ',' + quoted(row.text) + ',' +
+    return stampCell(row.ts) + ',' + typeWord(row.kind) + ',' + quoted(row.text) + ',' +
            quoted(row.loc) + '\n';
 }
 

@@ -13,7 +13,9 @@ namespace HistoryCsv {
 QByteArray header();
 
 // The line of one row: its stamp as stored, the kind's word, then its text and its location,
-// both always quoted (an empty location is written as two quotation marks).
+// both always quoted (an empty location is written as two quotation marks). A stamp that is not
+// one is quoted too, and a quoted value that a spreadsheet would run as a formula begins with an
+// apostrophe.
 QByteArray line(const HistRow& row);
 
 // Writes the header and the rows of every event of history.tsv to `path`, streamed: memory

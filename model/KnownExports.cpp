@@ -5,7 +5,7 @@
 #include "model/Model.h"
 
 KnownExports::KnownExports(Model& model) : Flow(model) {
-    exportCheckedAt_ = State::get(QStringLiteral("exportCheckedAt"));
+    readSettings();
     connect(&model, &Model::modeChanged, this, &KnownExports::canAdminExportsChanged);
     for (auto input : {&KnownExports::exportStateChanged, &KnownExports::exportCheckedAtChanged,
                        &KnownExports::lastExportChanged})
@@ -13,3 +13,7 @@ KnownExports::KnownExports(Model& model) : Flow(model) {
 }
 
 KnownExports::~KnownExports() = default;
+
+void KnownExports::readSettings() {
+    setExportCheckedAt(State::get(QStringLiteral("exportCheckedAt")));
+}

@@ -29,6 +29,9 @@ public:
     explicit KnownExports(Model& model);
     ~KnownExports() override;
 
+    // Reads when the last export was last checked again from the settings.
+    void readSettings();
+
     // ---- Export records ----
     DOVANE_PROPERTY(ExportInfo, lastExport, setLastExport, {})
     DOVANE_PROPERTY(QList<ExportInfo>, earlierExports, setEarlierExports, {})

@@ -3,10 +3,18 @@
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "foundation/Privacy.h"
+#include "platform/HomeFolder.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace LogExport {
+
+Place place() {
+    const std::optional<QString> desktop = platform::desktopFolder();
+    if (desktop && QFileInfo(*desktop).isDir()) return {*desktop, true};
+    return {platform::realHome(), false};
+}
 
 QString exportSummaries(const QString& runLogTail) {
     static const QStringList starts = {

@@ -1,8 +1,10 @@
 #include "model/MaintenanceFlow.h"
 
 #include "engine/Scheduler.h"
+#include "export/AddedExports.h"
 #include "foundation/Paths.h"
 #include "foundation/State.h"
+#include "model/ExportReliance.h"
 #include "model/Model.h"
 #include "model/Uninstall.h"
 #include "platform/Alerts.h"
@@ -31,8 +33,12 @@ void endProgram() {
 
 } // namespace
 
+bool MaintenanceFlow::workUnderWay() const {
+    return model_.isBusy() || model_.exports()->exportAdminBusy() || model_.archiveIndexing();
+}
+
 bool MaintenanceFlow::refusedWhileBusy(const QString& titleKey) {
-    if (!model_.isBusy()) return false;
+    if (!workUnderWay()) return false;
     platform::Alert alert;
     alert.style = platform::Alert::Style::informational;
     alert.title = model_.t(titleKey);
@@ -43,43 +49,75 @@ bool MaintenanceFlow::refusedWhileBusy(const QString& titleKey) {
     return true;
 }
 
+QStringList MaintenanceFlow::knownRoots() const {
+    QStringList roots;
+    for (const ExportInfo& e : model_.exports()->allExports())
+        roots.append(e.root);
+    return roots;
+}
+
 void MaintenanceFlow::confirmReset() {
-    if (refusedWhileBusy(QStringLiteral("menu.reset"))) return;
-    platform::Alert alert;
-    alert.title = model_.t(QStringLiteral("reset.title"));
-    alert.text = model_.t(QStringLiteral("reset.body"));
-    alert.buttons = {model_.t(QStringLiteral("home.reset")),
-                     model_.t(QStringLiteral("nav.cancel"))};
-    alert.firstDestructive = true;
+    if (weighing_ || refusedWhileBusy(QStringLiteral("menu.reset"))) return;
+    // The question tells what the exports mean to the messages removed from the mail client,
+    // which takes reading their records.
+    weighing_ = true;
     const QPointer<MaintenanceFlow> self(this);
-    platform::alerts().show(alert, [self](const platform::AlertAnswer& answer) {
-        if (!self || answer.button != 0) return;
-        // Work may have started while the question was open.
-        if (self->refusedWhileBusy(QStringLiteral("menu.reset"))) return;
-        self->reset();
-        self->model_.setHomePage(HomePage::main);
-    });
+    platform::offMain(
+        this, [roots = knownRoots()] { return ExportReliance::weigh(roots); },
+        [this, self](const ExportReliance::Weight& weight) {
+            weighing_ = false;
+            platform::Alert alert;
+            alert.title = model_.t(QStringLiteral("reset.title"));
+            alert.text = model_.t(QStringLiteral("reset.body"));
+            if (weight.removed > 0)
+                alert.text += QStringLiteral("\n\n") +
+                              model_.t(QStringLiteral("reset.depends"),
+                                       {{QStringLiteral("n"), model_.num(weight.removed)}});
+            if (weight.unknown > 0)
+                alert.text += QStringLiteral("\n\n") +
+                              model_.t(QStringLiteral("reset.unknown"),
+                                       {{QStringLiteral("n"), model_.num(weight.unknown)}});
+            alert.buttons = {model_.t(QStringLiteral("home.reset")),
+                             model_.t(QStringLiteral("nav.cancel"))};
+            alert.firstDestructive = true;
+            platform::alerts().show(alert, [self](const platform::AlertAnswer& answer) {
+                if (!self || answer.button != 0) return;
+                // Work may have started while the question was open.
+                if (self->refusedWhileBusy(QStringLiteral("menu.reset"))) return;
+                self->reset();
+                self->model_.setHomePage(HomePage::main);
+            });
+        });
 }
 
 bool MaintenanceFlow::reset(std::function<void()> done) {
-    if (resetting_ || model_.isBusy()) return false;
+    if (resetting_ || workUnderWay()) return false;
     resetting_ = true;
     platform::offMain(
         this,
-        [] {
+        [roots = knownRoots()] {
+            // The exports that removed messages rely on stay found without the history that
+            // named them; when that cannot be noted, nothing is forgotten.
+            if (!AddedExports::keep(ExportReliance::weigh(roots).relied)) return false;
             Scheduler::remove();
             for (const QString& file :
                  {Paths::config(), Paths::history(), Paths::support() + QStringLiteral("verified")})
                 QFile::remove(file);
             State::keepOnly(QStringLiteral("lang"));
+            return true;
         },
-        [this, done = std::move(done)] {
-            model_.scan()->setSentItems({});
-            model_.scan()->setFolderItems({});
-            model_.exportRun()->setExportItems({});
-            model_.setMessage(std::nullopt);
-            model_.setErrorText(std::nullopt);
-            model_.health()->refreshStatus();
+        [this, done = std::move(done)](bool reset) {
+            if (reset) {
+                model_.scan()->setSentItems({});
+                model_.scan()->setFolderItems({});
+                model_.exportRun()->setExportItems({});
+                model_.setMessage(std::nullopt);
+                model_.setErrorText(std::nullopt);
+                model_.readSettings();
+                model_.health()->refreshStatus();
+            } else {
+                model_.setErrorText(model_.t(QStringLiteral("reset.keepFailed")));
+            }
             resetting_ = false;
             if (done) done();
         });

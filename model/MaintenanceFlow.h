@@ -13,9 +13,11 @@ public:
     // Asks, then resets and returns the about tab to its main page.
     Q_INVOKABLE void confirmReset();
     // Forgets the label configuration, the history, the settings but "lang", and the schedule;
-    // the mailbox, the exports, their records and the logs stay. The schedule is removed off the
-    // main thread; then the scan lists are emptied, the status is read again and `done` runs.
-    // False, with nothing changed, while work is under way or a reset runs.
+    // the mailbox, the exports, their records and the logs stay, and the exports that messages
+    // removed from the mail client rely on stay found. The files go off the main thread; then the
+    // scan lists are emptied, the settings and the status are read again and `done` runs. When
+    // those exports cannot be noted, nothing is reset and the error says so. False, with nothing
+    // changed, while work is under way or a reset runs.
     bool reset(std::function<void()> done = {});
 
     // Three confirmation pages, the last of which uninstalls.
@@ -26,10 +28,15 @@ public:
     void uninstall();
 
 private:
+    // Work that a reset or an uninstall would cut short or lose the records of: a run, a move or
+    // deletion of an export, an archive index being built.
+    bool workUnderWay() const;
+    QStringList knownRoots() const;
     // The alert that asks to wait for the work under way; true when it was shown.
     bool refusedWhileBusy(const QString& titleKey);
     void showUninstallPage(int page);
 
+    bool weighing_ = false; // the reset's question is being prepared
     bool resetting_ = false;
     bool uninstalling_ = false;
 };

@@ -13,10 +13,7 @@ Model::Model(QObject* parent)
       automation_(new AutomationFlow(*this)), scan_(new ScanFlow(*this)),
       labeling_(new LabelingFlow(*this)), history_(new HistoryFlow(*this)),
       maintenance_(new MaintenanceFlow(*this)) {
-    showYearOptions_ = State::get(QStringLiteral("scanOptions")) == QLatin1String("1");
-    mode_ = appModeFromRaw(State::get(QStringLiteral("mode"))).value_or(AppMode::standard);
-    modeUnlocked_ = State::get(QStringLiteral("modeUnlocked")) == QLatin1String("1");
-
+    readOwnSettings();
     deriveSignals();
     linkRestore();
 }
@@ -39,6 +36,10 @@ void Model::openArchive(const QString& root) const {
 
 void Model::closeArchiveIfShowing(const QString& root) const {
     if (archiveDoor_.closeIfShowing) archiveDoor_.closeIfShowing(root);
+}
+
+bool Model::archiveIndexing() const {
+    return archiveDoor_.indexing && archiveDoor_.indexing();
 }
 
 void Model::deriveSignals() {
@@ -68,6 +69,23 @@ constexpr std::chrono::milliseconds kEndWait{5000};
 Model::~Model() {
     cancelAll();
     platform::waitForWorkers(kEndWait);
+}
+
+void Model::readOwnSettings() {
+    observable::assign(this, showYearOptions_,
+                       State::get(QStringLiteral("scanOptions")) == QLatin1String("1"),
+                       &Model::showYearOptionsChanged);
+    observable::assign(
+        this, mode_, appModeFromRaw(State::get(QStringLiteral("mode"))).value_or(AppMode::standard),
+        &Model::modeChanged);
+    setModeUnlocked(State::get(QStringLiteral("modeUnlocked")) == QLatin1String("1"));
+}
+
+void Model::readSettings() {
+    readOwnSettings();
+    cleanup_->readSettings();
+    health_->readSettings();
+    exports_->readSettings();
 }
 
 void Model::setShowYearOptions(const bool& value) {

@@ -168,6 +168,9 @@ public:
     // until the restore is closed.
     bool busyBesidesRestore() const;
     bool cleanupBlocks(); // true, with errorText set, while free space works
+    // Reads the stored settings again, in the model and in every flow that keeps one, after they
+    // changed under it (a reset): each screen shows them at once.
+    void readSettings();
     bool workingCancelable() const;
     NavTab activeTab() const;
     Q_INVOKABLE void goTab(NavTab tab);
@@ -241,6 +244,8 @@ public:
         std::function<void(const QString& root)> closeIfShowing;
         // Before a restore: the window closes and the main window comes forward.
         std::function<void()> present;
+        // An index of an export is being built.
+        std::function<bool()> indexing;
     };
     void setArchiveDoor(ArchiveDoor door) { archiveDoor_ = std::move(door); }
     // Opens the archive window on the export folder `root`; "" opens it on the export shown
@@ -249,6 +254,8 @@ public:
     // Before the export folder `root` is moved or deleted: afterwards no window shows it and no
     // index build reads it.
     void closeArchiveIfShowing(const QString& root) const;
+    // The archive window builds an export's index.
+    bool archiveIndexing() const;
 
 signals:
     void changed();
@@ -260,6 +267,7 @@ private:
     friend class Flow; // the flows run the model's one engine
 
     void deriveSignals();
+    void readOwnSettings();
     // Lets the one restore controller ask whether the model is busy and mark it while a restore
     // is open; the model created last is the one asked.
     void linkRestore();

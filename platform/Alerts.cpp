@@ -3,7 +3,6 @@
 #include "platform/QuickDialogs.h"
 
 #include <QGuiApplication>
-#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -174,13 +173,9 @@ AlertLook alertLook() {
 }
 
 void QuickAlerts::show(const Alert& alert, Done done) {
-    (void)showWithdrawable(alert, std::move(done));
-}
-
-Alerts::Withdraw QuickAlerts::showWithdrawable(const Alert& alert, Done done) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         done({});
-        return {};
+        return;
     }
     QQmlComponent component(&quickEngine());
     component.setData(kAlertQml, QUrl(QStringLiteral("qrc:/dovane/platform/Alert.qml")));
@@ -207,7 +202,7 @@ Alerts::Withdraw QuickAlerts::showWithdrawable(const Alert& alert, Done done) {
     QObject* window = component.createWithInitialProperties(props);
     if (!window) {
         done({});
-        return {};
+        return;
     }
     paintControls(*window, look);
     auto* reply = new Reply(window, std::move(done));
@@ -216,11 +211,6 @@ Alerts::Withdraw QuickAlerts::showWithdrawable(const Alert& alert, Done done) {
         placeOverOwner(*quick);
         quick->show();
     }
-    // Closing answers it with no button, as Escape does; the window goes once answered, so an
-    // answered alert is never closed again.
-    return [open = QPointer<QWindow>(qobject_cast<QWindow*>(window))] {
-        if (open) open->close();
-    };
 }
 
 } // namespace platform

@@ -55,16 +55,8 @@ AlertLook alertLook();                     // the look of the moment, for the pl
 class Alerts {
 public:
     using Done = std::function<void(const AlertAnswer&)>;
-    // Takes back an alert whose question no longer stands: while it is still open it closes and
-    // is answered as closed without a button; afterwards nothing happens.
-    using Withdraw = std::function<void()>;
     virtual ~Alerts() = default;
     virtual void show(const Alert& alert, Done done) = 0;
-    // As show(), returning what takes the alert back; empty where alerts are answered at once.
-    virtual Withdraw showWithdrawable(const Alert& alert, Done done) {
-        show(alert, std::move(done));
-        return {};
-    }
 };
 
 // A small Qt Quick dialog window, application-modal, with the icon of its style, transient for
@@ -73,7 +65,6 @@ public:
 class QuickAlerts final : public Alerts {
 public:
     void show(const Alert& alert, Done done) override;
-    Withdraw showWithdrawable(const Alert& alert, Done done) override;
 };
 
 using AlertsSeam = Injectable<Alerts, QuickAlerts>;

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 
 // The user's real home folder, where the service manager looks for the user's agents and
@@ -23,5 +25,10 @@ using HomeFolderSeam = Injectable<HomeFolder, PosixHomeFolder>;
 inline QString realHome() {
     return HomeFolderSeam::get().path();
 }
+
+// The desktop folder the system names for the user of the real home folder (`xdg-user-dir
+// DESKTOP`), whether it exists or not; none when the tool is missing, fails or names no absolute
+// path. Runs a program: never call it on the main thread.
+std::optional<QString> desktopFolder();
 
 } // namespace platform

@@ -65,11 +65,9 @@ void answerOnce(QObject& dialog, std::function<void(const std::optional<QString>
     replyTo(dialog, std::move(done));
 }
 
-void runPathDialog(const char* qml, const QString& name, QVariantMap properties,
+void runPathDialog(const char* qml, const QString& name, QVariantMap properties, QWindow* owner,
                    std::function<void(const std::optional<QString>&)> done) {
-    QWindow* owner =
-        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? ownerWindow() : nullptr;
-    if (!owner) {
+    if (!owner || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         done(std::nullopt);
         return;
     }

@@ -29,10 +29,11 @@ void placeOverOwner(QWindow& dialog);
 void answerOnce(QObject& dialog, std::function<void(const std::optional<QString>&)> done);
 
 // Makes the file or folder dialog of `qml` (a dialog with a `finished(url)` signal) with
-// `properties`, over the owner window, and opens it; hands the chosen local path to `done` once,
-// none for a cancel or when there is no window to hold the dialog or it cannot be made. `name`
-// is the address the dialog's source is known by.
-void runPathDialog(const char* qml, const QString& name, QVariantMap properties,
+// `properties`, over `owner` (a dialog asked again keeps the window it was first shown over),
+// and opens it; hands the chosen local path to `done` once, none for a cancel or when there is no
+// window to hold the dialog or it cannot be made. `name` is the address the dialog's source is
+// known by.
+void runPathDialog(const char* qml, const QString& name, QVariantMap properties, QWindow* owner,
                    std::function<void(const std::optional<QString>&)> done);
 
 // Gives the controls of a dialog window made from QML the colours of `look`: its text and fields,

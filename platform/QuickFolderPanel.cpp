@@ -18,6 +18,7 @@ namespace {
 // A small folder chooser in the look of the program's alerts: the folder it is in with a way up,
 // the folders inside it (files too when asked), a new folder where that is allowed, and the two
 // buttons. The folder lists are read off the main thread by the list model itself.
+// No quoted text in it may hold two slashes in a row: moc would take them for a comment.
 const char* const kFolderPanelQml = R"(
 import QtQuick
 import QtQuick.Controls.Basic
@@ -39,6 +40,9 @@ Window {
     property color buttonColor
     property font bodyFont
     property bool answered: false
+    // The folder shown, kept here: the list model tells of a new folder late, and of the first
+    // one given after its start not at all.
+    property url current: startFolder
     // The entry chosen inside the folder shown; "" for the folder itself.
     property url chosen: ""
     signal finished(url folder)
@@ -51,7 +55,15 @@ Window {
     }
     function enter(folder) {
         chosen = ""
-        entries.folder = folder
+        current = folder
+    }
+    // The folder holding `folder`; "" for the root.
+    function parentOf(folder) {
+        const path = folder.toString()
+        if (/^file:\/\/\/$/.test(path))
+            return ""
+        const up = path.replace(/\/[^\/]*$/, "")
+        return /^file:\/\/$/.test(up) ? up + "/" : up
     }
 
     title: heading
@@ -65,7 +77,7 @@ Window {
 
     FolderListModel {
         id: entries
-        folder: panel.startFolder
+        folder: panel.current
         showDirs: true
         showFiles: panel.files
         showDirsFirst: true
@@ -108,12 +120,12 @@ Window {
                 objectName: "upButton"
                 text: "\u2191"
                 font: panel.bodyFont
-                enabled: entries.parentFolder.toString() !== ""
-                onClicked: panel.enter(entries.parentFolder)
+                enabled: panel.parentOf(panel.current) !== ""
+                onClicked: panel.enter(panel.parentOf(panel.current))
             }
             Label {
                 objectName: "place"
-                text: decodeURIComponent(entries.folder.toString().replace(/^file:\/\//, ""))
+                text: decodeURIComponent(panel.current.toString().replace(/^file:\/\//, ""))
                 textFormat: Text.PlainText
                 font: panel.bodyFont
                 elide: Text.ElideMiddle
@@ -143,6 +155,9 @@ Window {
                     text: fileName
                     font: panel.bodyFont
                     highlighted: panel.chosen === fileUrl
+                    background: Rectangle {
+                        color: parent.highlighted ? panel.accentColor : "transparent"
+                    }
                     contentItem: Label {
                         text: parent.text + (fileIsDir ? "/" : "")
                         textFormat: Text.PlainText
@@ -174,7 +189,7 @@ Window {
                 font: panel.bodyFont
                 enabled: panel.maker !== null && panel.maker.validName(newName.text)
                 onClicked: {
-                    panel.maker.make(entries.folder, newName.text)
+                    panel.maker.make(panel.current, newName.text)
                     newName.text = ""
                 }
             }
@@ -204,7 +219,7 @@ Window {
                 font: panel.bodyFont
                 highlighted: true
                 onClicked: panel.finish(panel.chosen.toString() !== "" ? panel.chosen
-                                                                      : entries.folder)
+                                                                      : panel.current)
             }
         }
     }

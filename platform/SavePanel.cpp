@@ -1,12 +1,18 @@
 #include "platform/SavePanel.h"
 
+#include "platform/Alerts.h"
 #include "platform/HomeFolder.h"
+#include "platform/OffMain.h"
 #include "platform/PortalFileChooser.h"
 #include "platform/QuickDialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QUrl>
+#include <QWindow>
 
 #include <utility>
 
@@ -20,6 +26,7 @@ import QtQuick.Dialogs
 FileDialog {
     signal finished(url file)
     fileMode: FileDialog.SaveFile
+    acceptLabel: "Save"
     onAccepted: finished(selectedFile)
     onRejected: finished("")
 }
@@ -29,9 +36,23 @@ QString startFolder(const SavePanel::Request& request) {
     return request.folder.isEmpty() ? realHome() : request.folder;
 }
 
-} // namespace
+// Asks before an existing file is replaced, as the desktop's own panels do: "Replace" answers the
+// file, "Cancel" goes back to the panel.
+void confirmReplace(const QString& file, std::function<void(bool replace)> answer) {
+    const QFileInfo info(file);
+    Alert alert;
+    alert.style = Alert::Style::warning;
+    alert.title = QStringLiteral("“") + info.fileName() +
+                  QStringLiteral("” already exists. Do you want to replace it?");
+    alert.text = QStringLiteral("A file with the same name already exists in “") +
+                 info.dir().dirName() + QStringLiteral("”. Replacing it overwrites its contents.");
+    alert.buttons = {QStringLiteral("Replace"), QStringLiteral("Cancel")};
+    alert.firstDestructive = true;
+    alerts().show(alert,
+                  [answer = std::move(answer)](const AlertAnswer& a) { answer(a.button == 0); });
+}
 
-void QuickSavePanel::save(const Request& request, Done done) {
+void saveOver(QWindow* owner, const SavePanel::Request& request, SavePanel::Done done) {
     const QString folder = startFolder(request);
     QVariantMap properties{
         {QStringLiteral("title"), request.title},
@@ -43,7 +64,33 @@ void QuickSavePanel::save(const Request& request, Done done) {
                                       QStringLiteral(")")});
         properties.insert(QStringLiteral("defaultSuffix"), request.suffix);
     }
-    runPathDialog(kSaveDialogQml, QStringLiteral("SaveDialog.qml"), properties, std::move(done));
+    // The dialog replaces a file without asking: the question comes after it, once the chosen
+    // file was looked up off the main thread (it may lie on a share that stopped answering).
+    const auto asked = [owner = QPointer<QWindow>(owner), request,
+                        done](const std::optional<QString>& chosen) {
+        if (!chosen) return done(std::nullopt);
+        offMain(
+            nullptr, [file = *chosen] { return QFileInfo(file).exists(); },
+            [owner, request, done, file = *chosen](bool taken) {
+                if (!taken) return done(file);
+                confirmReplace(file, [owner, request, done, file](bool replace) {
+                    if (replace) return done(file);
+                    SavePanel::Request again = request;
+                    again.folder = QFileInfo(file).path();
+                    again.name = QFileInfo(file).fileName();
+                    saveOver(owner, again, done);
+                });
+            });
+    };
+    runPathDialog(kSaveDialogQml, QStringLiteral("SaveDialog.qml"), properties, owner, asked);
+}
+
+} // namespace
+
+void QuickSavePanel::save(const Request& request, Done done) {
+    QWindow* owner =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? ownerWindow() : nullptr;
+    saveOver(owner, request, std::move(done));
 }
 
 void PortalSavePanel::save(const Request& request, Done done) {

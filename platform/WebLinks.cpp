@@ -1,11 +1,11 @@
 #include "platform/WebLinks.h"
 
-#include <QDesktopServices>
+#include "platform/DesktopOpener.h"
 
 namespace platform {
 
 void DesktopWebLinks::open(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+    openWithDesktop(url.toString(QUrl::FullyEncoded), url);
 }
 
 } // namespace platform

@@ -12,7 +12,7 @@ public:
     virtual void open(const QUrl& url) = 0;
 };
 
-// The desktop's handler for the link's scheme.
+// The desktop's handler for the link's scheme, through the desktop's opener off the main thread.
 class DesktopWebLinks final : public WebLinks {
 public:
     void open(const QUrl& url) override;

@@ -3,7 +3,8 @@
 // Deleted Items), a second removal, and the purge of what that one moved, in batches of 50. Per
 // stage the time per batch, and for the first removal the share spent waiting for the ledger
 // and the write-ahead log to reach the disk (fsync) beside the share spent waiting for the
-// engine; the whole mailbox's time follows from the time per batch.
+// engine; the whole mailbox's time follows from the time per batch. The removal's and the
+// purge's fsyncs per message.
 //   DOVANE_REMOVAL_BENCH_N       messages in the mailbox (default 10000)
 //   DOVANE_REMOVAL_BENCH_REMOVE  messages each stage handles (default: every one)
 //   DOVANE_REMOVAL_BENCH_DIR     where the mailbox and the export are made (default: a new
@@ -126,7 +127,7 @@ void BM_FreeSpaceThroughTheStandIn(benchmark::State& state) {
     const QString base = qEnvironmentVariable("DOVANE_REMOVAL_BENCH_DIR", temporary.path());
     platform::setInstallPrefix(bench_paths::buildTree());
     double removal = 0, restore = 0, purge = 0, syncSeconds = 0, engineSeconds = 0;
-    int deleted = 0, restored = 0, purged = 0, syncs = 0, runs = 0;
+    int deleted = 0, restored = 0, purged = 0, syncs = 0, purgeSyncs = 0, runs = 0;
     QString kept; // the first message a stage kept, with its reason
     for (auto _ : state) {
         state.PauseTiming();
@@ -176,11 +177,14 @@ void BM_FreeSpaceThroughTheStandIn(benchmark::State& state) {
             EngineGateway gateway;
             QSet<QString> moved;
             const Cleanup::Execution again = Cleanup::execute(root, candidates, gateway, 25, true);
-            moved = QSet<QString>(again.outcome.deletedIDs.cbegin(), again.outcome.deletedIDs.cend());
+            moved =
+                QSet<QString>(again.outcome.deletedIDs.cbegin(), again.outcome.deletedIDs.cend());
+            TimedSync files;
             const auto start = std::chrono::steady_clock::now();
             const Cleanup::PurgeOutcome out = Cleanup::purge(root, moved, gateway, gateway, 50);
             purge += secondsSince(start);
             purged += out.purged;
+            purgeSyncs += files.syncs;
             if (!out.skipped.isEmpty()) kept = "the purge kept " + out.skipped.front().path;
         }
 
@@ -204,6 +208,7 @@ void BM_FreeSpaceThroughTheStandIn(benchmark::State& state) {
     state.counters["fsync_share_pct"] = removal > 0 ? 100.0 * syncSeconds / removal : 0.0;
     state.counters["engine_share_pct"] = removal > 0 ? 100.0 * engineSeconds / removal : 0.0;
     state.counters["fsyncs_per_message"] = deleted > 0 ? double(syncs) / deleted : 0.0;
+    state.counters["purge_fsyncs_per_message"] = purged > 0 ? double(purgeSyncs) / purged : 0.0;
 }
 BENCHMARK(BM_FreeSpaceThroughTheStandIn)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -1,6 +1,7 @@
 // Which export the archive shows: prepare on each showing of the window, choosing another
 // export, opening a folder by hand, the list of known exports and the last restore report.
 #include "export/AddedExports.h"
+#include "export/ExportLocationsRecord.h"
 #include "foundation/Paths.h"
 #include "foundation/Texts.h"
 #include "platform/AlertsDouble.h"
@@ -233,6 +234,36 @@ TEST_F(ExportChoice, TheCurrentExportStaysListedWhenTheProgramForgetsIt) {
     ASSERT_TRUE(waitUntil([&] { return roots(model->exports()).value(0) == older; }));
     EXPECT_EQ(roots(model->exports()), (QStringList{older, newer}));
     EXPECT_EQ(model->exports().value(0), *model->current());
+}
+
+TEST_F(ExportChoice, ShowingAgainFollowsTheExportMovedOrForgotten) {
+    const QString older = knownExport("2024-01-02_0900", messages("Work/Inbox", 2, "Older"));
+    const QString newer = knownExport("2024-05-02_1015", messages("Work/Inbox", 1, "Newer"));
+    open(older, QStringLiteral("Older"));
+    ASSERT_EQ(model->rows().size(), 2);
+
+    // Moved by the program: the same export at its new place, the search kept, its messages read.
+    const QString moved = exportRoot("Elsewhere");
+    ASSERT_TRUE(QDir().rename(older.chopped(1), moved.chopped(1)));
+    ASSERT_TRUE(ExportLocations::record("move", older.chopped(1), moved.chopped(1)));
+    model->prepare(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return model->root() == moved && idle(); }));
+    EXPECT_EQ(model->query(), "Older");
+    ASSERT_EQ(model->rows().size(), 2);
+    model->select(paths(model->rows()).value(0));
+    ASSERT_TRUE(waitUntil([&] { return model->loaded().has_value(); }));
+
+    // Forgotten (deleted through the program): the newest export known, then none.
+    ASSERT_TRUE(ExportLocations::record("forget", moved.chopped(1)));
+    model->prepare(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return model->root() == newer && idle(); }));
+    EXPECT_EQ(model->query(), "");
+    ASSERT_TRUE(ExportLocations::record("forget", newer.chopped(1)));
+    model->prepare(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !model->current(); }));
+    EXPECT_TRUE(model->rows().isEmpty());
+    EXPECT_FALSE(model->selectedPath());
+    EXPECT_FALSE(model->indexing());
 }
 
 TEST_F(ExportChoice, TheRestoreReportOfTheCurrentExport) {

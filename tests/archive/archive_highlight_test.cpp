@@ -133,11 +133,52 @@ TEST(ArchiveHighlight, HtmlMarksOnlyTheTextBetweenTags) {
          "<STYLE>p.note { color: red }</style><p>note</p>",
          {"note", "red"},
          "<STYLE>p.note { color: red }</style><p>" + marked("note") + "</p>"},
+        {"title content",
+         "<title>note</title>note",
+         {"note"},
+         "<title>note</title>" + marked("note")},
+        {"textarea content, its tags text",
+         "<textarea>note <b>note</b></textarea >note",
+         {"note"},
+         "<textarea>note <b>note</b></textarea >" + marked("note")},
+        {"xmp content", "<xmp>note</xmp/>note", {"note"}, "<xmp>note</xmp/>" + marked("note")},
+        {"noframes content",
+         "<NoFrames id=x>note</noframes>note",
+         {"note"},
+         "<NoFrames id=x>note</noframes>" + marked("note")},
+        {"script, iframe, noembed and noscript content",
+         "<script>note</script><iframe>note</iframe><noembed>note</noembed>"
+         "<noscript>note</noscript>",
+         {"note"},
+         "<script>note</script><iframe>note</iframe><noembed>note</noembed>"
+         "<noscript>note</noscript>"},
+        {"a look-alike end tag stays inside",
+         "<title>note</titles>note</title>note",
+         {"note"},
+         "<title>note</titles>note</title>" + marked("note")},
+        {"a look-alike element is markup",
+         "<titles>note</titles>",
+         {"note"},
+         "<titles>" + marked("note") + "</titles>"},
+        {"plaintext to the end",
+         "note<plaintext>note</plaintext>note",
+         {"note"},
+         marked("note") + "<plaintext>note</plaintext>note"},
+        {"an unclosed title", "<title>note", {"note"}, "<title>note"},
         {"the entity of a non-breaking space", "a&nbsp;nbsp", {"nbsp"}, "a&nbsp;" + marked("nbsp")},
         {"the entity of an ampersand", "AT&amp;T amp", {"amp"}, "AT&amp;T " + marked("amp")},
-        {"an ampersand 8 characters back", "x&y", {"y"}, "x&y"},
+        {"a word right after an ampersand", "x&y", {"y"}, "x&y"},
         {"a space ends the look back", "x& y", {"y"}, "x& " + marked("y")},
         {"a hit holding an ampersand", "fish&amp;chips", {"fish&amp"}, "fish&amp;chips"},
+        {"a long named reference",
+         "&CounterClockwiseContourIntegral; integral",
+         {"integral"},
+         "&CounterClockwiseContourIntegral; " + marked("integral")},
+        {"a zero-padded numeric reference",
+         "&#0000000065;65",
+         {"65"},
+         "&#0000000065;" + marked("65")},
+        {"a hexadecimal reference", "&#x0000041;41", {"41"}, "&#x0000041;" + marked("41")},
         {"text after the last tag", "<br>tail", {"tail"}, "<br>" + marked("tail")},
         {"an unclosed tag is text", "a < b note", {"note"}, "a < b " + marked("note")},
     };
@@ -147,15 +188,21 @@ TEST(ArchiveHighlight, HtmlMarksOnlyTheTextBetweenTags) {
     }
 }
 
-TEST(ArchiveHighlight, HtmlCapEndsAtThePieceThatPassesIt) {
+TEST(ArchiveHighlight, HtmlCapCountsTheWholeDocument) {
     // 799 marks in the first piece, then a piece of three hits, then one more piece.
     QString first;
     for (int i = 0; i < 799; ++i)
         first += QStringLiteral("w ");
     const QString html = "<p>" + first + "</p><p>w w w</p><p>w</p>";
     const QString out = archiveHighlightHTML(html, {"w"});
-    EXPECT_EQ(out.count(open), 802);
-    EXPECT_TRUE(out.endsWith("<p>w</p>"));
+    EXPECT_EQ(out.count(open), 800);
+    EXPECT_TRUE(out.endsWith("</p><p>" + marked("w") + " w w</p><p>w</p>"));
+
+    // 10,000 hits in one paragraph.
+    QString paragraph;
+    for (int i = 0; i < 10000; ++i)
+        paragraph += QStringLiteral("word ");
+    EXPECT_EQ(archiveHighlightHTML("<p>" + paragraph + "</p>", {"word"}).count(open), 800);
 
     const QString big = "<p>" + QString(ArchiveHighlight::maxHtmlBytes, u'w') + "</p>";
     EXPECT_EQ(archiveHighlightHTML(big, {"w"}), big);

@@ -107,7 +107,13 @@ TEST_F(Search, TheSelectionStaysOnlyWhenTheNewFirstPageHoldsIt) {
     search("apple");
     EXPECT_EQ(model->selectedPath(), "Acc/Inbox/00001.eml");
     EXPECT_TRUE(model->loaded().has_value());
-    search("pear");
+    // The marks follow the answer, not the start of the search: until it comes the open
+    // message keeps the words it was shown with, then both change together.
+    model->setQuery("pear");
+    model->reload();
+    EXPECT_EQ(model->terms(), QStringList{"apple"});
+    waitForPage();
+    EXPECT_EQ(model->terms(), QStringList{"pear"});
     EXPECT_EQ(model->selectedPath(), std::nullopt);
     EXPECT_EQ(model->loaded(), std::nullopt);
 }

@@ -1,5 +1,6 @@
 // Selecting and reading messages of the archive list: the read queue, stale answers dropped,
 // walking with the arrow keys' steps and the next page fetched before the end.
+#include "foundation/Texts.h"
 #include "platform/WorkspaceDouble.h"
 #include "tests/archive/ArchiveFixture.h"
 
@@ -67,6 +68,43 @@ TEST_F(Selection, TheOpenMessageIsNotReadAgainButAFailedOneIs) {
     EXPECT_FALSE(model->readError());
     waitForRead(other);
     EXPECT_EQ(model->loaded()->path, other);
+}
+
+TEST_F(Selection, AFailedReadSaysWhy) {
+    openList(5);
+    const QString elsewhere = testing_support::baseDir() + "/elsewhere.eml";
+    testing_support::writeFile(elsewhere, "Subject: outside\r\n\r\nbody\r\n");
+    const struct {
+        const char* what;
+        std::function<bool(const QString& file)> spoil;
+        QString problem;
+    } cases[] = {
+        {"file gone", [](const QString& f) { return QFile::remove(f); }, AT("ar.reader.why.file")},
+        {"a link", [&](const QString& f) { return QFile::remove(f) && QFile::link(elsewhere, f); },
+         AT("ar.reader.why.access")},
+        {"a folder", [](const QString& f) { return QFile::remove(f) && QDir().mkdir(f); },
+         AT("ar.reader.why.access")},
+        {"no message", [](const QString& f) { return QFile::resize(f, 0); },
+         AT("ar.reader.why.content")},
+    };
+    qsizetype row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = pathAt(row++);
+        ASSERT_TRUE(c.spoil(root + path));
+        model->select(path);
+        ASSERT_TRUE(waitUntil([&] { return model->readError(); }));
+        EXPECT_EQ(model->readProblem(), c.problem);
+        model->select(std::nullopt);
+        EXPECT_EQ(model->readProblem(), "");
+    }
+    // The whole export folder gone.
+    const QString path = pathAt(row);
+    ASSERT_TRUE(QDir().rename(root.chopped(1), root.chopped(1) + ".away"));
+    model->select(path);
+    ASSERT_TRUE(waitUntil([&] { return model->readError(); }));
+    EXPECT_EQ(model->readProblem(), AT("ar.reader.why.folder", {{"p", root}}));
+    EXPECT_TRUE(model->readProblem().contains(root));
 }
 
 TEST_F(Selection, ALaterSelectionWinsOverAnAnswerStillOnItsWay) {

@@ -169,4 +169,34 @@ TEST_F(ZipWriterTest, FailsWithoutLeavingAnArchive) {
     }
 }
 
+// What a pack cut short leaves beside the archive goes; look-alikes, links and what holds other
+// data stay.
+TEST_F(ZipWriterTest, RemovesOnlyWhatAnUnfinishedPackLeft) {
+    writeFile(zip_, "the archive, made but not yet tested");
+    writeFile(zip_ + ".a1B2c3", "the whole archive, not yet named");
+    writeFile(zip_ + ".x9y8z7", "another attempt's");
+    const QStringList kept{zip_ + ".a1B2c",
+                           zip_ + ".a1B2c3d",
+                           zip_ + ".a1B-c3",
+                           zip_ + "X.a1B2c3",
+                           baseDir() + "/other.zip.a1B2c3",
+                           zip_ + ".folder1"};
+    for (const QString& path : kept.mid(0, 5))
+        writeFile(path, "not ours");
+    QDir().mkpath(kept.last());
+    const QString target = baseDir() + "/target";
+    writeFile(target, "elsewhere");
+    ASSERT_TRUE(QFile::link(target, zip_ + ".link12"));
+
+    EXPECT_EQ(ZipWriter::removeUnfinished(zip_), 3);
+    EXPECT_FALSE(QFileInfo::exists(zip_));
+    EXPECT_FALSE(QFileInfo::exists(zip_ + ".a1B2c3"));
+    EXPECT_FALSE(QFileInfo::exists(zip_ + ".x9y8z7"));
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFileInfo(zip_ + ".link12").isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(ZipWriter::removeUnfinished(zip_), 0);
+}
+
 } // namespace

@@ -214,6 +214,9 @@ TEST(RunTexts, APurgeTellsWhatWentAndWhatWasKept) {
               "changed or the message no longer matches): 2.");
     EXPECT_EQ(CleanupModel::purgeText(1, 0), "1 message deleted for good from Deleted Items.");
     EXPECT_EQ(CleanupModel::purgeText(0, 0), "0 messages deleted for good from Deleted Items.");
+    EXPECT_EQ(CleanupModel::unansweredText(50),
+              "Outlook did not answer, so Dovane could not confirm that 50 message(s) were "
+              "deleted for good. Make sure Outlook is open, then try again.");
 }
 
 class Purgeable : public HomeTest {};

@@ -14,6 +14,7 @@
 #include "freespace/CleanupModel.h"
 #include "freespace/CleanupText.h"
 #include "freespace/EngineGateway.h"
+#include "freespace/Recovery.h"
 #include "freespace/RunRecord.h"
 #include "freespace/WriterLock.h"
 #include "platform/MailClientFacts.h"
@@ -209,6 +210,17 @@ protected:
         return n;
     }
 
+    // Four messages of the work account exported and moved to Deleted Items: what a purge takes.
+    QString removedToPurge() {
+        deliver("work", 4);
+        learnIds();
+        const QString root = exportFolders({"work/Inbox"}, "DestA");
+        EXPECT_TRUE(History::append("export", "1", "0", root));
+        EXPECT_EQ(drive({"run", "--yes"}), 0) << output.toStdString();
+        EXPECT_EQ(statuses(root), QStringList(4, "deleted"));
+        return root;
+    }
+
     QString output;
 };
 
@@ -332,6 +344,38 @@ TEST_F(ProcessCrash, ItsExitStatusTellsWhenItLeftWorkUndone) {
     EXPECT_EQ(drive({"purge"}), 0) << output.toStdString();
     EXPECT_EQ(drive({"restore", root}), 0) << output.toStdString();
     EXPECT_EQ(statuses(root), QStringList(4, "restored"));
+}
+
+// The engine's front killed once it removed the whole batch, before its answer: the purge asks
+// where the messages are at once and ends as if the engine had answered.
+TEST_F(ProcessCrash, APurgeWhoseEngineDiesBeforeItsAnswerEndsAsIfItHadAnswered) {
+    const QString root = removedToPurge();
+    // Each message is one removal and one journal line: the eighth write is the batch's last.
+    qputenv("DOVANE_QUICK_DIE_AFTER", "8");
+    const int status = drive({"purge"});
+    qunsetenv("DOVANE_QUICK_DIE_AFTER");
+    EXPECT_EQ(status, 0) << output.toStdString();
+    EXPECT_EQ(printed("message"), CleanupModel::purgeText(4, 0));
+    EXPECT_EQ(printed("error"), "");
+    EXPECT_EQ(inDeletedItems(), 0);
+    EXPECT_EQ(statuses(root), QStringList(4, "purged"));
+    EXPECT_FALSE(Cleanup::needsRecovery(root));
+}
+
+// An engine that answers neither the purge nor where the messages are: the purge says so in its
+// own words and leaves work undone, which the next purge finishes.
+TEST_F(ProcessCrash, APurgeWithoutAnyAnswerSaysSoAndExitsTwo) {
+    const QString root = removedToPurge();
+    EXPECT_EQ(drive({"purge"}, "clean-purge\tcrash-after\t0\n"), 2) << output.toStdString();
+    EXPECT_EQ(printed("message"), CleanupModel::purgeText(0, 0));
+    EXPECT_EQ(printed("error"), CleanupModel::unansweredText(4));
+    EXPECT_EQ(inDeletedItems(), 4);
+    EXPECT_EQ(statuses(root), QStringList(4, "deleted"));
+
+    EXPECT_EQ(drive({"purge"}), 0) << output.toStdString();
+    EXPECT_EQ(printed("message"), CleanupModel::purgeText(4, 0));
+    EXPECT_EQ(statuses(root), QStringList(4, "purged"));
+    EXPECT_FALSE(Cleanup::needsRecovery(root));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // A purge killed at each of its steps, in a forked child: the next settling of the export (the
 // review's) gives every message the mail client took away for good its "purged" row, leaves the
 // others "deleted", closes the purge, and a later purge asks again only for what is still in
-// Deleted Items.
+// Deleted Items. A purge whose engine alone dies settles that batch itself.
 #include "freespace/Purge.h"
 #include "freespace/Recovery.h"
 #include "tests/freespace/RemovalFixture.h"
@@ -30,7 +30,7 @@ QList<PurgeKill> purgeKills() {
          at(".dovane-delete.wal", "\"begin\",\"P", Action::dieBefore),
          {}},
         {"with its intents cut",
-         at(".dovane-delete.wal", "\"intent\",\"P", Action::dieCut, 30),
+         at(".dovane-delete.wal", "\"intent\",\"P", Action::dieCut, -20),
          {}},
         {"inside the mail client's purge", {}, Death{"purgeBatch", 1, 3}},
         {"after the purge, before its rows",
@@ -40,7 +40,9 @@ QList<PurgeKill> purgeKills() {
         {"after its rows, before their results",
          at("DELETED.csv", ",\"purged\",", Action::dieAfterSync),
          {}},
-        {"before its end", at(".dovane-delete.wal", "\"end\",\"P", Action::dieBefore), {}},
+        {"its results and end cut",
+         at(".dovane-delete.wal", "\"end\",\"P", Action::dieCut, -5),
+         {}},
     };
 }
 
@@ -106,6 +108,56 @@ TEST_F(PurgeCrash, SettlingAfterAKillRecordsWhatWasPurgedAndAPurgeFinishesTheRes
         const int left = int(client.messages.size());
         const Cleanup::PurgeOutcome again = Cleanup::purge(root, all(), client, client);
         EXPECT_EQ(again, (Cleanup::PurgeOutcome{left, {}}));
+        EXPECT_TRUE(client.messages.isEmpty());
+        EXPECT_EQ(rowsAgree(client.messages), QStringList());
+        if (HasFailure()) return;
+    }
+}
+
+// The engine of a purge dies in its first batch once it has purged `after` of its messages,
+// before it answers: the program goes on without an answer.
+class EngineDiesBeforeItsAnswer final : public Cleanup::PurgeGateway {
+public:
+    EngineDiesBeforeItsAnswer(crash::PersistentMailClient& client, int after)
+        : client_(client), after_(after) {}
+
+    std::optional<QSet<QString>> purgeBatch(const QList<Cleanup::Meta>& metas) override {
+        if (died_) return client_.purgeBatch(metas);
+        died_ = true;
+        client_.purgeBatch(metas.mid(0, after_));
+        return std::nullopt;
+    }
+
+private:
+    crash::PersistentMailClient& client_;
+    const int after_;
+    bool died_ = false;
+};
+
+// The purge settles such a batch at once: killed once its engine did the whole batch, it ends
+// as the uninterrupted purge; earlier, what is left is purged by the next purge.
+TEST_F(PurgeCrash, AnEngineKilledBeforeItsAnswerEndsAsTheUninterruptedPurge) {
+    setUpRemoved();
+    crash::PersistentMailClient whole(stateFile());
+    const Cleanup::PurgeOutcome uninterrupted = Cleanup::purge(root, all(), whole, whole, 3);
+    ASSERT_EQ(uninterrupted, (Cleanup::PurgeOutcome{6, {}}));
+    for (const int after : {3, 1, 0}) {
+        SCOPED_TRACE("killed after " + std::to_string(after) + " of 3");
+        setUpRemoved();
+        crash::PersistentMailClient client(stateFile());
+        EngineDiesBeforeItsAnswer engine(client, after);
+        const Cleanup::PurgeOutcome out = Cleanup::purge(root, all(), engine, client, 3);
+        EXPECT_EQ(out.purged, 3 + after);
+        EXPECT_EQ(out.skipped.size(), 3 - after);
+        for (const Cleanup::Exclusion& x : out.skipped)
+            EXPECT_EQ(x.reason, Cleanup::Reason::unreadableDestination);
+        if (after == 3) EXPECT_EQ(out, uninterrupted);
+        EXPECT_FALSE(Cleanup::needsRecovery(root));
+        EXPECT_EQ(rowsAgree(client.messages), QStringList());
+        EXPECT_EQ(crash::filesWellFormed({root}), QStringList());
+
+        const Cleanup::PurgeOutcome again = Cleanup::purge(root, all(), client, client, 3);
+        EXPECT_EQ(again, (Cleanup::PurgeOutcome{3 - after, {}}));
         EXPECT_TRUE(client.messages.isEmpty());
         EXPECT_EQ(rowsAgree(client.messages), QStringList());
         if (HasFailure()) return;

@@ -147,6 +147,10 @@ TEST_F(PurgeTest, CopiesAreCheckedBeforeTheEngineIsAsked) {
 
 TEST_F(PurgeTest, WhatTheEngineAnswers) {
     exported(6);
+    for (const Cleanup::Meta& m : metas) { // moved to Deleted Items, as the mail client says
+        removals.add(m);
+        removals.messages[m.outlookID].trashed = true;
+    }
     int call = 0;
     gateway.answer = [&](const QList<Cleanup::Meta>& batch) -> std::optional<QSet<QString>> {
         switch (++call) {
@@ -168,6 +172,77 @@ TEST_F(PurgeTest, WhatTheEngineAnswers) {
     for (int i : {0, 1, 2, 3, 5})
         EXPECT_EQ(stateOf(metas[i]), Status::deleted) << i;
     EXPECT_EQ(stateOf(metas[4]), Status::purged);
+}
+
+// A batch the mail client gave no answer for is settled at once by where its messages are now,
+// as the recovery settles it: it ends as an answered batch would have, or says that it got no
+// answer.
+TEST_F(PurgeTest, ABatchWithoutAnAnswerIsSettledAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeMailClient&, const Cleanup::Meta&)> now; // after the purge
+        bool placed = true; // the mail client tells where its messages are
+        int purged = 0;
+        Reason reason = Reason::unreadableDestination; // of those not purged
+        Status status = Status::deleted;
+        bool open = false; // the batch stays open for the recovery
+    };
+    const auto gone = [](FakeMailClient& c, const Cleanup::Meta& m) {
+        c.messages.remove(m.outlookID);
+    };
+    const auto trashed = [](FakeMailClient& c, const Cleanup::Meta& m) {
+        c.add(m);
+        c.messages[m.outlookID].trashed = true;
+    };
+    const auto movedBack = [](FakeMailClient& c, const Cleanup::Meta& m) { c.add(m); };
+    const Case cases[] = {
+        {"purged, then the engine died", gone, true, 2, {}, Status::purged},
+        {"died before purging", trashed, true, 0, Reason::unreadableDestination},
+        {"moved back meanwhile", movedBack, true, 0, Reason::identityMismatch},
+        {"no answer to where they are", trashed, false, 0, Reason::unreadableDestination,
+         Status::deleted, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::clearBase();
+        metas.clear();
+        e = PlanExport(baseDir() + "/Dovane-Export_2026-03-14_0930/");
+        exported(2);
+        struct Unplaced final : FakeMailClient {
+            bool placed = true;
+            std::optional<QHash<QString, Cleanup::Whereabouts>>
+            whereRemoved(const QList<Cleanup::Meta>& asked) override {
+                if (!placed) return std::nullopt;
+                return FakeMailClient::whereRemoved(asked);
+            }
+        } client;
+        client.placed = c.placed;
+        for (const Cleanup::Meta& m : metas)
+            c.now(client, m);
+        ScriptedPurge dying;
+        dying.answer = [](const QList<Cleanup::Meta>&) { return std::nullopt; };
+
+        const Cleanup::PurgeOutcome out = Cleanup::purge(e.root(), all(), dying, client);
+        QList<Exclusion> kept;
+        if (c.purged == 0) kept = {{metas[0].path, c.reason}, {metas[1].path, c.reason}};
+        EXPECT_EQ(out, (Cleanup::PurgeOutcome{c.purged, kept}));
+        EXPECT_EQ(stateOf(metas[0]), c.status);
+        EXPECT_EQ(stateOf(metas[1]), c.status);
+        EXPECT_EQ(Cleanup::needsRecovery(e.root()), c.open);
+        EXPECT_EQ(dying.calls.size(), 1);
+    }
+}
+
+// Each batch syncs its intents once, its rows once and its results with its end once.
+TEST_F(PurgeTest, EachBatchSyncsThreeTimes) {
+    exported(120);
+    ASSERT_TRUE(Cleanup::WriterLock(e.root()).held()); // the lock's file exists beforehand
+    writeFile(e.root() + ".dovane-delete.wal", {});    // and the log, empty
+    platform::FileOpsDouble ops;
+    EXPECT_EQ(Cleanup::purge(e.root(), all(), gateway, removals).purged, 120);
+    EXPECT_EQ(gateway.calls.size(), 3);
+    EXPECT_EQ(ops.calls(platform::FileOpsDouble::Step::sync), 9);
+    EXPECT_FALSE(Cleanup::needsRecovery(e.root()));
 }
 
 TEST_F(PurgeTest, ThePurgedRowCopiesTheLatestOne) {
@@ -206,8 +281,8 @@ TEST_F(PurgeTest, AnUnwrittenLedgerStillCountsIsNotedAndIsWrittenWhenSettled) {
     Cleanup::PurgeOutcome out;
     {
         platform::FileOpsDouble ops;
-        // The begin and the two intents are written; the purged rows are not.
-        ops.fail(platform::FileOpsDouble::Step::write, 4);
+        // The begin and the two intents are written, together; the purged rows are not.
+        ops.fail(platform::FileOpsDouble::Step::write, 2);
         out = Cleanup::purge(e.root(), all(), gateway, removals);
     }
     EXPECT_EQ(out.purged, 2);

@@ -1,4 +1,5 @@
 // The restore report: its lines in the support folder, the ledger's fallback and the card texts.
+#include "export/ExportLocationsRecord.h"
 #include "foundation/Paths.h"
 #include "freespace/RestoreReport.h"
 #include "tests/freespace/PlanExport.h"
@@ -95,6 +96,39 @@ TEST_F(RestoreReportTest, FromTheLedger) {
     PlanExport f(unreadable);
     ASSERT_TRUE(f.record(a, Cleanup::Status::restored, "yesterday"));
     EXPECT_EQ(RestoreReport::fromLedger(unreadable), std::nullopt);
+}
+
+TEST_F(RestoreReportTest, AnExportMovedKeepsItsReport) {
+    ASSERT_TRUE(RestoreReport::save(root, entry(5, 5, 0, 0, 0, 0)));
+    const QString moved = baseDir() + "/Elsewhere/Dovane-Export_2026-03-14_0930/";
+    EXPECT_EQ(RestoreReport::latest(moved), std::nullopt);
+    ASSERT_TRUE(ExportLocations::record("move", root.chopped(1), moved.chopped(1)));
+    EXPECT_EQ(RestoreReport::latest(moved), entry(5, 5, 0, 0, 0, 0));
+    // A later pass at the new place is the last.
+    ASSERT_TRUE(RestoreReport::save(moved, entry(2, 2, 0, 0, 0, 0, 1700000100)));
+    EXPECT_EQ(RestoreReport::latest(moved), entry(2, 2, 0, 0, 0, 0, 1700000100));
+}
+
+TEST_F(RestoreReportTest, TheLastRestoreGivesWayToWhatTheLedgerRecordedSince) {
+    PlanExport e(root);
+    const Cleanup::Meta a = PlanExport::meta("1"), b = PlanExport::meta("2");
+    ASSERT_TRUE(e.record(a, Cleanup::Status::restored, "2026-03-05 09:30:00"));
+    ASSERT_TRUE(e.record(b, Cleanup::Status::restored, "2026-03-05 09:30:00"));
+    const qint64 passEnd = QDateTime(QDate(2026, 3, 5), QTime(9, 30, 1)).toSecsSinceEpoch();
+    ASSERT_TRUE(RestoreReport::save(root, entry(3, 2, 0, 0, 1, 0, passEnd)));
+    EXPECT_EQ(RestoreReport::last(root), entry(3, 2, 0, 0, 1, 0, passEnd));
+    // Removed again the next day: the ledger tells what is left in the mail client.
+    ASSERT_TRUE(e.record(b, Cleanup::Status::deleted, "2026-03-06 08:00:00"));
+    EXPECT_EQ(RestoreReport::last(root), RestoreReport::fromLedger(root));
+    EXPECT_EQ(RestoreReport::last(root)->total, 1);
+    ASSERT_TRUE(e.record(a, Cleanup::Status::deleted, "2026-03-06 08:00:00"));
+    EXPECT_EQ(RestoreReport::last(root), std::nullopt);
+    // Without a line, the ledger alone.
+    const QString other = baseDir() + "/Other/";
+    PlanExport f(other);
+    ASSERT_TRUE(f.record(a, Cleanup::Status::restored, "2026-03-07 10:00:00"));
+    EXPECT_EQ(RestoreReport::last(other), RestoreReport::fromLedger(other));
+    EXPECT_EQ(RestoreReport::last(other)->total, 1);
 }
 
 TEST_F(RestoreReportTest, Headlines) {

@@ -29,17 +29,17 @@ TEST_P(AccessRow, FollowsThePermissionUnlessTheLastRunWasRefusedForIt) {
 INSTANTIATE_TEST_SUITE_P(
     Table, AccessRow,
     ::testing::Values(
-        AccessCase{AutomationAccess::allowed, "", "allowed by macOS", CheckState::ok},
-        AccessCase{AutomationAccess::denied, "", "denied by macOS", CheckState::warn},
+        AccessCase{AutomationAccess::allowed, "", "allowed by the system", CheckState::ok},
+        AccessCase{AutomationAccess::denied, "", "denied by the system", CheckState::warn},
         AccessCase{AutomationAccess::notAsked, "", "not requested yet", CheckState::idle},
         AccessCase{AutomationAccess::outlookClosed, "", "not checked (Outlook is not open)",
                    CheckState::idle},
         AccessCase{AutomationAccess::unknown, "", "could not be checked right now",
                    CheckState::idle},
         // A scheduled run refused for lack of permission outweighs a permission now granted.
-        AccessCase{AutomationAccess::allowed, "automation", "denied by macOS", CheckState::warn},
-        AccessCase{AutomationAccess::outlookClosed, "automation", "denied by macOS",
+        AccessCase{AutomationAccess::allowed, "automation", "denied by the system", CheckState::warn},
+        AccessCase{AutomationAccess::outlookClosed, "automation", "denied by the system",
                    CheckState::warn},
-        AccessCase{AutomationAccess::allowed, "not-running", "allowed by macOS", CheckState::ok}));
+        AccessCase{AutomationAccess::allowed, "not-running", "allowed by the system", CheckState::ok}));
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "tests/support/TestHome.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTest>
@@ -122,11 +123,49 @@ TEST_F(Diagnosis, ExportLogsWritesTheFileRevealsItAndClearsTheNote) {
     EXPECT_FALSE(model.health()->logsNote());
 }
 
-TEST_F(Diagnosis, ExportLogsWithoutADesktopFails) {
-    model.health()->exportLogs();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.health()->logsNote().has_value(); }));
-    EXPECT_EQ(*model.health()->logsNote(), "Could not write the file to the Desktop.");
-    EXPECT_TRUE(workspace.revealed.isEmpty());
+// The file goes to the desktop folder the system names, else to the home folder, and the note
+// says which; a home folder that is not there is a failure told the same way.
+TEST_F(Diagnosis, ExportLogsGoesToTheDesktopTheSystemNamesElseHome) {
+    const EnvOverride config("XDG_CONFIG_HOME", std::nullopt);
+    const QString file = "/Dovane-Jurnale-2026-03-14_0930.txt";
+    const struct {
+        const char* desktopLine; // of user-dirs.dirs; none: no such file
+        const char* folder;      // made in the home folder
+        const char* writtenIn;   // the home folder's sub-folder; none: not written
+        const char* note;
+    } cases[] = {
+        {nullptr, "Desktop", "/Desktop", "The log file is on the Desktop."},
+        {"XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n", "Bureau", "/Bureau",
+         "The log file is on the Desktop."},
+        {"XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n", "Desktop", "",
+         "The log file is in your home folder."},
+        {nullptr, nullptr, "", "The log file is in your home folder."},
+        {nullptr, nullptr, nullptr, "Could not write the file to your home folder."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        QDir(home.path()).removeRecursively();
+        workspace.revealed.clear();
+        model.health()->setLogsNote(std::nullopt);
+        if (c.writtenIn) {
+            ASSERT_TRUE(QDir().mkpath(home.path()));
+        }
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(home.path() + "/" + c.folder));
+        }
+        if (c.desktopLine)
+            testing_support::writeFile(home.path() + "/.config/user-dirs.dirs", c.desktopLine);
+        model.health()->exportLogs();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.health()->logsNote().has_value(); }));
+        EXPECT_EQ(*model.health()->logsNote(), c.note);
+        if (!c.writtenIn) {
+            EXPECT_TRUE(workspace.revealed.isEmpty());
+            continue;
+        }
+        const QString path = home.path() + c.writtenIn + file;
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        EXPECT_EQ(workspace.revealed, QList<QStringList>{{path}});
+    }
 }
 
 TEST_F(Diagnosis, SupportWithoutAReportDoesNothing) {
@@ -160,6 +199,7 @@ TEST_F(Diagnosis, SupportFallsBackWhenTheEngineRefusesToCompose) {
 }
 
 TEST_F(Diagnosis, SupportFallsBackWhenTheMailClientIsMissing) {
+    testing_support::writeFile(tempDir + "/dovane-diagnoza-corp.txt", "left by another");
     model.health()->setDiagText("the report");
     model.health()->sendDiagnosisToSupport();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.health()->diagMailNote().has_value(); }));
@@ -173,8 +213,19 @@ TEST_F(Diagnosis, SupportFallsBackWhenTheMailClientIsMissing) {
     EXPECT_EQ(link.path(), "support@dovane.app");
     EXPECT_EQ(QUrlQuery(link).queryItemValue("subject", QUrl::FullyDecoded),
               "Dovane 3.4.1: diagnoză");
-    const QString report = tempDir + "/Dovane-Diagnoza-2026-03-14_0930.txt";
-    EXPECT_EQ(testing_support::readFile(report), "the report");
+    // Both files lie in a new folder of ours that only we may enter; a file another user left
+    // under the body's name in the shared temporary folder is neither used nor touched.
+    const QStringList folders = QDir(tempDir).entryList({"dovane-diagnoza-*"}, QDir::Dirs);
+    ASSERT_EQ(folders.size(), 1);
+    const QFileInfo folder(tempDir + "/" + folders[0]);
+    EXPECT_EQ(folder.permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ExeOwner | QFile::ReadUser |
+                                                 QFile::WriteUser | QFile::ExeUser);
+    EXPECT_EQ(testing_support::readFile(folder.filePath() + "/Dovane-Diagnoza-2026-03-14_0930.txt"),
+              "the report");
+    EXPECT_TRUE(testing_support::readFile(folder.filePath() + "/dovane-diagnoza-corp.txt")
+                    .startsWith("Bună ziua,"));
+    EXPECT_EQ(testing_support::readFile(tempDir + "/dovane-diagnoza-corp.txt"), "left by another");
 }
 
 } // namespace

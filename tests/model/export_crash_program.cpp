@@ -7,7 +7,8 @@
 //           exports the Inbox and Projects folders, or the messages labeled "Proiect", and
 //           prints "started STAGING", then "done ROOT FILES" (exit 0) or "failed TEXT" (exit 1);
 //           with stop=N it kills itself (SIGKILL) when the run reaches point N of its start
-//           or finishing
+//           or finishing, with stop=zip once the archive is written whole, just before it
+//           takes its name
 //   recover starts up as the program does, carries the paused export on and prints the outcome:
 //           "paused REASON N" once start-up made the pause, then "done ROOT FILES" (exit 0), or
 //           "failed TEXT" (exit 1); "idle" (exit 0) when start-up found no paused export
@@ -26,6 +27,21 @@
 
 #include <csignal>
 #include <cstdio>
+
+#include <fcntl.h>
+
+namespace {
+
+bool gStopBeforeArchiveName = false;
+
+} // namespace
+
+// The archive writer gives a finished archive its name with rename(): "stop=zip" kills the
+// program there. Every other rename goes through as the C library's would.
+extern "C" int rename(const char* from, const char* to) {
+    if (gStopBeforeArchiveName && QByteArray(to).endsWith(".zip.part")) ::raise(SIGKILL);
+    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 namespace {
 
@@ -82,8 +98,9 @@ void choose(Model& model, const QStringList& args) {
 
 // Kills the program, as a user or the system might, when the run reaches the named point.
 void stopAt(const QStringList& args) {
+    gStopBeforeArchiveName = args.contains(QStringLiteral("stop=zip"));
     for (const QString& arg : args)
-        if (arg.startsWith(QLatin1String("stop=")))
+        if (arg.startsWith(QLatin1String("stop=")) && !gStopBeforeArchiveName)
             FinishExport::watch([point = arg.mid(5).toInt()](FinishExport::Point reached) {
                 if (int(reached) == point) ::raise(SIGKILL);
             });

@@ -302,14 +302,21 @@ protected:
         EXPECT_TRUE(whole.leftover.isEmpty()) << whole.leftover.join(" | ").toStdString();
         EXPECT_GT(whole.files.size(), 3);
         const bool zip = choice.contains("zip");
-        for (int point = 0; point <= int(FinishExport::Point::recordCleared); ++point) {
-            if (!zip && point == int(FinishExport::Point::packed)) continue;
+        QStringList stops;
+        for (int point = 0; point <= int(FinishExport::Point::recordCleared); ++point)
+            if (zip || point != int(FinishExport::Point::packed))
+                stops.append(QString::number(point));
+        if (zip) stops.append("zip"); // the archive written whole, before it takes its name
+        for (const QString& stop : stops) {
             const std::string what =
-                choice.join(' ').toStdString() + " stopped at " + std::to_string(point);
+                choice.join(' ').toStdString() + " stopped at " + stop.toStdString();
             reset();
-            const Said stopped = program(QStringList{"finish"} + choice +
-                                         QStringList{QString("stop=%1").arg(point)});
+            const Said stopped =
+                program(QStringList{"finish"} + choice + QStringList{"stop=" + stop});
             EXPECT_EQ(stopped.status, QProcess::CrashExit) << what;
+            if (stop == "zip") // the whole archive is left under its temporary name
+                EXPECT_EQ(QDir(Paths::staging()).entryList({"*.zip.part.??????"}).size(), 1)
+                    << what;
             const export_outcome::Outcome after = recovered(what, choice);
             EXPECT_EQ(text(after.files), text(whole.files)) << what;
             EXPECT_EQ(text(after.records), text(whole.records)) << what;

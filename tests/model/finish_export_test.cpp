@@ -142,8 +142,8 @@ TEST_F(FinishExportTest, AnInvalidFileIsListedAndMakesThePartialExport) {
     const QString log = QString::fromUtf8(readFile(Paths::appLog()));
     EXPECT_TRUE(log.contains("export: fișier invalid (verificarea 1): " + staged[0] + " (empty)"))
         << log.toStdString();
-    EXPECT_TRUE(log.contains("export: fișier invalid (verificarea 1): " + staged[2] +
-                             " (no-header-end)"));
+    EXPECT_TRUE(
+        log.contains("export: fișier invalid (verificarea 1): " + staged[2] + " (no-header-end)"));
     EXPECT_FALSE(log.contains(staged[1]));
     EXPECT_EQ(r.errorKey, "");
     EXPECT_EQ(r.invalid, 2);
@@ -390,6 +390,27 @@ TEST_F(FinishExportTest, AQuarantinedCopyOfAnExportedMessageIsNotKept) {
     EXPECT_EQ(r.errorKey, "");
     EXPECT_FALSE(readFile(r.dest + "README.txt").contains("recovery: "));
     EXPECT_FALSE(QFileInfo::exists(Reconcile::quarantineDir(root())));
+}
+
+// An archive cut short is removed from staging by its export's name, and only from there.
+TEST_F(FinishExportTest, WhatAnUnfinishedPackLeftGoesOnlyFromStaging) {
+    const QString name = "Dovane-Export_2026-12-16_0700";
+    const QString archive = Paths::staging() + name + ".zip";
+    writeFile(archive, "a staged archive, made earlier");
+    writeFile(archive + ".part", "made, not yet tested");
+    writeFile(archive + ".part.Q7fk2a", "written whole, not yet named");
+    // Beside staging, where a name with ".." would lead.
+    const QString outside = QDir::cleanPath(Paths::staging() + "../" + name + ".zip.part.Q7fk2a");
+    writeFile(outside, "not in staging");
+
+    EXPECT_EQ(FinishExport::dropUnfinishedPacking("../" + name), 0);
+    EXPECT_EQ(FinishExport::dropUnfinishedPacking("Other"), 0);
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_EQ(FinishExport::dropUnfinishedPacking(name), 2);
+    EXPECT_FALSE(QFileInfo::exists(archive + ".part"));
+    EXPECT_FALSE(QFileInfo::exists(archive + ".part.Q7fk2a"));
+    EXPECT_TRUE(QFileInfo::exists(archive));
+    EXPECT_TRUE(QFileInfo::exists(outside));
 }
 
 TEST(FinishExportRules, Unaccounted) {

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 using testing_support::readFile;
 using testing_support::writeFile;
 
@@ -49,6 +51,86 @@ TEST_F(HistoryCsvFile, EveryRowOldestFirstQuotedWithAFinalLineFeed) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(target()).path()));
     ASSERT_TRUE(HistoryCsv::write(target()));
     EXPECT_EQ(readFile(target()).toStdString(), kCsv.toStdString());
+}
+
+// The cells of a CSV text as a spreadsheet splits them: quoted cells may hold commas, doubled
+// quotation marks and line breaks.
+QList<QStringList> cellsOf(const QString& csv) {
+    QList<QStringList> lines;
+    QStringList cells;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < csv.size(); ++i) {
+        const QChar c = csv[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < csv.size() && csv[i + 1] == u'"') {
+                cell += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            cells << std::exchange(cell, {});
+        } else if (c == u'\n') {
+            cells << std::exchange(cell, {});
+            lines << std::exchange(cells, {});
+        } else {
+            cell += c;
+        }
+    }
+    return lines;
+}
+
+// History lines another writer may have left, whose values a spreadsheet would run as formulas:
+// every line still has its four cells, and none begins with a formula's first character.
+TEST_F(HistoryCsvFile, NoCellOfAHostileHistoryBecomesAFormula) {
+    const struct {
+        QByteArray line;
+        QString stamp;
+        QString detail;
+        QString location;
+    } cases[] = {
+        {"=1+1,evil\tscan\t3\n", "'=1+1,evil", "Scan: 3 folders found", ""},
+        {"2026-03-01 09:00\texport\t2\t=HYPERLINK(\"http://x\",\"y\")\t\n", "2026-03-01 09:00",
+         "2 messages exported and verified", "'=HYPERLINK(\"http://x\",\"y\")"},
+        {"2026-03-01 09:01\texportBad\t2\tDocs\t@SUM(A1)\n", "2026-03-01 09:01",
+         "Export with problems (2 messages)", "'@SUM(A1)"},
+        {"2026-03-01 09:02\tapply\t+1+1\n", "2026-03-01 09:02", "'+1+1 messages labeled", ""},
+        {"2026-03-01 09:03\tapply\t-2+3\n", "2026-03-01 09:03", "'-2+3 messages labeled", ""},
+        {"2026-03-01 09:05\tapply\t@x\n", "2026-03-01 09:05", "'@x messages labeled", ""},
+        {"2026-03-01\tscan\t1\n", "2026-03-01", "Scan: 1 folders found", ""},
+        {"2026-03-01 09:07\tscan\t1\n", "2026-03-01 09:07", "Scan: 1 folders found", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        writeFile(Paths::history(), c.line);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target()).path()));
+        ASSERT_TRUE(HistoryCsv::write(target()));
+        const QList<QStringList> lines = cellsOf(QString::fromUtf8(readFile(target())));
+        ASSERT_EQ(lines.size(), 2);
+        ASSERT_EQ(lines[1].size(), 4);
+        for (const QString& cell : lines[1])
+            EXPECT_FALSE(!cell.isEmpty() && QStringView(u"=+-@\t\r").contains(cell[0]))
+                << cell.toStdString();
+        EXPECT_EQ(lines[1][0], c.stamp);
+        EXPECT_EQ(lines[1][2], c.detail);
+        EXPECT_EQ(lines[1][3], c.location);
+    }
+    // A tab or a carriage return never reaches a row from the history's lines; a row that held
+    // one first would still be kept as text.
+    HistRow row;
+    row.ts = "2026-03-01 09:08";
+    row.kind = 2;
+    for (const QString& start : {QString("\t"), QString("\r")}) {
+        row.text = start + "=1";
+        row.loc = start + "@x";
+        EXPECT_EQ(HistoryCsv::line(row),
+                  ("2026-03-01 09:08,export,\"'" + start + "=1\",\"'" + start + "@x\"\n").toUtf8());
+    }
 }
 
 TEST_F(HistoryCsvFile, AnEmptyHistoryGivesTheHeaderAlone) {

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using testing_support::baseDir;
 using testing_support::writeFile;
 
@@ -88,11 +90,85 @@ TEST_F(Maintenance, ResetKeepsOnlyLangAndLeavesExportsAndLogs) {
     }
 }
 
+// The exports that messages removed from the mail client rely on: the question counts those
+// messages (and the exports it cannot read), and after the reset those exports are still found;
+// the settings the model had read are read again.
+TEST_F(Maintenance, ResetWarnsOfRemovedMessagesAndKeepsFindingTheirExports) {
+    const QString exports = baseDir() + "/Exports/";
+    QByteArray ledger = "\"batch\"\n";
+    for (int id = 0; id < 1200; ++id)
+        ledger += "\"b\",\"t\",\"deleted\",\"p\",\"" + QByteArray::number(id) +
+                  "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\n";
+    writeFile(exports + "Relied/MANIFEST.csv", "path,sha256\n");
+    writeFile(exports + "Relied/DELETED.csv", ledger);
+    writeFile(exports + "Plain/MANIFEST.csv", "path,sha256\n");
+    QByteArray history = "2026-03-01 10:00\tapply\t3\t\n";
+    for (const char* name : {"Relied", "Plain", "Unplugged", "Gone"})
+        history +=
+            "2026-03-02 10:00\texport\t5\tDocuments\t" + exports.toUtf8() + name + "\tWork\n";
+    writeFile(Paths::history(), history);
+    writeFile(Paths::config(), "Work\tInbox\tBills\n");
+    for (const char* on : {"cleanupOn", "modeUnlocked"})
+        ASSERT_TRUE(State::set(on, "1"));
+    ASSERT_TRUE(State::set("mode", "pro"));
+    Model model;
+    ASSERT_TRUE(model.cleanup()->enabled());
+    const auto roots = [&] {
+        QStringList out;
+        for (const ExportInfo& e : model.exports()->allExports())
+            out << e.root.mid(exports.size());
+        out.sort();
+        return out;
+    };
+    const auto refreshed = [&] {
+        return testing_support::waitUntil([&] {
+            return !model.health()->statusRefreshing() && !model.health()->eventsReading();
+        });
+    };
+    model.health()->refreshStatus();
+    ASSERT_TRUE(refreshed());
+    ASSERT_EQ(roots(), (QStringList{"Gone/", "Plain/", "Relied/", "Unplugged/"}));
+
+    model.maintenance()->confirmReset();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !alerts.pending.empty(); }));
+    EXPECT_EQ(alerts.shown[0].text,
+              "This removes the saved setup, state and automatic schedule. Messages and labels in "
+              "Outlook stay untouched.\n\n1,200 messages that Dovane removed from Outlook rely on "
+              "your exports. Dovane keeps those exports in its list after the reset, so it can "
+              "still restore them.\n\nExports whose record of removed messages Dovane cannot read "
+              "now (not connected, or unreadable): 2. Dovane keeps them in its list too.");
+    answer(0);
+    // The settings are read again as the reset ends, right before the status.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !model.modeUnlocked(); }));
+    ASSERT_TRUE(refreshed());
+    EXPECT_EQ(roots(), (QStringList{"Gone/", "Relied/", "Unplugged/"}));
+    EXPECT_FALSE(model.cleanup()->enabled());
+    EXPECT_EQ(model.mode(), AppMode::standard);
+    EXPECT_FALSE(model.modeUnlocked());
+}
+
+// Where the exports cannot be noted, the reset forgets nothing and says why.
+TEST_F(Maintenance, AResetThatCannotKeepTheExportsChangesNothing) {
+    writeSetup();
+    writeFile(Paths::history(), "2026-03-02 10:00\texport\t5\tDocuments\t" + baseDir().toUtf8() +
+                                    "/Exports/Unplugged\tWork\n");
+    ASSERT_TRUE(QDir().mkpath(Paths::addedExports())); // a folder where the registry goes
+    Model model;
+    model.health()->refreshStatus();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !model.health()->eventsReading(); }));
+    ASSERT_TRUE(resetDone(model));
+    EXPECT_EQ(model.errorText(), "Nothing was reset: Dovane could not note where your exports "
+                                 "are, and would lose track of them.");
+    for (const QString& kept : {Paths::config(), Paths::history()})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+}
+
 TEST_F(Maintenance, ResetAsksFirstAndReturnsToTheMainPage) {
     writeSetup();
     Model model;
     model.setHomePage(HomePage::diagnosis);
     model.maintenance()->confirmReset();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !alerts.pending.empty(); }));
     ASSERT_EQ(alerts.shown.size(), 1);
     EXPECT_EQ(alerts.shown[0].title, "Reset settings?");
     EXPECT_EQ(alerts.shown[0].buttons, (QStringList{"Reset settings", "Cancel"}));
@@ -102,35 +178,57 @@ TEST_F(Maintenance, ResetAsksFirstAndReturnsToTheMainPage) {
     EXPECT_EQ(model.homePage(), HomePage::diagnosis);
 
     model.maintenance()->confirmReset();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !alerts.pending.empty(); }));
     answer(0);
     EXPECT_EQ(model.homePage(), HomePage::main);
     ASSERT_TRUE(testing_support::waitUntil([&] { return !QFileInfo::exists(Paths::config()); }));
 }
 
+// A run, a move or deletion of an export, and an archive index being built all count as work:
+// a reset would lose their records, an uninstall would cut them short.
 TEST_F(Maintenance, ResetAndUninstallAreRefusedWhileWorkRuns) {
-    writeSetup();
-    Model model;
-    model.setStep(Step::exporting);
-    model.maintenance()->confirmReset();
-    model.maintenance()->confirmUninstall();
-    ASSERT_EQ(alerts.shown.size(), 2);
-    for (const platform::Alert& shown : alerts.shown) {
-        EXPECT_EQ(shown.style, platform::Alert::Style::informational);
-        EXPECT_EQ(shown.text, "Wait for the current operation to finish, then try again.");
-        EXPECT_EQ(shown.buttons, QStringList{"OK"});
+    const struct {
+        const char* work;
+        std::function<void(Model&)> start;
+    } cases[] = {
+        {"an export", [](Model& m) { m.setStep(Step::exporting); }},
+        {"an export's move",
+         [](Model& m) { m.exports()->setExportAdminBusy(QString("Moving “E1”…")); }},
+        {"an archive index",
+         [](Model& m) {
+             m.setArchiveDoor({{}, {}, {}, [] { return true; }});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.work);
+        testing_support::clearBase();
+        writeSetup();
+        alerts.shown.clear();
+        Model model;
+        c.start(model);
+        model.maintenance()->confirmReset();
+        model.maintenance()->confirmUninstall();
+        ASSERT_EQ(alerts.shown.size(), 2);
+        for (const platform::Alert& shown : alerts.shown) {
+            EXPECT_EQ(shown.style, platform::Alert::Style::informational);
+            EXPECT_EQ(shown.text, "Wait for the current operation to finish, then try again.");
+            EXPECT_EQ(shown.buttons, QStringList{"OK"});
+        }
+        EXPECT_EQ(alerts.shown[0].title, "Reset");
+        EXPECT_EQ(alerts.shown[1].title, "Uninstall");
+        EXPECT_FALSE(model.maintenance()->reset());
+        testing_support::runEventsFor(50);
+        EXPECT_TRUE(QFileInfo::exists(Paths::config()));
+        EXPECT_TRUE(QFileInfo::exists(Paths::history()));
+        alerts.pending.clear();
     }
-    EXPECT_EQ(alerts.shown[0].title, "Reset");
-    EXPECT_EQ(alerts.shown[1].title, "Uninstall");
-    EXPECT_FALSE(model.maintenance()->reset());
-    testing_support::runEventsFor(50);
-    EXPECT_TRUE(QFileInfo::exists(Paths::config()));
-    EXPECT_TRUE(QFileInfo::exists(Paths::history()));
 }
 
 TEST_F(Maintenance, WorkStartedWhileTheResetQuestionWasOpenRefusesIt) {
     writeSetup();
     Model model;
     model.maintenance()->confirmReset();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !alerts.pending.empty(); }));
     model.setStep(Step::scanning);
     answer(0);
     ASSERT_EQ(alerts.shown.size(), 2);
@@ -211,6 +309,8 @@ TEST_F(Maintenance, AProgramOutsideTheUsersPrefixIsShownNotTrashed) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return !alerts.pending.empty(); }));
     EXPECT_TRUE(trash.trashed().isEmpty());
     EXPECT_EQ(alerts.shown[0].title, "The app could not be moved to the Trash");
+    EXPECT_EQ(alerts.shown[0].text,
+              "The settings were deleted. Move the program’s file “dovane” to the Trash yourself.");
     EXPECT_TRUE(ended.ended.isEmpty()); // the user reads the alert first
     EXPECT_FALSE(QFileInfo::exists(Paths::config()));
     answer(0);

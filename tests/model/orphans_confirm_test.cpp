@@ -63,7 +63,7 @@ TEST_F(OrphanConfirmTest, LaterChangesNothingAndFinderShowsThemAll) {
     EXPECT_EQ(alert.style, platform::Alert::Style::warning);
     EXPECT_EQ(alert.title, "Temporary export copies");
     EXPECT_TRUE(alert.text.startsWith("3 temporary export copies (" + fileSizeText(8) + ")"));
-    EXPECT_EQ(alert.buttons, (QStringList{"Delete", "Show in Finder", "Later"}));
+    EXPECT_EQ(alert.buttons, (QStringList{"Delete", "Show in File Manager", "Later"}));
     ASSERT_EQ(workspace.revealed.size(), 1);
     EXPECT_EQ(workspace.revealed[0],
               (QStringList{offered[0].path, offered[1].path, offered[2].path}));

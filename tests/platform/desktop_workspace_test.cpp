@@ -1,5 +1,7 @@
 // Opening a folder in the desktop's file manager says whether anything took it: the opener's
-// answer decides, so a desktop without a file manager is never taken for one that opened.
+// answer decides, so a desktop without a file manager is never taken for one that opened. Web
+// links go to the same opener, which never holds up the main thread.
+#include "platform/WebLinks.h"
 #include "platform/Workspace.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/TestHome.h"
@@ -60,6 +62,22 @@ TEST_F(DesktopWorkspaceTest, TheOpenersAnswerSaysWhetherTheFolderOpened) {
         EXPECT_EQ(open(folder), c.opened);
         EXPECT_EQ(testing_support::readFile(bin_ + "/asked"), QFile::encodeName(folder) + '\n');
     }
+}
+
+TEST_F(DesktopWorkspaceTest, ALinkGoesToTheOpenerWithoutWaitingForIt) {
+    // The opener waits until the test lets it go (at most 30 s, so a caller that waits for it
+    // fails rather than hangs).
+    const QByteArray release = QFile::encodeName(bin_) + "/release";
+    opener("i=0; while [ ! -e \"" + release +
+           "\" ] && [ $i -lt 600 ]; do sleep 0.05; "
+           "i=$((i+1)); done; [ -e \"" +
+           release + "\" ] && touch \"" + release + "d\"");
+    const QUrl terms("https://dovane.app/legal/terms.html");
+    platform::DesktopWebLinks().open(terms);
+    testing_support::writeFile(QFile::decodeName(release), "");
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return QFile::exists(QFile::decodeName(release + "d")); }, 40000));
+    EXPECT_EQ(testing_support::readFile(bin_ + "/asked"), terms.toEncoded() + '\n');
 }
 
 } // namespace

@@ -3,10 +3,15 @@
 // the pro mode every tab but the scan tab gets its side panel, the diagnostics page none.
 #include "foundation/State.h"
 #include "model/TimersDouble.h"
+#include "platform/AlertsDouble.h"
+#include "platform/HomeFolderDouble.h"
 #include "platform/ServiceManagerDouble.h"
+#include "platform/WorkspaceDouble.h"
 #include "tests/support/TestHome.h"
 #include "tests/ui/JourneyWindow.h"
 #include "ui/theme/Palette.h"
+
+#include <QDir>
 
 namespace {
 
@@ -117,13 +122,13 @@ TEST_F(AboutJourney, TheAccessRowShowsADenialAsAWarning) {
     model.health()->setAutomation(AutomationAccess::denied);
     wf::settle(w.window());
     QQuickItem* value = wf::first(w.item("accessRow"), "value");
-    EXPECT_EQ(value->property("text").toString(), "denied by macOS");
+    EXPECT_EQ(value->property("text").toString(), "denied by the system");
     QQuickItem* key = wf::first(w.item("accessRow"), "key");
     EXPECT_EQ(key->property("text").toString(), "Access to Outlook");
     EXPECT_TRUE(warningColour(value->property("color").value<QColor>()));
     model.health()->setAutomation(AutomationAccess::allowed);
     wf::settle(w.window());
-    EXPECT_EQ(value->property("text").toString(), "allowed by macOS");
+    EXPECT_EQ(value->property("text").toString(), "allowed by the system");
     EXPECT_FALSE(warningColour(value->property("color").value<QColor>()));
     w.close();
 }
@@ -175,6 +180,7 @@ TEST_F(AboutJourney, ProModeGivesEveryTabButScanItsSidePanel) {
     w.click(w.item("section-privacy"));
     EXPECT_EQ(model.aboutSection(), AboutSection::privacy);
     ASSERT_TRUE(JourneyWindow::reach([&] { return w.item("privacySection") != nullptr; }));
+    EXPECT_EQ(wf::showing(w.item("privacySection"), "Nothing leaves this computer.").size(), 1);
 
     // The diagnostics page has no side panel and the full margin; a report starts.
     w.click(w.item("section-dovane"));
@@ -208,6 +214,81 @@ TEST_F(AboutJourney, OutsideTheProModeColumnsKeepBothMargins) {
         EXPECT_FALSE(wf::shown(sidePanel(w))) << tab;
     }
     w.close();
+}
+
+// After a reset the advanced section shows at once what the reset left: no free-space permission,
+// the working modes locked again, nothing to reset.
+TEST_F(AboutJourney, AResetShowsWhatItLeftAtOnce) {
+    for (const char* key : {"cleanupOn", "modeUnlocked"})
+        ASSERT_TRUE(State::set(key, "1"));
+    ASSERT_TRUE(State::set("firstRun", "2026-03-01 10:00"));
+    ASSERT_TRUE(State::set("mode", "advanced"));
+    platform::AlertsDouble alerts;
+    alerts.script.push_back({0, {}}); // "Reset settings"
+    Model model;
+    model.health()->refreshStatus(); // as the program's start does
+    JourneyWindow w(model);
+    ASSERT_TRUE(w.shown());
+    openTab(w, "about");
+    w.click(w.item("chip-advanced"));
+    EXPECT_EQ(w.item("permState")->property("text").toString(), "Allowed");
+    EXPECT_NE(w.item("modeRow"), nullptr);
+    ASSERT_NE(w.item("reset"), nullptr);
+    w.click(w.item("reset"));
+    ASSERT_TRUE(JourneyWindow::reach([&] { return w.item("modeHint") != nullptr; }));
+    wf::settle(w.window());
+    EXPECT_EQ(w.item("permState")->property("text").toString(), "Not allowed");
+    EXPECT_EQ(w.item("reset"), nullptr);
+    EXPECT_EQ(model.mode(), AppMode::standard);
+    w.close();
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+}
+
+// The diagnostics page as a new user meets it: opened from the about tab on a fresh base folder,
+// its report arrives into a box of its own, every button reads whole, and the note of the log
+// export stands beside its button. The logs go to the home folder, which has no desktop folder.
+TEST_F(AboutJourney, DiagnosticsFromAboutShowsItsReportWhole) {
+    for (const AppMode mode : {AppMode::standard, AppMode::pro}) {
+        SCOPED_TRACE(rawValue(mode).toStdString());
+        testing_support::clearBase();
+        const QString home = testing_support::baseDir() + "/home";
+        ASSERT_TRUE(QDir().mkpath(home));
+        platform::HomeFolderDouble realHome{home};
+        platform::WorkspaceDouble workspace;
+        Model model;
+        model.setMode(mode);
+        JourneyWindow w(model);
+        ASSERT_TRUE(w.shown());
+        openTab(w, "about");
+        w.click(w.item("diagnostics"));
+        ASSERT_TRUE(JourneyWindow::reach(
+            [&] { return !model.health()->diagBusy() && !model.health()->diagText().isEmpty(); }));
+        wf::settle(w.window());
+
+        QQuickItem* box = w.item("reportBox");
+        ASSERT_NE(box, nullptr);
+        EXPECT_GT(box->height(), 100);
+        EXPECT_EQ(w.item("reportText")->property("text").toString(), model.health()->diagText());
+        for (const char* name : {"generate", "copy", "support", "logs"}) {
+            QQuickItem* button = w.item(name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_GE(button->width(), button->implicitWidth()) << name;
+        }
+
+        w.click(w.item("logs"));
+        ASSERT_TRUE(JourneyWindow::reach([&] { return wf::shown(w.item("logsNote")); }));
+        wf::settle(w.window());
+        QQuickItem* logs = w.item("logs");
+        QQuickItem* note = w.item("logsNote");
+        EXPECT_EQ(note->property("text").toString(), "The log file is in your home folder.");
+        EXPECT_GE(note->mapToScene({0, 0}).x(), logs->mapToScene({logs->width(), 0}).x());
+        EXPECT_GE(note->width(), note->implicitWidth());
+        const QStringList written = QDir(home).entryList({"Dovane-Jurnale-*.txt"}, QDir::Files);
+        ASSERT_EQ(written.size(), 1);
+        EXPECT_EQ(workspace.revealed, QList<QStringList>{{home + "/" + written[0]}});
+        w.close();
+        EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+    }
 }
 
 } // namespace

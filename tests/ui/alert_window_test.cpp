@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QWindow>
 
 #include <optional>
@@ -73,7 +72,7 @@ TEST_F(AlertWindowTest, TheChosenButtonAndTheTypedTextComeBack) {
 TEST_F(AlertWindowTest, ClosingTheWindowAnswersNoButtonOnce) {
     platform::Alert alert;
     alert.title = "Temporary export copies";
-    alert.buttons = {"Delete", "Show in Finder", "Later"};
+    alert.buttons = {"Delete", "Show in File Manager", "Later"};
     int answers = 0;
     std::optional<platform::AlertAnswer> answer;
     alerts_.show(alert, [&](const platform::AlertAnswer& a) {
@@ -88,32 +87,6 @@ TEST_F(AlertWindowTest, ClosingTheWindowAnswersNoButtonOnce) {
     answer = waitAnswer(answer);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->button, -1);
-    testing_support::runEventsFor(50);
-    EXPECT_EQ(answers, 1);
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
-}
-
-TEST_F(AlertWindowTest, AWithdrawnAlertClosesAndAnswersNoButtonOnce) {
-    platform::Alert alert;
-    alert.title = "Operation in progress";
-    alert.buttons = {"Stay", "Quit anyway"};
-    int answers = 0;
-    std::optional<platform::AlertAnswer> answer;
-    const platform::Alerts::Withdraw withdraw =
-        alerts_.showWithdrawable(alert, [&](const platform::AlertAnswer& a) {
-            ++answers;
-            answer = a;
-        });
-    ASSERT_TRUE(withdraw);
-    QPointer<QQuickWindow> window = alert_windows::shown(alert.title);
-    ASSERT_NE(window, nullptr);
-    withdraw();
-    answer = waitAnswer(answer);
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->button, -1);
-    testing_support::waitUntil([&] { return !window || !window->isVisible(); }, 10000);
-    EXPECT_TRUE(!window || !window->isVisible());
-    withdraw(); // answered already: nothing more
     testing_support::runEventsFor(50);
     EXPECT_EQ(answers, 1);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();

@@ -134,7 +134,13 @@ TEST_F(ArchiveJourney, TheDoneScreenOpensTheArchiveWhereAFoundMessageIsReadAndIt
     EXPECT_TRUE(head[1].contains("me@example.org")) << head[1].toStdString();
     EXPECT_TRUE(head[3].endsWith("Inbox")) << head[3].toStdString();
     EXPECT_EQ(wf::named(sheetItem, "headLine").size(), head.size());
-    EXPECT_EQ(item(archive, "subject", sheetItem)->property("text").toString(), "Harbour tender");
+    // The subject reads as it is, with the search word marked.
+    QQuickItem* subjectItem = item(archive, "subject", sheetItem);
+    QString subjectText;
+    QMetaObject::invokeMethod(subjectItem, "getText", Q_RETURN_ARG(QString, subjectText),
+                              Q_ARG(int, 0), Q_ARG(int, subjectItem->property("length").toInt()));
+    EXPECT_EQ(subjectText, "Harbour tender");
+    EXPECT_TRUE(sheet->property("styledSubject").toString().contains(">Harbour</span>"));
 
     // Its attachment saved where the save panel says: the very bytes.
     const QString chosen = chosen_ + "/tender.bin";

@@ -1,42 +1,30 @@
 // The archive window on the real archive model over export folders the test writes: showing it
 // on one export and then another, closing it, the date popover's custom range and the keyboard
 // between the search field and the list.
+#include "foundation/Texts.h"
+#include "freespace/CleanupFiles.h"
 #include "freespace/RestoreReport.h"
 #include "freespace/RestoreRun.h"
-#include "model/Model.h"
 #include "platform/AlertsDouble.h"
-#include "platform/OffMain.h"
 #include "tests/archive/ArchiveFixture.h"
-#include "ui/ModelSingleton.h"
-#include "ui/archive/ArchiveWindow.h"
+#include "tests/ui/ArchiveWindowScene.h"
+#include "tests/ui/WindowFinder.h"
 #include "ui/restore/RestoreScreenState.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
 
+namespace wf = window_finder;
 using archive_testing::message;
 using archive_testing::writeExport;
 using testing_support::waitUntil;
 
-class ArchiveWindowTest : public HomeTest {
+class ArchiveWindowTest : public ArchiveWindowScene {
 protected:
-    void SetUp() override {
-        HomeTest::SetUp();
-        model = std::make_unique<Model>();
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        Ui::provideModel(engine, *model);
-        archive = std::make_unique<ArchiveWindow>(engine);
-    }
-    void TearDown() override {
-        archive.reset();
-        EXPECT_TRUE(platform::waitForWorkers(std::chrono::seconds(60)));
-        QCoreApplication::processEvents();
-    }
-
     ArchiveModel& am() { return archive->model(); }
     QQuickWindow* window() { return archive->window(); }
 
@@ -83,10 +71,6 @@ protected:
         const QQuickItem* item = window()->activeFocusItem();
         return item && item->objectName() == name;
     }
-
-    std::unique_ptr<Model> model;
-    QQmlEngine engine;
-    std::unique_ptr<ArchiveWindow> archive;
 };
 
 // Three messages a year apart in two folders, one with an attachment.
@@ -159,6 +143,41 @@ TEST_F(ArchiveWindowTest, ClosingStopsTheBuildAndMovingTheShownFolderClosesIt) {
     // Closed already: nothing more happens.
     door.closeIfShowing(a);
     EXPECT_FALSE(window()->isVisible());
+
+    // Closed at once after showing, before the export is chosen: no build starts on the hidden
+    // window.
+    QSignalSpy indexing(&am(), &ArchiveModel::indexingChanged);
+    archive->show(threeYears("B"));
+    archive->closeWindow();
+    ASSERT_TRUE(waitUntil([&] { return platform::waitForWorkers(std::chrono::milliseconds(0)); }));
+    testing_support::runEventsFor(200);
+    EXPECT_TRUE(am().shows(archive_testing::exportRoot("B")));
+    EXPECT_EQ(indexing.size(), 0);
+}
+
+TEST_F(ArchiveWindowTest, AtItsLeastSizeEveryRegionIsWhole) {
+    showOn(threeYears("A"), 3);
+    const auto whole = [&] {
+        wf::settle(*window());
+        QQuickItem* list = find("list");
+        QQuickItem* reader = find("reader");
+        if (!list || !reader) return false;
+        const qreal right = reader->mapToScene({reader->width(), 0}).x();
+        return list->width() >= 320 && reader->width() >= 400 && right <= window()->width();
+    };
+    for (const bool sidebar : {true, false, true}) {
+        SCOPED_TRACE(sidebar);
+        am().setShowSidebar(sidebar);
+        window()->resize(window()->minimumSize());
+        EXPECT_EQ(window()->minimumHeight(), 540);
+        EXPECT_GE(window()->minimumWidth(), 900);
+        EXPECT_TRUE(whole()) << window()->width();
+    }
+    // The sidebar shown again on a window at the least width without it: the window widens.
+    am().setShowSidebar(false);
+    window()->resize(window()->minimumSize());
+    am().setShowSidebar(true);
+    EXPECT_TRUE(whole()) << window()->width();
 }
 
 TEST_F(ArchiveWindowTest, TheDatePopoversCustomRangeFiltersInEitherOrder) {
@@ -199,6 +218,28 @@ TEST_F(ArchiveWindowTest, TheDatePopoversCustomRangeFiltersInEitherOrder) {
     EXPECT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 3; }));
 }
 
+TEST_F(ArchiveWindowTest, AChipOrMenuClickedAgainClosesItsPopover) {
+    showOn(threeYears("A"), 3);
+    for (const auto& [button, popover] :
+         {std::pair{"dateChip", "datePopover"}, std::pair{"restoreMenu", "restorePopover"}}) {
+        SCOPED_TRACE(button);
+        QObject* pop = window()->findChild<QObject*>(popover);
+        ASSERT_TRUE(pop);
+        const auto opened = [&] { return pop->property("opened").toBool(); };
+        click(find(button));
+        ASSERT_TRUE(waitUntil(opened));
+        click(find(button));
+        ASSERT_TRUE(waitUntil([&] { return !pop->property("visible").toBool(); }));
+        testing_support::runEventsFor(200);
+        EXPECT_FALSE(pop->property("visible").toBool());
+        // A click elsewhere closes it too.
+        click(find(button));
+        ASSERT_TRUE(waitUntil(opened));
+        click(find("resultLine"));
+        EXPECT_TRUE(waitUntil([&] { return !pop->property("visible").toBool(); }));
+    }
+}
+
 TEST_F(ArchiveWindowTest, TheKeyboardGoesFromTheFieldToTheListAndBack) {
     showOn(threeYears("A"), 3);
     ASSERT_TRUE(waitUntil([&] { return focused("searchField"); }));
@@ -220,6 +261,12 @@ TEST_F(ArchiveWindowTest, TheKeyboardGoesFromTheFieldToTheListAndBack) {
     EXPECT_EQ(am().query(), "");
     EXPECT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 3; }));
     key(Qt::Key_Escape); // empty: the list takes the keys
+    EXPECT_TRUE(waitUntil([&] { return focused("keys"); }));
+    // Closed and shown again, the window gives the keys to the field once more.
+    archive->closeWindow();
+    archive->show();
+    EXPECT_TRUE(waitUntil([&] { return focused("searchField"); }));
+    key(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return focused("keys"); }));
 
     EXPECT_TRUE(am().showSidebar());
@@ -265,6 +312,7 @@ TEST_F(ArchiveWindowTest, TheSidebarListsAFolderAndFoldsItsSubfolders) {
         return nullptr;
     };
     ASSERT_TRUE(waitUntil([&] { return folderRow("Clients") != nullptr; }));
+    wf::settle(*window()); // the rows in their places before the click
     click(folderRow("Clients"));
     EXPECT_EQ(am().folder(), "Inbox/Clients");
     ASSERT_TRUE(waitUntil([&] { return !am().searching() && am().rows().size() == 1; }));
@@ -300,25 +348,77 @@ TEST_F(ArchiveWindowTest, TheReaderShowsTheMessageWithTheSearchWordsMarked) {
     }));
     const QString styled = sheet->property("styledText").toString();
     EXPECT_TRUE(styled.contains(">alpha</span>")) << styled.toStdString();
+    EXPECT_TRUE(sheet->property("styledSubject").toString().contains(">alpha</span> report"));
     EXPECT_TRUE(find("showInFinder"));
 
-    // Other words: a new sheet, marked anew.
+    // Other words: the same sheet, marked anew.
     am().setQuery("numbers");
     am().reload();
     ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* item = find("messageSheet");
-        QObject* now = item ? item->property("sheet").value<QObject*>() : nullptr;
-        return now && now != sheet &&
-               now->property("styledText").toString().contains(">numbers</span>");
+        return sheet->property("styledText").toString().contains(">numbers</span>") &&
+               find("messageSheet");
     }));
+    EXPECT_EQ(find("messageSheet")->property("sheet").value<QObject*>(), sheet);
+    EXPECT_EQ(sheet->property("styledSubject").toString(), "");
+}
+
+TEST_F(ArchiveWindowTest, TheLocalAccountIsNamedAsEveryScreenNamesIt) {
+    showOn(writeExport("Local", {message("Pe acest Mac/Inbox", 1, "local note")}), 1);
+    const QString local = model->accLabel("Pe acest Mac");
+    ASSERT_EQ(local, "On this Mac");
+    const auto texts = [&](const QString& name) {
+        QStringList out;
+        for (QQuickItem* item : wf::named(window()->contentItem(), name))
+            out << item->property("text").toString() + item->property("title").toString();
+        return out.join('|');
+    };
+    ASSERT_TRUE(waitUntil([&] { return am().stats().has_value() && find("folderLine"); }));
+    EXPECT_TRUE(texts("summary").startsWith(local + " · 1 message"))
+        << texts("summary").toStdString();
+    EXPECT_TRUE(texts("folderRow").startsWith(local + "|")) << texts("folderRow").toStdString();
+    EXPECT_EQ(texts("folderLine"), local + " › Inbox");
+    QStringList card;
+    for (QQuickItem* item : find("cardInfo")->childItems())
+        card << item->property("text").toString();
+    EXPECT_TRUE(card.contains(local)) << card.join('|').toStdString();
+    // The reader's folder line.
+    am().select(QString::fromStdString(am().rows()[0].path));
+    QObject* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* item = find("messageSheet");
+        return item && (sheet = item->property("sheet").value<QObject*>()) &&
+               !sheet->property("lines").toList().isEmpty();
+    }));
+    EXPECT_EQ(sheet->property("lines").toList().last().toMap().value("value").toString(),
+              local + " › Inbox");
+    const QString all = texts("summary") + texts("folderRow") + texts("folderLine") + card.join("");
+    EXPECT_FALSE(all.contains("Pe acest Mac"));
+}
+
+TEST_F(ArchiveWindowTest, AMessageThatCannotBeReadSaysWhy) {
+    const QString root = threeYears("A");
+    showOn(root, 3);
+    const QString path = QString::fromStdString(am().rows()[0].path);
+    ASSERT_TRUE(QFile::remove(root + path));
+    am().select(path);
+    QQuickItem* problem = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (problem = find("readerProblem")) != nullptr; }));
+    EXPECT_TRUE(find("readerError"));
+    EXPECT_EQ(problem->property("text").toString(), AT("ar.reader.why.file"));
+}
+
+// The three messages of the export "A" all restored on 1 March 2026, as its report says.
+RestoreReport::Entry allRestored(const QString& root) {
+    RestoreReport::Entry entry;
+    entry.time = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+    entry.total = entry.restored = 3;
+    EXPECT_TRUE(RestoreReport::save(root, entry));
+    return entry;
 }
 
 TEST_F(ArchiveWindowTest, TheCardShowsTheExportAndItsLastRestore) {
     const QString root = threeYears("A");
-    RestoreReport::Entry entry;
-    entry.time = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
-    entry.total = entry.restored = 3;
-    ASSERT_TRUE(RestoreReport::save(root, entry));
+    const RestoreReport::Entry entry = allRestored(root);
     showOn(root, 3);
     QQuickItem* report = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (report = find("restoreReport")) != nullptr; }));
@@ -335,6 +435,27 @@ TEST_F(ArchiveWindowTest, TheCardShowsTheExportAndItsLastRestore) {
     // Shown again, the card opens.
     showOn(writeExport("B", {message("Inbox", 1, "gamma")}), 1);
     EXPECT_TRUE(am().reportOpen());
+}
+
+TEST_F(ArchiveWindowTest, BackInTheWindowTheCardTellsWhatCameAfterTheLastRestore) {
+    const QString root = threeYears("A");
+    allRestored(root);
+    showOn(root, 3);
+    ASSERT_TRUE(waitUntil([&] { return find("restoreReport") != nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return platform::waitForWorkers(std::chrono::milliseconds(0)); }));
+
+    // Meanwhile, in the main window, a removal took one of them out again.
+    QQuickWindow elsewhere;
+    elsewhere.show();
+    elsewhere.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return elsewhere.isActive(); }));
+    Cleanup::LedgerRow removed;
+    removed.batch = removed.time = QStringLiteral("2026-03-02 09:00:00");
+    removed.status = Cleanup::Status::deleted;
+    removed.meta.outlookID = QStringLiteral("7");
+    ASSERT_TRUE(Cleanup::appendLedger(root, {removed}));
+    window()->requestActivate();
+    EXPECT_TRUE(waitUntil([&] { return !find("restoreReport"); }));
 }
 
 TEST_F(ArchiveWindowTest, RestoringAllIsConfirmedThenRunsInTheMainWindow) {
@@ -373,6 +494,36 @@ TEST_F(ArchiveWindowTest, RestoringAllIsConfirmedThenRunsInTheMainWindow) {
     screen.close();
     EXPECT_EQ(run.phase(), RestoreRun::Phase::idle);
     EXPECT_FALSE(restoring);
+    run.setApp({});
+}
+
+TEST_F(ArchiveWindowTest, PathsCollectedOnOneExportAreNotRestoredOnAnother) {
+    showOn(threeYears("A"), 3);
+    platform::AlertsDouble alerts;
+    RestoreRun& run = RestoreRun::shared();
+    run.setApp({[] { return false; }, [](bool) {}, archive->door().present});
+    const struct {
+        const char* item;
+        int asked; // messages in the question
+    } cases[] = {{"restoreAll", 3}, {"restoreThis", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        showOn(archive_testing::exportRoot("A"), 3);
+        am().select(QString::fromStdString(am().rows()[0].path));
+        click(find("restoreMenu"));
+        QQuickItem* choice = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (choice = findAnywhere(c.item)) != nullptr; }));
+        const qsizetype asked = alerts.shown.size();
+        click(choice);
+        ASSERT_TRUE(waitUntil([&] { return alerts.shown.size() == asked + 1; }));
+        EXPECT_TRUE(alerts.shown.last().title.contains(QString::number(c.asked)));
+        // The main window's archive row shows another export before the answer.
+        showOn(writeExport("B", {message("Inbox", 1, "gamma")}), 1);
+        ASSERT_TRUE(alerts.answer({alerts.shown.last().buttons.indexOf("Restore"), {}}));
+        testing_support::runEventsFor(300);
+        EXPECT_EQ(run.phase(), RestoreRun::Phase::idle);
+        EXPECT_TRUE(window()->isVisible());
+    }
     run.setApp({});
 }
 

@@ -43,7 +43,7 @@ TEST_F(ExportDoneStateTest, TheVerdictFollowsFailureAndBothChecks) {
     failed.errorKey = "exp.nothing";
     ExportResult problems = result(false, 12345);
     problems.engineErrors = 1234;
-    problems.invalid = 2;
+    problems.invalid = 2345;
     const QString problemsLine =
         "Exported, but with problems. Check the details. (error code: DV-304)";
     const Case cases[]{
@@ -69,7 +69,7 @@ TEST_F(ExportDoneStateTest, TheVerdictFollowsFailureAndBothChecks) {
          "Export finished",
          "12,345 messages",
          problemsLine,
-         {"• 1,234 messages could not be exported", "• 2 invalid files"},
+         {"• 1234 messages could not be exported", "• 2345 invalid files"},
          true},
         {result(false, 3),
          Tone::Warn,

@@ -3,12 +3,10 @@
 // look, where it was asked to start (the home folder otherwise), can make a new folder, and its
 // answer comes back once.
 #include "platform/Alerts.h"
-#include "platform/HomeFolderDouble.h"
 #include "platform/OpenPanel.h"
 #include "tests/support/EventWait.h"
-#include "tests/support/TestHome.h"
 #include "tests/ui/AlertWindows.h"
-#include "tests/ui/WindowFinder.h"
+#include "tests/ui/PanelFallback.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +24,11 @@ namespace {
 namespace wf = window_finder;
 using alert_windows::item;
 
-class FolderPanelFallback : public HomeTest {
+class FolderPanelFallback : public PanelFallback {
 protected:
     void SetUp() override {
-        HomeTest::SetUp();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/dovane-test-bus");
+        PanelFallback::SetUp();
         QDir().mkpath(home_.path() + "/Inside");
-        owner_.resize(900, 720);
-        owner_.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner_));
     }
     void TearDown() override { platform::setAlertLook({}); }
 
@@ -43,14 +37,6 @@ protected:
         panel_.choose(request,
                       [this](const std::optional<QString>& folder) { answers_.append(folder); });
     }
-    // Clicks a button of the panel; an answering one closes it, which then goes.
-    static void press(QQuickWindow& window, QQuickItem* button) {
-        ASSERT_NE(button, nullptr);
-        wf::click(window, button);
-    }
-
-    platform::HomeFolderDouble home_{testing_support::baseDir() + "/home"};
-    QQuickWindow owner_;
     platform::PortalOpenPanel panel_;
     QList<std::optional<QString>> answers_;
 };
@@ -113,6 +99,45 @@ TEST_F(FolderPanelFallback, StartsInTheHomeFolderAndCancelAnswersNone) {
     press(*window, item(window, "cancelButton"));
     ASSERT_TRUE(testing_support::waitUntil([&] { return !answers_.isEmpty(); }, 10000));
     EXPECT_EQ(answers_, (QList<std::optional<QString>>{std::nullopt}));
+}
+
+// Each step up shows the folder it reached, and the chosen entry stands out in the look's accent
+// colour under the look's text colour on it.
+TEST_F(FolderPanelFallback, GoesUpAFolderAtATimeAndMarksTheChosenEntry) {
+    platform::AlertLook look;
+    look.accent = QColor(0x0A84FF);
+    look.onAccent = QColor(0xFFFFFF);
+    platform::setAlertLook([&] { return look; });
+    const QString deeper = home_.path() + "/Inside/Deeper";
+    ASSERT_TRUE(QDir().mkpath(deeper));
+    platform::OpenPanel::Request request;
+    request.message = "Choose the folder to move this export into. It keeps its name.";
+    request.startIn = deeper;
+    ask(request);
+    QQuickWindow* window = alert_windows::shown(request.message);
+    ASSERT_NE(window, nullptr);
+    for (const QString& reached : {home_.path() + "/Inside", home_.path()}) {
+        press(*window, item(window, "upButton"));
+        wf::settle(*window);
+        EXPECT_EQ(item(window, "place")->property("text").toString(), reached);
+    }
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        const QQuickItem* entry = wf::first(item(window, "entries"), "entry");
+        return entry && entry->property("text").toString() == "Inside";
+    }));
+    QQuickItem* entry = wf::first(item(window, "entries"), "entry");
+    press(*window, entry);
+    wf::settle(*window);
+    const auto background = qvariant_cast<QQuickItem*>(entry->property("background"));
+    const auto label = qvariant_cast<QQuickItem*>(entry->property("contentItem"));
+    ASSERT_TRUE(background && label);
+    EXPECT_TRUE(background->isVisible());
+    EXPECT_EQ(background->property("color").value<QColor>(), look.accent);
+    EXPECT_EQ(label->property("color").value<QColor>(), look.onAccent);
+
+    press(*window, item(window, "acceptButton"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !answers_.isEmpty(); }, 10000));
+    EXPECT_EQ(answers_, (QList<std::optional<QString>>{home_.path() + "/Inside"}));
 }
 
 } // namespace

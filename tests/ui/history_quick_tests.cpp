@@ -27,7 +27,7 @@ void writeHistory() {
     QDir().mkpath(keptFolder());
     const QString gone = testing_support::baseDir() + "/Exports/Gone/";
     testing_support::writeFile(Paths::history(), ("2026-03-01 09:00\tscan\t12\t\n"
-                                                  "2026-03-01 09:05\tapply\t30\t\t\tWork\n"
+                                                  "2026-03-01 09:05\tapply\t30\t\t\tPe acest Mac\n"
                                                   "2026-03-02 10:00\texport\t9\tDocuments\t" +
                                                   keptFolder() +
                                                   "\tWork\n"

@@ -133,7 +133,8 @@ protected:
         auto parsed = MailParse::parse(QFile::encodeName(root + "m.eml").toStdString());
         ASSERT_TRUE(parsed);
         CleanupModel::ViewedMessage v(root, "m.eml", "Inbox", *parsed);
-        sheet = std::make_unique<MessageSheetState>(v, MessageSheetState::contentOf(v, false));
+        sheet = std::make_unique<MessageSheetState>();
+        sheet->show(v, MessageSheetState::contentOf(v, false));
         QDir().mkpath(baseDir() + "/chosen");
     }
     bool failed() const { return !sheet->attError().isEmpty(); }

@@ -107,7 +107,9 @@ TEST_F(QuitGuardTest, ARestoreUnderWayAsksAndQuitAnywayStopsIt) {
     EXPECT_FALSE(QuitGuard::mustAsk(model));
 }
 
-TEST_F(QuitGuardTest, TheQuestionGoesOnceTheWorkEnded) {
+// A question whose work ended while it was open stays open, so a click aimed at it never lands on
+// the screen behind; its answer still holds.
+TEST_F(QuitGuardTest, TheQuestionStaysOnceTheWorkEndedAndItsAnswerHolds) {
     // The step each run ends on while the question is open.
     const std::pair<Step, Step> runs[] = {{Step::exporting, Step::exportDone},
                                           {Step::exporting, Step::exportPaused},
@@ -115,13 +117,12 @@ TEST_F(QuitGuardTest, TheQuestionGoesOnceTheWorkEnded) {
                                           {Step::scanning, Step::ready}};
     for (const auto& [running, ended] : runs) {
         SCOPED_TRACE(int(running));
-        const int before = alerts.withdrawn;
         model.setStep(running);
         EXPECT_FALSE(main.close());
         ASSERT_EQ(alerts.pending.size(), 1u);
         model.setStep(ended);
-        EXPECT_EQ(alerts.withdrawn, before + 1);
-        EXPECT_TRUE(alerts.pending.empty());
+        EXPECT_EQ(alerts.pending.size(), 1u);
+        ASSERT_TRUE(alerts.answer({0, {}})); // Stay
         EXPECT_TRUE(main.isVisible()) << "the window stays on how the run ended";
         EXPECT_TRUE(other.isVisible());
         EXPECT_EQ(quits, 0);
@@ -130,6 +131,16 @@ TEST_F(QuitGuardTest, TheQuestionGoesOnceTheWorkEnded) {
     const qsizetype asked = alerts.shown.size();
     EXPECT_TRUE(main.close());
     EXPECT_EQ(alerts.shown.size(), asked);
+
+    // "Quit anyway" quits even though the export it was about ended meanwhile.
+    main.show();
+    other.show();
+    model.setStep(Step::exporting);
+    EXPECT_FALSE(main.close());
+    model.setStep(Step::exportDone);
+    ASSERT_TRUE(alerts.answer({1, {}}));
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_EQ(quits, 1);
 }
 
 TEST_F(QuitGuardTest, AQuestionWhoseWorkGoesOnStays) {
@@ -138,7 +149,6 @@ TEST_F(QuitGuardTest, AQuestionWhoseWorkGoesOnStays) {
     model.setStep(Step::working); // the export finishes: checks and copying
     model.cleanup()->setBusy(true);
     model.setStep(Step::home); // free space still works
-    EXPECT_EQ(alerts.withdrawn, 0);
     EXPECT_EQ(alerts.pending.size(), 1u);
     model.cleanup()->setBusy(false);
 }

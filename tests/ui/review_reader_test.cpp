@@ -50,7 +50,9 @@ protected:
         return waitUntil([&] { return reader.phase() != Phase::Loading; }) &&
                waitUntil([] { return platform::waitForWorkers(std::chrono::milliseconds(0)); });
     }
-    QString shownSubject() const { return reader.sheet() ? reader.sheet()->subject() : QString(); }
+    QString shownSubject() const {
+        return reader.phase() == Phase::Shown ? reader.sheet()->subject() : QString();
+    }
 
     QString root;
     CleanupModel cleanup;
@@ -84,7 +86,6 @@ TEST_F(ReviewReaderTest, TheSelectedMessageOrWhyNot) {
         select(c.name);
         ASSERT_TRUE(settled());
         EXPECT_EQ(reader.phase(), c.phase) << c.name.value_or("none").toStdString();
-        EXPECT_EQ(reader.sheet(), nullptr);
     }
     EXPECT_EQ(reader.note(), "Select a message to read it here. Nothing changes in Outlook until "
                              "you press Delete.");
@@ -116,7 +117,6 @@ TEST_F(ReviewReaderTest, AParseTheSelectionOvertookIsDropped) {
     ASSERT_TRUE(settled());
     runEventsFor(50);
     EXPECT_EQ(reader.phase(), Phase::Hint);
-    EXPECT_EQ(reader.sheet(), nullptr);
 }
 
 } // namespace

@@ -98,12 +98,13 @@ TEST_F(SafeWebViewTest, TheGateRefusesWhatTheRawPageAsksFor) {
 }
 
 TEST_F(SafeWebViewTest, AScriptNeverRuns) {
-    QQuickItem* view = show(fill(R"h(<html><head><title>still</title></head><body>)h"
-                                 R"h(<script>document.title = "ran";)h"
-                                 R"h( fetch("dovane-message:other"); fetch("ORIGIN/script");)h"
-                                 R"h( location.href = "ORIGIN/moved";</script>)h"
-                                 R"h(<img src="data:," onerror="document.title='handler ran'">)h"
-                                 R"h(<body onload="fetch('dovane-message:loaded')"></body></html>)h"));
+    QQuickItem* view =
+        show(fill(R"h(<html><head><title>still</title></head><body>)h"
+                  R"h(<script>document.title = "ran";)h"
+                  R"h( fetch("dovane-message:other"); fetch("ORIGIN/script");)h"
+                  R"h( location.href = "ORIGIN/moved";</script>)h"
+                  R"h(<img src="data:," onerror="document.title='handler ran'">)h"
+                  R"h(<body onload="fetch('dovane-message:loaded')"></body></html>)h"));
     ASSERT_TRUE(view);
     runEventsFor(1500);
     EXPECT_EQ(title(view), "still");
@@ -181,14 +182,47 @@ TEST_F(SafeWebViewTest, ALargeBodyRendersToItsEnd) {
     EXPECT_EQ(found[0][0].value<QWebEngineFindTextResult>().numberOfMatches(), 1);
 }
 
-TEST_F(SafeWebViewTest, AViewKeepsItsFirstDocument) {
+TEST_F(SafeWebViewTest, ARawPageKeepsItsDocumentWhereverItPoints) {
+    // Addresses the browser engine itself refuses to go to: it would put a blank page of its own
+    // in place of the document, without asking the view. The document comes back (cleaned).
+    for (const char* target : {"about:blank", "http:", "filesystem:http://127.0.0.1/temporary/x",
+                               "data:text/html,gone"}) {
+        const QString address = QString::fromLatin1(target);
+        for (const QString& page :
+             {QStringLiteral("<html><head><title>kept</title><meta http-equiv=\"refresh\" "
+                             "content=\"0; url=%1\"></head><body>refreshing</body></html>"),
+              QStringLiteral("<html><head><title>kept</title><style>a { position: fixed; top: 0;"
+                             " bottom: 0; left: 0; right: 0; display: block }</style></head>"
+                             "<body><a href=\"%1\">link</a></body></html>")}) {
+            QQuickItem* view = show(page.arg(address));
+            ASSERT_TRUE(view) << target;
+            QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(320, 240));
+            runEventsFor(1500);
+            EXPECT_TRUE(loaded(view)) << target << " left for " << url(view).toStdString();
+            EXPECT_EQ(title(view), "kept") << target;
+            views.clear();
+        }
+    }
+}
+
+TEST_F(SafeWebViewTest, TheNextDocumentLoadsIntoTheSameView) {
     QQuickItem* view = show(QStringLiteral("<title>first</title><p>first</p>"));
     ASSERT_TRUE(view);
-    const QString document = url(view);
+    QObject* const engineView = web(view);
+    const QString first = url(view);
     view->setProperty("html", QStringLiteral("<title>second</title><p>second</p>"));
+    ASSERT_TRUE(waitUntil([&] { return title(view) == "second" && loaded(view); }));
+    EXPECT_EQ(web(view), engineView);
+    EXPECT_NE(url(view), first);
+    const QString second = url(view);
+
+    // Back to the first document: refused, as is a reload; no text keeps the one shown.
+    QMetaObject::invokeMethod(engineView, "goBack");
+    QMetaObject::invokeMethod(engineView, "reload");
+    view->setProperty("html", QString());
     runEventsFor(1000);
-    EXPECT_EQ(title(view), "first");
-    EXPECT_EQ(url(view), document);
+    EXPECT_EQ(title(view), "second");
+    EXPECT_EQ(url(view), second);
 }
 
 } // namespace

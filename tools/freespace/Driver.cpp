@@ -110,7 +110,8 @@ int purge(CleanupModel& cleanup) {
     }());
     print(QStringLiteral("message"), cleanup.message().value_or(QString()));
     if (!cleanup.error()) return 0;
-    print(QStringLiteral("error"), *cleanup.error()); // an export it could not purge
+    // An export it could not purge, or messages the mail client did not answer for.
+    print(QStringLiteral("error"), *cleanup.error());
     return 2;
 }
 

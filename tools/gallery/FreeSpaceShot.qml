@@ -5,8 +5,9 @@ import Dovane.Gallery
 // The free-space tab in the state named by DOVANE_GALLERY_STAGE: "off", "checks", "picks" (the
 // pro picks over check 1; with --mode pro), "presence", "waiting", "summary", "readonly" (an
 // export that cannot be written), "review", "running", "done", "purge" (the purge question over
-// the outcome; shoot the screen), "purging", "sizes-measuring", "sizes" or "sizes-waiting" (Measure
-// waiting for a purge), with the action bar below.
+// the outcome; shoot the screen), "purged" (a purge the engine answered in part), "purging",
+// "sizes-measuring", "sizes" or "sizes-waiting" (Measure waiting for a purge), with the action
+// bar below.
 Window {
     width: root.width
     height: root.height

@@ -111,10 +111,15 @@ void FreeStage::apply() {
         c.setBusy(true);
         c.setTotal(480);
         c.setDone(175);
-    } else if (s == u"done" || s == u"purge" || s == u"purging") {
+    } else if (s == u"done" || s == u"purge" || s == u"purged" || s == u"purging") {
         c.setStage(CleanupModel::Stage::done);
         c.setOutcome(outcome());
         c.setMovedByRoot({{c.exports().constFirst().root, {"1001", "1002", "1003"}}});
+        // A purge whose engine answered for only some of the messages.
+        if (s == u"purged") {
+            c.setMessage(CleanupModel::purgeText(455, 2));
+            c.setError(CleanupModel::unansweredText(50));
+        }
         if (s == u"purging") {
             c.setBusyText(model_->t("cl.busy.purge"));
             c.setBusy(true);

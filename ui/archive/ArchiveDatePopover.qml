@@ -11,6 +11,8 @@ C.Popup {
     property bool showCustom: false
 
     padding: showCustom ? 16 : 8
+    // A press on the chip is left to the chip, whose click closes the popover.
+    closePolicy: C.Popup.CloseOnEscape | C.Popup.CloseOnPressOutsideParent
     onClosed: showCustom = false
     background: Rectangle {
         radius: 10

@@ -4,7 +4,7 @@ import Dovane.Ui
 
 // The reader pane of the archive window: the loaded message with the search words marked, and a
 // way to show its file in the file manager; the envelope while nothing is selected, a warning
-// when the file could not be read.
+// and its cause when the file could not be read.
 Rectangle {
     id: pane
 
@@ -52,41 +52,49 @@ Rectangle {
             font: Typo.sized(15, Font.Normal)
             color: Theme.mute
         }
+        Text {
+            objectName: "readerProblem"
+            textFormat: Text.PlainText
+            visible: text !== ""
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, pane.width - 48, 380)
+            text: pane.reader.problem
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font: Typo.sized(13, Font.Normal)
+            color: Theme.mute
+        }
     }
-    Repeater {
-        // A new sheet for each message and each set of search words: a new web view with them.
-        model: pane.reader.sheet ? [pane.reader.sheet] : []
-        delegate: MessageSheet {
-            required property MessageSheetState modelData
-            objectName: "messageSheet"
-            width: pane.width
-            height: pane.height
-            sheet: modelData
-            subjectInset: 42
+    // One sheet for every message and every set of search words, kept for the pane's life.
+    MessageSheet {
+        objectName: "messageSheet"
+        visible: pane.reader.phase === ArchiveReaderState.Shown
+        anchors.fill: parent
+        sheet: pane.reader.sheet
+        subjectInset: 42
 
-            StyledButton {
-                objectName: "showInFinder"
-                x: parent.width - 16 - width
-                y: 16
-                width: 30
-                height: 30
-                Accessible.name: Model.t("ar.act.finder")
-                C.ToolTip.visible: lit
-                C.ToolTip.text: Model.t("ar.act.finder")
-                contentItem: Symbol {
-                    symbol: "folder"
-                    size: 13
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                background: Rectangle {
-                    radius: width / 2
-                    color: "transparent"
-                    border.width: 1
-                    border.color: Theme.dash
-                }
-                onClicked: pane.archive.showInFinder()
+        StyledButton {
+            objectName: "showInFinder"
+            x: parent.width - 16 - width
+            y: 16
+            width: 30
+            height: 30
+            Accessible.name: Model.t("ar.act.finder")
+            C.ToolTip.visible: lit
+            C.ToolTip.text: Model.t("ar.act.finder")
+            contentItem: Symbol {
+                symbol: "folder"
+                size: 13
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
             }
+            background: Rectangle {
+                radius: width / 2
+                color: "transparent"
+                border.width: 1
+                border.color: Theme.dash
+            }
+            onClicked: pane.archive.showInFinder()
         }
     }
 }

@@ -17,10 +17,14 @@ QVariantMap line(const char* key, const QString& value) {
 } // namespace
 
 ArchiveReaderState::ArchiveReaderState(ArchiveModel& model, QObject* parent)
-    : QObject(parent), model_(model) {
+    : QObject(parent), model_(model), sheet_(new MessageSheetState(this)) {
     connect(&model, &ArchiveModel::loadedChanged, this, &ArchiveReaderState::update);
     connect(&model, &ArchiveModel::readErrorChanged, this, &ArchiveReaderState::update);
     connect(&model, &ArchiveModel::termsChanged, this, &ArchiveReaderState::update);
+}
+
+QString ArchiveReaderState::problem() const {
+    return model_.readProblem();
 }
 
 MessageSheetState::Content ArchiveReaderState::contentOf(const CleanupModel::ViewedMessage& viewed,
@@ -31,14 +35,14 @@ MessageSheetState::Content ArchiveReaderState::contentOf(const CleanupModel::Vie
     const MailParse::Message& m = viewed.message;
     c.lines.clear();
     const QString date = ArchiveFmt::longDate(ts, QString::fromStdString(m.date));
-    QString folder = viewed.folder;
-    folder.replace(u'/', QStringLiteral(" › "));
     for (const auto& [key, value] :
          {std::pair{"cl.m.from", QString::fromStdString(m.from)},
           std::pair{"cl.m.to", QString::fromStdString(m.to)},
           std::pair{"cl.m.cc", QString::fromStdString(m.cc)}, std::pair{"cl.m.date", date},
-          std::pair{"cl.m.folder", folder}})
+          std::pair{"cl.m.folder", viewed.folder}})
         if (!value.isEmpty()) c.lines.append(line(key, value));
+    const ArchiveHighlight::Marked subject = archiveHighlight(c.subject, terms);
+    if (!subject.marks.isEmpty()) c.styledSubject = subject.styled();
     if (!c.html.isEmpty()) {
         c.html = archiveHighlightHTML(c.html, terms);
     } else {
@@ -52,7 +56,8 @@ void ArchiveReaderState::update() {
     const quint64 generation = ++generation_;
     const std::optional<ArchiveModel::Loaded>& loaded = model_.loaded();
     if (!loaded) return enter(model_.readError() ? Failed : Empty);
-    CleanupModel::ViewedMessage viewed(loaded->root, loaded->path, loaded->folder, loaded->message);
+    CleanupModel::ViewedMessage viewed(loaded->root, loaded->path,
+                                       model_.folderPlace(loaded->folder), loaded->message);
     platform::offMain(
         this,
         [viewed = std::move(viewed), ts = loaded->ts, terms = model_.terms(),
@@ -62,14 +67,12 @@ void ArchiveReaderState::update() {
         [this,
          generation](std::pair<CleanupModel::ViewedMessage, MessageSheetState::Content> made) {
             if (generation != generation_) return; // another message or other words meanwhile
-            enter(Shown,
-                  new MessageSheetState(std::move(made.first), std::move(made.second), this));
+            sheet_->show(std::move(made.first), std::move(made.second));
+            enter(Shown);
         });
 }
 
-void ArchiveReaderState::enter(Phase phase, MessageSheetState* sheet) {
-    if (sheet_) sheet_->deleteLater();
+void ArchiveReaderState::enter(Phase phase) {
     phase_ = phase;
-    sheet_ = sheet;
     emit changed();
 }

@@ -2,22 +2,22 @@
 #include "ui/freespace/MessageSheetState.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class ArchiveModel;
 
 // The archive's reader pane: the message the archive model has loaded, with the search words
-// marked in its body, as a message sheet made off the main thread. Another message or other
-// search words make a new sheet (and a new web view); while the next one is made, the pane
-// keeps the one before.
+// marked in its subject and body, shown in the pane's one message sheet; the texts are made off
+// the main thread. While another message's or other search words' texts are made, the pane
+// keeps the ones before.
 class ArchiveReaderState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the archive window")
     Q_PROPERTY(Phase phase READ phase NOTIFY changed)
-    Q_PROPERTY(MessageSheetState* sheet READ sheet NOTIFY changed) // null unless shown
+    Q_PROPERTY(MessageSheetState* sheet READ sheet CONSTANT) // what the Shown phase shows
+    Q_PROPERTY(QString problem READ problem NOTIFY changed)  // why the Failed phase failed
 public:
     enum Phase { Empty, Failed, Shown };
     Q_ENUM(Phase)
@@ -26,9 +26,11 @@ public:
 
     Phase phase() const { return phase_; }
     MessageSheetState* sheet() const { return sheet_; }
+    QString problem() const;
 
     // Any thread: the sheet's texts of a loaded message, its date in full from the row's time
-    // and its folder as a path, the words `terms` marked in its body.
+    // and its folder as the place `viewed` names, the words `terms` marked in its subject and
+    // body.
     static MessageSheetState::Content contentOf(const CleanupModel::ViewedMessage& viewed,
                                                 double ts, const QStringList& terms, bool webViews);
 
@@ -37,10 +39,10 @@ signals:
 
 private:
     void update();
-    void enter(Phase phase, MessageSheetState* sheet = nullptr);
+    void enter(Phase phase);
 
     ArchiveModel& model_;
     Phase phase_ = Empty;
-    QPointer<MessageSheetState> sheet_;
+    MessageSheetState* sheet_;
     quint64 generation_ = 0; // every change takes a new one; older sheets are dropped
 };

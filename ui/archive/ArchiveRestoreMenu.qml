@@ -63,6 +63,8 @@ StyledButton {
         objectName: "restorePopover"
         y: menu.height + 6
         padding: 8
+        // A press on the button is left to the button, whose click closes the popover.
+        closePolicy: C.Popup.CloseOnEscape | C.Popup.CloseOnPressOutsideParent
         background: Rectangle {
             radius: 10
             color: Theme.soft

@@ -30,22 +30,26 @@ bool ArchiveRestoreState::hasRows() const {
 }
 
 void ArchiveRestoreState::restoreSelected() {
-    const QStringList paths =
-        model_.selectedPath() ? QStringList{*model_.selectedPath()} : QStringList();
+    const std::optional<QString> root = model_.root();
+    const std::optional<QString> selected = model_.selectedPath();
+    if (!root || !selected) return;
     // A turn later, so the popover has closed before the alert opens.
-    QTimer::singleShot(0, this, [this, paths] { confirm(paths); });
+    QTimer::singleShot(0, this, [this, root = *root, path = *selected] { confirm(root, {path}); });
 }
 
 void ArchiveRestoreState::restoreAll() {
     const QPointer<ArchiveRestoreState> self(this);
     QTimer::singleShot(0, this, [this, self] {
-        model_.allResultPaths([self](const QStringList& paths) {
-            if (self) self->confirm(paths);
+        // The paths are those of the export shown now; they go with its root.
+        const std::optional<QString> root = model_.root();
+        if (!root) return;
+        model_.allResultPaths([self, root = *root](const QStringList& paths) {
+            if (self) self->confirm(root, paths);
         });
     });
 }
 
-void ArchiveRestoreState::confirm(const QStringList& paths) {
+void ArchiveRestoreState::confirm(const QString& root, const QStringList& paths) {
     if (paths.isEmpty()) return;
     const QPointer<ArchiveRestoreState> self(this);
     CleanupDialogs::confirm(
@@ -53,8 +57,8 @@ void ArchiveRestoreState::confirm(const QStringList& paths) {
            {{QStringLiteral("c"), CleanupModel::countText(paths.size())}}),
         AT(QStringLiteral("cl.restore.text")), AT(QStringLiteral("cl.restore.yes")),
         AT(QStringLiteral("cl.cancel")),
-        [self, paths](bool confirmed) {
-            if (self && confirmed) self->model_.restore(paths);
+        [self, root, paths](bool confirmed) {
+            if (self && confirmed) self->model_.restore(root, paths);
         },
         false);
 }

@@ -29,8 +29,8 @@ public:
     // confirmed.
     Q_INVOKABLE void restoreSelected();
     Q_INVOKABLE void restoreAll();
-    // Asks before handing `paths` to the restore; nothing for an empty list.
-    void confirm(const QStringList& paths);
+    // Asks before handing `paths` of the export `root` to the restore; nothing for an empty list.
+    void confirm(const QString& root, const QStringList& paths);
 
 signals:
     void runIdleChanged();

@@ -4,13 +4,18 @@ import Dovane.Ui
 
 // The archive window's content: the top bar above either the empty state, while no export is
 // chosen, or the folder sidebar, the result list and the reader. Return in the search field and
-// clicks on rows hand the keyboard to the list; Ctrl+F and showing the window to the field.
+// clicks on rows hand the keyboard to the list; Ctrl+F and each showing of the window to the
+// field.
 Rectangle {
     id: rootView
 
     required property ArchiveView archive
     // Each new value makes the list take the keyboard focus.
     property int listFocus: 0
+    // The narrowest the content can be without cutting a region: the sidebar while shown, the
+    // list and the reader at their least, and the divider between them.
+    readonly property real minimumContentWidth: (archive.hasExport && archive.showSidebar ? 301 : 0)
+                                                + 320 + 1 + 400
 
     color: Theme.bg
 
@@ -68,6 +73,7 @@ Rectangle {
                     color: Theme.dash
                 }
                 C.SplitView {
+                    id: split
                     width: parent.width - (rootView.archive.showSidebar ? 301 : 0)
                     height: parent.height
                     orientation: Qt.Horizontal
@@ -79,6 +85,8 @@ Rectangle {
                     ArchiveList {
                         objectName: "list"
                         C.SplitView.minimumWidth: 320
+                        // The reader keeps its least width whatever the list was given.
+                        C.SplitView.maximumWidth: Math.max(320, split.width - 401)
                         C.SplitView.preferredWidth: 400
                         archive: rootView.archive
                         focusToken: rootView.listFocus
@@ -94,6 +102,4 @@ Rectangle {
             }
         }
     }
-
-    Component.onCompleted: focusSearch()
 }

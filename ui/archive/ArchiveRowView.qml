@@ -93,7 +93,7 @@ Item {
             objectName: "folderLine"
             visible: !row.showsSnippet
             width: column.width
-            text: row.folder.split("/").join(" › ")
+            text: row.archive.folderPlace(row.folder)
             textFormat: Text.PlainText
             elide: Text.ElideLeft
             maximumLineCount: 1

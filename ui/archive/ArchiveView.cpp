@@ -235,3 +235,7 @@ QString ArchiveView::marked(const QString& text, const QStringList& terms) {
     const ArchiveHighlight::Marked found = archiveHighlight(text, terms);
     return found.marks.isEmpty() ? QString() : found.styled();
 }
+
+QString ArchiveView::folderPlace(const QString& path) const {
+    return model_.folderPlace(path);
+}

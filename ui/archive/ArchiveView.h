@@ -107,6 +107,8 @@ public:
     Q_INVOKABLE static QString senderName(const QString& from);
     Q_INVOKABLE static QString rowDate(double ts, const QString& fallback);
     Q_INVOKABLE static QString marked(const QString& text, const QStringList& terms);
+    // A row's folder as the screens show it: its account named so, " › " between the names.
+    Q_INVOKABLE QString folderPlace(const QString& path) const;
 
 signals:
     void currentChanged();

@@ -1,15 +1,22 @@
 #include "ui/archive/ArchiveWindow.h"
 
+#include "ui/ModelSingleton.h"
 #include "ui/window/MainWindowFront.h"
 
 #include <QPointer>
+#include <QQmlEngine>
 
 ArchiveWindow::ArchiveWindow(QQmlEngine& engine, QObject* parent)
     : QObject(parent),
       window_(engine, QUrl(QStringLiteral("qrc:/Dovane/Ui/archive/ArchiveWindow.qml")), size,
               {{QStringLiteral("archive"), QVariant::fromValue(&view_)}}) {
+    // Accounts named as every screen names them.
+    if (const QPointer<const Model> shown = ModelSingleton::create(&engine, &engine)) {
+        model_.setAccountName(
+            [shown](const QString& account) { return shown ? shown->accLabel(account) : account; });
+    }
     // Closed, the window keeps everything but its index build.
-    connect(&window_, &SecondWindow::closing, &model_, &ArchiveModel::stopIndex);
+    connect(&window_, &SecondWindow::closing, &model_, &ArchiveModel::hide);
     Ui::secondWindows().archive = &door_;
 }
 
@@ -19,7 +26,13 @@ ArchiveWindow::~ArchiveWindow() {
 
 void ArchiveWindow::show(const std::optional<QString>& root, const std::optional<QString>& query) {
     if (!window_.show()) return;
+    connect(window_.window(), &QWindow::activeChanged, this, &ArchiveWindow::windowActiveChanged,
+            Qt::UniqueConnection);
     model_.prepare(root, query);
+}
+
+void ArchiveWindow::windowActiveChanged() {
+    if (window_.window()->isActive()) model_.refreshReport();
 }
 
 void ArchiveWindow::closeIfShowing(const QString& root) {
@@ -42,5 +55,6 @@ Model::ArchiveDoor ArchiveWindow::door() {
             [self] {
                 if (self) self->closeWindow();
                 Ui::bringMainForward();
-            }};
+            },
+            [self] { return self && self->model_.indexing(); }};
 }

@@ -42,6 +42,11 @@ public:
     // moves, and getting it out of the way of a restore (the main window comes forward).
     Model::ArchiveDoor door();
 
+private slots:
+    // Back to the window, perhaps after a removal or a restore in the main window: the card's
+    // last restore is read again.
+    void windowActiveChanged();
+
 private:
     // What the main window's screens reach through the registry: the window without an export
     // chosen, and its close.

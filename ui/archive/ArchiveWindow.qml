@@ -8,12 +8,25 @@ Window {
     required property ArchiveView archive
 
     title: Model.t("ar.title")
-    minimumWidth: 900
+    // Wider while the sidebar shows, so that no region is cut; a window narrower than that
+    // widens when the sidebar comes.
+    minimumWidth: Math.max(900, rootView.minimumContentWidth)
+    onMinimumWidthChanged: {
+        if (width < minimumWidth)
+            width = minimumWidth
+    }
     minimumHeight: 540
     color: Theme.bg
 
     ArchiveRootView {
+        id: rootView
         anchors.fill: parent
         archive: window.archive
+    }
+
+    // Each showing gives the keys to the search field.
+    onVisibleChanged: {
+        if (visible)
+            rootView.focusSearch()
     }
 }

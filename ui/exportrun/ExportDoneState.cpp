@@ -76,12 +76,12 @@ void ExportDoneState::reread() {
             countLine_ += QStringLiteral(" · ✓ ") + m->t(QStringLiteral("exp.ok"));
         } else {
             problemsLine_ = m->codeText(QStringLiteral("exp.partial"), ErrCode::exportPartial);
-            // Plain digits here, as the engine counted them.
+            // Plain digits here, without grouping, as the engine counted them.
             if (r.engineErrors >= 1)
-                bullets_.append(QStringLiteral("• ") + m->num(r.engineErrors) + u' ' +
+                bullets_.append(QStringLiteral("• ") + QString::number(r.engineErrors) + u' ' +
                                 m->t(QStringLiteral("exp.missing")));
             if (r.invalid >= 1)
-                bullets_.append(QStringLiteral("• ") + m->num(r.invalid) + u' ' +
+                bullets_.append(QStringLiteral("• ") + QString::number(r.invalid) + u' ' +
                                 m->t(QStringLiteral("exp.invalid")));
         }
     }

@@ -5,7 +5,9 @@ import Dovane.Ui
 // One exported message, read without the mail client: its head (subject, address, date and
 // folder lines, the attachments with a way to save each, the truncation note) above its body,
 // the cleaned HTML in the hardened web view or the plain text. It fills exactly the space it is
-// given and keeps its head to about half of it, so the body stays in sight.
+// given and keeps its head to about half of it, so the body stays in sight. A reader pane keeps
+// one for its life: each message shown starts at the top, and the web view, made for the first
+// HTML body, loads every later one in place.
 Item {
     id: sheetView
 
@@ -41,8 +43,10 @@ Item {
                 TextEdit {
                     objectName: "subject"
                     width: parent.width - sheetView.subjectInset
-                    text: sheetView.sheet.subject
-                    textFormat: TextEdit.PlainText
+                    text: sheetView.sheet.styledSubject !== "" ? sheetView.sheet.styledSubject
+                                                               : sheetView.sheet.subject
+                    textFormat: sheetView.sheet.styledSubject !== "" ? TextEdit.RichText
+                                                                     : TextEdit.PlainText
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.Wrap
@@ -158,47 +162,62 @@ Item {
             width: column.width
         }
 
-        Loader {
-            id: body
+        Item {
             objectName: "body"
             width: column.width
             height: Math.max(0, column.height - headArea.height - 1 - 2 * column.spacing)
-            sourceComponent: sheetView.sheet.html !== "" ? htmlBody : textBody
-        }
-    }
 
-    Component {
-        id: htmlBody
-        SafeWebView {
-            objectName: "htmlBody"
-            html: sheetView.sheet.html
-        }
-    }
-    Component {
-        id: textBody
-        Flickable {
-            id: textArea
-            objectName: "textBody"
-            contentWidth: width
-            contentHeight: bodyText.implicitHeight
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            C.ScrollBar.vertical: ThemedScrollBar { view: textArea }
-            TextEdit {
-                id: bodyText
-                width: textArea.width - 12
-                text: sheetView.sheet.styledText !== "" ? sheetView.sheet.styledText
-                                                        : sheetView.sheet.text
-                textFormat: sheetView.sheet.styledText !== "" ? TextEdit.RichText
-                                                              : TextEdit.PlainText
-                readOnly: true
-                selectByMouse: true
-                wrapMode: TextEdit.Wrap
-                font: Typo.sized(14, Font.Normal)
-                color: Theme.fg
-                selectionColor: Theme.alpha(Theme.accent, 0.35)
-                selectedTextColor: Theme.fg
+            Loader {
+                id: htmlBody
+                anchors.fill: parent
+                visible: sheetView.sheet.html !== ""
+                active: false
+                sourceComponent: SafeWebView {
+                    objectName: "htmlBody"
+                    html: sheetView.sheet.html
+                }
+            }
+            Flickable {
+                id: textArea
+                objectName: "textBody"
+                anchors.fill: parent
+                visible: !htmlBody.visible
+                contentWidth: width
+                contentHeight: bodyText.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                C.ScrollBar.vertical: ThemedScrollBar { view: textArea }
+                TextEdit {
+                    id: bodyText
+                    width: textArea.width - 12
+                    text: sheetView.sheet.styledText !== "" ? sheetView.sheet.styledText
+                                                            : sheetView.sheet.text
+                    textFormat: sheetView.sheet.styledText !== "" ? TextEdit.RichText
+                                                                  : TextEdit.PlainText
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.Wrap
+                    font: Typo.sized(14, Font.Normal)
+                    color: Theme.fg
+                    selectionColor: Theme.alpha(Theme.accent, 0.35)
+                    selectedTextColor: Theme.fg
+                }
             }
         }
     }
+
+    // Each message starts at the top; the web view is made for the first HTML body and kept.
+    function showContent() {
+        headArea.contentY = 0
+        textArea.contentY = 0
+        if (sheet.html !== "")
+            htmlBody.active = true
+    }
+    Connections {
+        target: sheetView.sheet
+        function onContentChanged() {
+            sheetView.showContent()
+        }
+    }
+    Component.onCompleted: showContent()
 }

@@ -45,14 +45,21 @@ MessageSheetState::Content MessageSheetState::contentOf(const CleanupModel::View
     return c;
 }
 
-MessageSheetState::MessageSheetState(CleanupModel::ViewedMessage viewed, Content content,
-                                     QObject* parent)
-    : QObject(parent), viewed_(std::move(viewed)), content_(std::move(content)) {}
+MessageSheetState::MessageSheetState(QObject* parent) : QObject(parent) {}
+
+void MessageSheetState::show(CleanupModel::ViewedMessage viewed, Content content) {
+    ++shown_;
+    viewed_ = std::move(viewed);
+    content_ = std::move(content);
+    setAttError({});
+    emit contentChanged();
+}
 
 void MessageSheetState::saveAttachment(int index) {
     setAttError({});
-    AttachmentSave::save(this, viewed_.root, viewed_.path, index,
-                         [this] { setAttError(AT(QStringLiteral("cl.att.err"))); });
+    AttachmentSave::save(this, viewed_.root, viewed_.path, index, [this, shown = shown_] {
+        if (shown == shown_) setAttError(AT(QStringLiteral("cl.att.err")));
+    });
 }
 
 double MessageSheetState::headArea(double offered, double head) {

@@ -8,26 +8,30 @@
 
 // What the message sheet shows of one exported message: the subject, the head lines that have a
 // value, the attachments, the truncation note and the body (the cleaned HTML for the web view,
-// or the plain text), and the error of the last failed attachment save. Made by the reader pane
-// for each message it loads; every loaded message gets a new one.
+// or the plain text), and the error of the last failed attachment save. A reader pane keeps one
+// for its life and shows each message it loads in it, so its view (and the web view in it) is
+// made once.
 class MessageSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by the reader pane for each message it loads")
-    Q_PROPERTY(QString subject READ subject CONSTANT)
-    Q_PROPERTY(QVariantList lines READ lines CONSTANT)             // {label, value}
-    Q_PROPERTY(QVariantList attachments READ attachments CONSTANT) // {title}
-    Q_PROPERTY(bool truncated READ truncated CONSTANT)
-    Q_PROPERTY(QString html READ html CONSTANT) // "" when the plain text is shown
-    Q_PROPERTY(QString text READ text CONSTANT)
+    QML_UNCREATABLE("made by the reader pane")
+    Q_PROPERTY(QString subject READ subject NOTIFY contentChanged)
+    // The subject with marks, as escaped rich text; "" shows `subject` plain.
+    Q_PROPERTY(QString styledSubject READ styledSubject NOTIFY contentChanged)
+    Q_PROPERTY(QVariantList lines READ lines NOTIFY contentChanged)             // {label, value}
+    Q_PROPERTY(QVariantList attachments READ attachments NOTIFY contentChanged) // {title}
+    Q_PROPERTY(bool truncated READ truncated NOTIFY contentChanged)
+    Q_PROPERTY(QString html READ html NOTIFY contentChanged) // "" when the plain text is shown
+    Q_PROPERTY(QString text READ text NOTIFY contentChanged)
     // The text with marks, as escaped rich text; "" shows `text` plain.
-    Q_PROPERTY(QString styledText READ styledText CONSTANT)
+    Q_PROPERTY(QString styledText READ styledText NOTIFY contentChanged)
     Q_PROPERTY(QString attError READ attError NOTIFY attErrorChanged) // "" when none
 public:
     // The texts of a message, worked out off the main thread: a long body is cleaned and
     // converted before the sheet exists.
     struct Content {
         QString subject;
+        QString styledSubject;
         QVariantList lines;
         QVariantList attachments;
         bool truncated = false;
@@ -40,11 +44,15 @@ public:
     // where the message has HTML.
     static Content contentOf(const CleanupModel::ViewedMessage& viewed, bool webViews);
 
-    MessageSheetState(CleanupModel::ViewedMessage viewed, Content content,
-                      QObject* parent = nullptr);
+    explicit MessageSheetState(QObject* parent = nullptr);
+
+    // Shows the message `viewed` with its texts `content` in place of the one before; the error
+    // of a save of the one before goes with it.
+    void show(CleanupModel::ViewedMessage viewed, Content content);
 
     const CleanupModel::ViewedMessage& viewed() const { return viewed_; }
     QString subject() const { return content_.subject; }
+    QString styledSubject() const { return content_.styledSubject; }
     QVariantList lines() const { return content_.lines; }
     QVariantList attachments() const { return content_.attachments; }
     bool truncated() const { return content_.truncated; }
@@ -61,6 +69,7 @@ public:
     Q_INVOKABLE static double headArea(double offered, double head);
 
 signals:
+    void contentChanged();
     void attErrorChanged();
 
 private:
@@ -69,4 +78,6 @@ private:
     CleanupModel::ViewedMessage viewed_;
     Content content_;
     QString attError_;
+    quint64 shown_ =
+        0; // every message shown takes a new one; a late save error of another is dropped
 };

@@ -3,7 +3,7 @@ import Dovane.Ui
 
 // The right-hand side of the review window: the message selected in the list, or a note (the
 // hint before anything is selected, the opening note while it loads, the error when it cannot
-// be read). Every newly loaded message gets a sheet of its own.
+// be read). One message sheet, kept for the pane's life, shows every loaded message.
 Rectangle {
     id: pane
 
@@ -23,15 +23,10 @@ Rectangle {
         font: Typo.sized(14, Font.Normal)
         color: Theme.mute
     }
-    Repeater {
-        // A new sheet for each loaded message: its scroll positions and web view start anew.
-        model: pane.reader.sheet ? [pane.reader.sheet] : []
-        delegate: MessageSheet {
-            required property MessageSheetState modelData
-            objectName: "messageSheet"
-            width: pane.width
-            height: pane.height
-            sheet: modelData
-        }
+    MessageSheet {
+        objectName: "messageSheet"
+        visible: pane.reader.phase === ReviewReaderState.Shown
+        anchors.fill: parent
+        sheet: pane.reader.sheet
     }
 }

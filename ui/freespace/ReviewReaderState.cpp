@@ -18,7 +18,8 @@ struct Parsed {
 
 } // namespace
 
-ReviewReaderState::ReviewReaderState(QObject* parent) : QObject(parent) {}
+ReviewReaderState::ReviewReaderState(QObject* parent)
+    : QObject(parent), sheet_(new MessageSheetState(this)) {}
 
 QString ReviewReaderState::note() const {
     switch (phase_) {
@@ -62,15 +63,12 @@ void ReviewReaderState::select(const CleanupModel& cleanup, const std::optional<
         [this, generation](std::optional<Parsed> parsed) {
             if (generation != generation_) return; // the selection changed meanwhile
             if (!parsed) return enter(Failed);
-            enter(Shown, new MessageSheetState(std::move(parsed->viewed),
-                                               std::move(parsed->content), this));
+            sheet_->show(std::move(parsed->viewed), std::move(parsed->content));
+            enter(Shown);
         });
 }
 
-void ReviewReaderState::enter(Phase phase, MessageSheetState* sheet) {
-    // The sheet of the message shown before goes with the view built on it.
-    if (sheet_) sheet_->deleteLater();
+void ReviewReaderState::enter(Phase phase) {
     phase_ = phase;
-    sheet_ = sheet;
     emit changed();
 }

@@ -2,7 +2,6 @@
 #include "ui/freespace/MessageSheetState.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,14 +11,14 @@ class CleanupModel;
 
 // The review window's reader pane: the message selected in the list, read from its export
 // folder and parsed off the main thread. A parse that ends after the selection changed is
-// dropped, so the pane never shows another message than the selected one. Nothing it does
-// touches the mail client, the choice or the marks.
+// dropped, so the pane never shows another message than the selected one. One sheet serves
+// every message it shows. Nothing it does touches the mail client, the choice or the marks.
 class ReviewReaderState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Phase phase READ phase NOTIFY changed)
-    Q_PROPERTY(QString note READ note NOTIFY changed) // the text of every phase but shown
-    Q_PROPERTY(MessageSheetState* sheet READ sheet NOTIFY changed) // null unless shown
+    Q_PROPERTY(QString note READ note NOTIFY changed)        // the text of every phase but shown
+    Q_PROPERTY(MessageSheetState* sheet READ sheet CONSTANT) // what the Shown phase shows
 public:
     enum Phase { Hint, Loading, Failed, Shown };
     Q_ENUM(Phase)
@@ -38,9 +37,9 @@ signals:
     void changed();
 
 private:
-    void enter(Phase phase, MessageSheetState* sheet = nullptr);
+    void enter(Phase phase);
 
     Phase phase_ = Hint;
-    QPointer<MessageSheetState> sheet_;
+    MessageSheetState* sheet_;
     quint64 generation_ = 0; // every selection takes a new one; older parses are dropped
 };

@@ -87,12 +87,14 @@ Item {
             }
             contentWidth: availableWidth
 
-            ColumnLayout {
+            // Not inside another layout: a layout nested in one lays itself out again only when
+            // the outer one asks, so the page would keep the places it had before its report.
+            Item {
                 width: scroller.availableWidth
-                spacing: 12
+                implicitHeight: diagnosisPage.implicitHeight + 4
                 DiagnosisPage {
-                    Layout.fillWidth: true
-                    Layout.bottomMargin: 4
+                    id: diagnosisPage
+                    width: parent.width
                 }
             }
         }

@@ -7,8 +7,6 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <utility>
-
 namespace {
 
 enum Answer { stay = 0, quitAnyway = 1 };
@@ -19,7 +17,6 @@ QuitGuard::QuitGuard(QWindow& mainWindow, Model& model, Quit quit)
     : window_(&mainWindow), model_(&model), quit_(std::move(quit)) {
     if (!quit_) quit_ = [] { QCoreApplication::quit(); };
     mainWindow.installEventFilter(this);
-    connect(&model, &Model::isBusyChanged, this, &QuitGuard::withdrawIfMoot);
 }
 
 QuitGuard::~QuitGuard() {
@@ -50,25 +47,16 @@ void QuitGuard::ask() {
     alert.text = model_->t(QStringLiteral("close.body"));
     alert.buttons = {model_->t(QStringLiteral("close.stay")),
                      model_->t(QStringLiteral("close.quit"))};
-    withdraw_ = platform::alerts().showWithdrawable(
+    platform::alerts().show(
         alert, [guard = QPointer<QuitGuard>(this)](const platform::AlertAnswer& answer) {
             if (!guard) return;
             guard->asking_ = false;
-            guard->withdraw_ = nullptr;
             if (answer.button != quitAnyway) return; // nothing stops, nothing closes
             if (guard->model_) guard->model_->cancelAll();
             guard->closeOthers();
             guard->leaving_ = true;
             guard->quit_();
         });
-}
-
-// The work the question was about ended (an export finished while it was open): nothing is left
-// to stop, so the question goes and the window stays, showing how the work ended.
-void QuitGuard::withdrawIfMoot() {
-    if (!asking_ || !model_ || mustAsk(*model_) || !withdraw_) return;
-    const platform::Alerts::Withdraw withdraw = std::exchange(withdraw_, nullptr);
-    withdraw();
 }
 
 void QuitGuard::closeOthers() {

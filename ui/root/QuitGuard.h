@@ -13,7 +13,8 @@ class QWindow;
 // and the program quits as its last window closes; while work runs (a restore included) the user
 // is asked first. "Stay" keeps everything open and touches no run; "Quit anyway" cancels the
 // engine runs and stops the restores, closes the other windows, then quits. A question whose
-// work ended meanwhile is taken back, and the window stays.
+// work ended meanwhile stays until answered, so a click aimed at it never falls through to the
+// screen behind; its answer still holds.
 class QuitGuard : public QObject {
 public:
     using Quit = std::function<void()>;
@@ -30,13 +31,11 @@ protected:
 
 private:
     void ask();
-    void withdrawIfMoot();
     void closeOthers();
 
     QPointer<QWindow> window_;
     QPointer<Model> model_;
     Quit quit_;
     bool asking_ = false;
-    platform::Alerts::Withdraw withdraw_; // of the question on screen
     bool leaving_ = false;
 };

@@ -3,12 +3,15 @@
 #include <QBuffer>
 #include <QWebEngineUrlRequestJob>
 
-MailDocumentScheme::MailDocumentScheme(QUrl address, QByteArray document, QObject* parent)
-    : QWebEngineUrlSchemeHandler(parent), address_(std::move(address)),
-      document_(std::move(document)) {}
+MailDocumentScheme::MailDocumentScheme(QObject* parent) : QWebEngineUrlSchemeHandler(parent) {}
+
+void MailDocumentScheme::serve(QUrl address, QByteArray document) {
+    address_ = std::move(address);
+    document_ = std::move(document);
+}
 
 void MailDocumentScheme::requestStarted(QWebEngineUrlRequestJob* job) {
-    if (job->requestUrl() != address_ || job->requestMethod() != "GET") {
+    if (address_.isEmpty() || job->requestUrl() != address_ || job->requestMethod() != "GET") {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }

@@ -1,5 +1,7 @@
 #include "ui/webview/SafeWebSession.h"
 
+#include "mail/MailParse.h"
+#include "platform/OffMain.h"
 #include "ui/webview/FirstRequestGate.h"
 #include "ui/webview/MailDocumentScheme.h"
 
@@ -23,16 +25,21 @@ SafeWebSession::~SafeWebSession() {
 }
 
 QUrl SafeWebSession::open(const QString& html) {
-    if (!document_.isEmpty()) return {};
+    if (!profile_) return {};
+    if (!scheme_) {
+        scheme_ = new MailDocumentScheme(profile_);
+        gate_ = new FirstRequestGate(profile_);
+        profile_->installUrlSchemeHandler(scheme, scheme_);
+        profile_->setUrlRequestInterceptor(gate_);
+    }
     // An address with no hierarchy: a relative address in the document has nothing to resolve
-    // against.
+    // against. A new one for each document: a late request for the one before finds nothing.
     document_ =
         QUrl(QString::fromLatin1(scheme) + u':' + QUuid::createUuid().toString(QUuid::Id128));
-    if (!profile_) return {};
-    scheme_ = new MailDocumentScheme(document_, html.toUtf8(), profile_);
-    gate_ = new FirstRequestGate(document_, profile_);
-    profile_->installUrlSchemeHandler(scheme, scheme_);
-    profile_->setUrlRequestInterceptor(gate_);
+    navigated_ = false;
+    reopening_ = false;
+    scheme_->serve(document_, html.toUtf8());
+    gate_->expect(document_);
     return document_;
 }
 
@@ -40,6 +47,24 @@ bool SafeWebSession::admitNavigation(const QUrl& url, bool mainFrame) {
     const bool first = !navigated_ && mainFrame && !document_.isEmpty() && url == document_;
     if (first) navigated_ = true;
     return first;
+}
+
+bool SafeWebSession::isDocument(const QUrl& url) const {
+    return !document_.isEmpty() && url == document_;
+}
+
+void SafeWebSession::reopen(const QString& html) {
+    if (reopening_ || html.isEmpty() || document_.isEmpty()) return;
+    reopening_ = true;
+    const QUrl left = document_;
+    platform::offMain(
+        this, [html] { return QString::fromStdString(MailParse::safeHTML(html.toStdString())); },
+        [this, left](const QString& cleaned) {
+            if (document_ != left) return; // another document came meanwhile
+            const QUrl address = open(cleaned);
+            reopening_ = true;
+            emit reopened(address);
+        });
 }
 
 int SafeWebSession::refusedRequests() const {

@@ -8,11 +8,11 @@
 class MailDocumentScheme;
 class FirstRequestGate;
 
-// What keeps one web view of a mail body to itself: a profile of its own that is off the record
-// (cookies, caches and storage in memory only, shared with no other view), the document served
-// once through the program's own scheme as UTF-8 HTML (no size limit, no base address), a gate
-// that refuses every request after that document, and the rule that only the document's own
-// navigation goes ahead. Downloads are cancelled.
+// What keeps one web view of mail bodies to itself: a profile of its own that is off the record
+// (cookies, caches and storage in memory only, shared with no other view), each document served
+// once through the program's own scheme as UTF-8 HTML (no size limit, no base address) under an
+// address of its own, a gate that refuses every request but the load of the document given
+// last, and the rule that only that load goes ahead. Downloads are cancelled.
 class SafeWebSession : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -26,14 +26,25 @@ public:
 
     QQuickWebEngineProfile* profile() const { return profile_; }
 
-    // Takes the document the view shows and gives the address to load it from. Only the first
-    // call counts: later ones change nothing and give an empty address.
+    // Takes the document the view shows next and gives the new address to load it from; the
+    // document before is served no more. Empty when the profile is gone.
     Q_INVOKABLE QUrl open(const QString& html);
-    // Whether a navigation may go ahead: only the first, of the main frame, to the document.
+    // Whether a navigation may go ahead: only the first, of the main frame, to the document
+    // given last.
     Q_INVOKABLE bool admitNavigation(const QUrl& url, bool mainFrame);
+    // Whether `url` is the address of the document given last.
+    Q_INVOKABLE bool isDocument(const QUrl& url) const;
+    // For a view that left the document given last, `html`: the engine puts a blank page of its
+    // own in place of it for an address it refuses to go to, without asking the view. The
+    // document is taken again as the mail parser cleans it (so nothing in it can make the view
+    // leave again), off the main thread, and `reopened` gives its address; once per document.
+    Q_INVOKABLE void reopen(const QString& html);
 
     // How many requests the gate refused so far (every request but the document's).
     int refusedRequests() const;
+
+signals:
+    void reopened(const QUrl& address);
 
 private:
     QPointer<QQuickWebEngineProfile> profile_;
@@ -41,4 +52,5 @@ private:
     FirstRequestGate* gate_ = nullptr;
     QUrl document_;
     bool navigated_ = false;
+    bool reopening_ = false; // the document given last is being or was taken again
 };

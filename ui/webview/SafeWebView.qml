@@ -2,15 +2,23 @@ import QtQuick
 import QtWebEngine
 import Dovane.Ui
 
-// The one place a mail body is drawn as HTML, read only. The document is taken once, when the
-// view is made: a view that should show another document is made anew. Nothing in the page can
-// run a script, keep or read stored data, load anything but the document itself, go anywhere,
-// open a window, download, ask for a permission or hand a link to another program.
+// The one place a mail body is drawn as HTML, read only. Each new document is loaded into the
+// same web view, which lives as long as this item: a view is never made and dropped per message.
+// Nothing in the page can run a script, keep or read stored data, load anything but the document
+// itself, go anywhere, open a window, download, ask for a permission or hand a link to another
+// program.
 Item {
     id: view
 
-    // The whole HTML document, already cleaned by the mail parser.
+    // The whole HTML document, already cleaned by the mail parser; "" keeps the one shown.
     required property string html
+
+    // Set once the web view is made: from then on each new document is loaded as it comes.
+    property bool made: false
+    onHtmlChanged: {
+        if (made)
+            web.show()
+    }
 
     WebEngineView {
         id: web
@@ -51,6 +59,12 @@ Item {
             else
                 request.reject()
         }
+        // The engine went elsewhere without asking (its blank page for an address it refuses):
+        // the document comes back.
+        onUrlChanged: {
+            if (!session.isDocument(url))
+                session.reopen(view.html)
+        }
         // Not taken up: no window opens.
         onNewWindowRequested: request => {}
         onFeaturePermissionRequested: (origin, feature) => web.grantFeaturePermission(origin, feature, false)
@@ -77,12 +91,20 @@ Item {
             request.dialogReject()
         }
 
-        Component.onCompleted: url = session.open(view.html)
+        function show() {
+            if (view.html !== "")
+                url = session.open(view.html)
+        }
+        Component.onCompleted: {
+            view.made = true
+            show()
+        }
     }
 
     SafeWebSession {
         id: session
         objectName: "session"
+        onReopened: address => web.url = address
     }
     Connections {
         target: session.profile
