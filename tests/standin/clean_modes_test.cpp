@@ -2,6 +2,7 @@
 #include "platform/MailClientFacts.h"
 #include "standin/Mailbox.h"
 #include "standin/Modes.h"
+#include "standin/quick/QuickFiles.h"
 #include "tests/standin/MailboxFixture.h"
 
 #include <QDir>
@@ -171,6 +172,20 @@ TEST_F(CleanModesTest, AnImportKeepsItsReceivedTime) {
     EXPECT_EQ(kept->facts.received,
               QDateTime(QDate(2019, 5, 4), QTime(3, 2, 1)).toSecsSinceEpoch());
     EXPECT_GT(now->facts.received, QDateTime(QDate(2025, 1, 1), QTime()).toSecsSinceEpoch());
+}
+
+// A request larger than any the program sends is refused unread, however it is made up.
+TEST_F(CleanModesTest, ARequestLargerThanAnyIsRefused) {
+    const QString spec = baseDir() + "/x/spec.tsv", out = baseDir() + "/x/out.tsv";
+    QByteArray rows;
+    while (rows.size() <= QuickFiles::kMaxRequestBytes)
+        rows += id("read").toUtf8() + '\n';
+    writeFile(spec, rows);
+    for (const char* mode : {"clean-check", "clean-delete", "clean-ident"}) {
+        EXPECT_EQ(Modes::run(mode, {spec, out, "trash"}), "ERR\tother\tspec") << mode;
+        EXPECT_FALSE(QFile::exists(out)) << mode;
+    }
+    EXPECT_EQ(fx::placesOf({id("read")}), QStringList{folders_["Inbox"] + " from "});
 }
 
 TEST_F(CleanModesTest, RefusesLikeEveryModeWhenTheClientIsClosed) {
