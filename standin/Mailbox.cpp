@@ -17,6 +17,15 @@ namespace {
 const QString kIds = QStringLiteral("/ids.tsv");
 const QString kFacts = QStringLiteral("/messages.tsv");
 
+// The tables' lock, and with it what a write of a table killed before its rename left beside
+// it: while the lock is held no writer is at work.
+std::unique_ptr<FileLock> lockTables(const QString& root) {
+    auto lock = std::make_unique<FileLock>(root + kIds);
+    for (const QString& table : {kIds, kFacts})
+        Files::removeTemporaries(root + table);
+    return lock;
+}
+
 } // namespace
 
 int Mailbox::Folder::roleRank() const {
@@ -47,8 +56,7 @@ QString Mailbox::sharedFlags(QStringView flags) {
     return flagTexts_.back();
 }
 
-Mailbox::Mailbox(const QString& root)
-    : root_(QDir(root).absolutePath()), lock_(std::make_unique<FileLock>(root_ + kIds)) {
+Mailbox::Mailbox(const QString& root) : root_(QDir(root).absolutePath()), lock_(lockTables(root_)) {
     const ChangeJournal::Contents journal = MailboxJournal::read(root_);
     MailboxTables::Ids ids = MailboxTables::parseIds(Files::read(root_ + kIds).value_or(""));
     MailboxJournal::apply(journal, ids);
@@ -64,7 +72,7 @@ Mailbox::Mailbox(const QString& root)
 }
 
 Mailbox::Mailbox(const QString& root, OnlyLock)
-    : root_(QDir(root).absolutePath()), lock_(std::make_unique<FileLock>(root_ + kIds)) {}
+    : root_(QDir(root).absolutePath()), lock_(lockTables(root_)) {}
 
 Mailbox::~Mailbox() = default;
 
