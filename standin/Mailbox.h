@@ -104,6 +104,12 @@ public:
     // Moves within the tree by rename; into Deleted Items the origin folder is kept.
     bool move(const QString& id, const QString& folderId);
     bool remove(const QString& id);
+    // Takes in a message file made in the folder's tmp (`temp`, named `base`) as a new message of
+    // the folder with `flags` and `facts`: its id, place and facts go to the change journal
+    // before the file moves into cur, so they are never lost. The new id, or empty when the
+    // folder is unknown or the journal or the move failed (the file then stays where it is).
+    QString deliver(const QString& folderId, const QString& temp, const QString& base,
+                    const QString& flags, MailboxTables::Facts facts);
 
     // Appends the changes since the last record() or save() to the change journal, at once but
     // unsynchronised: a run that dies keeps them. False when the append failed.
