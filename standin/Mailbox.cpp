@@ -76,9 +76,10 @@ Mailbox::Mailbox(const QString& root, OnlyLock)
 
 Mailbox::~Mailbox() = default;
 
-std::unique_ptr<Mailbox> Mailbox::openFor(const QString& root, const QStringList& ids) {
+std::unique_ptr<Mailbox> Mailbox::openFor(const QString& root, const QStringList& ids,
+                                          const QStringList& folderIds) {
     std::unique_ptr<Mailbox> box(new Mailbox(root, OnlyLock{}));
-    if (box->loadPart(ids)) return box;
+    if (box->loadPart(ids, folderIds)) return box;
     box.reset(); // gives up the lock the whole opening takes
     return std::make_unique<Mailbox>(root);
 }

@@ -68,8 +68,10 @@ public:
     // name, so the cost follows the ids, not the mailbox. When the tables, the journal or the
     // folders on disk are not as a whole opening would leave them (a folder or message it would
     // learn, a file not where the table puts it), the whole mailbox, with the same answers.
-    // messagesIn() and the like know only the messages opened.
-    static std::unique_ptr<Mailbox> openFor(const QString& root, const QStringList& ids);
+    // messagesIn() and the like know only the messages opened. With `folderIds`, every message
+    // of those folders is opened too: messagesIn() then knows all of theirs.
+    static std::unique_ptr<Mailbox> openFor(const QString& root, const QStringList& ids,
+                                            const QStringList& folderIds = {});
 
     // The accounts under a root as opening it finds them, in name order: every Maildir whose
     // directory and account names are usable, the first of two with one name.
@@ -127,8 +129,11 @@ public:
 private:
     struct OnlyLock {};
     Mailbox(const QString& root, OnlyLock);
-    // Opens the messages `ids` alone; false when only the whole mailbox can tell.
-    bool loadPart(const QStringList& ids);
+    // Opens the messages `ids` and those of the folders `folderIds` alone; false when only the
+    // whole mailbox can tell.
+    bool loadPart(const QStringList& ids, const QStringList& folderIds);
+    // Whether the folder's cur and new hold the files of its opened messages and no other.
+    bool holdsOnlyOpened(const Folder& folder) const;
     void loadAccounts();
     void loadFolders(const MailboxTables::Ids& ids);
     // Lists the accounts' folder directories and gives each its id from `known` (account

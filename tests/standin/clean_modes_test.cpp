@@ -2,6 +2,7 @@
 #include "platform/MailClientFacts.h"
 #include "standin/Mailbox.h"
 #include "standin/Modes.h"
+#include "standin/quick/IdIndex.h"
 #include "standin/quick/QuickFiles.h"
 #include "tests/standin/MailboxFixture.h"
 
@@ -155,6 +156,70 @@ TEST_F(CleanModesTest, PresenceByMessageIdOrByReceivedTimeAndSubject) {
     QFile::remove(fx::root() + "/work/cur/read.M1:2,S");
     EXPECT_EQ(run("clean-ident", {inbox + "\tread.M1:2,S\t" + when}),
               QStringList{"fp:" + when + "|read.M1:2,S\t0"});
+}
+
+// The asked folders' messages alone are opened, through the tables and the journal laid over
+// them; a folder holding a file no table names is answered as a whole opening answers it.
+TEST_F(CleanModesTest, PresenceFollowsTheJournalAndFilesPutThereByHand) {
+    const auto file = [](const QString& folder, const QString& name, const QByteArray& id) {
+        writeFile(fx::folder("work", folder) + "/cur/" + name,
+                  "Message-ID: " + id + "\r\nSubject: " + name.toUtf8() + "\r\n\r\nbody\r\n");
+    };
+    file("", "a.M6:2,S", "<a@x>");
+    file(".Projects", "b.M7:2,S", "<b@x>");
+    const auto ids = fx::messageIds();
+    const auto folders = fx::folderIds();
+    const QString eml = baseDir() + "/export/c.eml";
+    writeFile(eml, "Message-ID: <c@x>\r\nSubject: c\r\n\r\nbody\r\n");
+    // Through the journal: one moved to Deleted Items, one imported.
+    ASSERT_EQ(run("clean-delete", {ids["a"]}, {"trash"}), QStringList{ids["a"] + "\tdeleted"});
+    ASSERT_EQ(
+        run("clean-restore", {eml + "\t" + folders["work/Projects"] + "\tProjects\tWork\t1\t0\t\t"})
+            .size(),
+        1);
+    ASSERT_TRUE(QFile::exists(fx::root() + "/changes.tsv"));
+    const auto row = [&](const QString& folder, const QString& messageID) {
+        return folders["work/" + folder] + "\t" + folder + "\tWork\t" + messageID + "\t\t";
+    };
+    const struct {
+        QString row;
+        QString answer;
+    } cases[] = {
+        {row("Inbox", "<a@x>"), "<a@x>\t0"},
+        {row("Deleted Items", "<a@x>"), "<a@x>\t1"},
+        {row("Projects", "<b@x>"), "<b@x>\t1"},
+        {row("Projects", "<c@x>"), "<c@x>\t1"},
+        {"424242\tProjects\tWork\t<c@x>\t\t", "<c@x>\t1"}, // the folder by its path
+        {row("Inbox", "<c@x>"), "<c@x>\t0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run("clean-ident", {c.row}), QStringList{c.answer}) << c.row.toStdString();
+    file(".Projects", "d.M8:2,S", "<d@x>"); // no table names it yet
+    EXPECT_EQ(run("clean-ident", {row("Projects", "<d@x>"), row("Projects", "<b@x>")}),
+              (QStringList{"<d@x>\t1", "<b@x>\t1"}));
+}
+
+// An import adds to the journal and leaves both tables (and so the id index made from them) as
+// they are; a whole opening finds the message with its categories.
+TEST_F(CleanModesTest, AnImportLeavesTheTablesAsTheyAre) {
+    const QString eml = baseDir() + "/export/m.eml";
+    writeFile(eml, "Subject: restored\r\n\r\nbody\r\n");
+    const auto stamps = [] {
+        return QList{
+            IdIndex::stampOf(QFile::encodeName(fx::root() + "/ids.tsv").toStdString()),
+            IdIndex::stampOf(QFile::encodeName(fx::root() + "/messages.tsv").toStdString())};
+    };
+    const auto before = stamps();
+    const QStringList lines = run(
+        "clean-restore", {eml + "\t" + folders_["Inbox"] + "\tInbox\tWork\t0\t1\tClient\x1fLot\t"});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(stamps(), before);
+    const Mailbox box(fx::root());
+    const Mailbox::Message* m = box.message(lines[0].section('\t', 1, 1));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->facts.categories, (QStringList{"Client", "Lot"}));
+    EXPECT_EQ(m->facts.flagStatus, 1);
+    EXPECT_FALSE(m->read());
 }
 
 TEST_F(CleanModesTest, AnImportKeepsItsReceivedTime) {
