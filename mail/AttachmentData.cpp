@@ -6,9 +6,9 @@ namespace MailParse {
 
 std::optional<AttachmentContent> attachmentDataOf(std::string_view data, int64_t index) {
     if (data.empty() || index < 0) return std::nullopt;
-    HeaderBlock block = parseHeaders(data, 0, data.size());
+    Collector collector; // within the limits of parse(), so positions agree with its list
+    HeaderBlock block = parseHeaders(data, 0, data.size(), collector.limits);
     if (block.list.empty()) return std::nullopt;
-    Collector collector;
     walk(data, block.list, block.bodyStart, data.size(), 0, collector);
     auto i = static_cast<size_t>(index);
     if (i >= collector.atts.size() || i >= collector.ranges.size()) return std::nullopt;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/Beneath.h"
+#include "mail/MessageLimits.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -33,7 +34,8 @@ struct Message {
     std::optional<std::string> html;
     std::vector<Attachment> attachments;
     // The file was cut at the read limit, a multipart body ended without its closing delimiter,
-    // or the part or depth limit left parts out.
+    // the part or depth limit left parts out, or the header field or parameter limit left
+    // fields or parameters out.
     bool truncated = false;
     // Parts the part and depth limits left out (a part left out counts once, whatever it
     // holds), so a screen can say that attachments may be missing.
@@ -49,6 +51,7 @@ struct Header {
 struct HeaderBlock {
     std::vector<Header> list;
     size_t bodyStart = 0;
+    bool truncated = false; // fields past the header field limit were left out
 };
 
 struct AttachmentContent {
@@ -67,6 +70,7 @@ std::optional<Message> parseData(std::string_view data, bool truncated = false);
 // The same from a descriptor open for reading on the message file.
 std::optional<Message> parseOpen(int fd, int64_t maxBytes = kDefaultMaxBytes);
 
+// The header block of [from, to), at most kMaxHeaderFields fields of it.
 HeaderBlock parseHeaders(std::string_view buffer, size_t from, size_t to);
 
 // The bytes of attachment `index` (its position in Message::attachments). A file over

@@ -53,7 +53,8 @@ std::string joined(const std::vector<std::string>& parts) {
 }
 
 std::optional<Message> parseBuffer(std::string_view buffer, bool truncated) {
-    HeaderBlock block = parseHeaders(buffer, 0, buffer.size());
+    Collector collector;
+    HeaderBlock block = parseHeaders(buffer, 0, buffer.size(), collector.limits);
     if (block.list.empty()) return std::nullopt;
     Message m;
     m.subject = decodeHeader(firstValue(block.list, "subject"));
@@ -62,13 +63,12 @@ std::optional<Message> parseBuffer(std::string_view buffer, bool truncated) {
     m.cc = joinedDecoded(block.list, "cc");
     m.date = looseString(trimmed(firstValue(block.list, "date")));
     m.messageID = looseString(trimmed(firstValue(block.list, "message-id")));
-    Collector collector;
     walk(buffer, block.list, block.bodyStart, buffer.size(), 0, collector);
     if (!collector.html.empty()) m.html = joined(collector.html);
     m.text = joined(collector.plain);
     if (m.html && Utf8::isAllWhitespace(m.text)) m.text = htmlToText(*m.html);
     m.attachments = std::move(collector.atts);
-    m.truncated = truncated || collector.truncated;
+    m.truncated = truncated || collector.truncated || collector.limits.reached;
     m.skippedParts = collector.skipped;
     return m;
 }
@@ -90,6 +90,11 @@ std::optional<Message> parseRead(std::optional<MessageFile::Contents> contents, 
 } // namespace
 
 HeaderBlock parseHeaders(std::string_view buffer, size_t from, size_t to) {
+    MessageLimits limits;
+    return parseHeaders(buffer, from, to, limits);
+}
+
+HeaderBlock parseHeaders(std::string_view buffer, size_t from, size_t to, MessageLimits& limits) {
     HeaderBlock block;
     to = std::min(to, buffer.size());
     if (from >= to) {
@@ -97,6 +102,8 @@ HeaderBlock parseHeaders(std::string_view buffer, size_t from, size_t to) {
         return block;
     }
     size_t lineStart = from;
+    bool sawField = false; // a field line came, kept or not
+    bool keeping = false;  // the last field line was kept: its folded lines continue it
     while (lineStart < to) {
         size_t lf = buffer.find('\n', lineStart);
         size_t lineEnd = (lf == std::string_view::npos || lf >= to) ? to : lf;
@@ -108,19 +115,26 @@ HeaderBlock parseHeaders(std::string_view buffer, size_t from, size_t to) {
             block.bodyStart = next;
             return block;
         }
-        if ((line[0] == ' ' || line[0] == '\t') && !block.list.empty()) {
+        if ((line[0] == ' ' || line[0] == '\t') && sawField) {
             size_t skip = line.find_first_not_of(" \t");
-            std::string& value = block.list.back().value;
-            if (value.size() <= kFoldCap) {
-                value.push_back(' ');
-                if (skip != std::string_view::npos) value.append(line.substr(skip));
+            if (std::string* value = keeping ? &block.list.back().value : nullptr;
+                value && value->size() <= kFoldCap) {
+                value->push_back(' ');
+                if (skip != std::string_view::npos) value->append(line.substr(skip));
             }
         } else if (size_t nameLength = headerNameLength(line)) {
-            std::string_view rest = line.substr(nameLength + 1);
-            size_t skip = rest.find_first_not_of(" \t");
-            rest = skip == std::string_view::npos ? std::string_view() : rest.substr(skip);
-            block.list.push_back({lowerAscii(line.substr(0, nameLength)), std::string(rest)});
-        } else if (!block.list.empty()) {
+            sawField = true;
+            keeping = limits.headerFields > 0;
+            if (keeping) {
+                --limits.headerFields;
+                std::string_view rest = line.substr(nameLength + 1);
+                size_t skip = rest.find_first_not_of(" \t");
+                rest = skip == std::string_view::npos ? std::string_view() : rest.substr(skip);
+                block.list.push_back({lowerAscii(line.substr(0, nameLength)), std::string(rest)});
+            } else {
+                block.truncated = limits.reached = true;
+            }
+        } else if (sawField) {
             block.bodyStart = lineStart;
             return block;
         } else if (!(line.size() >= 5 && line.starts_with("From "))) {

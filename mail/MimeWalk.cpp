@@ -33,7 +33,7 @@ size_t paramsStart(std::string_view value) {
     return semicolon == std::string_view::npos ? value.size() : semicolon;
 }
 
-ContentType parseContentType(const Header* header) {
+ContentType parseContentType(const Header* header, MessageLimits& limits) {
     ContentType ct;
     if (!header) return ct;
     std::string_view value = header->value;
@@ -54,7 +54,7 @@ ContentType parseContentType(const Header* header) {
         ct.type = pieces[0];
         ct.subtype = pieces[1];
     }
-    ct.params = parseParams(value, from);
+    ct.params = parseParams(value, from, limits);
     return ct;
 }
 
@@ -131,8 +131,9 @@ std::string firstGraphemes(const std::string& text, int limit) {
     return text.substr(0, static_cast<size_t>(pos));
 }
 
-std::string attachedMessageName(std::string_view buffer, size_t start, size_t end) {
-    HeaderBlock inner = parseHeaders(buffer, start, end);
+std::string attachedMessageName(std::string_view buffer, size_t start, size_t end,
+                                MessageLimits& limits) {
+    HeaderBlock inner = parseHeaders(buffer, start, end, limits);
     const Header* subject = firstHeader(inner.list, "subject");
     std::string name = subject ? decodeHeader(subject->value) : std::string();
     for (char& c : name)
@@ -202,7 +203,7 @@ void walk(std::string_view buffer, const std::vector<Header>& headers, size_t st
         collector.truncated = true;
         return;
     }
-    ContentType ct = parseContentType(firstHeader(headers, "content-type"));
+    ContentType ct = parseContentType(firstHeader(headers, "content-type"), collector.limits);
     std::string cte = transferEncoding(firstHeader(headers, "content-transfer-encoding"));
     std::string disposition;
     std::map<std::string, std::string> dispositionParams;
@@ -210,7 +211,7 @@ void walk(std::string_view buffer, const std::vector<Header>& headers, size_t st
         std::string_view value = h->value;
         size_t from = paramsStart(value);
         disposition = lowerAscii(looseString(trimmed(value.substr(0, from))));
-        dispositionParams = parseParams(value, from);
+        dispositionParams = parseParams(value, from, collector.limits);
     }
 
     if (ct.type == "multipart") {
@@ -221,7 +222,7 @@ void walk(std::string_view buffer, const std::vector<Header>& headers, size_t st
             if (start < end) split = splitMultipart(buffer, start, end, delimiter);
             for (auto [lo, hi] : split.parts) {
                 if (lo >= hi) continue;
-                HeaderBlock part = parseHeaders(buffer, lo, hi);
+                HeaderBlock part = parseHeaders(buffer, lo, hi, collector.limits);
                 walk(buffer, part.list, part.bodyStart, hi, depth + 1, collector);
             }
             if (!split.closed) collector.truncated = true;
@@ -249,7 +250,7 @@ void walk(std::string_view buffer, const std::vector<Header>& headers, size_t st
     if (name)
         att.name = std::move(*name);
     else if (ct.type == "message")
-        att.name = attachedMessageName(buffer, start, end);
+        att.name = attachedMessageName(buffer, start, end, collector.limits);
     else
         att.name = "(fără nume)";
     att.mime = ct.type + "/" + ct.subtype;

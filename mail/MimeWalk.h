@@ -25,7 +25,12 @@ struct Collector {
     int64_t parts = 0;
     int64_t skipped = 0; // walk calls the limits refused
     bool truncated = false;
+    MessageLimits limits; // the whole message's, header blocks of attached messages included
 };
+
+// The header block of [from, to), its fields counted off `limits`: those past them are left out
+// (the block and `limits` say so), so the body still starts where it does.
+HeaderBlock parseHeaders(std::string_view buffer, size_t from, size_t to, MessageLimits& limits);
 
 inline constexpr int64_t kMaxWalkCalls = 5000;
 inline constexpr int kMaxDepth = 40;

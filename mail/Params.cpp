@@ -27,11 +27,17 @@ bool isBelow21(char c) {
     return static_cast<unsigned char>(c) < 0x21;
 }
 
-std::vector<Pair> tokenise(std::string_view bytes, size_t from) {
+std::vector<Pair> tokenise(std::string_view bytes, size_t from, MessageLimits& limits) {
     std::vector<Pair> pairs;
     size_t i = from;
     const size_t n = bytes.size();
     while (i < n) {
+        if (limits.params <= 0) {
+            // Only bytes that may still name a parameter make the list longer than it may be.
+            if (bytes.find_first_not_of("; \t\r\n", i) != std::string_view::npos)
+                limits.reached = true;
+            break;
+        }
         while (i < n && (bytes[i] == ';' || isBelow21(bytes[i])))
             ++i;
         if (i >= n) break;
@@ -63,7 +69,10 @@ std::vector<Pair> tokenise(std::string_view bytes, size_t from) {
                 ++i;
             value = std::string(trimmed(bytes.substr(start, i - start)));
         }
-        if (!name.empty()) pairs.push_back({std::move(name), std::move(value)});
+        if (!name.empty()) {
+            --limits.params;
+            pairs.push_back({std::move(name), std::move(value)});
+        }
     }
     return pairs;
 }
@@ -125,9 +134,15 @@ std::string joinSegments(std::vector<Segment>& segments) {
 } // namespace
 
 std::map<std::string, std::string> parseParams(std::string_view bytes, size_t from) {
+    MessageLimits limits;
+    return parseParams(bytes, from, limits);
+}
+
+std::map<std::string, std::string> parseParams(std::string_view bytes, size_t from,
+                                               MessageLimits& limits) {
     std::map<std::string, std::string> result;
     std::map<std::string, std::vector<Segment>> segments;
-    for (auto& pair : tokenise(bytes, from)) {
+    for (auto& pair : tokenise(bytes, from, limits)) {
         size_t star = pair.name.find('*');
         if (star == std::string::npos) {
             result.emplace(pair.name, looseString(pair.value));

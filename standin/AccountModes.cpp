@@ -13,11 +13,9 @@ QString writeAccounts(const QStringList& arguments, LineOf lineOf) {
     if (arguments.isEmpty() || arguments.front().isEmpty()) return QStringLiteral("ERR\tother");
     if (const auto refusal = clientRefusal(mailboxRoot())) return *refusal;
     QString text;
-    {
-        const Mailbox box(mailboxRoot());
-        for (const Mailbox::Account& account : box.accounts())
-            text += lineOf(account) + u'\n';
-    }
+    // The accounts' folders and account files name them: no folder, table or message is read.
+    for (const Mailbox::Account& account : Mailbox::listAccounts(mailboxRoot()))
+        text += lineOf(account) + u'\n';
     if (!Files::writeAtomic(arguments.front(), text.toUtf8()))
         return QStringLiteral("ERR\tother\twrite");
     return QStringLiteral("OK");

@@ -44,23 +44,62 @@ QString identityKey(const QStringList& row) {
     return QStringLiteral("fp:") + field(row, 5) + u'|' + field(row, 4);
 }
 
+// The Message-IDs of a folder's messages, each folder's files read once however many rows ask
+// about it; and the messages without one, known by their received time and subject.
+class FolderIdentities {
+public:
+    explicit FolderIdentities(const Mailbox& box) : box_(box) {}
+
+    struct Folder {
+        QSet<QString> messageIDs;
+        QStringList withoutID;
+    };
+    const Folder& of(const QString& folderId) {
+        const auto known = folders_.constFind(folderId);
+        if (known != folders_.constEnd()) return *known;
+        Folder read;
+        for (const QString& id : box_.messagesIn(folderId)) {
+            const QString messageID = MessageHeaders::read(box_.filePath(id)).messageID;
+            if (messageID.isEmpty())
+                read.withoutID.append(id);
+            else
+                read.messageIDs.insert(messageID);
+        }
+        return *folders_.insert(folderId, read);
+    }
+
+private:
+    const Mailbox& box_;
+    QHash<QString, Folder> folders_;
+};
+
+// Where a presence row's folder is: by id, else by path in the account; empty when it is not.
+QString rowFolder(const Mailbox& box, const QStringList& row) {
+    return CleanFolders::locate(box, field(row, 0), field(row, 1), field(row, 2), false).folderId;
+}
+
 // Whether the row's folder holds its message: by Message-ID, or for a message without one by
 // received time and subject among the folder's messages without one.
-bool holds(const Mailbox& box, const QStringList& row) {
+bool holds(const Mailbox& box, FolderIdentities& identities, const QStringList& row) {
     const QString wanted = MessageHeaders::bareId(field(row, 3));
     const QString received = field(row, 5);
     if (wanted.isEmpty() && received.isEmpty()) return false;
-    const auto place =
-        CleanFolders::locate(box, field(row, 0), field(row, 1), field(row, 2), false);
-    if (place.folderId.isEmpty()) return false;
-    for (const QString& id : box.messagesIn(place.folderId)) {
-        const QString messageID = MessageHeaders::read(box.filePath(id)).messageID;
-        if (!wanted.isEmpty() ? messageID == wanted
-                              : messageID.isEmpty() &&
-                                    matches(box, *box.message(id), {{}, field(row, 4), received}))
-            return true;
-    }
-    return false;
+    const QString folderId = rowFolder(box, row);
+    if (folderId.isEmpty()) return false;
+    const FolderIdentities::Folder& folder = identities.of(folderId);
+    if (!wanted.isEmpty()) return folder.messageIDs.contains(wanted);
+    return std::any_of(folder.withoutID.begin(), folder.withoutID.end(), [&](const QString& id) {
+        return matches(box, *box.message(id), {{}, field(row, 4), received});
+    });
+}
+
+// The folders the presence rows ask about: only their messages are opened.
+QStringList askedFolders(const QList<QStringList>& request) {
+    const auto box = Mailbox::openFor(mailboxRoot(), {});
+    QStringList folders;
+    for (const QStringList& row : request)
+        if (const QString id = rowFolder(*box, row); !id.isEmpty()) folders.append(id);
+    return folders;
 }
 
 // Rows that only ask whether messages still exist: the id and nothing else given.
@@ -110,12 +149,13 @@ QString cleanCheckMode(const QStringList& arguments) {
 
 QString cleanIdentMode(const QStringList& arguments) {
     return serve(arguments, [](const QList<QStringList>& request, const QStringList&) {
-        const Mailbox box(mailboxRoot());
+        const auto box = Mailbox::openFor(mailboxRoot(), {}, askedFolders(request));
+        FolderIdentities identities(*box);
         QList<QStringList> out;
         for (const QStringList& row : request) {
             faultStep();
-            out.append(
-                {identityKey(row), holds(box, row) ? QStringLiteral("1") : QStringLiteral("0")});
+            out.append({identityKey(row),
+                        holds(*box, identities, row) ? QStringLiteral("1") : QStringLiteral("0")});
         }
         return out;
     });

@@ -7,6 +7,7 @@
 #include "standin/Faults.h"
 #include "standin/MailboxRoot.h"
 #include "standin/MessageHeaders.h"
+#include "standin/quick/QuickFiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -17,7 +18,9 @@ std::optional<QList<QStringList>> rows(const QStringList& arguments, Files* file
     if (arguments.size() < 2 || arguments[0].isEmpty() || arguments[1].isEmpty())
         return std::nullopt;
     *files = {arguments[0], arguments[1], arguments.mid(2)};
-    const auto text = Tables::readUtf8(files->spec);
+    const ::Files::Contents bytes = ::Files::readStored(files->spec, QuickFiles::kMaxRequestBytes);
+    if (bytes.status != ::Files::Contents::Status::ok) return std::nullopt;
+    const auto text = Tables::strictUtf8(bytes.bytes);
     if (!text) return std::nullopt;
     QList<QStringList> out;
     // Only a line feed ends a row: the request's free text never holds one.

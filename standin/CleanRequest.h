@@ -20,7 +20,7 @@ struct Files {
 };
 
 // The rows of spec.tsv (split at line feeds only, empty lines skipped); none when the arguments
-// or the file are missing.
+// or the file are missing, or the file is larger than any request (never read then).
 std::optional<QList<QStringList>> rows(const QStringList& arguments, Files* files);
 
 // Writes the answer rows (key, TAB, fields) to out.tsv, readable by the user only.

@@ -9,9 +9,11 @@
 #include "standin/Maildir.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <optional>
@@ -74,38 +76,45 @@ bool importable(const QString& path) {
            info.isFile();
 }
 
-// Delivers a copy of the file into the folder's Maildir; its unique name, or empty on failure.
-// The file's time is the received time the message had (when given), which the mailbox takes
-// as the new message's own.
-QString deliver(const Mailbox& box, const QString& folderId, const QString& eml, bool read,
-                bool flagged, const QString& received) {
+// The temporaries of imports (below), which only a run killed before moving one into cur leaves.
+bool isImportTemporary(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^\\d+\\.R[0-9a-f]{32}\\.restored$"));
+    return pattern.match(name).hasMatch();
+}
+
+void sweepImports(const QString& folderDir) {
+    const QDir tmp(folderDir + QStringLiteral("/tmp"));
+    for (const QString& name : tmp.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (isImportTemporary(name)) QFile::remove(tmp.filePath(name));
+}
+
+// Imports a copy of the row's file into the folder as a new message with the row's flags,
+// categories and received time (the copy's own time when none is given), which the mailbox
+// keeps before the file shows: its id, or empty on failure.
+QString importRow(Mailbox& box, const QString& folderId, const QStringList& row) {
     const QString dir = box.folderDir(*box.folder(folderId));
     const QString base = QStringLiteral("%1.R%2.restored")
                              .arg(QDateTime::currentSecsSinceEpoch())
                              .arg(QUuid::createUuid().toString(QUuid::Id128));
     const QString temp = dir + QStringLiteral("/tmp/") + base;
-    if (!QFile::copy(eml, temp)) return {};
-    if (const QDateTime when = QLocale::c().toDateTime(received, kReceivedPattern);
-        when.isValid()) {
-        QFile file(temp);
-        if (file.open(QIODevice::ReadWrite))
-            file.setFileTime(when, QFileDevice::FileModificationTime);
-    }
+    if (!QFile::copy(field(row, 0), temp)) return {};
+    // The file's time too, as the delivery time a mail tool reads.
+    const QDateTime when = QLocale::c().toDateTime(field(row, 7), kReceivedPattern);
+    if (QFile file(temp); when.isValid() && file.open(QIODevice::ReadWrite))
+        file.setFileTime(when, QFileDevice::FileModificationTime);
+    const bool read = field(row, 4) == u"1", flagged = Tables::readInt(field(row, 5)) == 1;
+    MailboxTables::Facts facts;
+    facts.received = when.isValid() ? when.toSecsSinceEpoch()
+                                    : QFileInfo(temp).lastModified().toSecsSinceEpoch();
+    facts.flagStatus = flagged ? 1 : 0;
+    for (const QString& category : field(row, 6).split(QChar(31), Qt::SkipEmptyParts))
+        MailboxTables::addCategory(facts, category);
     QString flags;
     if (read) flags += u'S';
     if (flagged) flags += u'F';
-    if (!::Files::renameNoReplace(temp,
-                                  dir + QStringLiteral("/cur/") + Maildir::join(base, flags))) {
-        QFile::remove(temp);
-        return {};
-    }
-    return base;
-}
-
-QString idOfBase(const Mailbox& box, const QString& folderId, const QString& base) {
-    for (const QString& id : box.messagesIn(folderId))
-        if (box.message(id)->base == base) return id;
-    return {};
+    const QString id = box.deliver(folderId, temp, base, flags, std::move(facts));
+    if (id.isEmpty()) QFile::remove(temp);
+    return id;
 }
 
 // The refusal of a request row, or nothing when its file may be imported.
@@ -143,45 +152,31 @@ QString cleanRestoreMode(const QStringList& arguments) {
         const QList<CleanFolders::Place> places = prepareFolders(
             request, 1,
             [](const Mailbox&, const QStringList& row) { return importable(field(row, 0)); }, {});
-        QList<QStringList> out(request.size());
-        QList<std::pair<QString, QString>> delivered(request.size()); // folder id, unique name
-        {
-            const Mailbox box(mailboxRoot());
-            for (qsizetype i = 0; i < request.size(); ++i) {
-                const QStringList& row = request[i];
-                if (const auto word = refusal(row, places[i])) {
-                    out[i] = {field(row, 0), QStringLiteral("ERR"), *word};
-                    continue;
-                }
-                faultStep();
-                const QString folderId = folderOf(box, row, 1);
-                const QString base =
-                    folderId.isEmpty()
-                        ? QString()
-                        : deliver(box, folderId, field(row, 0), field(row, 4) == u"1",
-                                  Tables::readInt(field(row, 5)) == 1, field(row, 7));
-                if (base.isEmpty())
-                    out[i] = {field(row, 0), QStringLiteral("ERR"), QStringLiteral("failed")};
-                else
-                    delivered[i] = {folderId, base};
-            }
-        }
-        // A mailbox opened now gives the delivered files their ids.
-        Mailbox box(mailboxRoot());
+        // No message is asked about: the imported ones are added as they come.
+        const auto box = Mailbox::openFor(mailboxRoot(), {});
+        QSet<QString> swept;
+        QList<QStringList> out;
         for (qsizetype i = 0; i < request.size(); ++i) {
-            if (!out[i].isEmpty()) continue;
             const QStringList& row = request[i];
-            const QString id = idOfBase(box, delivered[i].first, delivered[i].second);
-            if (id.isEmpty()) {
-                out[i] = {field(row, 0), QStringLiteral("ERR"), QStringLiteral("failed")};
+            if (const auto word = refusal(row, places[i])) {
+                out.append({field(row, 0), QStringLiteral("ERR"), *word});
                 continue;
             }
-            for (const QString& category : field(row, 6).split(QChar(31), Qt::SkipEmptyParts))
-                box.addCategory(id, category);
-            out[i] = {field(row, 0), id};
-            if (places[i].created) out[i].append(newFolder);
+            faultStep();
+            const QString folderId = folderOf(*box, row, 1);
+            if (!folderId.isEmpty() && !swept.contains(folderId)) {
+                sweepImports(box->folderDir(*box->folder(folderId)));
+                swept.insert(folderId);
+            }
+            const QString id = folderId.isEmpty() ? QString() : importRow(*box, folderId, row);
+            if (id.isEmpty())
+                out.append({field(row, 0), QStringLiteral("ERR"), QStringLiteral("failed")});
+            else if (places[i].created)
+                out.append({field(row, 0), id, newFolder});
+            else
+                out.append({field(row, 0), id});
         }
-        box.save();
+        box->save();
         return out;
     });
 }

@@ -26,10 +26,6 @@
 
 namespace {
 
-// Enough of a message to hold its header block.
-constexpr qsizetype kHeadBytes = 256 * 1024;
-// What is read of a message first, in the hope its header block ends there.
-constexpr qsizetype kFirstRead = 8 * 1024;
 // Refused saves in a row after which the engine stops asking.
 constexpr int kRefusalsToStop = 3;
 const QStringList kDamages{QStringLiteral("empty"), QStringLiteral("no-header-end"),
@@ -157,26 +153,6 @@ private:
         return Next::save;
     }
 
-    // Whether the bytes hold a whole header block: an empty line ends it.
-    static bool headerEnds(const QByteArray& head) {
-        return head.startsWith('\n') || head.startsWith("\r\n") || head.contains("\n\n") ||
-               head.contains("\n\r\n");
-    }
-
-    // The first bytes of an open message file, up to the end of its header block (all its
-    // subject needs) and at most kHeadBytes: most header blocks end within the first read.
-    static QByteArray readHead(int fd, qint64 size) {
-        const qint64 limit = std::min(size, kHeadBytes);
-        QByteArray head;
-        for (qint64 want = std::min(limit, kFirstRead);; want = std::min(limit, want * 4)) {
-            const qsizetype had = head.size();
-            head.resize(want);
-            const ssize_t n = ::pread(fd, head.data() + had, size_t(want - had), had);
-            head.truncate(had + std::max<ssize_t>(n, 0));
-            if (n <= 0 || head.size() >= limit || headerEnds(head)) return head;
-        }
-    }
-
     static QByteArray readAll(int fd) {
         QFile file;
         return file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && file.seek(0)
@@ -220,8 +196,10 @@ private:
             if (f.number(QStringLiteral("damage-") + kind) == nth) damage = kind;
         // The source method copies the file's bytes as they are: only its head is read here.
         const bool asItIs = !saveMethod_ && damage.isEmpty();
-        const QByteArray original = asItIs ? readHead(source, st.st_size) : readAll(source);
-        const QString subject = MessageHeaders::parse(original.left(kHeadBytes)).subject;
+        const QByteArray original =
+            asItIs ? MessageHeaders::readHead(source, st.st_size) : readAll(source);
+        const QString subject =
+            MessageHeaders::parse(original.left(MessageHeaders::kHeadBytes)).subject;
         // One conversion to local time serves the file name and the metadata.
         const QDateTime received =
             m.facts.received > 0 ? localWallClock(m.facts.received) : QDateTime();

@@ -17,6 +17,15 @@ namespace {
 const QString kIds = QStringLiteral("/ids.tsv");
 const QString kFacts = QStringLiteral("/messages.tsv");
 
+// The tables' lock, and with it what a write of a table killed before its rename left beside
+// it: while the lock is held no writer is at work.
+std::unique_ptr<FileLock> lockTables(const QString& root) {
+    auto lock = std::make_unique<FileLock>(root + kIds);
+    for (const QString& table : {kIds, kFacts})
+        Files::removeTemporaries(root + table);
+    return lock;
+}
+
 } // namespace
 
 int Mailbox::Folder::roleRank() const {
@@ -47,8 +56,7 @@ QString Mailbox::sharedFlags(QStringView flags) {
     return flagTexts_.back();
 }
 
-Mailbox::Mailbox(const QString& root)
-    : root_(QDir(root).absolutePath()), lock_(std::make_unique<FileLock>(root_ + kIds)) {
+Mailbox::Mailbox(const QString& root) : root_(QDir(root).absolutePath()), lock_(lockTables(root_)) {
     const ChangeJournal::Contents journal = MailboxJournal::read(root_);
     MailboxTables::Ids ids = MailboxTables::parseIds(Files::read(root_ + kIds).value_or(""));
     MailboxJournal::apply(journal, ids);
@@ -64,13 +72,14 @@ Mailbox::Mailbox(const QString& root)
 }
 
 Mailbox::Mailbox(const QString& root, OnlyLock)
-    : root_(QDir(root).absolutePath()), lock_(std::make_unique<FileLock>(root_ + kIds)) {}
+    : root_(QDir(root).absolutePath()), lock_(lockTables(root_)) {}
 
 Mailbox::~Mailbox() = default;
 
-std::unique_ptr<Mailbox> Mailbox::openFor(const QString& root, const QStringList& ids) {
+std::unique_ptr<Mailbox> Mailbox::openFor(const QString& root, const QStringList& ids,
+                                          const QStringList& folderIds) {
     std::unique_ptr<Mailbox> box(new Mailbox(root, OnlyLock{}));
-    if (box->loadPart(ids)) return box;
+    if (box->loadPart(ids, folderIds)) return box;
     box.reset(); // gives up the lock the whole opening takes
     return std::make_unique<Mailbox>(root);
 }
@@ -164,9 +173,7 @@ QString Mailbox::pathOf(const Message& m) const {
 
 bool Mailbox::addCategory(const QString& id, const QString& category) {
     Message* m = find(id);
-    const QString clean = Tables::cleanField(category);
-    if (!m || clean.isEmpty() || m->facts.categories.contains(clean)) return false;
-    m->facts.categories.append(clean);
+    if (!m || !MailboxTables::addCategory(m->facts, category)) return false;
     touch(*m);
     return true;
 }
@@ -266,6 +273,33 @@ bool Mailbox::moveIntoTrash(Message& m, const QString& trashId) {
     }
     unsavedPlaces_.erase(key); // the journal has it already
     return true;
+}
+
+// As a move into Deleted Items: the journal first, so a run that dies before the rename leaves
+// an id whose file the next opening does not find (and forgets), never a file without its facts.
+QString Mailbox::deliver(const QString& folderId, const QString& temp, const QString& base,
+                         const QString& flags, MailboxTables::Facts facts) {
+    const auto at = folderIndex_.constFind(folderId);
+    if (at == folderIndex_.constEnd() || !record()) return {};
+    const qint64 key = next_++; // never given again, even when the delivery fails
+    if (!journal_->append("next\t" + QByteArray::number(next_) + '\n' +
+                          placeLine(key, folderId, base) + factsLine(key, facts)))
+        return {};
+    recordedNext_ = next_;
+    journalOnDisk_ = true;
+    crashPoint(QStringLiteral("crash-in-import"));
+    const QString name = Maildir::join(base, flags);
+    if (!Files::renameNoReplace(temp, folderDir(folders_[*at]) + QStringLiteral("/cur/") + name)) {
+        journal_->append(QByteArray::fromStdString(ChangeJournal::goneLine(key)));
+        return {};
+    }
+    const QString id = QString::number(key);
+    keys_.push_back(key); // above every id handed out before, so the slots stay in id order
+    messages_.push_back({id, folderId, base, sharedFlags(Maildir::split(name).flags), true, false,
+                         std::move(facts)});
+    folderOf_.push_back(int(*at));
+    byFolder_[size_t(*at)].push_back(qsizetype(keys_.size() - 1));
+    return id;
 }
 
 bool Mailbox::remove(const QString& id) {

@@ -68,8 +68,10 @@ public:
     // name, so the cost follows the ids, not the mailbox. When the tables, the journal or the
     // folders on disk are not as a whole opening would leave them (a folder or message it would
     // learn, a file not where the table puts it), the whole mailbox, with the same answers.
-    // messagesIn() and the like know only the messages opened.
-    static std::unique_ptr<Mailbox> openFor(const QString& root, const QStringList& ids);
+    // messagesIn() and the like know only the messages opened. With `folderIds`, every message
+    // of those folders is opened too: messagesIn() then knows all of theirs.
+    static std::unique_ptr<Mailbox> openFor(const QString& root, const QStringList& ids,
+                                            const QStringList& folderIds = {});
 
     // The accounts under a root as opening it finds them, in name order: every Maildir whose
     // directory and account names are usable, the first of two with one name.
@@ -104,6 +106,12 @@ public:
     // Moves within the tree by rename; into Deleted Items the origin folder is kept.
     bool move(const QString& id, const QString& folderId);
     bool remove(const QString& id);
+    // Takes in a message file made in the folder's tmp (`temp`, named `base`) as a new message of
+    // the folder with `flags` and `facts`: its id, place and facts go to the change journal
+    // before the file moves into cur, so they are never lost. The new id, or empty when the
+    // folder is unknown or the journal or the move failed (the file then stays where it is).
+    QString deliver(const QString& folderId, const QString& temp, const QString& base,
+                    const QString& flags, MailboxTables::Facts facts);
 
     // Appends the changes since the last record() or save() to the change journal, at once but
     // unsynchronised: a run that dies keeps them. False when the append failed.
@@ -121,8 +129,11 @@ public:
 private:
     struct OnlyLock {};
     Mailbox(const QString& root, OnlyLock);
-    // Opens the messages `ids` alone; false when only the whole mailbox can tell.
-    bool loadPart(const QStringList& ids);
+    // Opens the messages `ids` and those of the folders `folderIds` alone; false when only the
+    // whole mailbox can tell.
+    bool loadPart(const QStringList& ids, const QStringList& folderIds);
+    // Whether the folder's cur and new hold the files of its opened messages and no other.
+    bool holdsOnlyOpened(const Folder& folder) const;
     void loadAccounts();
     void loadFolders(const MailboxTables::Ids& ids);
     // Lists the accounts' folder directories and gives each its id from `known` (account

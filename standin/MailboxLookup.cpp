@@ -100,9 +100,11 @@ bool noteFacts(const QString& path, AllRows& all) {
 
 // Read line by line: a table of a large mailbox is never held whole (but for the index, when
 // `all` asks for it).
-std::optional<Table> readLines(const QString& path, const QSet<qint64>& asked, AllRows* all) {
+std::optional<Table> readLines(const QString& path, const QSet<qint64>& asked,
+                               const QSet<qint64>& folders, AllRows* all) {
     const auto lines = Files::lines(path);
     Table table;
+    QSet<qint64> seen; // with folders asked: an id of two rows may lie in one of them
     QByteArrayView f[4];
     for (std::string_view text; lines->next(text);) {
         const QByteArrayView line(text.data(), qsizetype(text.size()));
@@ -110,10 +112,17 @@ std::optional<Table> readLines(const QString& path, const QSet<qint64>& asked, A
             const qsizetype tab = line.indexOf('\t', 2);
             const qint64 id = plainNumber(line.sliced(2, (tab < 0 ? line.size() : tab) - 2));
             if (id < 0) return std::nullopt;
-            if ((!all && !asked.contains(id)) || !split(line, f, 4)) continue;
+            if (!folders.isEmpty()) {
+                if (seen.contains(id)) return std::nullopt;
+                seen.insert(id);
+            }
+            const bool byId = asked.contains(id);
+            if ((!all && !byId && folders.isEmpty()) || !split(line, f, 4)) continue;
             const qint64 folder = plainNumber(f[2]);
             if (all) noteMessage(*all, id, folder, f[3]);
-            if (!asked.contains(id)) continue;
+            // A row whose folder cannot be read may be one of the folders asked.
+            if (!byId && (folders.isEmpty() || (folder >= 0 && !folders.contains(folder))))
+                continue;
             if (folder < 0) return std::nullopt;
             if (id > 0 && folder > 0 && !f[3].isEmpty())
                 table.messages[id].append({folder, QString::fromUtf8(f[3])});
@@ -165,17 +174,20 @@ QSet<QString> present(const QString& folderDir, const QSet<QString>& wanted) {
 }
 
 // The table as the index holds it, or none when a record is damaged.
-std::optional<Table> fromIndex(const IdIndex::Reader& index, const QSet<qint64>& asked,
-                               bool withFacts) {
+std::optional<Table> fromIndex(const IdIndex::Reader& index, QSet<qint64> asked,
+                               const QSet<qint64>& folders, bool withFacts) {
     Table table;
     table.next = index.next();
     table.factsKnown = withFacts;
-    const auto folders = index.folders();
-    if (!folders) return std::nullopt;
-    for (const IdIndex::Folder& f : *folders)
+    const auto rows = index.folders();
+    if (!rows) return std::nullopt;
+    for (const IdIndex::Folder& f : *rows)
         table.folders.insert(f.id, {QString::fromStdString(f.accountDir),
                                     QString::fromStdString(f.dirName), int(f.rows)});
-    for (const qint64 id : asked) {
+    if (!folders.isEmpty())
+        for (const int64_t id : index.idsIn({folders.cbegin(), folders.cend()}))
+            asked.insert(id);
+    for (const qint64 id : std::as_const(asked)) {
         const auto m = index.message(id);
         if (!m || (m->rows == 0 && !m->damaged)) continue;
         if (m->damaged) return std::nullopt;
@@ -199,7 +211,8 @@ std::optional<ChangeJournal::Contents> readJournal(const QString& root) {
 }
 
 std::optional<Table> readTable(const QString& root, const QSet<qint64>& asked,
-                               const ChangeJournal::Contents& journal) {
+                               const ChangeJournal::Contents& journal,
+                               const QSet<qint64>& folders) {
     const QString tablePath = root + QStringLiteral("/ids.tsv");
     const QString factsPath = root + QStringLiteral("/messages.tsv");
     const std::string tableFile = QFile::encodeName(tablePath).toStdString();
@@ -219,10 +232,10 @@ std::optional<Table> readTable(const QString& root, const QSet<qint64>& asked,
     const bool factsStill = factsStamp && now - factsStamp->modifiedSec >= 2;
     std::optional<Table> table;
     if (stamp && index.usable() && (factsFresh || !factsStill || !tableStill)) {
-        table = fromIndex(index, asked, factsFresh);
+        table = fromIndex(index, asked, folders, factsFresh);
     } else {
         AllRows all;
-        table = readLines(tablePath, asked, tableStill ? &all : nullptr);
+        table = readLines(tablePath, asked, folders, tableStill ? &all : nullptr);
         const bool withFacts = tableStill && factsStill && noteFacts(factsPath, all) &&
                                IdIndex::stampOf(factsFile) == factsStamp;
         // A cache: when it cannot be written, questions keep reading the tables.
@@ -234,14 +247,14 @@ std::optional<Table> readTable(const QString& root, const QSet<qint64>& asked,
     if (!table) return std::nullopt;
     // What the journal says of a message is newer than the table's row.
     table->next = std::max(table->next, qint64(journal.next));
-    for (const qint64 id : asked) {
-        const auto change = journal.places.find(id);
-        if (change == journal.places.end()) continue;
-        if (change->second.gone)
+    for (const auto& [id, change] : journal.places) {
+        const bool wanted = asked.contains(id) || table->messages.contains(id) ||
+                            (!change.gone && folders.contains(change.folder));
+        if (!wanted) continue;
+        if (change.gone)
             table->messages.remove(id);
         else
-            table->messages[id] = {
-                {change->second.folder, QString::fromStdString(change->second.base)}};
+            table->messages[id] = {{change.folder, QString::fromStdString(change.base)}};
     }
     return table;
 }

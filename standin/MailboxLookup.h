@@ -22,10 +22,11 @@ enum class Place { none, folder, deletedItems };
 std::optional<QHash<QString, Place>> places(const QString& root, const QStringList& ids);
 
 // What the id table and the change journal on it say: every folder row, and the rows of the
-// asked ids (none for an id that is gone; two or more when the table is damaged), with their
-// facts rows when the index holds them. Read through the id index when it names the table, else
-// the table line by line (and the index made again when both tables have been still for a
-// while). None when the table is not in the engine's form. The caller holds the table's lock.
+// asked ids and of the messages they place in the asked `folders` (none for an id that is gone;
+// two or more when the table is damaged), with their facts rows when the index holds them. Read
+// through the id index when it names the table, else the table line by line (and the index made
+// again when both tables have been still for a while). None when the table is not in the engine's
+// form. The caller holds the table's lock.
 struct FolderRow {
     QString accountDir;
     QString dirName;
@@ -45,7 +46,8 @@ struct Table {
     QHash<qint64, QByteArray> facts;
 };
 std::optional<Table> readTable(const QString& root, const QSet<qint64>& asked,
-                               const ChangeJournal::Contents& journal);
+                               const ChangeJournal::Contents& journal,
+                               const QSet<qint64>& folders = {});
 // The change journal as readers of a few messages take it: none when it cannot be read, is
 // larger than a writer lets it grow, or holds a line not in the engine's form.
 std::optional<ChangeJournal::Contents> readJournal(const QString& root);

@@ -23,6 +23,16 @@ QString folderKey(const QString& accountDir, const QString& dirName) {
     return accountDir + u'\n' + dirName;
 }
 
+// The fields of the account file's first line (name, type, server); read up to that line alone.
+QStringList accountFields(const QString& path) {
+    const auto lines = Files::lines(path, 64 * 1024);
+    std::string_view first;
+    if (!lines->next(first) || lines->overlong() > 0) return {};
+    QString line = QString::fromUtf8(Files::bytesOf(first));
+    if (line.endsWith(u'\r')) line.chop(1);
+    return line.split(u'\t');
+}
+
 } // namespace
 
 QList<Mailbox::Account> Mailbox::listAccounts(const QString& root) {
@@ -32,10 +42,7 @@ QList<Mailbox::Account> Mailbox::listAccounts(const QString& root) {
         const QString path = root + u'/' + entry;
         if (!usableName(entry) || !Maildir::isMaildir(path)) continue;
         Account account{entry, entry, QStringLiteral("imap"), {}};
-        QString line = QString::fromUtf8(Files::read(path + u'/' + accountFileName()).value_or(""))
-                           .section(u'\n', 0, 0);
-        if (line.endsWith(u'\r')) line.chop(1);
-        const QStringList f = line.split(u'\t');
+        const QStringList f = accountFields(path + u'/' + accountFileName());
         if (f.size() >= 2) {
             account.name = f[0];
             account.type = f[1];

@@ -82,18 +82,44 @@ std::map<qint64, QByteArray> factsRows(const QString& root, const QSet<qint64>& 
 
 } // namespace
 
-bool Mailbox::loadPart(const QStringList& ids) {
+// A file the tables do not name would be taken in by a whole opening, and a name twice by one
+// of them: only the whole look tells what the folder holds then.
+bool Mailbox::holdsOnlyOpened(const Folder& f) const {
+    const QString cur = QStringLiteral("cur"), inNew = QStringLiteral("new");
+    QSet<QString> opened;
+    for (const qsizetype slot : slotsIn(f.id)) {
+        const Message& m = messages_[size_t(slot)];
+        opened.insert((m.inNew ? inNew : cur) + u'/' + m.fileName());
+    }
+    qsizetype listed = 0;
+    for (const QString& subdir : {cur, inNew})
+        for (const QString& name : Maildir::messageFiles(folderDir(f) + u'/' + subdir)) {
+            if (Maildir::baseOf(name).isEmpty()) continue; // no opening takes it in
+            if (!opened.contains(subdir + u'/' + name)) return false;
+            ++listed;
+        }
+    return listed == opened.size();
+}
+
+bool Mailbox::loadPart(const QStringList& ids, const QStringList& folderIds) {
     auto journal = MailboxLookup::readJournal(root_);
     if (journal && journal->wholeBytes > ChangeJournal::kFoldBytes) {
         if (!MailboxJournal::fold(root_)) return false;
         journal = MailboxLookup::readJournal(root_);
     }
     if (!journal) return false;
-    QSet<qint64> asked;
-    for (const QString& id : ids)
-        if (const int64_t n = QuickFiles::plainNumber(id.toStdString()); n > 0) asked.insert(n);
-    const auto table = MailboxLookup::readTable(root_, asked, *journal);
+    const auto numbers = [](const QStringList& texts) {
+        QSet<qint64> out;
+        for (const QString& text : texts)
+            if (const int64_t n = QuickFiles::plainNumber(text.toStdString()); n > 0) out.insert(n);
+        return out;
+    };
+    QSet<qint64> asked = numbers(ids);
+    const QSet<qint64> askedFolders = numbers(folderIds);
+    const auto table = MailboxLookup::readTable(root_, asked, *journal, askedFolders);
     if (!table) return false;
+    for (auto it = table->messages.cbegin(); it != table->messages.cend(); ++it)
+        asked.insert(it.key()); // the messages of the folders asked
     next_ = recordedNext_ = table->next;
 
     // Every account's folders, each with the id the table gives it; the folders a whole
@@ -157,6 +183,9 @@ bool Mailbox::loadPart(const QStringList& ids) {
     });
     if (read != found.size()) return false;
     indexSlots();
+    for (const qint64 folderId : askedFolders)
+        if (const Folder* f = folder(QString::number(folderId)); f && !holdsOnlyOpened(*f))
+            return false;
     partial_ = true;
     journal_ = std::make_unique<MailboxJournal::Writer>(root_, journal->wholeBytes);
     return true;

@@ -94,6 +94,13 @@ bool forEachFacts(const QByteArray& bytes, const std::function<void(qint64, Fact
     });
 }
 
+bool addCategory(Facts& facts, const QString& category) {
+    const QString clean = Tables::cleanField(category);
+    if (clean.isEmpty() || facts.categories.contains(clean)) return false;
+    facts.categories.append(clean);
+    return true;
+}
+
 FactsTable readFacts(const QByteArray& bytes) {
     FactsTable table;
     table.cut = forEachFacts(bytes, [&](qint64 id, Facts&& facts) {

@@ -44,6 +44,8 @@ struct Facts {
     QString origin;     // the folder a message in Deleted Items came from
     QStringList categories;
 };
+// Adds a category, cleaned as a table field; false when that leaves it empty or it is there.
+bool addCategory(Facts& facts, const QString& category);
 struct FactsTable {
     QHash<qint64, Facts> facts; // the last row of each id
     qsizetype rows = 0;         // rows read, replaced ones included

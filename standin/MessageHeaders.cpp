@@ -5,10 +5,21 @@
 
 #include <QFile>
 
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-// The header block is all a message's identity needs; bodies may be large.
-constexpr qint64 headLimit = 256 * 1024;
+// What is read of a message first, in the hope its header block ends there.
+constexpr qint64 kFirstRead = 8 * 1024;
+
+// Whether the bytes hold a whole header block: an empty line ends it.
+bool headerEnds(const QByteArray& head) {
+    return head.startsWith('\n') || head.startsWith("\r\n") || head.contains("\n\n") ||
+           head.contains("\n\r\n");
+}
 
 } // namespace
 
@@ -59,8 +70,23 @@ QString MessageHeaders::bareId(const QString& id) {
 
 MessageHeaders MessageHeaders::read(const QString& path) {
     // A FIFO or device in a mail folder is never waited on, a link never followed.
-    const RegularFile::Contents file =
-        RegularFile::read(QFile::encodeName(path).toStdString(), headLimit);
-    if (file.status != RegularFile::Contents::Status::ok) return {};
-    return parse(QByteArray::fromStdString(file.bytes));
+    RegularFile::Contents::Status status;
+    const int fd = RegularFile::open(QFile::encodeName(path).toStdString(), status);
+    if (fd < 0) return {};
+    struct stat st {};
+    const QByteArray head = ::fstat(fd, &st) == 0 ? readHead(fd, st.st_size) : QByteArray();
+    ::close(fd);
+    return parse(head);
+}
+
+QByteArray MessageHeaders::readHead(int fd, qint64 size) {
+    const qint64 limit = std::min(size, qint64(kHeadBytes));
+    QByteArray head;
+    for (qint64 want = std::min(limit, kFirstRead);; want = std::min(limit, want * 4)) {
+        const qsizetype had = head.size();
+        head.resize(want);
+        const ssize_t n = ::pread(fd, head.data() + had, size_t(want - had), had);
+        head.truncate(had + std::max<ssize_t>(n, 0));
+        if (n <= 0 || head.size() >= limit || headerEnds(head)) return head;
+    }
 }

@@ -1,5 +1,6 @@
 #include "standin/ScanCache.h"
 
+#include "base/RegularFile.h"
 #include "foundation/Files.h"
 #include "foundation/TableReading.h"
 #include "foundation/Tables.h"
@@ -16,6 +17,11 @@
 
 namespace ScanCache {
 namespace {
+
+// A few lines per folder: a file or a line larger than a mailbox's cache needs is damage, and
+// is never read whole.
+constexpr int64_t kMaxBytes = int64_t(64) << 20;
+constexpr size_t kMaxLine = size_t(64) << 10;
 
 QString cacheFile(const QString& root) {
     return root + QStringLiteral("/scan-cache.tsv");
@@ -74,23 +80,31 @@ Snapshot snapshot(const QString& root, const QStringList& accountDirs) {
 
 std::optional<QList<Folder>> load(const QString& root, const QStringList& accountDirs) {
     if (QFile::exists(MailboxJournal::path(root))) return std::nullopt;
-    const auto text = Files::read(cacheFile(root));
-    if (!text) return std::nullopt;
-    const QStringList lines = QString::fromUtf8(*text).split(u'\n', Qt::SkipEmptyParts);
-    if (lines.isEmpty() || lines.front() != QStringLiteral("stamp\t") + sourceStamp(root))
+    RegularFile::LineReader lines(QFile::encodeName(cacheFile(root)).toStdString(), kMaxLine,
+                                  kMaxBytes);
+    std::string_view line;
+    if (!lines.next(line) ||
+        Files::bytesOf(line) != QStringLiteral("stamp\t").toUtf8() + sourceStamp(root).toUtf8())
         return std::nullopt;
-    QSet<QString> counted;
+    // One row per account and per folder: a repeated one is damage, not more of the mailbox.
+    QSet<QString> counted, rows, ids;
     QList<Folder> folders;
-    for (const QString& line : lines.mid(1)) {
-        const QStringList f = line.split(u'\t');
+    while (lines.next(line)) {
+        if (line.empty()) continue;
+        const QStringList f = QString::fromUtf8(Files::bytesOf(line)).split(u'\t');
         if (f.size() == 3 && f[0] == u"A") {
-            if (timesOf(root + u'/' + f[1]).text != f[2]) return std::nullopt;
+            if (counted.contains(f[1]) || timesOf(root + u'/' + f[1]).text != f[2])
+                return std::nullopt;
             counted.insert(f[1]);
         } else if (f.size() == 11 && f[0] == u"F") {
             const QString dir = folderPath(root, f[1], f[2]);
-            if (timesOf(dir + QStringLiteral("/cur")).text != f[3] ||
-                timesOf(dir + QStringLiteral("/new")).text != f[4] || !counted.contains(f[1]))
+            const QString key = f[1] + u'\n' + f[2];
+            if (rows.contains(key) || ids.contains(f[5]) || !counted.contains(f[1]) ||
+                timesOf(dir + QStringLiteral("/cur")).text != f[3] ||
+                timesOf(dir + QStringLiteral("/new")).text != f[4])
                 return std::nullopt;
+            rows.insert(key);
+            ids.insert(f[5]);
             Folder folder{f[1], f[2], f[5], f[6], Tables::readInt(f[7]), Tables::readInt(f[8]),
                           f[9], {}};
             for (const QString& pair : f[10].split(u',', Qt::SkipEmptyParts))
@@ -101,6 +115,9 @@ std::optional<QList<Folder>> load(const QString& root, const QStringList& accoun
             return std::nullopt;
         }
     }
+    // Unreadable, larger than any cache, cut short or with a line no row has.
+    if (lines.status() != RegularFile::Contents::Status::ok || lines.torn() || lines.overlong() > 0)
+        return std::nullopt;
     for (const QString& dir : accountDirs)
         if (!counted.contains(dir)) return std::nullopt;
     return folders;

@@ -35,7 +35,9 @@ using Snapshot = QHash<QString, Times>;
 Snapshot snapshot(const QString& root, const QStringList& accountDirs);
 
 // The counts of the folders of the accounts in `accountDirs`, when nothing they were counted
-// from changed since; none otherwise. The caller holds the id table's lock.
+// from changed since; none otherwise, and none for a file not as store() writes it (a repeated
+// row, a line or a size no cache has), which is read line by line and never whole. The caller
+// holds the id table's lock.
 std::optional<QList<Folder>> load(const QString& root, const QStringList& accountDirs);
 
 // Keeps the counts of every folder of the accounts counted, with the times `before` gave them;

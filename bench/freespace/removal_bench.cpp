@@ -1,6 +1,7 @@
 // The free-space side end to end through the real stand-in engine, as the program runs it: a
 // removal in batches of 25 with their content samples, the restore of what it moved (back from
-// Deleted Items), a second removal, and the purge of what that one moved, in batches of 50. Per
+// Deleted Items), a second removal, the purge of what that one moved, in batches of 50, and the
+// restore of what was purged (imported from the export's copies) in batches of 25. Per
 // stage the time per batch, and for the first removal the share spent waiting for the ledger
 // and the write-ahead log to reach the disk (fsync) beside the share spent waiting for the
 // engine; the whole mailbox's time follows from the time per batch. The removal's and the
@@ -112,11 +113,11 @@ private:
     EngineGateway engine_;
 };
 
-// The rows of the messages the ledger holds as moved to Deleted Items.
-QList<Cleanup::LedgerRow> deletedRows(const QString& root) {
+// The rows of the messages the ledger holds in `status`.
+QList<Cleanup::LedgerRow> rowsIn(const QString& root, Cleanup::Status status) {
     QList<Cleanup::LedgerRow> rows;
     for (const Cleanup::LedgerRow& row : Cleanup::readLatest(root))
-        if (row.status == Cleanup::Status::deleted) rows.append(row);
+        if (row.status == status) rows.append(row);
     return rows;
 }
 
@@ -126,8 +127,8 @@ void BM_FreeSpaceThroughTheStandIn(benchmark::State& state) {
     QTemporaryDir temporary;
     const QString base = qEnvironmentVariable("DOVANE_REMOVAL_BENCH_DIR", temporary.path());
     platform::setInstallPrefix(bench_paths::buildTree());
-    double removal = 0, restore = 0, purge = 0, syncSeconds = 0, engineSeconds = 0;
-    int deleted = 0, restored = 0, purged = 0, syncs = 0, purgeSyncs = 0, runs = 0;
+    double removal = 0, restore = 0, purge = 0, import = 0, syncSeconds = 0, engineSeconds = 0;
+    int deleted = 0, restored = 0, purged = 0, imported = 0, syncs = 0, purgeSyncs = 0, runs = 0;
     QString kept; // the first message a stage kept, with its reason
     for (auto _ : state) {
         state.PauseTiming();
@@ -167,8 +168,8 @@ void BM_FreeSpaceThroughTheStandIn(benchmark::State& state) {
         {
             EngineGateway gateway;
             const auto start = std::chrono::steady_clock::now();
-            const Cleanup::RestoreOutcome out =
-                Cleanup::restore(root, deletedRows(root), gateway, gateway, 25);
+            const Cleanup::RestoreOutcome out = Cleanup::restore(
+                root, rowsIn(root, Cleanup::Status::deleted), gateway, gateway, 25);
             restore += secondsSince(start);
             restored += out.movedBack;
             if (!out.problems.isEmpty()) kept = "the restore left " + out.problems.front().path;
@@ -187,6 +188,17 @@ void BM_FreeSpaceThroughTheStandIn(benchmark::State& state) {
             purgeSyncs += files.syncs;
             if (!out.skipped.isEmpty()) kept = "the purge kept " + out.skipped.front().path;
         }
+        {
+            EngineGateway gateway;
+            const auto start = std::chrono::steady_clock::now();
+            const Cleanup::RestoreOutcome out =
+                Cleanup::restore(root, rowsIn(root, Cleanup::Status::purged), gateway, gateway, 25);
+            import += secondsSince(start);
+            imported += out.imported;
+            if (!out.problems.isEmpty() || !out.notVerified.isEmpty())
+                kept = "the import left " + (out.problems.isEmpty() ? out.notVerified.front()
+                                                                    : out.problems.front().path);
+        }
 
         state.PauseTiming();
         QDir(dir).removeRecursively();
@@ -201,10 +213,12 @@ void BM_FreeSpaceThroughTheStandIn(benchmark::State& state) {
     state.counters["removal_ms_per_batch"] = perBatch(removal, deleted, 25);
     state.counters["restore_ms_per_batch"] = perBatch(restore, restored, 25);
     state.counters["purge_ms_per_batch"] = perBatch(purge, purged, 50);
+    state.counters["import_ms_per_batch"] = perBatch(import, imported, 25);
     // What each stage takes over every message of the mailbox, at its time per batch.
     state.counters["removal_min_all"] = perBatch(removal, deleted, 25) * n / 25 / 60000;
     state.counters["restore_min_all"] = perBatch(restore, restored, 25) * n / 25 / 60000;
     state.counters["purge_min_all"] = perBatch(purge, purged, 50) * n / 50 / 60000;
+    state.counters["import_min_all"] = perBatch(import, imported, 25) * n / 25 / 60000;
     state.counters["fsync_share_pct"] = removal > 0 ? 100.0 * syncSeconds / removal : 0.0;
     state.counters["engine_share_pct"] = removal > 0 ? 100.0 * engineSeconds / removal : 0.0;
     state.counters["fsyncs_per_message"] = deleted > 0 ? double(syncs) / deleted : 0.0;

@@ -15,7 +15,8 @@ cache folder; every stage works on a copy there. Stages and peers:
   memory   peak resident memory of a whole export (the program; the engine apart)
   free     removal, restore and purge through the engine,  / maildir_mover.py: the same number of
            per batch (the free-space benchmark, its own      files renamed into Deleted Items and
-           mailbox of this size)                             back, then removed, each batch synced
+           mailbox of this size), and the restore of the     back, then removed, each batch synced
+           purged messages by import (no peer)
 
 Needs notmuch and rsync (apt-get install notmuch rsync) and a build with the benchmarks.
 """
@@ -246,7 +247,7 @@ class Size:
             counters = said["benchmarks"][0]
             if "error_message" in counters:
                 sys.exit(f"the free-space benchmark failed: {counters['error_message']}")
-            for stage in ("removal", "restore", "purge"):
+            for stage in ("removal", "restore", "purge", "import"):
                 self.note(f"{stage} per batch", "ours", counters[f"{stage}_ms_per_batch"] / 1000)
                 self.note(f"{stage} of all (min)", "ours", counters[f"{stage}_min_all"])
             fresh(mover)

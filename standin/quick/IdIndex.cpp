@@ -183,9 +183,23 @@ std::optional<Folder> Reader::folderOf(const FolderRecord& r) const {
                   std::string(*dir)};
 }
 
+const unsigned char* Reader::messageRecords() const {
+    return data_ + sizeof(Header) + folders_ * sizeof(FolderRecord);
+}
+
+std::vector<int64_t> Reader::idsIn(const std::set<int64_t>& folders) const {
+    std::vector<int64_t> ids;
+    for (uint64_t i = 0; i < messages_; ++i) {
+        MessageRecord r;
+        std::memcpy(&r, messageRecords() + i * sizeof r, sizeof r);
+        if (folders.count(r.folder) > 0 || r.rows > 1 || (r.flags & kDamaged) != 0)
+            ids.push_back(r.id);
+    }
+    return ids;
+}
+
 std::optional<Message> Reader::message(int64_t id, bool withFacts) const {
-    const auto r = find<MessageRecord>(data_ + sizeof(Header) + folders_ * sizeof(FolderRecord),
-                                       messages_, id);
+    const auto r = find<MessageRecord>(messageRecords(), messages_, id);
     if (!r) return std::nullopt;
     // A name reaching past the file is damage: the row then tells nothing.
     const auto base = text(r->baseOffset, r->baseLength);

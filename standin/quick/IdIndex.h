@@ -8,6 +8,7 @@
 // read it without Qt.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,9 +71,13 @@ public:
     // Without `withFacts` the facts row is left empty and not read, so a question about where
     // messages lie touches only their records and names.
     std::optional<Message> message(int64_t id, bool withFacts = true) const;
+    // The ids of the messages whose row places them in one of `folders`, and of those with a
+    // damaged row or more than one (which may lie anywhere), in id order.
+    std::vector<int64_t> idsIn(const std::set<int64_t>& folders) const;
 
 private:
     std::optional<std::string_view> text(uint32_t offset, uint32_t length) const;
+    const unsigned char* messageRecords() const;
     std::optional<Folder> folderOf(const FolderRecord& r) const;
 
     const unsigned char* data_ = nullptr;

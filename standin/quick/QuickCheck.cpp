@@ -32,7 +32,7 @@ struct Request {
 };
 
 std::optional<Request> requestRows(const char* spec) {
-    auto file = RegularFile::read(spec, 1 << 20, RegularFile::Over::refuse);
+    auto file = RegularFile::read(spec, QuickFiles::kMaxRequestBytes, RegularFile::Over::refuse);
     if (file.status != RegularFile::Contents::Status::ok) return std::nullopt;
     Request request{std::make_unique<const std::string>(std::move(file.bytes)), {}};
     for (const std::string_view line : split(*request.text, '\n')) {

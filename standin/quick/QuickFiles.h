@@ -21,6 +21,10 @@ int shareChecks(const std::string& checksLock);
 // Whether a run of the shared mode still holds its share of `checksLock`.
 bool checksAtWork(const std::string& checksLock);
 
+// The largest request (spec.tsv) a clean-* run reads: many times what the program sends in one
+// batch. A larger one is refused unread, so a request cannot take memory without bound.
+inline constexpr int64_t kMaxRequestBytes = int64_t(1) << 20;
+
 // Writes `data` to a new temporary file beside `path` with `mode`, then renames it over `path`
 // (not synchronised: what it writes lasts only while it is used, or is made again).
 bool writeAtomic(const std::string& path, std::string_view data, unsigned mode);

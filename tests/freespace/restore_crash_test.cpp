@@ -1,9 +1,13 @@
 // A purge or a restore killed at each of its steps, in a forked child: a restore run again
 // afterwards must leave the mailbox holding its original messages, each once, and well-formed
-// files with every message restored.
+// files with every message restored. The same for the real stand-in engine killed inside an
+// import: every message comes back once, with its categories.
+#include "freespace/EngineGateway.h"
 #include "freespace/Purge.h"
+#include "freespace/RemovalRun.h"
 #include "freespace/Restore.h"
 #include "tests/freespace/RemovalFixture.h"
+#include "tests/freespace/StandInExport.h"
 
 using crash::Action;
 using testing_support::baseDir;
@@ -97,6 +101,82 @@ TEST_F(RestoreCrash, RestoringAgainAfterAKillBringsEveryMessageBackOnce) {
         for (const Cleanup::LedgerRow& row : ledgerRows(root))
             EXPECT_EQ(row.status, Cleanup::Status::restored) << row.meta.outlookID.toStdString();
         if (HasFailure()) return;
+    }
+}
+
+// Six labeled messages exported, removed and purged through the real stand-in engine, then
+// restored by import with the engine killed inside the import; restored again, the mailbox holds
+// what it held before the removal, categories included, as after an import never killed.
+class ImportCrashStandIn : public StandInExport {
+protected:
+    // Every message as folder, Message-ID and categories, sorted.
+    static QStringList labeled() {
+        const Mailbox box(mailbox_fixture::root());
+        QStringList out;
+        for (const Mailbox::Folder& f : box.folders())
+            for (const QString& id : box.messagesIn(f.id))
+                out.append(f.pathText() + " | " + MessageHeaders::read(box.filePath(id)).messageID +
+                           " | " + box.message(id)->facts.categories.join(','));
+        out.sort();
+        return out;
+    }
+
+    // The export's root, once its messages are out of the mailbox for good.
+    QString removedAndPurged() {
+        StandInExport::TearDown();
+        StandInExport::SetUp();
+        mailbox_fixture::folder("work", ".Projects");
+        QMap<QString, QStringList> labels;
+        for (int i = 0; i < 6; ++i) {
+            const QString base = QString("%1.M%1.h").arg(i);
+            mailbox_contents::deliver(i % 2 ? ".Projects" : "", base, QString("<m%1@x>").arg(i),
+                                      mailbox_fixture::kSpring.addDays(i));
+            labels[base] = {"Client", QString("Lot %1").arg(i)};
+        }
+        learnIds();
+        mailbox_fixture::setLabels(labels);
+        original_ = labeled();
+        const QString root = exportFolders({"work/Inbox", "work/Projects"});
+        EngineGateway gateway;
+        const QList<Cleanup::Candidate> candidates =
+            Cleanup::plan(root, {false, false, 0}, QDateTime::currentDateTime(), true).eligible;
+        EXPECT_EQ(Cleanup::execute(root, candidates, gateway).outcome.deleted, 6);
+        QSet<QString> ids;
+        for (const Cleanup::Candidate& c : candidates)
+            ids.insert(c.meta.outlookID);
+        EXPECT_EQ(Cleanup::purge(root, ids, gateway, gateway).purged, 6);
+        return root;
+    }
+
+    static Cleanup::RestoreOutcome restoreAll(const QString& root) {
+        EngineGateway gateway;
+        return Cleanup::restore(root, Cleanup::latest(Cleanup::readLedger(root)).values(), gateway,
+                                gateway);
+    }
+
+    QStringList original_; // before the removal
+};
+
+TEST_F(ImportCrashStandIn, RestoringAgainAfterTheEngineDiedInAnImportLosesNoCategory) {
+    const QString first = removedAndPurged();
+    ASSERT_EQ(restoreAll(first).imported, 6);
+    const QStringList uninterrupted = labeled();
+    ASSERT_EQ(uninterrupted, original_);
+    ASSERT_EQ(uninterrupted.filter(",Lot ").size(), 6);
+    for (const auto& kill : mailbox_fixture::kImportKills) {
+        SCOPED_TRACE(kill.name);
+        const QString root = removedAndPurged();
+        ASSERT_FALSE(root.isEmpty());
+        faults(kill.fault);
+        EXPECT_EQ(restoreAll(root).imported, 0); // the engine died before it answered
+        QFile::remove(mailbox_fixture::root() + "/standin-faults.tsv");
+
+        const Cleanup::RestoreOutcome out = restoreAll(root);
+        EXPECT_EQ(out.skippedDuplicate, 2); // delivered before the engine died
+        EXPECT_EQ(out.imported, 4);
+        EXPECT_TRUE(out.notVerified.isEmpty()) << out.notVerified.join(", ").toStdString();
+        EXPECT_EQ(labeled(), uninterrupted);
+        EXPECT_EQ(mailbox_contents::statuses(root), QStringList(6, "restored"));
     }
 }
 

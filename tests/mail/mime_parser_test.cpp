@@ -1,4 +1,5 @@
 #include "mail/MailParse.h"
+#include "mail/Params.h"
 #include "tests/mail/MimeBuilder.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +262,64 @@ TEST(ParseData, PartsPastTheLimitsAreCountedAsSkipped) {
     EXPECT_EQ(parsed(data).attachments.back().name, "a4998");
     EXPECT_EQ(attachmentDataOf(data, 4998)->name, "a4998");
     EXPECT_FALSE(attachmentDataOf(data, 4999).has_value());
+}
+
+// A crafted message cannot make the parse hold more fields or parameters than a message of the
+// most parts needs: past the limits, counted over the whole message, they are left out and the
+// message says it is truncated; the body still starts where it does.
+TEST(ParseData, HeaderFieldsAndParametersPastTheLimitsAreLeftOut) {
+    const auto fields = [](int64_t n) {
+        std::string lines;
+        for (int64_t i = 0; i < n; ++i)
+            lines += "X: y\n";
+        return lines;
+    };
+    const auto params = [](int64_t n, const std::string& prefix) {
+        std::string list;
+        for (int64_t i = 0; i < n; ++i)
+            list += "; " + prefix + std::to_string(i) + "=1";
+        return list;
+    };
+    const int64_t half = kMaxParams / 2;
+    const struct {
+        const char* name;
+        std::string data;
+        size_t headers; // of the message's own header block
+        std::string text;
+        bool truncated;
+    } cases[] = {
+        {"fields up to the limit", "Subject: s\n" + fields(kMaxHeaderFields - 1) + "\nbody",
+         size_t(kMaxHeaderFields), "body", false},
+        {"fields past it, one of them folded",
+         "Subject: s\n" + fields(kMaxHeaderFields) + "Y: z\n folded\n\nbody",
+         size_t(kMaxHeaderFields), "body", true},
+        {"parameters up to the limit",
+         "Subject: s\nContent-Type: text/plain; charset=utf-8" + params(kMaxParams - 1, "p") +
+             "\n\nbody",
+         2, "body", false},
+        {"parameters past it",
+         "Subject: s\nContent-Type: text/plain" + params(kMaxParams, "p") +
+             "; charset=utf-8\n\nbody",
+         2, "body", true},
+        {"parameters past it over two parts",
+         mixed(part("Content-Type: application/x; name=a" + params(half, "p"), "x") +
+               part("Content-Type: application/x; name=b" + params(half, "q"), "y")),
+         2, "", true},
+    };
+    for (const auto& c : cases) {
+        const HeaderBlock block = parseHeaders(c.data, 0, c.data.size());
+        EXPECT_EQ(block.list.size(), c.headers) << c.name;
+        const Message m = parsed(c.data);
+        EXPECT_EQ(m.text, c.text) << c.name;
+        EXPECT_EQ(m.truncated, c.truncated) << c.name;
+    }
+    const std::string folded = cases[1].data;
+    const HeaderBlock block = parseHeaders(folded, 0, folded.size());
+    EXPECT_TRUE(block.truncated);
+    EXPECT_EQ(block.list.back().value, "y"); // the folded line of a field left out joins none
+    EXPECT_EQ(folded.substr(block.bodyStart), "body");
+    const std::string value = "text/plain" + params(2 * kMaxParams, "p");
+    EXPECT_EQ(int64_t(parseParams(value, value.find(';')).size()), kMaxParams);
 }
 
 TEST(AttachmentData, IndexRules) {

@@ -129,6 +129,18 @@ inline QStringList placesOf(const QStringList& ids) {
     return out;
 }
 
+// Where the engine can die inside an import of three messages or more, two of them in: the
+// standin-faults.tsv line that kills it there.
+struct EngineKill {
+    const char* name;
+    QByteArray fault;
+};
+inline const EngineKill kImportKills[] = {
+    {"after two deliveries, before the third", "clean-restore\tcrash-after\t2\n"},
+    {"once the third's id and facts are written, before its file shows",
+     "clean-restore\tcrash-in-import\t2\n"},
+};
+
 } // namespace mailbox_fixture
 
 // A stand-in test over the mailbox of the test's base folder, with no faults unless it asks.

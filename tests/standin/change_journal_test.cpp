@@ -1,16 +1,21 @@
 // The change journal of the stand-in's free-space modes: how it is read, that a run killed in
 // the middle of a request loses no move and repeats none once the journal is folded, that
-// folding it gives the tables a whole opening writes, and that a mailbox not as its tables say
-// is answered as a whole opening would.
+// folding it gives the tables a whole opening writes, that a fold killed before a table's rename
+// ends as one never killed, and that a mailbox not as its tables say is answered as a whole
+// opening would.
 #include "engine/Engine.h"
 #include "standin/Mailbox.h"
 #include "standin/MailboxJournal.h"
 #include "standin/MailboxTables.h"
 #include "standin/Modes.h"
 #include "tests/standin/MailboxFixture.h"
+#include "tests/support/BuildTree.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <filesystem>
 
@@ -199,6 +204,69 @@ TEST_F(ChangeJournalTest, FoldingWritesTheTablesAWholeOpeningWrites) {
     ASSERT_NE(box.message(ids_[4]), nullptr);
     EXPECT_EQ(box.message(ids_[4])->facts.categories, QStringList{"Kept"});
     EXPECT_EQ(box.message(ids_[4])->facts.origin, inbox_);
+}
+
+// A fold killed once it wrote a table's new text, before renaming it into place, leaves the
+// journal and that temporary file; the next run sweeps the file, folds again and ends as a run
+// never killed.
+TEST_F(ChangeJournalTest, AFoldKilledBeforeItsTableRenameEndsAsOneNeverKilled) {
+    // A journal past its bound: the next run that opens the mailbox folds it first.
+    QByteArray lines;
+    for (int round = 0; lines.size() <= ChangeJournal::kFoldBytes; ++round)
+        for (const QString& id : ids_)
+            lines += "D\t" + id.toUtf8() + "\t" +
+                     QByteArray::number(fx::kReceived.toSecsSinceEpoch()) + "\t0\t\tLot" +
+                     QByteArray::number(round) + "\n";
+    writeFile(MailboxJournal::path(fx::root()), lines);
+    const QString pristine = baseDir() + "/Pristine", uninterrupted = baseDir() + "/Uninterrupted";
+    std::filesystem::copy(fx::root().toStdString(), pristine.toStdString(),
+                          std::filesystem::copy_options::recursive);
+    const QStringList trash = ids_.mid(0, 3);
+    QStringList deleted;
+    for (const QString& id : trash)
+        deleted.append(id + "\tdeleted");
+    const auto reset = [&](const QString& to) {
+        QDir(to).removeRecursively();
+        std::filesystem::copy(pristine.toStdString(), to.toStdString(),
+                              std::filesystem::copy_options::recursive);
+    };
+    // Every file of the mailbox but the id index (a cache), with a digest of its bytes.
+    const auto contents = [](const QString& root) {
+        QStringList files;
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.endsWith("/ids-index.bin"))
+                files.append(
+                    path.mid(root.size()) + ' ' +
+                    QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha1).toHex());
+        }
+        files.sort();
+        return files;
+    };
+    QString answer;
+    reset(uninterrupted);
+    qputenv("DOVANE_MAILBOX", uninterrupted.toUtf8());
+    ASSERT_EQ(engine("clean-delete", trash, {"trash"}, &answer), deleted);
+    qputenv("DOVANE_MAILBOX", fx::root().toUtf8());
+    const auto expected = contents(uninterrupted);
+    ASSERT_LT(QFileInfo(uninterrupted + "/" + ChangeJournal::kFileName).size(), 1024); // folded
+
+    for (const char* table : {"ids.tsv", "messages.tsv"}) {
+        SCOPED_TRACE(table);
+        reset(fx::root());
+        qputenv("LD_PRELOAD", QByteArray(testing_support::buildTree()) +
+                                  "/tests/standin/dovane_die_at_rename.so");
+        qputenv("DOVANE_DIE_AT_RENAME", QByteArray("/") + table);
+        engine("clean-delete", trash, {"trash"}, &answer);
+        qunsetenv("LD_PRELOAD");
+        qunsetenv("DOVANE_DIE_AT_RENAME");
+        EXPECT_EQ(answer, ""); // killed
+        EXPECT_EQ(QDir(fx::root()).entryList({QString(table) + ".tmp-*"}, QDir::Files).size(), 1);
+
+        EXPECT_EQ(engine("clean-delete", trash, {"trash"}, &answer), deleted);
+        EXPECT_EQ(contents(fx::root()), expected);
+    }
 }
 
 TEST_F(ChangeJournalTest, AMailboxNotAsItsTablesSayIsAnsweredAsAWholeOpeningWould) {

@@ -2,6 +2,8 @@
 #include "platform/MailClientFacts.h"
 #include "standin/Mailbox.h"
 #include "standin/Modes.h"
+#include "standin/quick/IdIndex.h"
+#include "standin/quick/QuickFiles.h"
 #include "tests/standin/MailboxFixture.h"
 
 #include <QDir>
@@ -156,6 +158,70 @@ TEST_F(CleanModesTest, PresenceByMessageIdOrByReceivedTimeAndSubject) {
               QStringList{"fp:" + when + "|read.M1:2,S\t0"});
 }
 
+// The asked folders' messages alone are opened, through the tables and the journal laid over
+// them; a folder holding a file no table names is answered as a whole opening answers it.
+TEST_F(CleanModesTest, PresenceFollowsTheJournalAndFilesPutThereByHand) {
+    const auto file = [](const QString& folder, const QString& name, const QByteArray& id) {
+        writeFile(fx::folder("work", folder) + "/cur/" + name,
+                  "Message-ID: " + id + "\r\nSubject: " + name.toUtf8() + "\r\n\r\nbody\r\n");
+    };
+    file("", "a.M6:2,S", "<a@x>");
+    file(".Projects", "b.M7:2,S", "<b@x>");
+    const auto ids = fx::messageIds();
+    const auto folders = fx::folderIds();
+    const QString eml = baseDir() + "/export/c.eml";
+    writeFile(eml, "Message-ID: <c@x>\r\nSubject: c\r\n\r\nbody\r\n");
+    // Through the journal: one moved to Deleted Items, one imported.
+    ASSERT_EQ(run("clean-delete", {ids["a"]}, {"trash"}), QStringList{ids["a"] + "\tdeleted"});
+    ASSERT_EQ(
+        run("clean-restore", {eml + "\t" + folders["work/Projects"] + "\tProjects\tWork\t1\t0\t\t"})
+            .size(),
+        1);
+    ASSERT_TRUE(QFile::exists(fx::root() + "/changes.tsv"));
+    const auto row = [&](const QString& folder, const QString& messageID) {
+        return folders["work/" + folder] + "\t" + folder + "\tWork\t" + messageID + "\t\t";
+    };
+    const struct {
+        QString row;
+        QString answer;
+    } cases[] = {
+        {row("Inbox", "<a@x>"), "<a@x>\t0"},
+        {row("Deleted Items", "<a@x>"), "<a@x>\t1"},
+        {row("Projects", "<b@x>"), "<b@x>\t1"},
+        {row("Projects", "<c@x>"), "<c@x>\t1"},
+        {"424242\tProjects\tWork\t<c@x>\t\t", "<c@x>\t1"}, // the folder by its path
+        {row("Inbox", "<c@x>"), "<c@x>\t0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run("clean-ident", {c.row}), QStringList{c.answer}) << c.row.toStdString();
+    file(".Projects", "d.M8:2,S", "<d@x>"); // no table names it yet
+    EXPECT_EQ(run("clean-ident", {row("Projects", "<d@x>"), row("Projects", "<b@x>")}),
+              (QStringList{"<d@x>\t1", "<b@x>\t1"}));
+}
+
+// An import adds to the journal and leaves both tables (and so the id index made from them) as
+// they are; a whole opening finds the message with its categories.
+TEST_F(CleanModesTest, AnImportLeavesTheTablesAsTheyAre) {
+    const QString eml = baseDir() + "/export/m.eml";
+    writeFile(eml, "Subject: restored\r\n\r\nbody\r\n");
+    const auto stamps = [] {
+        return QList{
+            IdIndex::stampOf(QFile::encodeName(fx::root() + "/ids.tsv").toStdString()),
+            IdIndex::stampOf(QFile::encodeName(fx::root() + "/messages.tsv").toStdString())};
+    };
+    const auto before = stamps();
+    const QStringList lines = run(
+        "clean-restore", {eml + "\t" + folders_["Inbox"] + "\tInbox\tWork\t0\t1\tClient\x1fLot\t"});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(stamps(), before);
+    const Mailbox box(fx::root());
+    const Mailbox::Message* m = box.message(lines[0].section('\t', 1, 1));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->facts.categories, (QStringList{"Client", "Lot"}));
+    EXPECT_EQ(m->facts.flagStatus, 1);
+    EXPECT_FALSE(m->read());
+}
+
 TEST_F(CleanModesTest, AnImportKeepsItsReceivedTime) {
     const QString eml = baseDir() + "/export/m.eml";
     writeFile(eml, "Subject: restored\r\n\r\nbody\r\n");
@@ -171,6 +237,20 @@ TEST_F(CleanModesTest, AnImportKeepsItsReceivedTime) {
     EXPECT_EQ(kept->facts.received,
               QDateTime(QDate(2019, 5, 4), QTime(3, 2, 1)).toSecsSinceEpoch());
     EXPECT_GT(now->facts.received, QDateTime(QDate(2025, 1, 1), QTime()).toSecsSinceEpoch());
+}
+
+// A request larger than any the program sends is refused unread, however it is made up.
+TEST_F(CleanModesTest, ARequestLargerThanAnyIsRefused) {
+    const QString spec = baseDir() + "/x/spec.tsv", out = baseDir() + "/x/out.tsv";
+    QByteArray rows;
+    while (rows.size() <= QuickFiles::kMaxRequestBytes)
+        rows += id("read").toUtf8() + '\n';
+    writeFile(spec, rows);
+    for (const char* mode : {"clean-check", "clean-delete", "clean-ident"}) {
+        EXPECT_EQ(Modes::run(mode, {spec, out, "trash"}), "ERR\tother\tspec") << mode;
+        EXPECT_FALSE(QFile::exists(out)) << mode;
+    }
+    EXPECT_EQ(fx::placesOf({id("read")}), QStringList{folders_["Inbox"] + " from "});
 }
 
 TEST_F(CleanModesTest, RefusesLikeEveryModeWhenTheClientIsClosed) {

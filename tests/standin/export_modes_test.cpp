@@ -3,6 +3,7 @@
 #include "export/Exporter.h"
 #include "foundation/NormHash.h"
 #include "platform/MailClientFacts.h"
+#include "standin/MessageHeaders.h"
 #include "tests/standin/ExportFixture.h"
 
 #include <QFile>
@@ -368,8 +369,12 @@ TEST_F(ExportModesTest, TheSubjectIsFoundWhereverTheHeaderBlockEnds) {
         // An empty header block: the body's "Subject:" is not the message's.
         {"10.M10.h", "\r\nSubject: body text\r\n", ""},
     };
-    for (const Case& c : cases)
-        writeFile(fx::folder("work", ".Heads") + "/cur/" + c.base + ":2,S", c.bytes);
+    for (const Case& c : cases) {
+        const QString path = fx::folder("work", ".Heads") + "/cur/" + c.base + ":2,S";
+        writeFile(path, c.bytes);
+        // As the identity questions read it, up to the end of its header block.
+        EXPECT_EQ(MessageHeaders::read(path).subject, c.subject) << c.base;
+    }
     learnIds();
     listFolders({"work/Heads"});
     EXPECT_EQ(runExport(), "OK\t4\t0\t0\t4\t0\t0\t0\t0\tsource\t0\n");

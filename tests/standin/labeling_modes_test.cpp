@@ -2,10 +2,12 @@
 // a real Maildir tree, answering through the engine runner.
 #include "engine/Engine.h"
 #include "foundation/Config.h"
+#include "foundation/FileLock.h"
 #include "foundation/History.h"
 #include "foundation/Paths.h"
 #include "foundation/RunLog.h"
 #include "foundation/State.h"
+#include "platform/Install.h"
 #include "platform/MailClientFacts.h"
 #include "standin/Labeling.h"
 #include "standin/Mailbox.h"
@@ -13,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace fx = mailbox_fixture;
@@ -208,6 +211,18 @@ TEST_F(LabelingModesTest, AccountListsForTheScanAndTheFreeSpaceSide) {
                                "Pe acest Mac\tlocal\n"
                                "Lucru\texchange\n");
     EXPECT_EQ(Engine::runSync({"accounts"}), "ERR\tother\n");
+}
+
+// The account names come from the accounts' folders and account files alone: no message table
+// is read, so the lock an engine holds on them while it writes them keeps none waiting.
+TEST_F(LabelingModesTest, AccountsAreListedWithoutOpeningTheMailbox) {
+    const FileLock tables(fx::root() + "/ids.tsv");
+    QProcess engine;
+    engine.start(platform::engineExecutable(),
+                 {platform::engineScript(), "accounts", Paths::support() + "accounts.txt"});
+    ASSERT_TRUE(engine.waitForFinished(60000)) << "waits for the mailbox";
+    EXPECT_EQ(engine.readAllStandardOutput(), "OK\n");
+    EXPECT_EQ(readFile(Paths::support() + "accounts.txt"), "Pe acest Mac\nLucru\n");
 }
 
 } // namespace

@@ -105,6 +105,37 @@ TEST_F(ScanCacheTest, ARescanWritesWhatAFullCountWritesAfterEachChange) {
     }
 }
 
+// A cache not as a scan writes it (rows repeated, bytes of no table) is no cache: the scan
+// counts anew and writes what a full count writes.
+TEST_F(ScanCacheTest, ACacheNotAsAScanWritesItIsNoCache) {
+    settle();
+    const QByteArray counted = fullScan();
+    const QString cache = fx::root() + "/scan-cache.tsv";
+    const QByteArray kept = readFile(cache);
+    ASSERT_TRUE(kept.startsWith("stamp\t"));
+    const QByteArray stamp = kept.left(kept.indexOf('\n') + 1);
+    const QByteArray rows = kept.mid(stamp.size());
+    QByteArray noise(64 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"every row twice", stamp + rows + rows},
+        {"one folder row again", stamp + rows + rows.mid(rows.indexOf("\nF\t") + 1)},
+        {"random bytes", noise},
+        {"random bytes after the rows", stamp + rows + noise},
+        {"the last row cut", kept.chopped(1)},
+    };
+    for (const auto& c : cases) {
+        writeFile(cache, c.text);
+        EXPECT_EQ(scan(), counted) << c.name;
+    }
+    writeFile(cache, kept);
+    EXPECT_EQ(scan(), counted);
+}
+
 TEST_F(ScanCacheTest, FoldersChangedWithinTheClockStepAreCountedAgain) {
     const QByteArray first = scan(); // the folders were just made: nothing is kept
     EXPECT_FALSE(QFile::exists(fx::root() + "/scan-cache.tsv"));
