@@ -276,11 +276,11 @@ TEST_F(ExportRun, SleepFreezesOnceAndWakeThawsAfterFiveSeconds) {
     EXPECT_TRUE(engineStopped(true));
     timers.advance(1);
     EXPECT_TRUE(engineStopped(false));
-    ASSERT_TRUE(settle(model));
-    const auto handed = PausedExport::load();
-    ASSERT_TRUE(handed.has_value());
-    EXPECT_EQ(handed->phase, "finalizing");
-    EXPECT_EQ(handed->n, 3);
+    // The thawed engine ends its run and finishing takes the three messages over.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return model.step() != Step::exporting && awake.held() == 0; }, 30000));
+    EXPECT_EQ(model.step(), Step::exportDone) << model.errorText().value_or("").toStdString();
+    EXPECT_EQ(model.exportRun()->exportResult().files, 3);
 }
 
 TEST_F(ExportRun, EngineAnswersThatAreNotOkEndTheRunByWhatWasStaged) {
