@@ -24,6 +24,8 @@ struct ExportState {
     }
     // The folder was found at the last check.
     bool isPresent() const { return kind == Kind::partial || kind == Kind::ok; }
+    // The folder was not found at the last check.
+    bool isGone() const { return kind == Kind::missing || kind == Kind::unavailable; }
     // Nothing worth a second line or a Verify in the standard working mode.
     bool quietInStandard() const {
         return kind == Kind::none || kind == Kind::unknown || kind == Kind::ok;

@@ -217,6 +217,12 @@ void CleanupModel::recheck(const AccountMap& accountTypes) {
     loadSummary(accountTypes);
 }
 
+void CleanupModel::recheckExports(const AccountMap& accountTypes) {
+    if (busy() || !enabled() || stage() != Stage::pick) return;
+    setSummary(std::nullopt);
+    loadSummary(accountTypes);
+}
+
 void CleanupModel::accountsChanged(const AccountMap& accountTypes) {
     summaryAllowed_ = allowedFor(accountTypes);
     if (prepared_ && summary()) setSummary(deriveSummary(prepared_->mp.plan));

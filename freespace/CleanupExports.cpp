@@ -49,13 +49,23 @@ QList<CleanupModel::ExportRef> CleanupModel::knownExports() {
 }
 
 void CleanupModel::refreshExports() {
+    listExports(false);
+}
+
+void CleanupModel::followExports() {
+    listExports(true);
+}
+
+void CleanupModel::listExports(bool tell) {
     const int request = ++exportsRequest_;
-    platform::offMain(this, &CleanupModel::knownExports, [this, request](ExportRefs known) {
+    platform::offMain(this, &CleanupModel::knownExports, [this, request, tell](ExportRefs known) {
         if (request != exportsRequest_) return;
         if (current() && std::none_of(known.cbegin(), known.cend(), [&](const ExportRef& e) {
                 return e.root == current()->root;
             }))
             known.prepend(*current());
+        const bool cameOrWent = known != exports();
         setExports(known);
+        if (tell && cameOrWent) emit exportsCameOrWent();
     });
 }

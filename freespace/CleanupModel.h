@@ -167,6 +167,9 @@ public:
     // Lists the known export folders off the main thread, then publishes them as `exports`,
     // with `current` at the front when it is not among them.
     Q_INVOKABLE void refreshExports();
+    // The same when folders may have come or gone outside the program; `exportsCameOrWent`
+    // tells when the list changed.
+    void followExports();
 
     // Any thread. The consent log's path, and appending one decision to it (false when the line
     // could not be written).
@@ -218,6 +221,9 @@ public:
     void startWaitingOutlook();
     // Forgets the prepared plan and the mail client's answers, then runs check 1.
     void recheck(const AccountMap& accountTypes);
+    // Check 1 again with its progress shown, for export folders that came or went; the mail
+    // client's answers are kept. Only in the pick stage and while no job works.
+    void recheckExports(const AccountMap& accountTypes);
     // New account types: the summary is derived again; no check runs.
     void accountsChanged(const AccountMap& accountTypes);
     // The summary is complete and nothing runs.
@@ -343,6 +349,8 @@ signals:
     void workingChanged();
     // The answer of confirmAndRun: whether the removal run started.
     void runAnswered(bool started);
+    // followExports found other folders than `exports` listed.
+    void exportsCameOrWent();
 
 private:
     using ExportRefs = QList<ExportRef>;
@@ -411,6 +419,9 @@ private:
     Q_PROPERTY(int movedCount READ movedCount NOTIFY movedByRootChanged)
 
 private:
+    // refreshExports, then `exportsCameOrWent` when `tell` and the list changed.
+    void listExports(bool tell);
+
     static QString restoreSentence(int imported, int movedBack, int duplicates, int failed,
                                    int newFolders, int accountsGone);
 

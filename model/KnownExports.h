@@ -59,7 +59,8 @@ public:
 public:
     Q_INVOKABLE void checkExportLight(bool force);
     void refreshEarlierStates();
-    // A volume came or went (`volume`), or the application became active.
+    // A volume came or went (`volume`), or the application became active: the states of the
+    // exports and the free-space tab's list of them follow their folders.
     void exportEnvChanged(bool volume);
     void watchVolumes(); // calls exportEnvChanged for every change, from now on
     QString exportNote() const;
@@ -104,9 +105,16 @@ signals:
     void canAdminExportsChanged();
 
 private:
+    // Asks off the main thread whether the last export's folder is there; when its state says
+    // otherwise and no light check is on its way, checks it again at once, throttle or not: a
+    // folder moved away and back by hand is followed, while files are counted only when it
+    // came or went.
+    void followLastExport();
+
     const std::shared_ptr<Box<bool>> verifyFlag_ = std::make_shared<Box<bool>>(false);
     QMap<QString, std::shared_ptr<Box<bool>>> earlierFlags_; // stop flags of running checks
     QDateTime lastLightCheck_;                               // invalid: the distant past
+    int lightChecks_ = 0; // light checks started whose result has not arrived
     bool addingExport_ = false;
     std::shared_ptr<ExportWatch> exportWatch_; // the volume watcher
 };

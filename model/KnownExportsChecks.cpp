@@ -39,6 +39,7 @@ void KnownExports::checkExportLight(bool force) {
     if (kind == Kind::none || kind == Kind::ignored) setExportState(ExportState::of(Kind::unknown));
 
     const int expected = lastExport().count;
+    ++lightChecks_;
     platform::offMain(
         this,
         [root, expected] {
@@ -50,6 +51,7 @@ void KnownExports::checkExportLight(bool force) {
             return result;
         },
         [this, root](const ExportState& result) {
+            --lightChecks_;
             // A result for an export that is no longer the last one, or that a full
             // verification took over meanwhile, is dropped.
             if (lastExport().root != root || exportState().kind == Kind::checking) return;
@@ -98,6 +100,23 @@ void KnownExports::refreshEarlierStates() {
 void KnownExports::exportEnvChanged(bool volume) {
     checkExportLight(volume);
     refreshEarlierStates();
+    if (!volume) followLastExport();
+    model_.cleanup()->followExports();
+}
+
+void KnownExports::followLastExport() {
+    const QString root = lastExport().root;
+    if (root.isEmpty()) return;
+    platform::offMain(
+        this, [root] { return ExportCheck::presence(root).isPresent(); },
+        [this, root](bool present) {
+            const ExportState shown = exportState();
+            // Only a state that tells whether the folder is there can be wrong about it.
+            const bool tells = shown.isPresent() || shown.isGone();
+            if (lastExport().root == root && lightChecks_ == 0 && tells &&
+                present != shown.isPresent())
+                checkExportLight(true);
+        });
 }
 
 void KnownExports::watchVolumes() {

@@ -266,6 +266,39 @@ TEST_F(ExportChoice, ShowingAgainFollowsTheExportMovedOrForgotten) {
     EXPECT_FALSE(model->indexing());
 }
 
+TEST_F(ExportChoice, ShowingAgainFollowsTheExportMovedAwayAndBackByHand) {
+    const QString root = knownExport("2024-05-02_1015", messages("Work/Inbox", 2, "Mine"));
+    const QString aside = exportRoot("Aside");
+    open(root);
+    const QStringList listed = paths(model->rows());
+    ASSERT_EQ(listed.size(), 2);
+
+    // Moved away in the file manager while the window was hidden: still listed, and a message
+    // says its folder is gone.
+    model->hide();
+    ASSERT_TRUE(QDir().rename(root.chopped(1), aside.chopped(1)));
+    model->prepare(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return idle(); }));
+    EXPECT_EQ(model->root(), root);
+    EXPECT_EQ(paths(model->rows()), listed);
+    model->select(listed.value(0));
+    ASSERT_TRUE(waitUntil([&] { return model->readError(); }));
+    EXPECT_EQ(model->readProblem(), AT("ar.reader.why.folder", {{"p", root}}));
+
+    // Moved back: readable again on the next showing, without opening it by hand.
+    model->hide();
+    ASSERT_TRUE(QDir().rename(aside.chopped(1), root.chopped(1)));
+    model->prepare(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return idle(); }));
+    EXPECT_EQ(model->root(), root);
+    EXPECT_EQ(paths(model->rows()), listed);
+    EXPECT_EQ(model->stats()->count, 2);
+    model->select(listed.value(1));
+    ASSERT_TRUE(waitUntil([&] { return model->loaded().has_value(); }));
+    EXPECT_FALSE(model->readError());
+    EXPECT_EQ(model->readProblem(), "");
+}
+
 TEST_F(ExportChoice, TheRestoreReportOfTheCurrentExport) {
     const QString first = knownExport("2024-05-02_1015", messages("Work/Inbox", 1, "First"));
     const QString second = knownExport("2024-03-02_1015", messages("Work/Inbox", 1, "Second"));

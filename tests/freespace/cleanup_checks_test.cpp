@@ -220,6 +220,47 @@ TEST_F(Checks, AccountsDecideWhatTheSummaryOffersAndWhoIsAsked) {
     EXPECT_FALSE(model->waitingOutlook());
 }
 
+TEST_F(Checks, ExportsThatCameOrWentAreCheckedAgainUnlessAJobOrAnotherStageHoldsTheTab) {
+    makeExport("A", 1, 3);
+    model->loadSummary(work);
+    ASSERT_TRUE(settle());
+    const struct {
+        const char* name;
+        Stage stage;
+        bool busy;
+    } held[] = {
+        {"a job works", Stage::pick, true},
+        {"the review shows", Stage::review, false},
+        {"a run works", Stage::running, false},
+    };
+    for (const auto& c : held) {
+        model->setStage(c.stage);
+        model->setBusy(c.busy);
+        model->recheckExports(work);
+        EXPECT_FALSE(model->summaryBusy()) << c.name;
+        EXPECT_EQ(eligible(model->summary()), 3) << c.name;
+    }
+    model->setStage(Stage::pick);
+    model->setBusy(false);
+
+    // The folder moved away: check 1 again over what is there, its progress shown.
+    const QString aside = testing_support::baseDir() + "/Aside";
+    ASSERT_TRUE(QDir().rename(exportRoot("A").chopped(1), aside));
+    model->recheckExports(work);
+    EXPECT_EQ(model->summary(), std::nullopt);
+    EXPECT_TRUE(model->summaryBusy());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(eligible(model->summary()), 0);
+
+    // Back: its messages are offered again, on the mail client's answers still fresh.
+    ASSERT_TRUE(QDir().rename(aside, exportRoot("A").chopped(1)));
+    model->recheckExports(work);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(eligible(model->summary()), 3);
+    EXPECT_EQ(mail->questions().size(), 1);
+    EXPECT_EQ(logLines("verificarea 1/2").size(), 3);
+}
+
 TEST_F(Checks, NoCheckWhileRemovalIsOffOrOutsideThePickStage) {
     makeExport("A", 1, 1);
     model->setStage(Stage::review);

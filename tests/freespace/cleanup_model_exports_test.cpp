@@ -130,4 +130,33 @@ TEST_F(KnownExports, OnlyTheNewestRefreshIsPublished) {
     EXPECT_EQ(model.exports().size(), 1);
 }
 
+TEST_F(KnownExports, FollowingTellsWhenTheFoldersListedCameOrWent) {
+    const QString a = exportFolder("A");
+    exported("2024-05-02 10:15", a);
+    const QString aside = testing_support::baseDir() + "/exports/Aside";
+    CleanupModel model;
+    QSignalSpy told(&model, &CleanupModel::exportsCameOrWent);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool follow; // else a plain refresh, which never tells
+        int told;
+    } steps[] = {
+        {"the first listing", [] {}, true, 1},
+        {"nothing changed", [] {}, true, 1},
+        {"moved away, listed by a refresh",
+         [&] { EXPECT_TRUE(QDir().rename(a.chopped(1), aside)); }, false, 1},
+        {"still away", [] {}, true, 1},
+        {"moved back", [&] { EXPECT_TRUE(QDir().rename(aside, a.chopped(1))); }, true, 2},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        step.follow ? model.followExports() : model.refreshExports();
+        ASSERT_TRUE(platform::waitForWorkers(std::chrono::seconds(10))) << step.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told.count(), step.told) << step.name;
+    }
+    EXPECT_EQ(model.exports(), (QList<Ref>{{a, "2024-05-02 10:15 · A"}}));
+}
+
 } // namespace

@@ -23,15 +23,17 @@ const QList<ExportState> allStates{
     ExportState::of(Kind::missing),    ExportState::of(Kind::ignored)};
 
 TEST(ExportStatePredicates, FollowTheTable) {
-    // canAdminister, isPresent, quietInStandard, in the order of allStates.
-    const QList<std::array<bool, 3>> expected{
-        {true, true, false}, {true, false, true},   {true, false, true},   {false, false, false},
-        {true, true, true},  {false, false, false}, {false, false, false}, {false, false, false}};
+    // canAdminister, isPresent, quietInStandard, isGone, in the order of allStates.
+    const QList<std::array<bool, 4>> expected{
+        {true, true, false, false},   {true, false, true, false},  {true, false, true, false},
+        {false, false, false, false}, {true, true, true, false},   {false, false, false, true},
+        {false, false, false, true},  {false, false, false, false}};
     for (int i = 0; i < allStates.size(); ++i) {
         const ExportState& s = allStates[i];
         EXPECT_EQ(s.canAdminister(), expected[i][0]) << i;
         EXPECT_EQ(s.isPresent(), expected[i][1]) << i;
         EXPECT_EQ(s.quietInStandard(), expected[i][2]) << i;
+        EXPECT_EQ(s.isGone(), expected[i][3]) << i;
     }
     // The values of a partial state do not matter.
     EXPECT_TRUE(ExportState::partial(0, 0, true).isPresent());

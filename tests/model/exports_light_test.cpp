@@ -118,6 +118,41 @@ TEST_F(LightCheck, ThrottledForTwoMinutesUnlessForcedOrUnknown) {
     ASSERT_TRUE(settled());
 }
 
+TEST_F(LightCheck, ComingBackFollowsAFolderMovedByHandWithinTheThrottle) {
+    const QString root = exportFolder("Moving", 2, 2);
+    const QString aside = testing_support::baseDir() + "/exports/Aside";
+    const auto missingShown = [&] {
+        const QList<Attn> items = model_.health()->attention();
+        return std::any_of(items.begin(), items.end(),
+                           [](const Attn& a) { return a.id == "expMissing"; });
+    };
+    setLast(root, 2);
+    model_.exports()->checkExportLight(false);
+    ASSERT_TRUE(settled());
+    const QString firstCheck = model_.exports()->exportCheckedAt();
+
+    // Nothing moved: within the throttle the files are not counted again.
+    clock.advanceSecs(60);
+    model_.exports()->exportEnvChanged(false);
+    ASSERT_TRUE(platform::waitForWorkers(std::chrono::seconds(10)));
+    settle();
+    EXPECT_EQ(model_.exports()->exportState(), ExportState::of(Kind::ok));
+    EXPECT_EQ(model_.exports()->exportCheckedAt(), firstCheck);
+
+    // Moved away, then back, each followed at once.
+    ASSERT_TRUE(QDir().rename(root.chopped(1), aside));
+    model_.exports()->exportEnvChanged(false);
+    ASSERT_TRUE(waitFor([&] { return missingShown(); }));
+    EXPECT_EQ(model_.exports()->exportState(), ExportState::of(Kind::missing));
+
+    clock.advanceSecs(60);
+    ASSERT_TRUE(QDir().rename(aside, root.chopped(1)));
+    model_.exports()->exportEnvChanged(false);
+    ASSERT_TRUE(waitFor([&] { return !missingShown(); }));
+    EXPECT_EQ(model_.exports()->exportState(), ExportState::of(Kind::ok));
+    EXPECT_EQ(model_.exports()->exportCheckedAt(), "2026-03-14 09:32");
+}
+
 TEST_F(LightCheck, ResultsForAnotherExportOrDuringVerificationAreDropped) {
     const QString first = exportFolder("First", 1, 1);
     setLast(first, 1);
