@@ -37,9 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{AutomationAccess::unknown, "", "could not be checked right now",
                    CheckState::idle},
         // A scheduled run refused for lack of permission outweighs a permission now granted.
-        AccessCase{AutomationAccess::allowed, "automation", "denied by the system", CheckState::warn},
+        AccessCase{AutomationAccess::allowed, "automation", "denied by the system",
+                   CheckState::warn},
         AccessCase{AutomationAccess::outlookClosed, "automation", "denied by the system",
                    CheckState::warn},
-        AccessCase{AutomationAccess::allowed, "not-running", "allowed by the system", CheckState::ok}));
+        AccessCase{AutomationAccess::allowed, "not-running", "allowed by the system",
+                   CheckState::ok}));
 
 } // namespace
