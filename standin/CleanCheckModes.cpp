@@ -3,6 +3,7 @@
 #include "standin/CleanFolders.h"
 #include "standin/CleanRequest.h"
 #include "standin/Faults.h"
+#include "standin/FolderIdentities.h"
 #include "standin/MailboxLookup.h"
 #include "standin/MailboxRoot.h"
 #include "standin/MessageHeaders.h"
@@ -43,35 +44,6 @@ QString identityKey(const QStringList& row) {
     if (!field(row, 3).isEmpty()) return field(row, 3);
     return QStringLiteral("fp:") + field(row, 5) + u'|' + field(row, 4);
 }
-
-// The Message-IDs of a folder's messages, each folder's files read once however many rows ask
-// about it; and the messages without one, known by their received time and subject.
-class FolderIdentities {
-public:
-    explicit FolderIdentities(const Mailbox& box) : box_(box) {}
-
-    struct Folder {
-        QSet<QString> messageIDs;
-        QStringList withoutID;
-    };
-    const Folder& of(const QString& folderId) {
-        const auto known = folders_.constFind(folderId);
-        if (known != folders_.constEnd()) return *known;
-        Folder read;
-        for (const QString& id : box_.messagesIn(folderId)) {
-            const QString messageID = MessageHeaders::read(box_.filePath(id)).messageID;
-            if (messageID.isEmpty())
-                read.withoutID.append(id);
-            else
-                read.messageIDs.insert(messageID);
-        }
-        return *folders_.insert(folderId, read);
-    }
-
-private:
-    const Mailbox& box_;
-    QHash<QString, Folder> folders_;
-};
 
 // Where a presence row's folder is: by id, else by path in the account; empty when it is not.
 QString rowFolder(const Mailbox& box, const QStringList& row) {

@@ -29,32 +29,60 @@ struct Found {
     bool inNew = false;
 };
 
-// The file of a Maildir unique name in a folder: first under the names messages most often
-// carry, then by listing cur and new (the first name in order, as a whole opening walks them).
-// A unique name is taken as naming one file.
-std::optional<Found> findFile(const QString& folderDir, const QString& base) {
-    const QByteArray dir = QFile::encodeName(folderDir);
-    const QByteArray stem = QFile::encodeName(base);
-    for (const char* info : {":2,S", ":2,", ":2,FS", ":2,RS", ":2,F", ""})
-        if (isFile(dir + "/cur/" + stem + info)) return Found{base + QLatin1String(info), false};
-    for (const char* subdir : {"/cur", "/new"}) {
-        std::optional<QByteArray> first;
-        DIR* listing = ::opendir((dir + subdir).constData());
-        if (!listing) continue;
-        while (const dirent* entry = ::readdir(listing)) {
-            const QByteArrayView name(entry->d_name);
-            const bool named =
-                name.startsWith(stem) &&
-                (name.size() == stem.size() || name.sliced(stem.size()).startsWith(":2,"));
-            if (!named) continue;
-            if (isFile(dir + subdir + '/' + entry->d_name) && (!first || name < *first))
-                first = name.toByteArray();
-        }
-        ::closedir(listing);
-        if (first) return Found{QFile::decodeName(*first), subdir == QByteArrayView("/new")};
+// A folder's files by the Maildir unique name they carry (the part before ":2,"), the first
+// name in order of each, listed once for all the messages of an opening that lie there.
+struct FolderListing {
+    QHash<QByteArray, QByteArray> cur, fresh; // fresh: the folder's "new"
+};
+
+void list(const QByteArray& dir, QHash<QByteArray, QByteArray>& out) {
+    DIR* listing = ::opendir(dir.constData());
+    if (!listing) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        const qsizetype info = name.indexOf(":2,");
+        const QByteArray unique = info < 0 ? name : name.first(info);
+        const auto known = out.constFind(unique);
+        if (known != out.constEnd() && *known < name) continue;
+        const bool file =
+            entry->d_type == DT_REG ||
+            ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && isFile(dir + '/' + name));
+        if (file) out.insert(unique, name);
     }
-    return std::nullopt;
+    ::closedir(listing);
 }
+
+// The file of a Maildir unique name in a folder: first under the names messages most often
+// carry, then by the folder's listing of cur and new (the first name in order, as a whole
+// opening walks them), made once per folder; past a few messages of one folder, by the listing
+// alone. A unique name is taken as naming one file.
+class FileFinder {
+public:
+    std::optional<Found> find(const QString& folderDir, const QString& base) {
+        const QByteArray dir = QFile::encodeName(folderDir);
+        const QByteArray stem = QFile::encodeName(base);
+        auto listed = listings_.find(dir);
+        if (listed == listings_.end() && ++looked_[dir] <= kLooksBeforeListing)
+            for (const char* info : {":2,S", ":2,", ":2,FS", ":2,RS", ":2,F", ""})
+                if (isFile(dir + "/cur/" + stem + info))
+                    return Found{base + QLatin1String(info), false};
+        if (listed == listings_.end()) {
+            listed = listings_.insert(dir, {});
+            list(dir + "/cur", listed->cur);
+            list(dir + "/new", listed->fresh);
+        }
+        if (const auto it = listed->cur.constFind(stem); it != listed->cur.constEnd())
+            return Found{QFile::decodeName(*it), false};
+        if (const auto it = listed->fresh.constFind(stem); it != listed->fresh.constEnd())
+            return Found{QFile::decodeName(*it), true};
+        return std::nullopt;
+    }
+
+private:
+    static constexpr int kLooksBeforeListing = 16;
+    QHash<QByteArray, FolderListing> listings_;
+    QHash<QByteArray, int> looked_;
+};
 
 // The latest facts row of each of `wanted` in the facts table and the journal: from the index
 // when it holds them, else read line by line without making text of the rows not sought.
@@ -139,6 +167,7 @@ bool Mailbox::loadPart(const QStringList& ids, const QStringList& folderIds) {
     QList<qint64> order = asked.values();
     std::sort(order.begin(), order.end());
     QSet<qint64> found;
+    FileFinder files;
     for (const qint64 id : std::as_const(order)) {
         const QList<MailboxLookup::MessageRow> rows = table->messages.value(id);
         if (rows.isEmpty()) {
@@ -150,7 +179,7 @@ bool Mailbox::loadPart(const QStringList& ids, const QStringList& folderIds) {
         if (!f || !Tables::isClean(base) || base.startsWith(u'.') ||
             base.contains(QLatin1String(":2,")))
             return false;
-        const auto file = findFile(folderDir(*f), base);
+        const auto file = files.find(folderDir(*f), base);
         if (!file) return false; // moved or removed by hand: only the whole look can tell
         Message m{QString::number(id), f->id, base, {}, file->name.size() > base.size(),
                   file->inNew,         {}};

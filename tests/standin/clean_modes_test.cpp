@@ -199,6 +199,48 @@ TEST_F(CleanModesTest, PresenceFollowsTheJournalAndFilesPutThereByHand) {
               (QStringList{"<d@x>\t1", "<b@x>\t1"}));
 }
 
+// What the engine keeps of a folder's Message-IDs between runs answers only for the messages
+// the folder holds now: one moved out is no longer there, and a damaged or lying copy of what
+// it kept is read past.
+TEST_F(CleanModesTest, KeptIdentitiesAnswerOnlyForWhatTheFolderHolds) {
+    for (const char* name : {"b", "c"})
+        writeFile(fx::folder("work", ".Projects") + "/cur/" + name + ".M9:2,S",
+                  QByteArray("Message-ID: <") + name + "@x>\r\nSubject: x\r\n\r\nbody\r\n");
+    Mailbox(fx::root()).save();
+    const auto ids = fx::messageIds();
+    const QString projects = fx::folderIds()["work/Projects"];
+    const QString kept = fx::root() + "/identities/" + projects + ".tsv";
+    const auto ask = [&](const QString& folder, const QStringList& messageIDs) {
+        QStringList rows;
+        for (const QString& m : messageIDs)
+            rows << fx::folderIds()["work/" + folder] + "\t" + folder + "\tWork\t" + m + "\t\t";
+        return run("clean-ident", rows);
+    };
+    ASSERT_EQ(ask("Projects", {"<b@x>", "<c@x>"}), (QStringList{"<b@x>\t1", "<c@x>\t1"}));
+    ASSERT_TRUE(QFile::exists(kept));
+
+    ASSERT_EQ(run("clean-delete", {ids["b"]}, {"trash"}), QStringList{ids["b"] + "\tdeleted"});
+    EXPECT_EQ(ask("Projects", {"<b@x>", "<c@x>"}), (QStringList{"<b@x>\t0", "<c@x>\t1"}));
+    EXPECT_EQ(ask("Deleted Items", {"<b@x>"}), QStringList{"<b@x>\t1"});
+
+    const struct {
+        const char* name;
+        QByteArray text;
+    } copies[] = {
+        {"cut", ids["c"].toUtf8() + "\tc.M9"},
+        {"not a table", QByteArray(4096, '\0')},
+        {"a message the folder does not hold",
+         "424242\tghost.M9\tghost@x\n" + ids["c"].toUtf8() + "\tc.M9\tc@x\n"},
+        {"another file's name", ids["c"].toUtf8() + "\tother.M9\tghost@x\n"},
+    };
+    for (const auto& c : copies) {
+        writeFile(kept, c.text);
+        EXPECT_EQ(ask("Projects", {"<ghost@x>", "<c@x>", "<b@x>"}),
+                  (QStringList{"<ghost@x>\t0", "<c@x>\t1", "<b@x>\t0"}))
+            << c.name;
+    }
+}
+
 // An import adds to the journal and leaves both tables (and so the id index made from them) as
 // they are; a whole opening finds the message with its categories.
 TEST_F(CleanModesTest, AnImportLeavesTheTablesAsTheyAre) {

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <array>
+
 #include <sys/stat.h>
 
 namespace fx = mailbox_fixture;
@@ -327,6 +329,37 @@ TEST_F(MailboxTest, MessageFilesAreTheFilesAndLinksToFilesInNameOrder) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(cur + "/g-fifo").constData(), 0600), 0);
     EXPECT_EQ(Maildir::messageFiles(cur), (QStringList{"a", "b:2,S", "c:2,", "d-link"}));
     EXPECT_EQ(Maildir::messageFiles(cur + "/missing"), QStringList{});
+}
+
+// A folder opened for its messages finds each one's file as a whole opening does, whatever
+// flags its name carries and whether it lies in new, well past the few looked up by name.
+TEST_F(MailboxTest, AFolderOpenedForItsMessagesFindsTheirFilesAsAWholeOpening) {
+    const char* infos[] = {":2,S", ":2,SF", ":2,T", ":2,FRS", "", ":2,"};
+    for (int i = 0; i < 60; ++i)
+        fx::message("work", ".Many", QString("%1.M%1.many").arg(i) + infos[i % 6], kMarch,
+                    i % 7 == 0 ? "new" : "cur");
+    // Each message's file and flags as the whole opening finds them.
+    QString many, elsewhere;
+    QList<std::array<QString, 3>> found;
+    {
+        Mailbox whole(fx::root());
+        ASSERT_TRUE(whole.save());
+        many = named(whole, "Lucru", {"Many"})->id;
+        elsewhere = idOf(whole, "1.M1.host");
+        for (const QString& id : whole.messagesIn(many))
+            found.append({id, whole.filePath(id), whole.message(id)->flags});
+    }
+    ASSERT_EQ(found.size(), 60);
+    const auto part = Mailbox::openFor(fx::root(), {}, {many});
+    ASSERT_TRUE(part);
+    // Opened alone: a message of another folder is not known.
+    EXPECT_EQ(part->message(elsewhere), nullptr);
+    ASSERT_EQ(part->messagesIn(many).size(), 60);
+    for (const auto& [id, path, flags] : found) {
+        ASSERT_NE(part->message(id), nullptr) << id.toStdString();
+        EXPECT_EQ(part->filePath(id), path) << id.toStdString();
+        EXPECT_EQ(part->message(id)->flags, flags) << id.toStdString();
+    }
 }
 
 TEST_F(MailboxTest, NamesThatWouldBreakATableAreNotTakenIn) {
