@@ -60,17 +60,26 @@ bool holds(const Mailbox& box, FolderIdentities& identities, const QStringList& 
     if (folderId.isEmpty()) return false;
     const FolderIdentities::Folder& folder = identities.of(folderId);
     if (!wanted.isEmpty()) return folder.messageIDs.contains(wanted);
-    return std::any_of(folder.withoutID.begin(), folder.withoutID.end(), [&](const QString& id) {
-        return matches(box, *box.message(id), {{}, field(row, 4), received});
+    if (folder.withoutID.isEmpty()) return false;
+    const QStringList ids = box.messagesIn(folderId);
+    return std::any_of(ids.begin(), ids.end(), [&](const QString& id) {
+        const Mailbox::Message& m = *box.message(id);
+        return folder.withoutID.contains(m.base) && matches(box, m, {{}, field(row, 4), received});
     });
 }
 
-// The folders the presence rows ask about: only their messages are opened.
-QStringList askedFolders(const QList<QStringList>& request) {
+// The folders that rows without a Message-ID ask about: their messages are opened for their
+// received times; the other rows are answered from the folders' files.
+QStringList fingerprintFolders(const QList<QStringList>& request) {
+    const auto wanted = [](const QStringList& row) {
+        return MessageHeaders::bareId(field(row, 3)).isEmpty() && !field(row, 5).isEmpty();
+    };
+    if (std::none_of(request.begin(), request.end(), wanted)) return {};
     const auto box = Mailbox::openFor(mailboxRoot(), {});
     QStringList folders;
     for (const QStringList& row : request)
-        if (const QString id = rowFolder(*box, row); !id.isEmpty()) folders.append(id);
+        if (const QString id = rowFolder(*box, row); wanted(row) && !id.isEmpty())
+            folders.append(id);
     return folders;
 }
 
@@ -121,7 +130,7 @@ QString cleanCheckMode(const QStringList& arguments) {
 
 QString cleanIdentMode(const QStringList& arguments) {
     return serve(arguments, [](const QList<QStringList>& request, const QStringList&) {
-        const auto box = Mailbox::openFor(mailboxRoot(), {}, askedFolders(request));
+        const auto box = Mailbox::openFor(mailboxRoot(), {}, fingerprintFolders(request));
         FolderIdentities identities(*box);
         QList<QStringList> out;
         for (const QStringList& row : request) {

@@ -4,19 +4,19 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
-#include <QStringList>
 
-// The Message-IDs of a folder's messages, each folder read once however many rows ask about it;
-// and the messages without one, known by their received time and subject. A message's
-// Message-ID is kept in the mailbox's "identities" folder by its id and file name, which never
-// name other bytes, so each file's header block is read once over all runs, not once per run.
+// The Message-IDs of the files a folder holds, each folder read once however many rows ask
+// about it; and the unique names of its files without one. What was read is kept in the
+// mailbox's "identities" folder by unique name, which never names other bytes, so each file's
+// header block is read once over all runs, and a question costs a listing of the folder, not an
+// opening of its messages.
 class FolderIdentities {
 public:
     explicit FolderIdentities(const Mailbox& box) : box_(box) {}
 
     struct Folder {
         QSet<QString> messageIDs;
-        QStringList withoutID;
+        QSet<QString> withoutID; // unique names
     };
     const Folder& of(const QString& folderId);
 

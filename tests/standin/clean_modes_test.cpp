@@ -227,11 +227,10 @@ TEST_F(CleanModesTest, KeptIdentitiesAnswerOnlyForWhatTheFolderHolds) {
         const char* name;
         QByteArray text;
     } copies[] = {
-        {"cut", ids["c"].toUtf8() + "\tc.M9"},
+        {"cut", "c.M9\tc@x"},
         {"not a table", QByteArray(4096, '\0')},
-        {"a message the folder does not hold",
-         "424242\tghost.M9\tghost@x\n" + ids["c"].toUtf8() + "\tc.M9\tc@x\n"},
-        {"another file's name", ids["c"].toUtf8() + "\tother.M9\tghost@x\n"},
+        {"of another form", ids["c"].toUtf8() + "\tc.M9\tghost@x\n"},
+        {"a file the folder does not hold", "ghost.M9\tghost@x\nc.M9\tc@x\n"},
     };
     for (const auto& c : copies) {
         writeFile(kept, c.text);
