@@ -59,7 +59,7 @@ const FolderIdentities::Folder& FolderIdentities::of(const QString& folderId) {
             }
             read.messageIDs.insert(messageID);
             if (!Tables::isClean(messageID)) continue;
-            rows += base.toUtf8() + '\t' + messageID.toUtf8() + '\n';
+            rows += Tables::row({base, messageID}).toUtf8();
             if (kept)
                 ++reused;
             else

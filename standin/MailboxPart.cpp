@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <map>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 // Opening the mailbox for a few messages: what the free-space modes ask about, at a cost that
@@ -29,59 +28,50 @@ struct Found {
     bool inNew = false;
 };
 
-// A folder's files by the Maildir unique name they carry (the part before ":2,"), the first
-// name in order of each, listed once for all the messages of an opening that lie there.
+// A folder's files by the Maildir unique name they carry, the first name in order of each (as a
+// whole opening walks them), listed once for all the messages of an opening that lie there.
 struct FolderListing {
-    QHash<QByteArray, QByteArray> cur, fresh; // fresh: the folder's "new"
+    QHash<QString, QString> cur, fresh; // fresh: the folder's "new"
 };
 
-void list(const QByteArray& dir, QHash<QByteArray, QByteArray>& out) {
-    DIR* listing = ::opendir(dir.constData());
-    if (!listing) return;
-    while (const dirent* entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        const qsizetype info = name.indexOf(":2,");
-        const QByteArray unique = info < 0 ? name : name.first(info);
-        const auto known = out.constFind(unique);
-        if (known != out.constEnd() && *known < name) continue;
-        const bool file =
-            entry->d_type == DT_REG ||
-            ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && isFile(dir + '/' + name));
-        if (file) out.insert(unique, name);
+QHash<QString, QString> firstByUniqueName(const QString& dir) {
+    QHash<QString, QString> out;
+    for (const QString& name : Maildir::messageFiles(dir)) {
+        const QString unique = Maildir::baseOf(name).toString();
+        if (!out.contains(unique)) out.insert(unique, name);
     }
-    ::closedir(listing);
+    return out;
 }
 
 // The file of a Maildir unique name in a folder: first under the names messages most often
-// carry, then by the folder's listing of cur and new (the first name in order, as a whole
-// opening walks them), made once per folder; past a few messages of one folder, by the listing
-// alone. A unique name is taken as naming one file.
+// carry, then by the folder's listing of cur and new, made once per folder; past a few
+// messages of one folder, by the listing alone. A unique name is taken as naming one file.
 class FileFinder {
 public:
     std::optional<Found> find(const QString& folderDir, const QString& base) {
-        const QByteArray dir = QFile::encodeName(folderDir);
-        const QByteArray stem = QFile::encodeName(base);
-        auto listed = listings_.find(dir);
-        if (listed == listings_.end() && ++looked_[dir] <= kLooksBeforeListing)
+        auto listed = listings_.find(folderDir);
+        if (listed == listings_.end() && ++looked_[folderDir] <= kLooksBeforeListing) {
+            const QByteArray dir = QFile::encodeName(folderDir);
+            const QByteArray stem = QFile::encodeName(base);
             for (const char* info : {":2,S", ":2,", ":2,FS", ":2,RS", ":2,F", ""})
                 if (isFile(dir + "/cur/" + stem + info))
                     return Found{base + QLatin1String(info), false};
-        if (listed == listings_.end()) {
-            listed = listings_.insert(dir, {});
-            list(dir + "/cur", listed->cur);
-            list(dir + "/new", listed->fresh);
         }
-        if (const auto it = listed->cur.constFind(stem); it != listed->cur.constEnd())
-            return Found{QFile::decodeName(*it), false};
-        if (const auto it = listed->fresh.constFind(stem); it != listed->fresh.constEnd())
-            return Found{QFile::decodeName(*it), true};
+        if (listed == listings_.end())
+            listed = listings_.insert(folderDir,
+                                      {firstByUniqueName(folderDir + QStringLiteral("/cur")),
+                                       firstByUniqueName(folderDir + QStringLiteral("/new"))});
+        if (const auto it = listed->cur.constFind(base); it != listed->cur.constEnd())
+            return Found{*it, false};
+        if (const auto it = listed->fresh.constFind(base); it != listed->fresh.constEnd())
+            return Found{*it, true};
         return std::nullopt;
     }
 
 private:
     static constexpr int kLooksBeforeListing = 16;
-    QHash<QByteArray, FolderListing> listings_;
-    QHash<QByteArray, int> looked_;
+    QHash<QString, FolderListing> listings_;
+    QHash<QString, int> looked_;
 };
 
 // The latest facts row of each of `wanted` in the facts table and the journal: from the index
