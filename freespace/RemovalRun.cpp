@@ -102,10 +102,10 @@ std::optional<RunError> writeAhead(const QString& root, const QString& batch,
             return RunError{RunError::ledgerVerify, QStringLiteral("ledger-verify")};
     }
     // "begin" and every intent reach the disk together, with one sync for the batch.
-    QList<QStringList> records{{QStringLiteral("begin"), batch, QString::number(members.size())}};
+    QList<WAL::Undecided> intents;
     for (const Candidate& c : members)
-        records.append({QStringLiteral("intent"), batch, c.meta.outlookID, c.meta.path});
-    if (!WAL::appendAll(root, records)) return RunError{RunError::log, {}};
+        intents.append({c.meta.outlookID, c.meta.path});
+    if (!WAL::beginBatch(root, batch, intents)) return RunError{RunError::log, {}};
     return std::nullopt;
 }
 
@@ -191,16 +191,15 @@ Execution execute(const QString& root, const QList<Candidate>& candidates, Outlo
         // Every final row, then every result and the end: one synced append each, so each
         // message's row still reaches the disk before its result.
         QList<LedgerRow> finals;
-        QList<QStringList> results;
+        QList<std::pair<QString, QString>> results;
         for (const Candidate& c : members) {
             const bool still = present->contains(c.meta.outlookID);
             finals.append(rowOf(batch, still ? Status::failed : Status::deleted, c));
-            results.append({QStringLiteral("result"), batch, c.meta.outlookID,
-                            still ? QStringLiteral("failed") : QStringLiteral("deleted")});
+            results.append(
+                {c.meta.outlookID, still ? QStringLiteral("failed") : QStringLiteral("deleted")});
         }
-        results.append({QStringLiteral("end"), batch});
         appendLedger(root, finals);
-        WAL::appendAll(root, results);
+        WAL::endBatch(root, batch, results);
         for (const Candidate& c : members) {
             if (present->contains(c.meta.outlookID)) {
                 ++out.failed;
