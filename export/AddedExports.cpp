@@ -20,6 +20,11 @@ QString lastComponent(const QString& path) {
     return QFileInfo(ExportLocations::trim(QDir::cleanPath(path))).fileName();
 }
 
+// The line that registers the folder `root` (normalised and clean), added now.
+QByteArray rowOf(const QString& root) {
+    return (root + u'\t' + History::stamp() + u'\n').toUtf8();
+}
+
 } // namespace
 
 QStringList roots() {
@@ -44,8 +49,7 @@ Result add(const QString& root, const QStringList& knownRoots) {
         if (ExportLocations::normalize(known) == r) return {Result::Kind::already, {}};
     if (roots().contains(r)) return {Result::Kind::already, {}};
     Paths::ensure();
-    if (!Files::append(Paths::addedExports(), (r + u'\t' + History::stamp() + u'\n').toUtf8()))
-        return {Result::Kind::notRecorded, {}};
+    if (!Files::append(Paths::addedExports(), rowOf(r))) return {Result::Kind::notRecorded, {}};
     if (ExportLocations::isForgotten(r)) ExportLocations::record(QStringLiteral("unforget"), r);
     return {Result::Kind::added, r};
 }
@@ -57,7 +61,7 @@ bool keep(const QStringList& roots) {
         const QString r = ExportLocations::normalize(root);
         if (taken.contains(r) || !Tables::isClean(r)) continue;
         taken.append(r);
-        rows += (r + u'\t' + History::stamp() + u'\n').toUtf8();
+        rows += rowOf(r);
     }
     if (rows.isEmpty()) return true;
     Paths::ensure();
