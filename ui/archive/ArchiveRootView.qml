@@ -12,10 +12,16 @@ Rectangle {
     required property ArchiveView archive
     // Each new value makes the list take the keyboard focus.
     property int listFocus: 0
+    // The regions' widths: the sidebar, and the least of the list and of the reader; a divider of
+    // 1 follows the sidebar and lies between the other two.
+    readonly property int sidebarWidth: 300
+    readonly property int listMinimumWidth: 320
+    readonly property int readerMinimumWidth: 400
     // The narrowest the content can be without cutting a region: the sidebar while shown, the
-    // list and the reader at their least, and the divider between them.
-    readonly property real minimumContentWidth: (archive.hasExport && archive.showSidebar ? 301 : 0)
-                                                + 320 + 1 + 400
+    // list and the reader at their least, and the dividers.
+    readonly property real minimumContentWidth: (archive.hasExport && archive.showSidebar
+                                                 ? sidebarWidth + 1 : 0)
+                                                + listMinimumWidth + 1 + readerMinimumWidth
 
     color: Theme.bg
 
@@ -62,7 +68,7 @@ Rectangle {
                 ArchiveSidebar {
                     objectName: "sidebar"
                     visible: rootView.archive.showSidebar
-                    width: 300
+                    width: rootView.sidebarWidth
                     height: parent.height
                     archive: rootView.archive
                 }
@@ -74,7 +80,7 @@ Rectangle {
                 }
                 C.SplitView {
                     id: split
-                    width: parent.width - (rootView.archive.showSidebar ? 301 : 0)
+                    width: parent.width - (rootView.archive.showSidebar ? rootView.sidebarWidth + 1 : 0)
                     height: parent.height
                     orientation: Qt.Horizontal
                     handle: Rectangle {
@@ -84,9 +90,11 @@ Rectangle {
 
                     ArchiveList {
                         objectName: "list"
-                        C.SplitView.minimumWidth: 320
+                        C.SplitView.minimumWidth: rootView.listMinimumWidth
                         // The reader keeps its least width whatever the list was given.
-                        C.SplitView.maximumWidth: Math.max(320, split.width - 401)
+                        C.SplitView.maximumWidth: Math.max(rootView.listMinimumWidth,
+                                                           split.width - 1
+                                                           - rootView.readerMinimumWidth)
                         C.SplitView.preferredWidth: 400
                         archive: rootView.archive
                         focusToken: rootView.listFocus
@@ -94,7 +102,7 @@ Rectangle {
                     }
                     ArchiveReader {
                         objectName: "reader"
-                        C.SplitView.minimumWidth: 400
+                        C.SplitView.minimumWidth: rootView.readerMinimumWidth
                         C.SplitView.fillWidth: true
                         archive: rootView.archive
                     }

@@ -78,6 +78,6 @@ private:
     CleanupModel::ViewedMessage viewed_;
     Content content_;
     QString attError_;
-    quint64 shown_ =
-        0; // every message shown takes a new one; a late save error of another is dropped
+    // Every message shown takes a new one; a late save error of another is dropped.
+    quint64 shown_ = 0;
 };
