@@ -171,13 +171,14 @@ TEST_F(ArchiveWindowTest, AtItsLeastSizeEveryRegionIsWhole) {
         window()->resize(window()->minimumSize());
         EXPECT_EQ(window()->minimumHeight(), 540);
         EXPECT_GE(window()->minimumWidth(), 900);
-        EXPECT_TRUE(whole()) << window()->width();
+        // A window system may resize the window a moment after it is asked.
+        EXPECT_TRUE(waitUntil(whole)) << window()->width();
     }
     // The sidebar shown again on a window at the least width without it: the window widens.
     am().setShowSidebar(false);
     window()->resize(window()->minimumSize());
     am().setShowSidebar(true);
-    EXPECT_TRUE(whole()) << window()->width();
+    EXPECT_TRUE(waitUntil(whole)) << window()->width();
 }
 
 TEST_F(ArchiveWindowTest, TheDatePopoversCustomRangeFiltersInEitherOrder) {
