@@ -1,5 +1,6 @@
 #include "export/ZipWriter.h"
 
+#include "base/TemporaryNames.h"
 #include "platform/TreeWalk.h"
 
 #include <QFile>
@@ -83,16 +84,6 @@ private:
     std::deque<QByteArray> targets_; // read by the archive when it is written
 };
 
-// The name under which the archive writer writes `name` before renaming it: `name`, "." and
-// six letters or digits chosen at random.
-bool isTemporaryOf(const QString& entry, const QString& name) {
-    constexpr qsizetype kRandom = 6;
-    if (entry.size() != name.size() + 1 + kRandom || !entry.startsWith(name + u'.')) return false;
-    for (const QChar c : QStringView(entry).right(kRandom))
-        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return false;
-    return true;
-}
-
 bool leftOutBy(const QString& relative, const QList<QRegularExpression>& patterns) {
     const QString first = relative.section(u'/', 0, 0);
     for (const QRegularExpression& pattern : patterns)
@@ -163,14 +154,11 @@ bool pack(const QString& parent, const QString& top, const QStringList& leftOut,
 
 int removeUnfinished(const QString& zipPath) {
     const QFileInfo archive(zipPath);
-    const QString folder = archive.path() + u'/';
-    const QString name = archive.fileName();
-    int removed = 0;
-    TreeWalk::list(folder, [&](const QString& entry, TreeWalk::Kind kind) {
-        if (kind != TreeWalk::Kind::file || (entry != name && !isTemporaryOf(entry, name))) return;
-        if (::unlink(QFile::encodeName(folder + entry).constData()) == 0) ++removed;
-    });
-    return removed;
+    const std::string name = QFile::encodeName(archive.fileName()).toStdString();
+    return TemporaryNames::sweep(
+        QFile::encodeName(archive.path()).toStdString(), [&](std::string_view entry) {
+            return entry == name || TemporaryNames::isOfArchive(entry, name);
+        });
 }
 
 } // namespace ZipWriter

@@ -2,13 +2,12 @@
 
 #include "base/Descriptor.h"
 #include "base/RegularFile.h"
+#include "base/TemporaryNames.h"
 #include "foundation/Log.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QRandomGenerator>
 #include <QSet>
 
 #include <cerrno>
@@ -56,7 +55,8 @@ bool writeAtomic(const QString& path, const QByteArray& data, Lasting lasting) {
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        temp = name + ".tmp-" + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        temp = QByteArray::fromStdString(TemporaryNames::ofAtomicWrite(name.toStdString()));
+        if (temp.isEmpty()) return false;
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return false;
     }
@@ -73,12 +73,7 @@ bool writeAtomic(const QString& path, const QByteArray& data, Lasting lasting) {
 }
 
 void removeTemporaries(const QString& path) {
-    const QFileInfo info(path);
-    const QString prefix = info.fileName() + QStringLiteral(".tmp-");
-    const QDir folder = info.dir();
-    for (const QString& name :
-         folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System))
-        if (name.startsWith(prefix)) ::unlink(QFile::encodeName(folder.filePath(name)).constData());
+    TemporaryNames::sweepAtomicWrites(QFile::encodeName(path).toStdString());
 }
 
 bool append(const QString& path, const QByteArray& record) {

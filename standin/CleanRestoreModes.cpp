@@ -1,5 +1,6 @@
 #include "standin/CleanModes.h"
 
+#include "base/TemporaryNames.h"
 #include "foundation/Files.h"
 #include "foundation/TableReading.h"
 #include "standin/CleanFolders.h"
@@ -9,12 +10,9 @@
 #include "standin/Maildir.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
-#include <QUuid>
 
 #include <optional>
 
@@ -76,16 +74,10 @@ bool importable(const QString& path) {
            info.isFile();
 }
 
-// The temporaries of imports (below), which only a run killed before moving one into cur leaves.
-bool isImportTemporary(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^\\d+\\.R[0-9a-f]{32}\\.restored$"));
-    return pattern.match(name).hasMatch();
-}
-
+// What imports (below) killed before moving their file into cur left in the folder's tmp.
 void sweepImports(const QString& folderDir) {
-    const QDir tmp(folderDir + QStringLiteral("/tmp"));
-    for (const QString& name : tmp.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (isImportTemporary(name)) QFile::remove(tmp.filePath(name));
+    TemporaryNames::sweep(QFile::encodeName(folderDir + QStringLiteral("/tmp")).toStdString(),
+                          TemporaryNames::isOfImport);
 }
 
 // Imports a copy of the row's file into the folder as a new message with the row's flags,
@@ -93,9 +85,9 @@ void sweepImports(const QString& folderDir) {
 // keeps before the file shows: its id, or empty on failure.
 QString importRow(Mailbox& box, const QString& folderId, const QStringList& row) {
     const QString dir = box.folderDir(*box.folder(folderId));
-    const QString base = QStringLiteral("%1.R%2.restored")
-                             .arg(QDateTime::currentSecsSinceEpoch())
-                             .arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString base =
+        QString::fromStdString(TemporaryNames::ofImport(QDateTime::currentSecsSinceEpoch()));
+    if (base.isEmpty()) return {};
     const QString temp = dir + QStringLiteral("/tmp/") + base;
     if (!QFile::copy(field(row, 0), temp)) return {};
     // The file's time too, as the delivery time a mail tool reads.

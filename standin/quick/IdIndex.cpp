@@ -1,5 +1,6 @@
 #include "standin/quick/IdIndex.h"
 
+#include "base/TemporaryNames.h"
 #include "standin/quick/QuickFiles.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ bool write(const std::string& path, const Stamp& table, const Stamp& facts, int6
     out += records;
     out += strings;
 
-    QuickFiles::removeTemporaries(path);
+    TemporaryNames::sweepAtomicWrites(path);
     return QuickFiles::writeAtomic(path, out, 0644);
 }
 

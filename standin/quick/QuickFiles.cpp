@@ -1,12 +1,11 @@
 #include "standin/quick/QuickFiles.h"
 
+#include "base/TemporaryNames.h"
+
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,11 +39,8 @@ bool checksAtWork(const std::string& checksLock) {
 }
 
 bool writeAtomic(const std::string& path, std::string_view data, unsigned mode) {
-    uint64_t random = 0;
-    if (::getrandom(&random, sizeof random, 0) != sizeof random) return false;
-    char suffix[17];
-    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random));
-    const std::string temp = path + ".tmp-" + suffix;
+    const std::string temp = TemporaryNames::ofAtomicWrite(path);
+    if (temp.empty()) return false;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, mode) == 0;
@@ -59,18 +55,6 @@ bool writeAtomic(const std::string& path, std::string_view data, unsigned mode) 
     if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
-}
-
-void removeTemporaries(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    const std::string prefix = path.substr(slash + 1) + ".tmp-";
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing) return;
-    while (const dirent* entry = ::readdir(listing))
-        if (std::string_view(entry->d_name).starts_with(prefix))
-            ::unlinkat(::dirfd(listing), entry->d_name, 0);
-    ::closedir(listing);
 }
 
 bool isCleanText(std::string_view text) {

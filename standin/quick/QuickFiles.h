@@ -29,9 +29,6 @@ inline constexpr int64_t kMaxRequestBytes = int64_t(1) << 20;
 // (not synchronised: what it writes lasts only while it is used, or is made again).
 bool writeAtomic(const std::string& path, std::string_view data, unsigned mode);
 
-// Removes the temporary files writeAtomic() left beside `path` when it was stopped midway.
-void removeTemporaries(const std::string& path);
-
 // Valid UTF-8 without TAB, line breaks or the other characters that end a table row.
 bool isCleanText(std::string_view text);
 

@@ -347,9 +347,10 @@ TEST_F(StoredFilesTest, TheTemporariesOfAnInterruptedWriteAreRemovedAndNothingEl
                         QFile::encodeName(path + ".tmp-link").constData()),
               0);
     Files::removeTemporaries(path);
+    // A link of such a name is no file the writer made: left, and never followed.
     EXPECT_EQ(QDir(Paths::support()).entryList({"*.tmp*"}, QDir::Files | QDir::System),
-              (QStringList{"history.tsv.tmp-1", "progress.txt.tmp"}));
-    EXPECT_FALSE(QFileInfo(path + ".tmp-link").isSymLink());
+              (QStringList{"history.tsv.tmp-1", "progress.txt.tmp", "progress.txt.tmp-link"}));
+    EXPECT_TRUE(QFileInfo(path + ".tmp-link").isSymLink());
     EXPECT_EQ(readFile(victim), "someone else's file\n");
     EXPECT_EQ(readFile(path), "P\t1\t2\t\n");
 }
