@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -26,8 +27,11 @@ FileLock::FileLock(const QString& file) : threadLock_(mutexFor(file)) {
     fd_ =
         ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd_ < 0) return; // no folder yet: the write that follows fails on its own
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
+    int locked;
+    do {
+        locked = ::flock(fd_, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    held_ = locked == 0;
 }
 
 FileLock::~FileLock() {

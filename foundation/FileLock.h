@@ -13,7 +13,11 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
+    // Whether the flock is had: not when the lock file could not be opened or locked.
+    bool held() const { return held_; }
+
 private:
     std::unique_lock<std::mutex> threadLock_;
     int fd_ = -1;
+    bool held_ = false;
 };

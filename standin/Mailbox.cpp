@@ -18,11 +18,12 @@ const QString kIds = QStringLiteral("/ids.tsv");
 const QString kFacts = QStringLiteral("/messages.tsv");
 
 // The tables' lock, and with it what a write of a table killed before its rename left beside
-// it: while the lock is held no writer is at work.
+// it: only while the lock is held is no other writer at work.
 std::unique_ptr<FileLock> lockTables(const QString& root) {
     auto lock = std::make_unique<FileLock>(root + kIds);
-    for (const QString& table : {kIds, kFacts})
-        Files::removeTemporaries(root + table);
+    if (lock->held())
+        for (const QString& table : {kIds, kFacts})
+            Files::removeTemporaries(root + table);
     return lock;
 }
 

@@ -2,6 +2,7 @@
 #include "standin/Maildir.h"
 #include "tests/standin/MailboxFixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <array>
@@ -305,6 +306,21 @@ TEST_F(MailboxTest, TrashKeepsTheOriginFolder) {
     EXPECT_EQ(box.message(id)->facts.origin, "");
     EXPECT_FALSE(box.move(id, "999999"));
     EXPECT_FALSE(box.move("999999", inbox));
+}
+
+// What a rewrite of a table killed before its rename left is removed once the tables' lock is
+// had, and never without it: another engine may be writing it then.
+TEST_F(MailboxTest, TableTemporariesAreRemovedOnlyUnderTheTablesLock) {
+    const QString left = fx::root() + "/ids.tsv.tmp-0123456789abcdef";
+    const QString lock = fx::root() + "/ids.tsv.lock";
+    testing_support::writeFile(left, "half");
+    QFile::remove(lock);
+    ASSERT_TRUE(QDir().mkpath(lock)); // a lock no one can open
+    { const Mailbox box(fx::root()); }
+    EXPECT_TRUE(QFileInfo::exists(left));
+    ASSERT_TRUE(QDir().rmdir(lock));
+    { const Mailbox box(fx::root()); }
+    EXPECT_FALSE(QFileInfo::exists(left));
 }
 
 TEST_F(MailboxTest, MoveNeverReplacesAFileAtTheTarget) {
