@@ -63,6 +63,7 @@ QStringList moveBackRow(Mailbox& box, const QStringList& row, const CleanFolders
     if (!place.error.isEmpty()) return {id, place.error};
     const QString target = folderOf(box, row, 4);
     if (target.isEmpty() || !box.move(id, target)) return {id, QStringLiteral("failed")};
+    crashPoint(QStringLiteral("crash-in-moveback")); // moved, not yet written down
     return place.created ? QStringList{id, QStringLiteral("moved"), newFolder}
                          : QStringList{id, QStringLiteral("moved")};
 }

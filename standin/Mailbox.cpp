@@ -251,7 +251,7 @@ bool Mailbox::move(const QString& id, const QString& folderId) {
 
 // Written down before the rename: a run that dies between the two leaves the journal naming
 // Deleted Items, with the origin, for a file still where it was, which the next opening finds
-// there with that origin. A rename first would lose where the message came from.
+// there as it was. A rename first would lose where the message came from.
 bool Mailbox::moveIntoTrash(Message& m, const QString& trashId) {
     const QString name = Maildir::join(m.base, m.flags);
     if (QFileInfo::exists(folderDir(*folder(trashId)) + QStringLiteral("/cur/") + name) ||

@@ -149,6 +149,9 @@ private:
     Message* find(const QString& id);
     void touch(const Message& m);
     bool setFlag(const QString& id, QChar flag, bool on);
+    // Brings an opened message's facts row into line with its file and its place: false when
+    // they already were.
+    bool alignFacts(Message& m) const;
     bool renameFile(Message& m, const QString& folderId, const QString& fileName);
     bool moveIntoTrash(Message& m, const QString& trashId);
     // The change journal's lines: a message's place, and its facts.

@@ -199,6 +199,19 @@ void Mailbox::loadMessages(const MailboxTables::Ids& ids, const QByteArray& fact
     loadFacts(factsText, knownSlot);
 }
 
+// The file's flag and place win over what the row says: the flag status follows the flag, and
+// only a message in Deleted Items has a folder it came from (one a move out of it left where it
+// went before the move was written down keeps none).
+bool Mailbox::alignFacts(Message& m) const {
+    const int flagStatus = m.facts.flagStatus;
+    if (m.flagged() && m.facts.flagStatus == 0) m.facts.flagStatus = 1;
+    if (!m.flagged() && m.facts.flagStatus == 1) m.facts.flagStatus = 0;
+    const bool placed =
+        m.facts.origin.isEmpty() || folder(m.folderId)->path == QStringList{kDeleted};
+    if (!placed) m.facts.origin.clear();
+    return m.facts.flagStatus != flagStatus || !placed;
+}
+
 void Mailbox::indexSlots() {
     byFolder_.assign(size_t(folders_.size()), {});
     untidy_.assign(size_t(folders_.size()), 0);
@@ -235,10 +248,7 @@ void Mailbox::loadFacts(const QByteArray& factsText, const std::vector<char>& kn
             m.facts.received = QFileInfo(pathOf(m)).lastModified().toSecsSinceEpoch();
             factsRewrite_ = true;
         }
-        const int flagStatus = m.facts.flagStatus;
-        if (m.flagged() && m.facts.flagStatus == 0) m.facts.flagStatus = 1;
-        if (!m.flagged() && m.facts.flagStatus == 1) m.facts.flagStatus = 0;
-        if (m.facts.flagStatus != flagStatus) factsRewrite_ = true;
+        if (alignFacts(m)) factsRewrite_ = true;
     }
     // Rows of messages that are gone, rows replaced by appended ones, or a cut last line.
     if (matchedFacts != rows || cut) factsRewrite_ = true;

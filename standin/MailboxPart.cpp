@@ -194,11 +194,7 @@ bool Mailbox::loadPart(const QStringList& ids, const QStringList& folderIds) {
         Message& m = messages_[size_t(slot)];
         m.facts = std::move(facts);
         ++read;
-        // As a whole opening does, the flag status follows the file's flag.
-        const int flagStatus = m.facts.flagStatus;
-        if (m.flagged() && m.facts.flagStatus == 0) m.facts.flagStatus = 1;
-        if (!m.flagged() && m.facts.flagStatus == 1) m.facts.flagStatus = 0;
-        if (m.facts.flagStatus != flagStatus) touch(m);
+        if (alignFacts(m)) touch(m); // as a whole opening does
     });
     if (read != found.size()) return false;
     indexSlots();

@@ -141,8 +141,8 @@ TEST_F(ChangeJournalTest, AKilledDeleteLosesNoMoveAndRepeatsNoneOnceTheJournalIs
     EXPECT_EQ(QDir(fx::root() + "/work/cur").count(), files - kMessages);
 }
 
-// Killed between a move's journal lines and its rename, the message is still where it was and
-// keeps its origin: asked again, it goes to Deleted Items with it.
+// Killed between a move's journal lines and its rename, the message is still where it was, as if
+// never asked: asked again, it goes to Deleted Items with its origin.
 TEST_F(ChangeJournalTest, AMoveKilledBeforeItsRenameKeepsItsOrigin) {
     writeFile(fx::root() + "/standin-faults.tsv", "clean-delete\tcrash-in-move\t3\n");
     QString answer;
@@ -160,8 +160,7 @@ TEST_F(ChangeJournalTest, AMoveKilledBeforeItsRenameKeepsItsOrigin) {
     }
     QStringList places;
     for (int i = 0; i < kMessages; ++i)
-        places.append(i < 3 ? trash_ + " from " + inbox_
-                            : inbox_ + " from " + (i == 3 ? inbox_ : ""));
+        places.append(i < 3 ? trash_ + " from " + inbox_ : inbox_ + " from ");
     EXPECT_EQ(placesNow(), places);
 
     QStringList deleted;

@@ -1,29 +1,23 @@
 // An import (clean-restore) killed at each of its steps: continued as the program continues it
 // (asking which messages are back, importing the others), the mailbox ends as after an import
 // never killed, categories, flags and received times included, with nothing left behind.
-#include "engine/Engine.h"
 #include "standin/Mailbox.h"
 #include "standin/MessageHeaders.h"
-#include "tests/standin/MailboxFixture.h"
+#include "tests/standin/EngineCrashFixture.h"
 #include "tests/support/QtPrinters.h"
 
-#include <QDir>
 #include <QDirIterator>
-#include <QFile>
-
-#include <filesystem>
 
 namespace fx = mailbox_fixture;
 using testing_support::baseDir;
-using testing_support::readFile;
 using testing_support::writeFile;
 
 namespace {
 
-class ImportCrash : public MailboxHomeTest {
+class ImportCrash : public EngineCrashTest {
 protected:
     void SetUp() override {
-        MailboxHomeTest::SetUp();
+        EngineCrashTest::SetUp();
         fx::account("work", "Work", "imap");
         fx::message("work", "", "kept.M1:2,S", fx::kReceived);
         fx::folder("work", ".Projects");
@@ -42,15 +36,6 @@ protected:
                                      categories.join(QChar(31)), when}
                              .join('\t'));
         }
-    }
-
-    // Runs a clean-* mode; the answer, and out.tsv's lines.
-    static QStringList run(const QString& mode, const QStringList& rows, QString* answer) {
-        const QString spec = baseDir() + "/x/spec.tsv", out = baseDir() + "/x/out.tsv";
-        QFile::remove(out);
-        writeFile(spec, (rows.join('\n') + '\n').toUtf8());
-        *answer = Engine::runSync({mode, spec, out});
-        return QString::fromUtf8(readFile(out)).split('\n', Qt::SkipEmptyParts);
     }
 
     // What the program does next: asks which messages are back in their folders (by
@@ -101,14 +86,7 @@ protected:
 };
 
 TEST_F(ImportCrash, AnImportKilledAndContinuedEndsAsOneNeverKilled) {
-    const QString pristine = baseDir() + "/Pristine";
-    std::filesystem::copy(fx::root().toStdString(), pristine.toStdString(),
-                          std::filesystem::copy_options::recursive);
-    const auto reset = [&] {
-        QDir(fx::root()).removeRecursively();
-        std::filesystem::copy(pristine.toStdString(), fx::root().toStdString(),
-                              std::filesystem::copy_options::recursive);
-    };
+    keepPristine();
     QString answer;
     EXPECT_EQ(run("clean-restore", rows_, &answer).size(), kMessages);
     const QStringList uninterrupted = state();
