@@ -25,6 +25,7 @@ using CleanRequest::serve;
 namespace {
 
 const QString newFolder = QStringLiteral("new-folder");
+const QString kErr = QStringLiteral("ERR");
 const QString kReceivedPattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 using Needed = bool (*)(const Mailbox& box, const QStringList& row);
@@ -152,7 +153,7 @@ QString cleanRestoreMode(const QStringList& arguments) {
         for (qsizetype i = 0; i < request.size(); ++i) {
             const QStringList& row = request[i];
             if (const auto word = refusal(row, places[i])) {
-                out.append({field(row, 0), QStringLiteral("ERR"), *word});
+                out.append({field(row, 0), kErr, *word});
                 continue;
             }
             faultStep();
@@ -163,13 +164,17 @@ QString cleanRestoreMode(const QStringList& arguments) {
             }
             const QString id = folderId.isEmpty() ? QString() : importRow(*box, folderId, row);
             if (id.isEmpty())
-                out.append({field(row, 0), QStringLiteral("ERR"), QStringLiteral("failed")});
+                out.append({field(row, 0), kErr, QStringLiteral("failed")});
             else if (places[i].created)
                 out.append({field(row, 0), id, newFolder});
             else
                 out.append({field(row, 0), id});
         }
-        box->save();
+        // Ids the mailbox could not keep are no answer: the program asks again which messages
+        // are back before it imports any of them twice.
+        if (!box->save())
+            for (QStringList& row : out)
+                if (row[1] != kErr) row = QStringList{row[0], kErr, QStringLiteral("failed")};
         return out;
     });
 }

@@ -5,9 +5,14 @@
 #include "standin/quick/IdIndex.h"
 #include "standin/quick/QuickFiles.h"
 #include "tests/standin/MailboxFixture.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace fx = mailbox_fixture;
 using testing_support::baseDir;
@@ -261,6 +266,21 @@ TEST_F(CleanModesTest, AnImportLeavesTheTablesAsTheyAre) {
     EXPECT_EQ(m->facts.categories, (QStringList{"Client", "Lot"}));
     EXPECT_EQ(m->facts.flagStatus, 1);
     EXPECT_FALSE(m->read());
+}
+
+// An import whose changes the mailbox could not save hands back no id, so the program never takes
+// one the tables do not hold: it asks again which messages are back, and finds it there.
+TEST_F(CleanModesTest, AnImportTheMailboxCouldNotSaveIsAnsweredFailed) {
+    const QString eml = baseDir() + "/export/m.eml";
+    writeFile(eml, "Message-ID: <m@x>\r\nSubject: restored\r\n\r\nbody\r\n");
+    const QString facts = fx::root() + "/messages.tsv";
+    ASSERT_TRUE(QFile::remove(facts));
+    ASSERT_TRUE(QDir().mkpath(facts)); // no table can be written there
+    // Into a folder made again: the whole mailbox is opened, and saved whole.
+    EXPECT_EQ(run("clean-restore", {eml + "\t424242\tArchive\tWork\t1\t0\t\t"}),
+              QStringList{eml + "\tERR\tfailed"});
+    ASSERT_TRUE(QDir().rmdir(facts));
+    EXPECT_EQ(run("clean-ident", {"424242\tArchive\tWork\t<m@x>\t\t"}), QStringList{"<m@x>\t1"});
 }
 
 TEST_F(CleanModesTest, AnImportKeepsItsReceivedTime) {
