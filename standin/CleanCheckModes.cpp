@@ -58,13 +58,13 @@ bool holds(const Mailbox& box, FolderIdentities& identities, const QStringList& 
     if (wanted.isEmpty() && received.isEmpty()) return false;
     const QString folderId = rowFolder(box, row);
     if (folderId.isEmpty()) return false;
-    const FolderIdentities::Folder& folder = identities.of(folderId);
-    if (!wanted.isEmpty()) return folder.messageIDs.contains(wanted);
-    if (folder.withoutID.isEmpty()) return false;
+    if (!wanted.isEmpty()) return identities.holds(folderId, wanted);
+    const QSet<QString>& withoutID = identities.withoutID(folderId);
+    if (withoutID.isEmpty()) return false;
     const QStringList ids = box.messagesIn(folderId);
     return std::any_of(ids.begin(), ids.end(), [&](const QString& id) {
         const Mailbox::Message& m = *box.message(id);
-        return folder.withoutID.contains(m.base) && matches(box, m, {{}, field(row, 4), received});
+        return withoutID.contains(m.base) && matches(box, m, {{}, field(row, 4), received});
     });
 }
 
@@ -132,12 +132,19 @@ QString cleanIdentMode(const QStringList& arguments) {
     return serve(arguments, [](const QList<QStringList>& request, const QStringList&) {
         const auto box = Mailbox::openFor(mailboxRoot(), {}, fingerprintFolders(request));
         FolderIdentities identities(*box);
+        const auto answer = [&](const QStringList& row) {
+            return QStringList{identityKey(row), holds(*box, identities, row)
+                                                     ? QStringLiteral("1")
+                                                     : QStringLiteral("0")};
+        };
         QList<QStringList> out;
         for (const QStringList& row : request) {
             faultStep();
-            out.append({identityKey(row),
-                        holds(*box, identities, row) ? QStringLiteral("1") : QStringLiteral("0")});
+            out.append(answer(row));
         }
+        // Answers before the damage was found may have trusted it: from the files now.
+        if (identities.foundDamage())
+            std::transform(request.begin(), request.end(), out.begin(), answer);
         return out;
     });
 }

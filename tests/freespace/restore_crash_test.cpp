@@ -180,4 +180,30 @@ TEST_F(ImportCrashStandIn, RestoringAgainAfterTheEngineDiedInAnImportLosesNoCate
     }
 }
 
+// A kept Message-ID row that gives a file still in the folder the Message-ID of a purged
+// message: the engine reads that file before it calls the purged message back, so the restore
+// imports it and the ledger says so.
+TEST_F(ImportCrashStandIn, AKeptMessageIdThatLiesAboutAFileNeverMakesARestoreSkipAMessage) {
+    const QString root = removedAndPurged();
+    ASSERT_FALSE(root.isEmpty());
+    mailbox_contents::deliver("", "late.M9.h", "<late@x>", mailbox_fixture::kSpring.addDays(9));
+    // Asked once, the engine keeps each folder's Message-IDs.
+    EngineGateway gateway;
+    ASSERT_EQ(gateway.presentIdentities(Cleanup::latest(Cleanup::readLedger(root)).values()),
+              QSet<QString>());
+    const QString kept = mailbox_fixture::root() + "/identities/" +
+                         mailbox_fixture::folderIds().value("work/Inbox") + ".tsv";
+    const QByteArray rows = testing_support::readFile(kept);
+    ASSERT_TRUE(rows.contains("late@x")) << rows.toStdString();
+    testing_support::writeFile(kept, QByteArray(rows).replace("late@x", "m0@x"));
+
+    const Cleanup::RestoreOutcome out = restoreAll(root);
+    EXPECT_EQ(out.imported, 6);
+    EXPECT_EQ(out.skippedDuplicate, 0);
+    QStringList expected = original_ + QStringList{"Inbox | late@x | "};
+    expected.sort();
+    EXPECT_EQ(labeled(), expected);
+    EXPECT_EQ(mailbox_contents::statuses(root), QStringList(6, "restored"));
+}
+
 } // namespace

@@ -204,17 +204,23 @@ TEST_F(CleanModesTest, PresenceFollowsTheJournalAndFilesPutThereByHand) {
               (QStringList{"<d@x>\t1", "<b@x>\t1"}));
 }
 
+// A message file of the Projects folder with a Message-ID, delivered long ago.
+void deliverWithId(const QString& name, const QByteArray& messageID) {
+    const QString path = fx::folder("work", ".Projects") + "/cur/" + name;
+    writeFile(path, "Message-ID: <" + messageID + ">\r\nSubject: x\r\n\r\nbody\r\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(fx::kReceived, QFileDevice::FileModificationTime));
+}
+
 // What the engine keeps of a folder's Message-IDs between runs answers only for the messages
-// the folder holds now: one moved out is no longer there, and a damaged or lying copy of what
-// it kept is read past.
+// the folder holds: one moved out is no longer there.
 TEST_F(CleanModesTest, KeptIdentitiesAnswerOnlyForWhatTheFolderHolds) {
-    for (const char* name : {"b", "c"})
-        writeFile(fx::folder("work", ".Projects") + "/cur/" + name + ".M9:2,S",
-                  QByteArray("Message-ID: <") + name + "@x>\r\nSubject: x\r\n\r\nbody\r\n");
+    deliverWithId("b.M9:2,S", "b@x");
+    deliverWithId("c.M9:2,S", "c@x");
     Mailbox(fx::root()).save();
     const auto ids = fx::messageIds();
-    const QString projects = fx::folderIds()["work/Projects"];
-    const QString kept = fx::root() + "/identities/" + projects + ".tsv";
+    const QString kept = fx::root() + "/identities/" + fx::folderIds()["work/Projects"] + ".tsv";
     const auto ask = [&](const QString& folder, const QStringList& messageIDs) {
         QStringList rows;
         for (const QString& m : messageIDs)
@@ -227,21 +233,96 @@ TEST_F(CleanModesTest, KeptIdentitiesAnswerOnlyForWhatTheFolderHolds) {
     ASSERT_EQ(run("clean-delete", {ids["b"]}, {"trash"}), QStringList{ids["b"] + "\tdeleted"});
     EXPECT_EQ(ask("Projects", {"<b@x>", "<c@x>"}), (QStringList{"<b@x>\t0", "<c@x>\t1"}));
     EXPECT_EQ(ask("Deleted Items", {"<b@x>"}), QStringList{"<b@x>\t1"});
+}
+
+// Whatever the kept Message-IDs say, each answer is the one the folder's files alone give: a row
+// that gives its file another message's Message-ID, a file named twice, a file rewritten in
+// place, a cut or malformed row, a kept file larger than the folder's rows, or none at all.
+TEST_F(CleanModesTest, KeptIdentitiesNeverAnswerOtherThanTheFiles) {
+    const auto place = [] {
+        deliverWithId("b.M9:2,S", "b@x");
+        deliverWithId("c.M9:2,S", "c@x");
+        deliverWithId("e.M9:2,S", "e@x"); // never asked about
+    };
+    place();
+    Mailbox(fx::root()).save();
+    const QString projects = fx::folderIds()["work/Projects"];
+    const QString kept = fx::root() + "/identities/" + projects + ".tsv";
+    const auto ask = [&] {
+        QStringList rows;
+        for (const char* m : {"<b@x>", "<c@x>", "<d@x>", "<ghost@x>"})
+            rows << projects + "\tProjects\tWork\t" + m + "\t\t";
+        return run("clean-ident", rows);
+    };
+    ASSERT_EQ(ask(), (QStringList{"<b@x>\t1", "<c@x>\t1", "<d@x>\t0", "<ghost@x>\t0"}));
+    const QByteArray good = readFile(kept);
+    const auto rowOf = [&](const QByteArray& base) {
+        for (const QByteArray& line : good.split('\n'))
+            if (line.startsWith(base + '\t')) return line + '\n';
+        return QByteArray();
+    };
+    ASSERT_TRUE(rowOf("b.M9").contains("b@x") && rowOf("e.M9").contains("e@x")) << good.data();
+    const auto replaced = [&](const QByteArray& text, const char* from, const char* to) {
+        return QByteArray(text).replace(from, to);
+    };
+    // A row as the engine keeps it, for the file as it is now.
+    const auto rowNow = [](const char* name, const char* messageID) {
+        struct stat st {};
+        const QString path = fx::folder("work", ".Projects") + "/cur/" + name + ":2,S";
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        return QByteArray(name) + '\t' + messageID + '\t' + QByteArray::number(qint64(st.st_size)) +
+               '\t' +
+               QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) +
+               '\t' + QByteArray::number(quint64(st.st_ino)) + '\n';
+    };
+    QByteArray large = good;
+    while (large.size() < 256 * 1024)
+        large += "z" + QByteArray::number(large.size()) + ".M9\tz@x\t1\t1\t1\n";
 
     const struct {
         const char* name;
-        QByteArray text;
-    } copies[] = {
-        {"cut", "c.M9\tc@x"},
-        {"not a table", QByteArray(4096, '\0')},
-        {"of another form", ids["c"].toUtf8() + "\tc.M9\tghost@x\n"},
-        {"a file the folder does not hold", "ghost.M9\tghost@x\nc.M9\tc@x\n"},
+        std::function<void()> keep; // puts the kept file in place
+        QDateTime rewritten;        // when e's file came to hold d's message, in place
+    } cases[] = {
+        {"as the engine kept it", [&] { writeFile(kept, good); }},
+        {"a row giving its file a purged message's Message-ID",
+         [&] { writeFile(kept, replaced(good, "b@x", "ghost@x")); }},
+        {"a row giving its file a missing message's Message-ID, and its own to none",
+         [&] { writeFile(kept, replaced(good, "c@x", "d@x")); }},
+        {"a file named twice, the later row giving it another Message-ID",
+         [&] { writeFile(kept, good + replaced(rowOf("b.M9"), "b@x", "other@x")); }},
+        {"a file rewritten in place since", [&] { writeFile(kept, good); },
+         fx::kReceived.addSecs(60)},
+        // Its time not yet past, it may change again without its stamp telling.
+        {"a row of a file changed just now, with the file's stamp and another Message-ID",
+         [&] { writeFile(kept, rowOf("b.M9") + rowOf("c.M9") + rowNow("e.M9", "e@x")); },
+         QDateTime::currentDateTime().addDays(1)},
+        {"a cut row", [&] { writeFile(kept, good.chopped(2)); }},
+        {"a malformed row", [&] { writeFile(kept, good + "d.M9\td@x\n"); }},
+        {"not a table", [&] { writeFile(kept, QByteArray(4096, '\0')); }},
+        {"larger than the folder's rows take", [&] { writeFile(kept, large); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(kept).constData(), 0600), 0); }},
+        {"a link to an endless file", [&] { ASSERT_TRUE(QFile::link("/dev/zero", kept)); }},
     };
-    for (const auto& c : copies) {
-        writeFile(kept, c.text);
-        EXPECT_EQ(ask("Projects", {"<ghost@x>", "<c@x>", "<b@x>"}),
-                  (QStringList{"<ghost@x>\t0", "<c@x>\t1", "<b@x>\t0"}))
-            << c.name;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        place();
+        if (c.rewritten.isValid()) {
+            // The same file, the same size: only its time tells.
+            const QString path = fx::folder("work", ".Projects") + "/cur/e.M9:2,S";
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("Message-ID: <d@x>\r\nSubject: x\r\n\r\nbody\r\n");
+            ASSERT_TRUE(file.flush());
+            ASSERT_TRUE(file.setFileTime(c.rewritten, QFileDevice::FileModificationTime));
+        }
+        QFile::remove(kept);
+        const QStringList fromTheFiles = ask();
+        QFile::remove(kept);
+        c.keep();
+        EXPECT_EQ(ask(), fromTheFiles);
+        EXPECT_EQ(ask(), fromTheFiles); // and again, with what the first run kept
+        QFile::remove(kept);
     }
 }
 
