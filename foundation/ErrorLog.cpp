@@ -58,7 +58,8 @@ bool note(const QString& code, const QString& detail) {
     records.append(fields.join(u'\t'));
     if (records.size() > kMaxRecords) records.remove(0, records.size() - kMaxRecords);
     // A writer killed mid-write left its temporary file; under the lock none is writing now.
-    Files::removeTemporaries(Paths::codes());
+    // Without the lock another writer's file may be in the making.
+    if (lock.held()) Files::removeTemporaries(Paths::codes());
     return Files::writeAtomic(Paths::codes(), (records.join(u'\n') + u'\n').toUtf8());
 }
 

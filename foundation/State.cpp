@@ -82,8 +82,8 @@ bool update(const std::function<void(QVariantMap&)>& edit) {
         if (!keepFailed) {
             edit(all);
             // A writer killed mid-write left its temporary file; under the lock none is
-            // writing now.
-            Files::removeTemporaries(Paths::state());
+            // writing now. Without the lock another writer's file may be in the making.
+            if (lock.held()) Files::removeTemporaries(Paths::state());
             const auto xml = platform::PropertyList::toXml(all);
             written = xml && Files::writeAtomic(Paths::state(), *xml);
         }

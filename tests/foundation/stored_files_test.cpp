@@ -255,6 +255,19 @@ TEST_F(StoredFilesTest, ALockFileLinkIsNeverFollowed) {
     EXPECT_EQ(State::get("mode"), "pro");
 }
 
+TEST_F(StoredFilesTest, ARewriteWithoutItsLockLeavesOtherWritersTemporaries) {
+    Paths::ensure();
+    for (const QString& path : {Paths::state(), Paths::codes()}) {
+        writeFile(path + ".tmp-writing", "half");
+        QFile::remove(path + ".lock");
+        ASSERT_TRUE(QDir().mkpath(path + ".lock")); // a lock no one can take
+    }
+    State::set("mode", "pro");
+    ErrorLog::note("DV-301");
+    EXPECT_EQ(QDir(Paths::support()).entryList({"*.tmp-*"}, QDir::Files),
+              (QStringList{"codes.log.tmp-writing", "state.plist.tmp-writing"}));
+}
+
 TEST_F(StoredFilesTest, AStateFileThatCannotBeKeptIsNeverReplaced) {
     FakeClock clock(QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
     Paths::ensure();
