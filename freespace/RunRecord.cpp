@@ -89,7 +89,7 @@ std::optional<Left> left(const QSet<QString>& known) {
         const std::optional<Line> line = parse(bytes);
         if (!line) {
             out.whole = false;
-        } else if (line->stopped) {
+        } else if (line->stopped.has_value()) {
             out.historyFrom = line->at;
             out.stopped = *line->stopped;
         } else if (known.contains(line->root) && !taken.contains(line->root)) {
