@@ -5,13 +5,14 @@
 #include "foundation/ExportLocations.h"
 #include "foundation/Files.h"
 #include "foundation/History.h"
+#include "foundation/Log.h"
 #include "foundation/Paths.h"
-#include "foundation/TableReading.h"
 #include "foundation/Tables.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace AddedExports {
 namespace {
@@ -25,18 +26,34 @@ QByteArray rowOf(const QString& root) {
     return (root + u'\t' + History::stamp() + u'\n').toUtf8();
 }
 
+// A row is a path and a stamp: a line far longer than a path is damage. Memory follows these
+// bounds, never the file.
+constexpr size_t kMaxLine = 16 * 1024;
+constexpr qsizetype kMaxRoots = 10000;
+
 } // namespace
 
 QStringList roots() {
     QStringList out;
-    const std::optional<QString> text = Tables::readUtf8(Paths::addedExports());
-    if (!text) return out;
+    const auto reader = Files::lines(Paths::addedExports(), kMaxLine);
+    if (reader->status() != RegularFile::Contents::Status::ok) return out;
     const ExportLocations::Table table = ExportLocations::load();
-    for (const QString& line : text->split(u'\n')) {
-        if (line.isEmpty()) continue;
-        const QString root = ExportLocations::current(line.section(u'\t', 0, 0), table);
-        if (root.isEmpty() || ExportLocations::isForgotten(root, table)) continue;
-        if (!out.contains(root)) out.append(root);
+    QSet<QByteArray> seen; // first fields, each followed once however often it repeats
+    QSet<QString> kept;
+    std::string_view line;
+    while (reader->next(line)) {
+        const QByteArray first = Files::bytesOf(line.substr(0, line.find('\t')));
+        if (first.isEmpty() || seen.contains(first)) continue;
+        if (seen.size() >= kMaxRoots) {
+            Log::d(QStringLiteral("added-exports.tsv: citit până la %1 foldere").arg(kMaxRoots));
+            break;
+        }
+        seen.insert(QByteArray(first.constData(), first.size()));
+        const QString root = ExportLocations::current(QString::fromUtf8(first), table);
+        if (root.isEmpty() || ExportLocations::isForgotten(root, table) || kept.contains(root))
+            continue;
+        kept.insert(root);
+        out.append(root);
     }
     return out;
 }

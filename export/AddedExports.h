@@ -17,7 +17,8 @@ struct Result {
 };
 
 // The added folders at their present locations, forgotten and repeated ones left out, in file
-// order. Empty when the file is missing.
+// order, of the first 10,000 distinct rows. Empty when the file is missing or unreadable. Read
+// line by line: memory follows the distinct rows, never the file.
 QStringList roots();
 
 // Registers a folder. notExport when it holds no MANIFEST.csv, or when its path holds a TAB or

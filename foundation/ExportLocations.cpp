@@ -2,6 +2,7 @@
 #include "foundation/TableReading.h"
 
 #include "foundation/Files.h"
+#include "foundation/Log.h"
 #include "foundation/Paths.h"
 
 #include <QDir>
@@ -10,6 +11,11 @@ namespace ExportLocations {
 namespace {
 
 constexpr int kMaxHops = 20;
+
+// A row is two paths and a stamp: a line far longer is damage. Reading stops at the bound on the
+// folders held, so memory follows these bounds, never the file.
+constexpr size_t kMaxLine = 32 * 1024;
+constexpr qsizetype kMaxFolders = 20000;
 
 // "~" and "~/..." expanded, "." and ".." and repeated "/" resolved.
 QString standardize(const QString& path) {
@@ -34,10 +40,15 @@ QString normalize(const QString& path) {
 
 Table load() {
     Table table;
-    const std::optional<QByteArray> data = Files::read(Paths::exportMoves());
-    if (!data) return table;
-    for (const QString& line : QString::fromUtf8(*data).split(u'\n')) {
-        const std::optional<QStringList> row = Tables::splitRow(line);
+    const auto reader = Files::lines(Paths::exportMoves(), kMaxLine);
+    std::string_view bytes;
+    while (reader->next(bytes)) {
+        if (table.moves.size() + table.forgotten.size() >= kMaxFolders) {
+            Log::d(QStringLiteral("export-moves.tsv: citit până la %1 foldere").arg(kMaxFolders));
+            break;
+        }
+        const std::optional<QStringList> row =
+            Tables::splitRow(QString::fromUtf8(Files::bytesOf(bytes)));
         if (!row) continue;
         const QStringList& f = *row;
         if (f.size() < 2) continue;

@@ -12,7 +12,8 @@ struct Table {
     QSet<QString> forgotten;
 };
 
-// Reads export-moves.tsv; a missing or unreadable file gives an empty table.
+// Reads export-moves.tsv line by line, up to 20,000 folders; a missing or unreadable file gives
+// an empty table.
 Table load();
 
 // The present location of an export root, following at most 20 recorded moves.

@@ -4,6 +4,7 @@
 #include "base/RegularFile.h"
 #include "base/TemporaryNames.h"
 #include "foundation/Log.h"
+#include "platform/Clock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -222,6 +223,16 @@ bool copyOpen(int source, const QString& to) {
 bool renameNoReplace(const QString& from, const QString& to) {
     const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
     return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0;
+}
+
+QString moveAside(const QString& path, const QString& word) {
+    const QString stamp = platform::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path + u'.' + word + u'-' + stamp;
+    for (int n = 2; !renameNoReplace(path, target); ++n) {
+        if (n > 100 || errno != EEXIST) return {};
+        target = path + u'.' + word + u'-' + stamp + u'-' + QString::number(n);
+    }
+    return target;
 }
 
 } // namespace Files

@@ -83,6 +83,11 @@ namespace Files {
 // Renames without ever replacing an existing target (renameat2 RENAME_NOREPLACE).
 bool renameNoReplace(const QString& from, const QString& to);
 
+// Moves whatever is at `path` (a damaged or foreign file kept for a person to look at) beside
+// it, as `path` + "." + `word` + "-" + the time as "yyyyMMdd-HHmmss" (and "-2", "-3"... when
+// that is taken), never over anything: the new path, or empty when it could not be moved.
+QString moveAside(const QString& path, const QString& word);
+
 // A new file at `path` (mode 0600) holding `data`, created exclusively (never through a link or
 // over something already there) and not synchronised: for a short-lived file in a private
 // folder. False, with nothing left at `path`, on any failure.

@@ -4,10 +4,8 @@
 #include "foundation/Files.h"
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
-#include "platform/Clock.h"
 #include "platform/PropertyList.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QMutex>
 
@@ -41,12 +39,8 @@ QVariantMap load(bool* unparsable = nullptr) {
 
 // The file it was renamed to, or empty when that failed.
 QString keepAside() {
-    const QString stamp = platform::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = Paths::state() + QStringLiteral(".bad-") + stamp;
-    for (int n = 2; !Files::renameNoReplace(Paths::state(), target); ++n) {
-        if (n > 100) return {};
-        target = Paths::state() + QStringLiteral(".bad-%1-%2").arg(stamp).arg(n);
-    }
+    const QString target = Files::moveAside(Paths::state(), QStringLiteral("bad"));
+    if (target.isEmpty()) return {};
     QMutexLocker lock(&keptAsideMutex);
     keptAside = target;
     return target;

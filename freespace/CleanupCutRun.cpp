@@ -30,9 +30,16 @@ std::optional<QString> CleanupModel::settleCutRun(Cleanup::OutlookGateway& gatew
     // The start and a review may both look: the run's history is written once.
     static std::mutex one;
     const std::lock_guard held(one);
-    const std::optional<Cleanup::RunRecord::Left> record = Cleanup::RunRecord::left();
+    const std::optional<Cleanup::RunRecord::Left> record =
+        Cleanup::RunRecord::left(namedExportRoots());
     if (!record) return std::nullopt;
     RecoveryNote note;
+    if (!record->whole) {
+        // Out of the next run's way, and kept for a person to look at; the run is recorded now,
+        // as far as its record could be read.
+        note.addUnreadRecord(Cleanup::RunRecord::setAside().value_or(Cleanup::RunRecord::path()));
+        finally = true;
+    }
     QList<RootResult> lines;
     for (const Cleanup::RunRecord::Root& root : record->roots) {
         const Cleanup::Recovery settled = Cleanup::settle(root.root, gateway);
@@ -45,9 +52,9 @@ std::optional<QString> CleanupModel::settleCutRun(Cleanup::OutlookGateway& gatew
     // Messages still without their result are asked about again later, before the history says
     // what the run did; a run cut short while its history was written has it already.
     if (record->historyFrom && historyHolds(*record->historyFrom))
-        rememberRun({}, false);
+        endRecord();
     else if (note.complete() || finally)
-        rememberRun(lines, true);
+        rememberRun(record->roots, lines, record->stopped);
     return note.text();
 }
 

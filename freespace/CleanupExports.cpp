@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -19,33 +20,47 @@ CleanupModel::ExportRef ref(const QString& root, const QString& stamp) {
     return {root, stamp + QStringLiteral(" · ") + QFileInfo(root.chopped(1)).fileName()};
 }
 
-} // namespace
-
-QList<CleanupModel::ExportRef> CleanupModel::knownExports() {
+// Every export the history names (the latest first) and then those added by hand, each once and
+// not forgotten, that `keep` accepts; with the stamp its title begins with.
+QList<CleanupModel::ExportRef> named(const std::function<bool(const QString&)>& keep) {
     const ExportLocations::Table moves = ExportLocations::load();
     QSet<QString> taken;
-    QList<ExportRef> list;
+    QList<CleanupModel::ExportRef> list;
     const QList<HistoryEvent> events = History::essentials();
     for (auto it = events.crbegin(); it != events.crend(); ++it) {
         if ((it->type != u"export" && it->type != u"exportBad") || it->c.isEmpty()) continue;
         const QString root = ExportLocations::normalize(it->c);
-        if (taken.contains(root) || ExportLocations::isForgotten(root, moves) || !readable(root))
+        if (taken.contains(root) || ExportLocations::isForgotten(root, moves) || !keep(root))
             continue;
         taken.insert(root);
         list.append(ref(root, it->ts));
     }
     for (const QString& added : AddedExports::roots()) {
         const QString root = ExportLocations::normalize(added);
-        if (taken.contains(root) || !readable(root)) continue;
+        if (taken.contains(root) || !keep(root)) continue;
         taken.insert(root);
         list.append(ref(root, AddedExports::date(root)));
     }
+    return list;
+}
+
+} // namespace
+
+QList<CleanupModel::ExportRef> CleanupModel::knownExports() {
+    QList<ExportRef> list = named(readable);
     // Titles begin with their "yyyy-MM-dd HH:mm" stamp: newest first, gathering order within a
     // minute.
     std::stable_sort(list.begin(), list.end(), [](const ExportRef& a, const ExportRef& b) {
         return a.title.left(16) > b.title.left(16);
     });
     return list;
+}
+
+QSet<QString> CleanupModel::namedExportRoots() {
+    QSet<QString> roots;
+    for (const ExportRef& e : named([](const QString&) { return true; }))
+        roots.insert(e.root);
+    return roots;
 }
 
 void CleanupModel::refreshExports() {

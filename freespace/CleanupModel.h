@@ -7,6 +7,7 @@
 #include "freespace/MultiPlan.h"
 #include "freespace/PresenceCache.h"
 #include "freespace/Restore.h"
+#include "freespace/RunRecord.h"
 #include "freespace/SizeReport.h"
 #include "freespace/StopFlag.h"
 #include "freespace/WriterLock.h"
@@ -202,6 +203,8 @@ public:
     // Any thread. The export folders the program knows that can be read now (their MANIFEST.csv
     // exists), newest first: from the history, then those added by hand.
     static QList<ExportRef> knownExports();
+    // Any thread. The roots of every export the program knows, whether it can be read now or not.
+    static QSet<QString> namedExportRoots();
 
     void setTimings(const Timings& timings) { timings_ = timings; }
     // Makes the mail client's gateway of the checks, the review and the removal run (each job
@@ -319,7 +322,8 @@ public:
     // A removal run that the program's end cut short left its record: settles its exports and,
     // once every message has its result (or `finally`, with what is known), writes its history
     // as a stopped run's and drops the record. None when no run left one, else the sentence that
-    // tells the user. Background threads; one at a time.
+    // tells the user. A record that cannot be read whole is set aside, named in the sentence, and
+    // the run recorded at once as far as it was read. Background threads; one at a time.
     static std::optional<QString> settleCutRun(Cleanup::OutlookGateway& gateway, bool finally);
     // At start: the same off the main thread, its sentence then in `message`.
     void recoverCutRun();
@@ -467,7 +471,10 @@ private:
         QString accounts; // the export's account folders
     };
     // A run's history: a line per export it worked on, and the stop; then its record goes.
-    static void rememberRun(const QList<RootResult>& roots, bool cancelled);
+    // Background threads: each write is synchronised.
+    static void rememberRun(const QList<Cleanup::RunRecord::Root>& record,
+                            const QList<RootResult>& roots, bool cancelled);
+    static void endRecord();
     struct RunEnd;
     void run();
     void endRun(const RunEnd& end);

@@ -23,7 +23,8 @@
 
 struct CleanupModel::RunEnd {
     Cleanup::Outcome total;
-    bool failed = false; // a root's ledger or write-ahead log could not be written or verified
+    bool failed = false;     // a root's ledger or write-ahead log could not be written or verified
+    bool unrecorded = false; // the run's record could not be written: nothing was done
     RootIds byRoot;
     struct Root {
         QString root;
@@ -57,13 +58,18 @@ void remember(const QString& type, const QString& a, const QString& b = {}, cons
 
 } // namespace
 
-void CleanupModel::rememberRun(const QList<RootResult>& roots, bool cancelled) {
-    if (!Cleanup::RunRecord::markHistory(QFileInfo(Paths::history()).size()))
+void CleanupModel::rememberRun(const QList<Cleanup::RunRecord::Root>& record,
+                               const QList<RootResult>& roots, bool cancelled) {
+    if (!Cleanup::RunRecord::markHistory(record, QFileInfo(Paths::history()).size(), cancelled))
         Log::i(QStringLiteral("Evidența rulării de eliberare nu a putut fi completată"));
     for (const RootResult& r : roots)
         remember(QStringLiteral("cleanup"), QString::number(r.deleted), QString::number(r.failed),
                  r.root, r.accounts);
     if (cancelled) remember(QStringLiteral("canceled"), QStringLiteral("cleanup"));
+    endRecord();
+}
+
+void CleanupModel::endRecord() {
     // The run is in its history now: a later start finds nothing of it to record.
     if (!Cleanup::RunRecord::end())
         Log::i(QStringLiteral("Evidența rulării de eliberare nu a putut fi ștearsă"));
@@ -181,9 +187,11 @@ void CleanupModel::run() {
         QStringList roots;
         for (const RootGroup& group : groups)
             roots.append(group.root);
-        if (!Cleanup::RunRecord::begin(roots)) {
+        const std::optional<QList<Cleanup::RunRecord::Root>> record =
+            Cleanup::RunRecord::begin(roots);
+        if (!record) {
             Log::i(QStringLiteral("Evidența rulării de eliberare nu a putut fi scrisă"));
-            end.failed = true;
+            end.unrecorded = true;
             return end;
         }
         int offset = 0;
@@ -220,6 +228,15 @@ void CleanupModel::run() {
                                               types, servers, otherOn);
             if (!ids.isEmpty()) end.byRoot.insert(r.root, ids);
         }
+        // Written here, off the main thread and before the next run can begin, also when the
+        // controller is gone by now.
+        if (!end.total.contentAlerts.isEmpty() &&
+            !ErrorLog::note(QStringLiteral("DV-501"), end.total.contentAlerts.first().folder))
+            Log::i(QStringLiteral("Codul DV-501 nu a putut fi notat"));
+        QList<RootResult> lines;
+        for (const RunEnd::Root& r : std::as_const(end.roots))
+            lines.append({r.root, r.outcome.deleted, r.outcome.failed, r.accounts});
+        rememberRun(*record, lines, end.total.cancelled);
         return end;
     };
     // Posted after every progress post of the same thread, so `done` never changes afterwards.
@@ -234,20 +251,15 @@ void CleanupModel::run() {
 void CleanupModel::endRun(const RunEnd& end) {
     setOutcome(end.total);
     if (end.failed) setError(AT(QStringLiteral("cl.err.run")));
-    if (!end.total.contentAlerts.isEmpty()) {
-        const Cleanup::ContentAlert& alert = end.total.contentAlerts.first();
-        setError(contentAlertText(alert));
-        if (!ErrorLog::note(QStringLiteral("DV-501"), alert.folder))
-            Log::i(QStringLiteral("Codul DV-501 nu a putut fi notat"));
-    }
+    if (end.unrecorded)
+        setError(AT(QStringLiteral("cl.err.record"),
+                    {{QStringLiteral("p"), displayPath(Cleanup::RunRecord::path())}}));
+    if (!end.total.contentAlerts.isEmpty())
+        setError(contentAlertText(end.total.contentAlerts.first()));
     setMovedByRoot(end.byRoot);
     setStage(Stage::done);
     endJob();
     Awake::end();
-    QList<RootResult> lines;
-    for (const RunEnd::Root& r : end.roots)
-        lines.append({r.root, r.outcome.deleted, r.outcome.failed, r.accounts});
-    rememberRun(lines, end.total.cancelled);
 }
 
 void CleanupModel::stop() {

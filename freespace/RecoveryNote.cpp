@@ -16,6 +16,13 @@ void RecoveryNote::addCut(const QString& root, const Cleanup::Recovery& r, int r
     settled_ += recorded;
 }
 
+void RecoveryNote::addUnreadRecord(const QString& where) {
+    happened_ = true;
+    unreadRecord_ = where;
+    Log::i(QStringLiteral("free space · evidența unei rulări întrerupte nu a putut fi citită: ") +
+           where);
+}
+
 bool RecoveryNote::noteLeft(const QString& root, const Cleanup::Recovery& r) {
     if (r.blocked == Cleanup::Blocked::unreadableLedger) return false;
     if (r.blocked != Cleanup::Blocked::none) {
@@ -38,7 +45,11 @@ std::optional<QString> RecoveryNote::text() const {
     const TextArgs args{{QStringLiteral("n"), QString::number(settled_)},
                         {QStringLiteral("p"), QString::number(pending_)}};
     QStringList parts;
-    if (settled_ > 0 || pending_ > 0 || blocked_.empty())
+    if (!unreadRecord_.isEmpty())
+        parts.append(AT(QStringLiteral("cl.recovered.unread"),
+                        {{QStringLiteral("p"), CleanupModel::displayPath(unreadRecord_)}}));
+    // A count of nothing says nothing when the record could not tell what the run did.
+    if (settled_ > 0 || pending_ > 0 || (blocked_.empty() && unreadRecord_.isEmpty()))
         parts.append(pending_ > 0
                          ? AT(QStringLiteral("cl.recovered.pending"), args)
                          : STR()

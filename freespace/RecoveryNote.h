@@ -19,6 +19,8 @@ public:
     // One export of a run known to be cut short, whose results now recorded are `recorded`
     // (those settling wrote included).
     void addCut(const QString& root, const Cleanup::Recovery& recovery, int recorded);
+    // The record of a run cut short could not be read whole; `where` is where it lies now.
+    void addUnreadRecord(const QString& where);
 
     // Every message has its result and no export was left alone.
     bool complete() const { return pending_ == 0 && blocked_.empty(); }
@@ -33,4 +35,5 @@ private:
     int settled_ = 0;
     int pending_ = 0;
     std::map<Cleanup::Blocked, QStringList> blocked_;
+    QString unreadRecord_;
 };

@@ -169,16 +169,18 @@ Execution execute(const QString& root, const QList<Candidate>& candidates, Outlo
             members = std::move(sample.batch);
         }
 
+        // Asked again after the checks, before anything is written: a message written ahead is
+        // asked for, so a stop never leaves one pending that was never tried.
+        if (!goOn()) {
+            out.cancelled = true;
+            return run;
+        }
         if (!lock) lock.emplace(root);
         if (!lock->held()) {
             run.error = RunError{RunError::ledger, QStringLiteral("ledger")};
             return run;
         }
         if ((run.error = writeAhead(root, batch, members))) return run;
-        if (!goOn()) {
-            out.cancelled = true; // written ahead and untouched: the recovery settles it
-            return run;
-        }
 
         const QStringList ids = idsOf(members);
         requestRemoval(gateway, ids);

@@ -40,7 +40,7 @@ QString newBatchId(QChar kind = u'B');
 
 // Removes `candidates` (in that order; a repeated mail-client id is dropped) from the export at
 // `root` (ending with "/") through `gateway`, `batchSize` messages a batch (below 2: one).
-// `shouldContinue` is asked before each batch and again just before its removal; `progress`
+// `shouldContinue` is asked before each batch and again just before it is written ahead; `progress`
 // hears (messages finished, distinct candidates) after each final row. The export's writer lock
 // is taken before the first write and held to the end; when another run holds it, the run ends
 // with the ledger error before writing anything for that batch. Runs on the caller's (background)

@@ -1,6 +1,7 @@
 #include "freespace/RunRecord.h"
 
 #include "foundation/Files.h"
+#include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "foundation/Tables.h"
 #include "freespace/CleanupFiles.h"
@@ -8,35 +9,68 @@
 #include "freespace/DurableAppend.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 namespace Cleanup::RunRecord {
 namespace {
 
+const QString historyWord = QStringLiteral("history");
+
+// A root and a number make a line; a line far longer than a path is damage.
+constexpr size_t kMaxLine = 64 * 1024;
+
+// A line of the record: a root ending with "/" and its ledger's size, or the history mark with
+// the history's size and whether the run was stopped ("1" or "0").
+struct Line {
+    QString root;
+    qint64 at = 0;
+    std::optional<bool> stopped; // only for the mark
+};
+
+std::optional<Line> parse(std::string_view bytes) {
+    const QStringList f = QString::fromUtf8(Files::bytesOf(bytes)).split(u'\t');
+    Line line;
+    bool number = false;
+    line.at = f.value(1).toLongLong(&number);
+    if (!number || line.at < 0) return std::nullopt;
+    if (f[0] == historyWord) {
+        if (f.size() != 3 || (f[2] != u"0" && f[2] != u"1")) return std::nullopt;
+        line.stopped = f[2] == u"1";
+        return line;
+    }
+    if (f.size() != 2 || !f[0].endsWith(u'/')) return std::nullopt;
+    line.root = f[0];
+    return line;
+}
+
+QByteArray rootLines(const QList<Root>& roots) {
+    QByteArray lines;
+    for (const Root& r : roots)
+        lines += (r.root + u'\t' + QString::number(r.from) + u'\n').toUtf8();
+    return lines;
+}
+
+} // namespace
+
 QString path() {
     return Paths::support() + QStringLiteral("cleanup-run.tsv");
 }
 
-const QString historyWord = QStringLiteral("history");
-
-} // namespace
-
-bool begin(const QStringList& roots) {
-    QByteArray lines;
+std::optional<QList<Root>> begin(const QStringList& roots) {
+    QList<Root> record;
     for (const QString& root : roots) {
-        if (!Tables::isClean(root)) return false;
-        lines += (root + u'\t' + QString::number(ledgerSize(root)) + u'\n').toUtf8();
+        if (!Tables::isClean(root)) return std::nullopt;
+        record.append({root, ledgerSize(root)});
     }
-    return Files::writeAtomic(path(), lines);
+    if (!Files::writeAtomic(path(), rootLines(record))) return std::nullopt;
+    return record;
 }
 
-bool markHistory(qint64 historySize) {
-    const Files::Contents record = Files::readStored(path());
-    if (record.status == Files::Contents::Status::missing) return true; // no run to mark
-    if (record.status != Files::Contents::Status::ok) return false;
-    return Files::writeAtomic(
-        path(),
-        record.bytes + (historyWord + u'\t' + QString::number(historySize) + u'\n').toUtf8());
+bool markHistory(const QList<Root>& roots, qint64 historySize, bool stopped) {
+    const QString mark =
+        historyWord + u'\t' + QString::number(historySize) + u'\t' + (stopped ? u'1' : u'0');
+    return Files::writeAtomic(path(), rootLines(roots) + (mark + u'\n').toUtf8());
 }
 
 bool end() {
@@ -44,22 +78,48 @@ bool end() {
     return QFile::remove(path()) && syncFolderOf(path());
 }
 
-std::optional<Left> left() {
-    const auto reader = Files::lines(path());
-    if (reader->status() != RegularFile::Contents::Status::ok) return std::nullopt;
+std::optional<Left> left(const QSet<QString>& known) {
+    const auto reader = Files::lines(path(), kMaxLine);
+    if (reader->status() == RegularFile::Contents::Status::missing) return std::nullopt;
     Left out;
-    std::string_view line;
-    while (reader->next(line)) {
-        const QStringList fields = QString::fromUtf8(Files::bytesOf(line)).split(u'\t');
-        bool number = false;
-        const qint64 at = fields.value(1).toLongLong(&number);
-        if (fields.size() != 2 || !number || at < 0) continue;
-        if (fields[0] == historyWord)
-            out.historyFrom = at;
-        else if (fields[0].endsWith(u'/'))
-            out.roots.append({fields[0], at});
+    QSet<QString> taken;
+    qint64 leftOut = 0;
+    std::string_view bytes;
+    while (reader->next(bytes)) {
+        const std::optional<Line> line = parse(bytes);
+        if (!line) {
+            out.whole = false;
+        } else if (line->stopped.has_value()) {
+            out.historyFrom = line->at;
+            out.stopped = *line->stopped;
+        } else if (known.contains(line->root) && !taken.contains(line->root)) {
+            taken.insert(line->root);
+            // A ledger only grows: one shorter than the run saw is not the one it worked on.
+            if (line->at > ledgerSize(line->root) && QFileInfo::exists(line->root))
+                out.whole = false;
+            else
+                out.roots.append({line->root, line->at});
+        } else {
+            ++leftOut; // a row for an export not known, or one already read
+        }
     }
+    // Not a regular file, a read error, a cut last line or one past the cap: the record is not
+    // what a run wrote.
+    if (reader->status() != RegularFile::Contents::Status::ok || reader->torn() ||
+        reader->overlong() > 0)
+        out.whole = false;
+    if (leftOut > 0)
+        Log::i(QStringLiteral("Evidența rulării de eliberare: ") + QString::number(leftOut) +
+               QStringLiteral(" rânduri lăsate deoparte (export necunoscut sau repetat)"));
     return out;
+}
+
+std::optional<QString> setAside() {
+    const QString aside = Files::moveAside(path(), QStringLiteral("unread"));
+    if (aside.isEmpty()) return std::nullopt;
+    if (!syncFolderOf(path()))
+        Log::i(QStringLiteral("Mutarea evidenței rulării nu a putut fi sincronizată: ") + aside);
+    return aside;
 }
 
 Counts countsSince(const Root& root) {

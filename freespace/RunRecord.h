@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,9 @@
 // behind: the exports it was working on, each with the size its ledger had when the run began,
 // so what the run did can be read back from the rows appended since.
 namespace Cleanup::RunRecord {
+
+// "<support folder>cleanup-run.tsv".
+QString path();
 
 struct Root {
     QString root;    // ends with "/"
@@ -27,12 +31,13 @@ struct Counts {
 };
 
 // Written and synchronised before the run writes anything: its roots with their ledgers' sizes
-// now. False when it could not be written, or a root would break its table.
-bool begin(const QStringList& roots);
+// now. None when it could not be written, or a root would break its table.
+std::optional<QList<Root>> begin(const QStringList& roots);
 
-// Added just before the run's history lines are appended: the history's size then, so that
-// after a crash between those lines and end() they are found, and not written a second time.
-bool markHistory(qint64 historySize);
+// Written again just before the run's history lines are appended: its roots, the history's size
+// then and whether the run was stopped, so that after a crash between those lines and end()
+// they are found, not written a second time, and the run is recorded as it ended.
+bool markHistory(const QList<Root>& roots, qint64 historySize, bool stopped);
 
 // The record removed once the run's history is written; false when it stays.
 bool end();
@@ -40,13 +45,20 @@ bool end();
 // What a run cut short left: its exports, and where its history lines begin once their writing
 // started.
 struct Left {
-    QList<Root> roots;
+    QList<Root> roots; // known exports only, each once
     std::optional<qint64> historyFrom;
+    bool stopped = true; // as the mark says; a run cut short before its mark was stopped
+    bool whole = true;   // false: a line or the file itself could not be read
     bool operator==(const Left&) const = default;
 };
-// None when no run left a record. A record that cannot be read counts as none (its lines that
-// are damaged are left out).
-std::optional<Left> left();
+// None when no run left a record. Read line by line: rows naming an export not among `known`
+// and repeated rows are left out, so memory follows the known exports, not the file. A record
+// that is not a regular file or cannot be read gives no roots and is not whole.
+std::optional<Left> left(const QSet<QString>& known);
+
+// Moves a record that could not be read aside, beside it and never over anything, so that the
+// next run can write its own: where it is now, or none when it could not be moved.
+std::optional<QString> setAside();
 
 Counts countsSince(const Root& root);
 

@@ -1,8 +1,7 @@
-#include "engine/CleanExchange.h"
 #include "engine/EngineOrphan.h"
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
-#include "freespace/SampleCopies.h"
+#include "freespace/Leftovers.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
 
@@ -18,8 +17,7 @@ void Model::startUp() {
             for (const QString& request :
                  {Paths::spec(), Paths::yearsSpec(), Paths::simulate(), Paths::removeSpec()})
                 Files::removeTemporaries(request);
-            SampleCopies::sweep();           // what content checks killed midway left
-            CleanExchange::sweepLeftovers(); // requests to the engine of killed runs
+            Leftovers::sweep(); // what killed free-space runs left
             return EngineOrphan::reap(hint);
         },
         [this](const QString&) { continueStartUp(); });

@@ -2,6 +2,7 @@
 // ends, as quitting does: the batch under way finishes, no further batch starts, and the work
 // touches nothing of the controller once it is gone (this also runs in the sanitized build).
 #include "foundation/History.h"
+#include "foundation/Paths.h"
 #include "foundation/Texts.h"
 #include "freespace/CleanupFiles.h"
 #include "freespace/CleanupWal.h"
@@ -10,6 +11,7 @@
 #include "platform/KeepAwakeDouble.h"
 #include "tests/freespace/ControllerFixture.h"
 #include "tests/support/EventWait.h"
+#include "tests/support/Immutable.h"
 
 namespace {
 
@@ -63,10 +65,9 @@ TEST_F(RunStop, StoppedMidBatchWithItsControllerGoneTheRunStartsNoFurtherBatch) 
     EXPECT_TRUE(testing_support::waitUntil([&] { return awake.held() == 0; }));
 }
 
-// Quitting ends the program before the run's end reaches the controller: the next start reads
-// what the run did from the export's ledger, writes it to the history as a stopped run's, once,
-// and tells what it recorded.
-TEST_F(RunStop, ARunCutByQuittingIsRecordedOnceAtTheNextStart) {
+// Quitting ends the program before the run's end reaches the controller: the run writes its
+// history itself, once, as a stopped run's, so the next start has nothing left to record or tell.
+TEST_F(RunStop, ARunCutByQuittingRecordsItsOwnEnd) {
     mail->hold(1);
     const QString root = runStarted(60);
     ASSERT_TRUE(testing_support::waitUntil([&] { return mail->reached(); }, 60000));
@@ -75,22 +76,37 @@ TEST_F(RunStop, ARunCutByQuittingIsRecordedOnceAtTheNextStart) {
     mail->open();
     ASSERT_TRUE(platform::waitForWorkers(std::chrono::seconds(60)));
     QCoreApplication::processEvents(); // the run's end finds no controller
-    EXPECT_EQ(history(), QStringList());
-
     const QStringList stopped{"cleanup | 25 | 0 | " + root, "canceled | cleanup |  | "};
-    for (int start = 1; start <= 2; ++start) {
-        SCOPED_TRACE(start);
-        model = std::make_unique<CleanupModel>();
-        model->setOutlookGateways(gateways());
-        model->recoverCutRun();
-        ASSERT_TRUE(platform::waitForWorkers(std::chrono::seconds(60)));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(history(), stopped);
-        if (start == 1)
-            EXPECT_EQ(model->message(), AT("cl.recovered", {{"n", "25"}}));
-        else
-            EXPECT_EQ(model->message(), std::nullopt) << "nothing is left to tell";
-    }
+    EXPECT_EQ(history(), stopped);
+    EXPECT_FALSE(QFile::exists(Cleanup::RunRecord::path()));
+
+    model = std::make_unique<CleanupModel>();
+    model->setOutlookGateways(gateways());
+    model->recoverCutRun();
+    ASSERT_TRUE(platform::waitForWorkers(std::chrono::seconds(60)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(history(), stopped);
+    EXPECT_EQ(model->message(), std::nullopt) << "nothing is left to tell";
+}
+
+// A record that can be neither read, nor set aside, nor replaced keeps the run from removing
+// anything, and both the notice and the error name it.
+TEST_F(RunStop, ARecordThatCannotBeReplacedIsNamedAndNothingIsRemoved) {
+    Paths::ensure();
+    const QString record = Cleanup::RunRecord::path();
+    testing_support::writeFile(record, "garbled\n");
+    if (!testing_support::setImmutable(record, true))
+        GTEST_SKIP() << "the record cannot be made unchangeable here";
+    runStarted(3);
+    const bool ended = testing_support::waitUntil(
+        [&] { return model->stage() == CleanupModel::Stage::done; }, 60000);
+    ASSERT_TRUE(testing_support::setImmutable(record, false));
+    ASSERT_TRUE(ended);
+    const QString named = CleanupModel::displayPath(record);
+    EXPECT_EQ(model->error(), AT("cl.err.record", {{"p", named}}));
+    EXPECT_EQ(model->outcome()->deleted, 0);
+    EXPECT_EQ(mail->questions(), (QList<std::pair<int, QStringList>>{}));
+    EXPECT_EQ(testing_support::readFile(record), "garbled\n");
 }
 
 TEST_F(RunStop, AStopBeforeARunDoesNotStopIt) {
@@ -102,7 +118,8 @@ TEST_F(RunStop, AStopBeforeARunDoesNotStopIt) {
     EXPECT_FALSE(model->outcome()->cancelled);
     EXPECT_EQ(begun(root), 2);
     EXPECT_EQ(history(), QStringList{"cleanup | 30 | 0 | " + root});
-    EXPECT_FALSE(Cleanup::RunRecord::left()) << "a run that ended leaves nothing to record";
+    EXPECT_FALSE(QFile::exists(Cleanup::RunRecord::path()))
+        << "a run that ended leaves nothing to record";
 }
 
 } // namespace

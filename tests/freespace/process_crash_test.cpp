@@ -4,11 +4,14 @@
 // of a message, or the engine alone. After every kill the program reviews (which settles
 // interrupted runs) and the files and the mailbox must keep the invariants; afterwards it goes
 // on, and at the end every message is back in its folder once. A seed reproduces a sequence of
-// kills: DOVANE_CRASH_SEED=N.
+// kills: DOVANE_CRASH_SEED=N. The program also meets support-folder records that are huge or no
+// files at all, and what killed runs left behind.
+#include "engine/CleanExchange.h"
 #include "foundation/ExclusiveLock.h"
 #include "foundation/History.h"
 #include "foundation/Paths.h"
 #include "foundation/State.h"
+#include "foundation/Texts.h"
 #include "freespace/CleanupCsv.h"
 #include "freespace/CleanupFields.h"
 #include "freespace/CleanupModel.h"
@@ -21,6 +24,7 @@
 #include "tests/freespace/StandInExport.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -28,6 +32,9 @@
 #include <csignal>
 #include <functional>
 #include <random>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace fx = mailbox_fixture;
 using testing_support::baseDir;
@@ -55,6 +62,21 @@ struct ProgramKill {
                "\n";
     }
 };
+
+// Twice the address space the program and its engine take to review here, and less than a
+// 200 MB record read whole takes.
+constexpr qint64 kReviewSpace = qint64(512) << 20;
+
+// `bytes` of the rows `line(0)` to `line(99'999)`, over and over.
+void writeRows(const QString& path, qint64 bytes, const std::function<QByteArray(int)>& line) {
+    QByteArray block;
+    for (int i = 0; i < 100'000; ++i)
+        block += line(i);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (qint64 written = 0; written < bytes; written += block.size())
+        ASSERT_EQ(file.write(block), block.size());
+}
 
 bool alive(qint64 pid) {
     QFile stat(QString("/proc/%1/stat").arg(pid));
@@ -93,7 +115,8 @@ protected:
 
     // Runs the program with the faults given; a program that stops in a hung engine is killed
     // there together with its engine, unless `onHang` (told the engine's pid) takes over and says
-    // the program goes on. Gives the exit status, or -1 when it was killed.
+    // the program goes on. Gives the exit status, or -1 when it was killed. With `memoryLimit`
+    // set, the program and its engines run with that much address space.
     int drive(const QStringList& arguments, const QString& faultLines = {},
               const std::function<bool(qint64 engine)>& onHang = {}) {
         const QString hung = fx::root() + "/standin-hung.txt";
@@ -104,6 +127,11 @@ protected:
         env.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + baseDir() + "/no-bus");
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (memoryLimit > 0)
+            program.setChildProcessModifier([limit = rlim_t(memoryLimit)] {
+                const rlimit bound{limit, limit};
+                ::setrlimit(RLIMIT_AS, &bound);
+            });
         program.start(testing_support::buildDir() + "/bin/dovane-freespace", arguments);
         if (!program.waitForStarted(30000)) return -2;
         while (!program.waitForFinished(20)) {
@@ -144,6 +172,8 @@ protected:
         const auto add = [&](const QStringList& command, const QStringList& modes) {
             out.append({command, pick(modes), int(random() % 4), random() % 3 != 0});
         };
+        // One removal run is killed in its removals whatever the seed.
+        out.append({{"run", "--yes"}, "clean-delete", 1, true});
         for (int i = 0; i < 12; ++i)
             add({"run", "--yes"}, {"clean-check", "clean-delete"});
         // Every message of the first purge gone for good, none of its rows written.
@@ -210,18 +240,25 @@ protected:
         return n;
     }
 
-    // Four messages of the work account exported and moved to Deleted Items: what a purge takes.
-    QString removedToPurge() {
-        deliver("work", 4);
+    // An export of `n` messages of the work account, known from the history.
+    QString removable(int n) {
+        deliver("work", n);
         learnIds();
         const QString root = exportFolders({"work/Inbox"}, "DestA");
         EXPECT_TRUE(History::append("export", "1", "0", root));
+        return root;
+    }
+
+    // Four messages of the work account exported and moved to Deleted Items: what a purge takes.
+    QString removedToPurge() {
+        const QString root = removable(4);
         EXPECT_EQ(drive({"run", "--yes"}), 0) << output.toStdString();
         EXPECT_EQ(statuses(root), QStringList(4, "deleted"));
         return root;
     }
 
     QString output;
+    qint64 memoryLimit = 0; // bytes of address space; 0: no limit
 };
 
 TEST_F(ProcessCrash, KilledAtSeededMomentsRemovalPurgeAndRestoreEndAsIfNeverKilled) {
@@ -259,22 +296,34 @@ TEST_F(ProcessCrash, KilledAtSeededMomentsRemovalPurgeAndRestoreEndAsIfNeverKill
     };
     QString phase;
     int killed = 0;  // the program killed with its engine, where its engine stopped
-    int runsCut = 0; // removal runs the kills cut short: each is recorded as stopped, once
-    for (const ProgramKill& kill : kills(seed, roots)) {
+    int runsCut = 0; // removal runs killed in their removals: each is recorded as stopped, once
+    const QList<ProgramKill> schedule = kills(seed, roots);
+    for (const ProgramKill& kill : schedule) {
         SCOPED_TRACE(kill.text().toStdString());
         if (phase != kill.command[0]) finish(phase);
         phase = kill.command[0];
-        killed += drive(kill.command, kill.fault()) == -1;
-        runsCut += Cleanup::RunRecord::left().has_value();
+        const int stoppedBefore = stoppedRuns();
+        const bool cut = drive(kill.command, kill.fault()) == -1;
+        killed += cut;
+        // Only a removal run removes: killed there, it was under way. A kill elsewhere cuts at
+        // most one run, one killed before its first removal.
+        const bool inRemoval = cut && kill.mode == "clean-delete";
+        runsCut += inRemoval;
         ASSERT_EQ(drive({"review"}), 0) << output.toStdString();
         const QStringList problems = broken(roots, before, phase == "restore");
         ASSERT_EQ(problems, QStringList()) << problems.join("\n").toStdString();
-        EXPECT_EQ(stoppedRuns(), runsCut);
-        EXPECT_FALSE(Cleanup::RunRecord::left()) << "a review records the run it found cut";
+        if (inRemoval)
+            EXPECT_EQ(stoppedRuns(), stoppedBefore + 1) << "the run killed in its removals";
+        else
+            EXPECT_LE(stoppedRuns(), stoppedBefore + 1);
+        EXPECT_FALSE(QFile::exists(Cleanup::RunRecord::path()))
+            << "a review records the run it found cut";
     }
     finish(phase);
-    std::printf("program killed at %d of 31 moments, cutting %d removal runs\n", killed, runsCut);
+    std::printf("program killed at %d of %d moments, %d removal runs in their removals\n", killed,
+                int(schedule.size()), runsCut);
     EXPECT_GE(killed, 8) << "the kills must reach the runs they aim at";
+    EXPECT_GE(runsCut, 1);
     ASSERT_EQ(drive({"review"}), 0);
     EXPECT_EQ(statuses(roots[0]), QStringList(30, "restored"));
     EXPECT_EQ(statuses(roots[1]), QStringList(10, "restored"));
@@ -346,14 +395,23 @@ TEST_F(ProcessCrash, ItsExitStatusTellsWhenItLeftWorkUndone) {
     EXPECT_EQ(statuses(root), QStringList(4, "restored"));
 }
 
-// The engine's front killed once it removed the whole batch, before its answer: the purge asks
-// where the messages are at once and ends as if the engine had answered.
+// The engine killed once it purged the whole batch, before its answer: the purge asks where the
+// messages are at once and ends as if the engine had answered. The fault keeps the engine's
+// quick front out, so the engine that hangs is the one serving the purge.
 TEST_F(ProcessCrash, APurgeWhoseEngineDiesBeforeItsAnswerEndsAsIfItHadAnswered) {
     const QString root = removedToPurge();
-    // Each message is one removal and one journal line: the eighth write is the batch's last.
-    qputenv("DOVANE_QUICK_DIE_AFTER", "8");
-    const int status = drive({"purge"});
-    qunsetenv("DOVANE_QUICK_DIE_AFTER");
+    const QString faults = fx::root() + "/standin-faults.tsv";
+    testing_support::writeFile(faults, "clean-purge\thang-at-answer\t1\n");
+    int died = 0;
+    const int status = drive({"purge"}, {}, [&](qint64 engine) {
+        QFile::remove(faults); // the question where the messages are is answered
+        ::kill(pid_t(engine), SIGKILL);
+        for (int i = 0; i < 1500 && alive(engine); ++i)
+            QThread::msleep(20);
+        died += alive(engine) ? 0 : 1;
+        return true;
+    });
+    EXPECT_EQ(died, 1) << "the engine serving the purge died before its answer";
     EXPECT_EQ(status, 0) << output.toStdString();
     EXPECT_EQ(printed("message"), CleanupModel::purgeText(4, 0));
     EXPECT_EQ(printed("error"), "");
@@ -376,6 +434,82 @@ TEST_F(ProcessCrash, APurgeWithoutAnyAnswerSaysSoAndExitsTwo) {
     EXPECT_EQ(printed("message"), CleanupModel::purgeText(4, 0));
     EXPECT_EQ(statuses(root), QStringList(4, "purged"));
     EXPECT_FALSE(Cleanup::needsRecovery(root));
+}
+
+// 200 MB of rows in the list of added exports, the record of moved exports or a cut run's record:
+// thousands of folders that are no exports, and the export itself, over and over. The review reads
+// them line by line, each folder once, with an address space that a file read whole would overflow.
+TEST_F(ProcessCrash, AReviewReadsHugeRecordsInBoundedMemory) {
+    const QString root = removable(4);
+    const QByteArray known = root.toUtf8();
+    struct Case {
+        const char* what;
+        QString path;
+        std::function<QByteArray(int)> line;
+    };
+    const QList<Case> cases{
+        {"added exports", Paths::addedExports(),
+         [&](int i) {
+             return i % 100 == 0 ? known + "\t2026-01-01 10:00\n"
+                                 : "/nowhere/Export-" + QByteArray::number(i % 5000) +
+                                       "/\t2026-01-01 10:00\n";
+         }},
+        {"moves of other folders", Paths::exportMoves(),
+         [&](int i) {
+             const QByteArray n = QByteArray::number(i);
+             return "move\t/nowhere/A-" + n + "/\t/nowhere/B-" + n + "/\t2026-01-01 10:00\n";
+         }},
+        {"a cut run's record", Cleanup::RunRecord::path(),
+         [&](int i) {
+             return i % 100 == 0 ? known + "\t0\n"
+                                 : "/nowhere/Export-" + QByteArray::number(i) + "/\t0\n";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeRows(c.path, 200'000'000, c.line);
+        memoryLimit = kReviewSpace;
+        ASSERT_EQ(drive({"review"}), 0) << output.toStdString();
+        memoryLimit = 0;
+        EXPECT_EQ(printed("exports"), "1");
+        EXPECT_EQ(printed("eligible"), "4");
+        QFile::remove(c.path);
+    }
+    EXPECT_EQ(stoppedRuns(), 1) << "the cut run is recorded once";
+}
+
+// A FIFO where the cut run's record lies: the review names where it set it aside, and the run
+// that follows removes as if it had never been there.
+TEST_F(ProcessCrash, AFifoInTheRecordsPlaceIsNamedAndSetAside) {
+    removable(4);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Cleanup::RunRecord::path()).constData(), 0600), 0);
+    ASSERT_EQ(drive({"review"}), 0) << output.toStdString();
+    const QStringList aside =
+        QDir(Paths::support()).entryList({"cleanup-run.tsv.unread-*"}, QDir::System);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(
+        printed("message"),
+        AT("cl.recovered.unread", {{"p", CleanupModel::displayPath(Paths::support() + aside[0])}}));
+    EXPECT_EQ(drive({"run", "--yes"}), 0) << output.toStdString();
+    EXPECT_EQ(printed("deleted"), "4");
+}
+
+// A kill before the rename of the run's record left its temporary file, and one in the middle of
+// a question to the engine its exchange folder: the program's next start sweeps both.
+TEST_F(ProcessCrash, WhatKilledRunsLeftIsSweptAtTheNextStart) {
+    Paths::ensure();
+    const QString temporary = Cleanup::RunRecord::path() + ".tmp-Ab12Cd";
+    testing_support::writeFile(temporary, "/cut/\t0\n");
+    const QString exchange = CleanExchange::makePrivateFolder(CleanExchange::kCleanPrefix);
+    ASSERT_FALSE(exchange.isEmpty());
+    for (const QString name : {"lock", "spec.tsv", "out.tsv"})
+        testing_support::writeFile(exchange + name, "x\n");
+    const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(exchange).constData(), old, 0), 0);
+
+    ASSERT_EQ(drive({"review"}), 0) << output.toStdString();
+    EXPECT_FALSE(QFile::exists(temporary));
+    EXPECT_FALSE(QFileInfo::exists(exchange));
 }
 
 } // namespace

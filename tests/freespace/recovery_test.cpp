@@ -225,15 +225,16 @@ TEST_F(Recovery, AnExportThatCannotBeSettledNowSaysWhy) {
     EXPECT_EQ(testing_support::readFile(root + "kept.csv"), before.left(before.indexOf('|')));
 }
 
-TEST_F(Recovery, AStoppedRunsBatchIsSettledAsStillThere) {
+// Stopped once its batch was checked, the run wrote nothing of it: no message it never asked the
+// mail client to remove is left to settle, or settled as a failure.
+TEST_F(Recovery, AStoppedRunsBatchLeavesNothingToSettle) {
     int asked = 0;
     const Cleanup::Outcome out =
         outcome(run(root, candidates(metas), client, 25, true, [&] { return ++asked < 2; }));
     ASSERT_TRUE(out.cancelled);
-    EXPECT_TRUE(Cleanup::needsRecovery(root));
-    EXPECT_EQ(Cleanup::recover(root, client), 4);
-    EXPECT_EQ(statuses(root).mid(4),
-              (QStringList{"1000 failed", "1001 failed", "1002 failed", "1003 failed"}));
+    EXPECT_FALSE(Cleanup::needsRecovery(root));
+    EXPECT_EQ(Cleanup::recover(root, client), 0);
+    EXPECT_EQ(statuses(root), QStringList());
     EXPECT_EQ(crash::afterRemoval({root}, original, client, violationsFile()), QStringList());
 }
 

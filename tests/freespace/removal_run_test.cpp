@@ -1,5 +1,6 @@
 #include "freespace/CleanupFields.h"
 #include "freespace/CleanupWal.h"
+#include "freespace/Recovery.h"
 #include "freespace/WriterLock.h"
 #include "tests/freespace/RemovalFixture.h"
 
@@ -248,10 +249,10 @@ TEST_F(RemovalRun, AMessageStillThereAfterItsRemovalFailed) {
               (QStringList{"result deleted", "result failed", "result deleted"}));
 }
 
-TEST_F(RemovalRun, StoppingBeforeABatchOrBeforeItsRemoval) {
+TEST_F(RemovalRun, StoppingBeforeABatchOrBeforeItIsWrittenAhead) {
     const QList<Cleanup::Meta> metas = makeExport(root, 1000, 6, client);
-    // Asked before each batch and before each removal: the 4th question is the second batch's
-    // removal.
+    // Asked before each batch and again once it is checked, before it is written ahead: the 4th
+    // question is the second batch's, checked.
     int asked = 0;
     const Cleanup::Outcome out =
         outcome(run(root, candidates(metas), client, 3, true, [&] { return ++asked < 4; }));
@@ -261,16 +262,17 @@ TEST_F(RemovalRun, StoppingBeforeABatchOrBeforeItsRemoval) {
     EXPECT_EQ(client.removals, 1);
     for (const QString& id : {"1003", "1004", "1005"})
         EXPECT_TRUE(client.inFolder(id));
-    // The second batch stays written ahead, for the recovery.
-    EXPECT_EQ(statuses(root).mid(6), (QStringList{"1003 pending", "1004 pending", "1005 pending"}));
-    EXPECT_EQ(walShape(root).mid(8), (QStringList{"begin 3", "intent", "intent", "intent"}));
+    // The second batch was never asked for: nothing of it is written, nothing waits for a result.
+    EXPECT_EQ(statuses(root).size(), 6);
+    EXPECT_EQ(walShape(root).size(), 8);
+    EXPECT_FALSE(Cleanup::needsRecovery(root));
 
     // Stopped before a batch: nothing of it.
     asked = 0;
     const Cleanup::Outcome before =
         outcome(run(root, candidates(metas), client, 3, true, [&] { return ++asked < 1; }));
     EXPECT_TRUE(before.cancelled);
-    EXPECT_EQ(statuses(root).size(), 9);
+    EXPECT_EQ(statuses(root).size(), 6);
 }
 
 TEST_F(RemovalRun, NoAnswerAboutPresenceLeavesTheBatchOpen) {

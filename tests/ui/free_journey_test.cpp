@@ -5,6 +5,7 @@
 // Then a removal cut short by quitting, and free space in a session that scanned nothing.
 #include "foundation/History.h"
 #include "freespace/RestoreRun.h"
+#include "freespace/RunRecord.h"
 #include "tests/freespace/MailboxContents.h"
 #include "tests/ui/FreeSteps.h"
 #include "ui/pro/ProOverviewRules.h"
@@ -108,9 +109,10 @@ TEST_F(FreeJourney, ExportedMessagesAreMovedPurgedAndEachRestoredOnce) {
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 
-// A removal run of three batches, the program quit by its user in the middle of it: the next
-// start settles the run, tells what it recorded, and the history says what moved, as for a run
-// the user stopped; the export's ledger and the mailbox agree.
+// A removal run of three batches, the program quit by its user in the middle of it: the run
+// records its own end before the program ends, and the history says what moved, as for a run the
+// user stopped; the export's ledger and the mailbox agree, and the next start finds no run left
+// to record.
 class FreeQuit : public FreeJourneyFixture {
 protected:
     void SetUp() override {
@@ -129,7 +131,7 @@ protected:
     }
 };
 
-TEST_F(FreeQuit, QuittingDuringARemovalIsRecordedAndToldAtTheNextStart) {
+TEST_F(FreeQuit, QuittingDuringARemovalRecordsTheStoppedRun) {
     QString root;
     {
         Model model;
@@ -155,12 +157,12 @@ TEST_F(FreeQuit, QuittingDuringARemovalIsRecordedAndToldAtTheNextStart) {
         EXPECT_EQ(quits, 1);
     }
     qunsetenv("DOVANE_FAULTS");
+    EXPECT_FALSE(QFile::exists(Cleanup::RunRecord::path())) << "the run recorded its end";
 
     Model model;
     model.startUp();
     JourneyWindow w(model);
     ASSERT_TRUE(w.shown());
-    ASSERT_TRUE(w.reach([&] { return model.cleanup()->message().has_value(); }));
 
     // Every message the run touched has its result, and the mailbox says the same.
     const QStringList states = statuses(root);
@@ -186,11 +188,6 @@ TEST_F(FreeQuit, QuittingDuringARemovalIsRecordedAndToldAtTheNextStart) {
         ProOverviewRules::addEvent(months, e);
     EXPECT_EQ(ProOverviewRules::movedByMonth(months, QDateTime::currentDateTime()).last().value,
               deleted);
-
-    // The free-space tab tells what the start recorded.
-    ASSERT_NO_FATAL_FAILURE(w.openTab("cleanup"));
-    EXPECT_EQ(text(w, "messageLine"),
-              model.t("cl.recovered", {{"n", QString::number(deleted + failed)}}));
     w.close();
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }

@@ -8,7 +8,7 @@
 #include "foundation/Paths.h"
 #include "foundation/Texts.h"
 #include "freespace/CleanupModel.h"
-#include "freespace/SampleCopies.h"
+#include "freespace/Leftovers.h"
 #include "platform/OffMain.h"
 #include "tools/freespace/Driver.h"
 
@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
         Driver::print(QStringLiteral("error"), QStringLiteral("Dovane is already open."));
         return 1;
     }
-    SampleCopies::sweep();
+    Leftovers::sweep();
     CleanupModel cleanup;
     const int status = [&] {
         if (command == u"review" && args.size() == 1) return Driver::review(cleanup);

@@ -131,6 +131,13 @@ void FreeStage::apply() {
                 run->setModel(model_);
                 run->purgeNow();
             });
+    } else if (s == u"records") {
+        // A cut run's record that could not be read, and a run that could not write its own.
+        const QString record =
+            QStringLiteral("~/Library/Application Support/Dovane/cleanup-run.tsv");
+        c.setSummary(summary());
+        c.setMessage(model_->t("cl.recovered.unread", {{"p", record + ".unread-20260314-093012"}}));
+        c.setError(model_->t("cl.err.record", {{"p", record}}));
     } else if (s == u"sizes-measuring") {
         c.setSizeBusy(true);
         c.setBusy(true);
