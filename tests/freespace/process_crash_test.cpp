@@ -498,7 +498,7 @@ TEST_F(ProcessCrash, AFifoInTheRecordsPlaceIsNamedAndSetAside) {
 // a question to the engine its exchange folder: the program's next start sweeps both.
 TEST_F(ProcessCrash, WhatKilledRunsLeftIsSweptAtTheNextStart) {
     Paths::ensure();
-    const QString temporary = Cleanup::RunRecord::path() + ".tmp-Ab12Cd";
+    const QString temporary = Cleanup::RunRecord::path() + ".tmp-0123456789abcdef";
     testing_support::writeFile(temporary, "/cut/\t0\n");
     const QString exchange = CleanExchange::makePrivateFolder(CleanExchange::kCleanPrefix);
     ASSERT_FALSE(exchange.isEmpty());
