@@ -62,6 +62,19 @@ TEST_F(SizesStateTest, MeasureNeedsAnAccountAndNoMeasurementUnderWay) {
     EXPECT_EQ(c().sizeAccount(), "Home");
 }
 
+// The picker and the status line name the local account as every screen does; the choice keeps
+// the engine's name.
+TEST_F(SizesStateTest, TheLocalAccountIsNamedAsEveryScreenNamesIt) {
+    c().setSizeAccounts({"Pe acest Mac", "Work"});
+    c().setSizeAccount("Pe acest Mac");
+    EXPECT_EQ(sizes_.accountNames(), (QStringList{"On this Mac", "Work"}));
+    EXPECT_EQ(sizes_.accounts(), (QStringList{"Pe acest Mac", "Work"}));
+    c().setSizeBusy(true);
+    EXPECT_EQ(sizes_.statusText(), "Measuring On this Mac…");
+    c().setSizeFraction(0.5);
+    EXPECT_EQ(sizes_.statusText(), "Measuring On this Mac · 50%");
+}
+
 // While another free-space job runs, Measure waits, and says for what.
 TEST_F(SizesStateTest, MeasureWaitsForAnotherJobAndSaysWhichRuns) {
     c().setSizeAccounts({"Work"});

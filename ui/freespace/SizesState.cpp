@@ -52,6 +52,13 @@ QStringList SizesState::accounts() const {
     return model() ? model()->cleanup()->sizeAccounts() : QStringList();
 }
 
+QStringList SizesState::accountNames() const {
+    QStringList names = accounts();
+    for (QString& name : names)
+        name = model()->accLabel(name);
+    return names;
+}
+
 QString SizesState::account() const {
     return model() ? model()->cleanup()->sizeAccount() : QString();
 }
@@ -67,10 +74,11 @@ bool SizesState::measuring() const {
 QString SizesState::statusText() const {
     if (!measuring()) return {};
     const std::optional<double> f = model()->cleanup()->sizeFraction();
-    if (!f) return model()->t(QStringLiteral("cl.sz.starting"), {{QStringLiteral("a"), account()}});
+    const QString name = model()->accLabel(account());
+    if (!f) return model()->t(QStringLiteral("cl.sz.starting"), {{QStringLiteral("a"), name}});
     return model()->t(
         QStringLiteral("cl.sz.progress"),
-        {{QStringLiteral("a"), account()}, {QStringLiteral("p"), QString::number(percent(*f))}});
+        {{QStringLiteral("a"), name}, {QStringLiteral("p"), QString::number(percent(*f))}});
 }
 
 QString SizesState::waitText() const {
