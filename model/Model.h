@@ -168,6 +168,8 @@ public:
     // until the restore is closed.
     bool busyBesidesRestore() const;
     bool cleanupBlocks(); // true, with errorText set, while free space works
+    // The user dismissed the error's banner.
+    Q_INVOKABLE void dismissError();
     // Reads the stored settings again, in the model and in every flow that keeps one, after they
     // changed under it (a reset): each screen shows them at once.
     void readSettings();
