@@ -14,8 +14,12 @@ QList<QMetaObject::Connection> SizesState::follow(Model& m) {
     QList<QMetaObject::Connection> out =
         on(c, &CleanupModel::sizeAccountsChanged, &CleanupModel::sizeAccountChanged,
            &CleanupModel::sizeBusyChanged, &CleanupModel::sizeFractionChanged,
-           &CleanupModel::busyChanged, &CleanupModel::busyTextChanged);
+           &CleanupModel::busyChanged, &CleanupModel::busyTextChanged, &CleanupModel::stageChanged);
     out << connect(c, &CleanupModel::sizeResultChanged, this, redo);
+    // The engine could not list the accounts while another job held it: they are asked again.
+    out << connect(c, &CleanupModel::workingChanged, this, [this] {
+        if (!model()->cleanup()->working() && accounts().isEmpty()) appeared();
+    });
     return out;
 }
 
@@ -83,6 +87,9 @@ QString SizesState::statusText() const {
 
 QString SizesState::waitText() const {
     if (!model() || measuring() || !model()->cleanup()->busy()) return {};
+    // A removal run keeps the busy text of the review before it.
+    if (model()->cleanup()->stage() == CleanupModel::Stage::running)
+        return model()->t(QStringLiteral("cl.sz.waitRun"));
     return model()->cleanup()->busyText();
 }
 

@@ -53,7 +53,8 @@ public:
     // The whole percent of a fraction, halves away from zero.
     static int percent(double fraction);
 
-    // The view came on screen: the accounts are offered.
+    // The view came on screen: the accounts are offered (asked again once free space stopped a
+    // job that kept the engine from listing them).
     Q_INVOKABLE void appeared();
     Q_INVOKABLE void choose(const QString& account);
     Q_INVOKABLE void measure();
