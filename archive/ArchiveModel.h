@@ -122,6 +122,8 @@ public:
     // A folder path as the screens show it: its account named so, " › " between the names.
     QString folderPlace(const QString& path) const;
     static QString number(qint64 n);
+    // "1 message", "1,013 messages": the count as number() writes it.
+    static QString messageCount(qint64 n);
     static QString monthYear(double secondsSince1970);
 
     // --- Selection and reading ---

@@ -86,7 +86,7 @@ struct StatsLines {
             account = accountName(*accounts.cbegin());
         else if (accounts.size() > 1)
             account = counted("ar.sum.accounts", accounts.size());
-        count = counted(stats.count == 1 ? "ar.sum.one" : "ar.sum.many", stats.count);
+        count = ArchiveModel::messageCount(stats.count);
         size = fileSizeText(stats.bytes);
         if (stats.oldest > 0 && stats.newest > 0) {
             const QString oldest = ArchiveModel::monthYear(stats.oldest);
@@ -106,6 +106,10 @@ struct StatsLines {
 
 QString ArchiveModel::number(qint64 n) {
     return NumberText::local(n);
+}
+
+QString ArchiveModel::messageCount(qint64 n) {
+    return counted(n == 1 ? "ar.sum.one" : "ar.sum.many", n);
 }
 
 QString ArchiveModel::monthYear(double secondsSince1970) {

@@ -32,10 +32,9 @@ Check check(const QString& root, const QStringList& files,
         const auto& [inspection, sha] = found[size_t(i)];
         if (!inspection.valid || sha.isEmpty()) {
             if (c.invalid < Check::namedInvalid)
-                c.invalidFiles.append(files[i] + QStringLiteral(" (") +
-                                      (sha.isEmpty() ? QStringLiteral("unreadable")
-                                                     : inspection.reason) +
-                                      u')');
+                c.invalidFiles.append(
+                    files[i] + QStringLiteral(" (") +
+                    (sha.isEmpty() ? QStringLiteral("unreadable") : inspection.reason) + u')');
             ++c.invalid;
         }
         c.rows.append({files[i], inspection.bytes, sha, inspection.messageID});
@@ -80,9 +79,9 @@ QString readmeText(const QString& stamp, int files, qint64 bytes, int quarantine
                                   "destination is re-hashed and compared.\n");
     if (quarantined >= 1)
         text += QStringLiteral("recovery: ") + QString::number(quarantined) +
-                QStringLiteral(" incomplete file(s) from an interrupted run were set aside on the "
-                               "Mac (not part of this export); those messages were exported "
-                               "again.\n");
+                QStringLiteral(" incomplete file(s) from an interrupted run were set aside on "
+                               "this computer (not part of this export); those messages were "
+                               "exported again.\n");
     return text;
 }
 

@@ -24,7 +24,7 @@ QString accessText(AutomationAccess access) {
     case AutomationAccess::allowed:
         return QStringLiteral("acces permis");
     case AutomationAccess::denied:
-        return QStringLiteral("acces REFUZAT de macOS");
+        return QStringLiteral("acces REFUZAT de sistem");
     case AutomationAccess::notAsked:
         return QStringLiteral("acces încă nesolicitat");
     case AutomationAccess::outlookClosed:

@@ -8,11 +8,23 @@
 namespace FileManager {
 namespace {
 
+// Whether the error shown is the notice of a place that could not be opened, whichever place.
+bool showsFailure(const Model& model) {
+    const QString notice = model.t(QStringLiteral("err.fileManager"));
+    const QString head = notice.left(notice.indexOf(QStringLiteral("{p}")));
+    return !head.isEmpty() && model.errorText().value_or(QString()).startsWith(head);
+}
+
 platform::Workspace::Done reportFailure(Model& model, const QString& place) {
     return [model = QPointer<Model>(&model), place](bool opened) {
-        if (opened || !model) return;
-        model->setErrorText(
-            model->t(QStringLiteral("err.fileManager"), {{QStringLiteral("p"), place}}));
+        if (!model) return;
+        if (!opened) {
+            model->setErrorText(
+                model->t(QStringLiteral("err.fileManager"), {{QStringLiteral("p"), place}}));
+        } else if (showsFailure(*model)) {
+            // The file manager opens places again: the notice no longer holds.
+            model->setErrorText(std::nullopt);
+        }
     };
 }
 

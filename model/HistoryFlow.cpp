@@ -1,5 +1,6 @@
 #include "model/HistoryFlow.h"
 
+#include "foundation/PanelTexts.h"
 #include "model/HistoryCsv.h"
 #include "model/Model.h"
 #include "platform/Alerts.h"
@@ -16,6 +17,7 @@ void HistoryFlow::exportHistoryCSV() {
     request.name = QStringLiteral("Dovane-Activitate.csv");
     request.filterName = QStringLiteral("CSV");
     request.suffix = QStringLiteral("csv");
+    request.replaceQuestion = PanelTexts::replaceQuestion();
     const QPointer<HistoryFlow> self(this);
     platform::savePanel().save(request, [self](const std::optional<QString>& path) {
         if (!self || !path || path->isEmpty()) return;

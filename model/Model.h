@@ -168,6 +168,8 @@ public:
     // until the restore is closed.
     bool busyBesidesRestore() const;
     bool cleanupBlocks(); // true, with errorText set, while free space works
+    // The user dismissed the error's banner.
+    Q_INVOKABLE void dismissError();
     // Reads the stored settings again, in the model and in every flow that keeps one, after they
     // changed under it (a reset): each screen shows them at once.
     void readSettings();
@@ -202,6 +204,11 @@ public:
     Q_INVOKABLE QString doneBadge(const QString& key, const QString& stamp,
                                   bool check = true) const;
     Q_INVOKABLE QString accLabel(const QString& account) const;
+    // Accounts joined with ", " (as records keep them), each named as accLabel names it.
+    Q_INVOKABLE QString accLabels(const QString& accounts) const;
+    // A place the engine reports ("account/folder", "account · folder" or a folder's path) with
+    // its leading account named as accLabel names it.
+    Q_INVOKABLE QString placeLabel(const QString& place) const;
     QStringList unique(const QStringList& list) const;
     QString workingTitle() const;
     QString workingNote() const;

@@ -52,9 +52,22 @@ bool Model::busyBesidesRestore() const {
     }
 }
 
+void Model::dismissError() {
+    setErrorText(std::nullopt);
+}
+
 bool Model::cleanupBlocks() {
     if (!cleanup_->working()) return false;
-    setErrorText(t(QStringLiteral("err.cleanupBusy")));
+    const QString notice = t(QStringLiteral("err.cleanupBusy"));
+    setErrorText(notice);
+    // The notice goes once free space stopped, unless another took its place meanwhile. Queued:
+    // the controller may report from any thread.
+    connect(
+        cleanup_, &CleanupModel::workingChanged, this,
+        [this, notice] {
+            if (!cleanup_->working() && errorText() == notice) setErrorText(std::nullopt);
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     return true;
 }
 

@@ -77,6 +77,24 @@ QString Model::accLabel(const QString& account) const {
     return account == localAccount ? t(QStringLiteral("acc.local")) : account;
 }
 
+QString Model::accLabels(const QString& accounts) const {
+    const QString separator = QStringLiteral(", ");
+    QStringList names = accounts.split(separator);
+    for (QString& name : names)
+        name = accLabel(name);
+    return names.join(separator);
+}
+
+QString Model::placeLabel(const QString& place) const {
+    if (!place.startsWith(localAccount)) return place;
+    const QStringView rest = QStringView(place).mid(localAccount.size());
+    // The account ends where the folder begins, after one of the engine's separators.
+    for (const QStringView separator : {u"/", u" / ", u" \u00B7 "})
+        if (rest.isEmpty() || rest.startsWith(separator))
+            return accLabel(localAccount) + rest.toString();
+    return place;
+}
+
 QStringList Model::unique(const QStringList& list) const {
     QStringList out;
     QSet<QString> seen;

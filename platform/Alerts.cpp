@@ -3,6 +3,7 @@
 #include "platform/QuickDialogs.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -92,6 +93,7 @@ Window {
             Layout.fillWidth: true
         }
         Label {
+            objectName: "alertText"
             text: alert.body
             font: alert.bodyFont
             color: alert.textColor
@@ -173,9 +175,13 @@ AlertLook alertLook() {
 }
 
 void QuickAlerts::show(const Alert& alert, Done done) {
+    (void)showRewordable(alert, std::move(done));
+}
+
+Alerts::Reword QuickAlerts::showRewordable(const Alert& alert, Done done) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         done({});
-        return;
+        return {};
     }
     QQmlComponent component(&quickEngine());
     component.setData(kAlertQml, QUrl(QStringLiteral("qrc:/dovane/platform/Alert.qml")));
@@ -202,7 +208,7 @@ void QuickAlerts::show(const Alert& alert, Done done) {
     QObject* window = component.createWithInitialProperties(props);
     if (!window) {
         done({});
-        return;
+        return {};
     }
     paintControls(*window, look);
     auto* reply = new Reply(window, std::move(done));
@@ -211,6 +217,13 @@ void QuickAlerts::show(const Alert& alert, Done done) {
         placeOverOwner(*quick);
         quick->show();
     }
+    // The window goes once answered, so an answered alert is never reworded.
+    return [open = QPointer<QObject>(window)](const Alert& words) {
+        if (!open || open->property("answered").toBool()) return;
+        open->setProperty("heading", words.title);
+        open->setProperty("body", words.text);
+        open->setProperty("buttons", words.buttons);
+    };
 }
 
 } // namespace platform

@@ -55,8 +55,16 @@ AlertLook alertLook();                     // the look of the moment, for the pl
 class Alerts {
 public:
     using Done = std::function<void(const AlertAnswer&)>;
+    // Gives an alert that is still open the title, text and buttons of `words`; once it was
+    // answered nothing happens.
+    using Reword = std::function<void(const Alert& words)>;
     virtual ~Alerts() = default;
     virtual void show(const Alert& alert, Done done) = 0;
+    // As show(), returning what rewords the alert; empty where alerts are answered at once.
+    virtual Reword showRewordable(const Alert& alert, Done done) {
+        show(alert, std::move(done));
+        return {};
+    }
 };
 
 // A small Qt Quick dialog window, application-modal, with the icon of its style, transient for
@@ -65,6 +73,7 @@ public:
 class QuickAlerts final : public Alerts {
 public:
     void show(const Alert& alert, Done done) override;
+    Reword showRewordable(const Alert& alert, Done done) override;
 };
 
 using AlertsSeam = Injectable<Alerts, QuickAlerts>;

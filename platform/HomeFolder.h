@@ -26,9 +26,9 @@ inline QString realHome() {
     return HomeFolderSeam::get().path();
 }
 
-// The desktop folder the system names for the user of the real home folder (`xdg-user-dir
-// DESKTOP`), whether it exists or not; none when the tool is missing, fails or names no absolute
-// path. Runs a program: never call it on the main thread.
+// The desktop folder the user's folder names give (user-dirs.dirs under the configuration folder
+// of the home folder in HOME), else "Desktop" in that home folder, whether it exists or not; none
+// when no absolute path comes of it. Reads a file: never call it on the main thread.
 std::optional<QString> desktopFolder();
 
 } // namespace platform

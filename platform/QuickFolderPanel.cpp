@@ -53,6 +53,9 @@ Window {
         finished(folder)
         close()
     }
+    function taken() {
+        return chosen.toString() !== "" ? chosen : current
+    }
     function enter(folder) {
         chosen = ""
         current = folder
@@ -123,9 +126,10 @@ Window {
                 enabled: panel.parentOf(panel.current) !== ""
                 onClicked: panel.enter(panel.parentOf(panel.current))
             }
+            // What the accept button takes: the entry chosen, else the folder shown.
             Label {
                 objectName: "place"
-                text: decodeURIComponent(panel.current.toString().replace(/^file:\/\//, ""))
+                text: decodeURIComponent(panel.taken().toString().replace(/^file:\/\//, ""))
                 textFormat: Text.PlainText
                 font: panel.bodyFont
                 elide: Text.ElideMiddle
@@ -218,8 +222,7 @@ Window {
                 text: panel.prompt !== "" ? panel.prompt : "Choose"
                 font: panel.bodyFont
                 highlighted: true
-                onClicked: panel.finish(panel.chosen.toString() !== "" ? panel.chosen
-                                                                      : panel.current)
+                onClicked: panel.finish(panel.taken())
             }
         }
     }

@@ -36,17 +36,20 @@ QString startFolder(const SavePanel::Request& request) {
     return request.folder.isEmpty() ? realHome() : request.folder;
 }
 
-// Asks before an existing file is replaced, as the desktop's own panels do: "Replace" answers the
-// file, "Cancel" goes back to the panel.
-void confirmReplace(const QString& file, std::function<void(bool replace)> answer) {
+// Asks before an existing file is replaced, as the desktop's own panels do: replacing answers the
+// file, cancelling goes back to the panel.
+void confirmReplace(const QString& file, const SavePanel::ReplaceQuestion& question,
+                    std::function<void(bool replace)> answer) {
     const QFileInfo info(file);
+    const auto filled = [&](QString text) {
+        return text.replace(QStringLiteral("{f}"), info.fileName())
+            .replace(QStringLiteral("{d}"), info.dir().dirName());
+    };
     Alert alert;
     alert.style = Alert::Style::warning;
-    alert.title = QStringLiteral("“") + info.fileName() +
-                  QStringLiteral("” already exists. Do you want to replace it?");
-    alert.text = QStringLiteral("A file with the same name already exists in “") +
-                 info.dir().dirName() + QStringLiteral("”. Replacing it overwrites its contents.");
-    alert.buttons = {QStringLiteral("Replace"), QStringLiteral("Cancel")};
+    alert.title = filled(question.title);
+    alert.text = filled(question.text);
+    alert.buttons = {question.replace, question.cancel};
     alert.firstDestructive = true;
     alerts().show(alert,
                   [answer = std::move(answer)](const AlertAnswer& a) { answer(a.button == 0); });
@@ -73,13 +76,14 @@ void saveOver(QWindow* owner, const SavePanel::Request& request, SavePanel::Done
             nullptr, [file = *chosen] { return QFileInfo(file).exists(); },
             [owner, request, done, file = *chosen](bool taken) {
                 if (!taken) return done(file);
-                confirmReplace(file, [owner, request, done, file](bool replace) {
-                    if (replace) return done(file);
-                    SavePanel::Request again = request;
-                    again.folder = QFileInfo(file).path();
-                    again.name = QFileInfo(file).fileName();
-                    saveOver(owner, again, done);
-                });
+                confirmReplace(file, request.replaceQuestion,
+                               [owner, request, done, file](bool replace) {
+                                   if (replace) return done(file);
+                                   SavePanel::Request again = request;
+                                   again.folder = QFileInfo(file).path();
+                                   again.name = QFileInfo(file).fileName();
+                                   saveOver(owner, again, done);
+                               });
             });
     };
     runPathDialog(kSaveDialogQml, QStringLiteral("SaveDialog.qml"), properties, owner, asked);

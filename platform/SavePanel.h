@@ -14,12 +14,22 @@ namespace platform {
 class SavePanel {
 public:
     using Done = std::function<void(const std::optional<QString>&)>;
+    // The question before a chosen name that is taken gets replaced, where the panel asks it
+    // itself: in its texts "{f}" stands for the file's name and "{d}" for its folder's.
+    struct ReplaceQuestion {
+        QString title;
+        QString text;
+        QString replace;
+        QString cancel;
+        bool operator==(const ReplaceQuestion&) const = default;
+    };
     struct Request {
         QString title;
         QString name;       // proposed in the name field
         QString folder;     // where the panel starts; the home folder when empty
         QString filterName; // the kind of file, as the panel names it ("CSV"); none when empty
         QString suffix;     // the only file suffix offered, without the dot ("csv")
+        ReplaceQuestion replaceQuestion;
         bool operator==(const Request&) const = default;
     };
     virtual ~SavePanel() = default;

@@ -60,8 +60,7 @@ TEST(ExportManifest, OnlyTheFirstInvalidFilesAreNamed) {
     const ExportManifest::Check c = ExportManifest::check(root, files);
     EXPECT_EQ(c.invalid, ExportManifest::Check::namedInvalid + 3);
     ASSERT_EQ(c.invalidFiles.size(), ExportManifest::Check::namedInvalid);
-    EXPECT_EQ(c.invalidFiles.back(),
-              files[ExportManifest::Check::namedInvalid - 1] + " (empty)");
+    EXPECT_EQ(c.invalidFiles.back(), files[ExportManifest::Check::namedInvalid - 1] + " (empty)");
 }
 
 TEST(ExportManifest, ManifestQuotesPathAndMessageIdOnly) {
@@ -92,6 +91,7 @@ TEST(ExportManifest, ReadmeWithAndWithoutTheRecoveryLine) {
                      "every file checked (non-empty, mail headers) and SHA-256 recorded in "
                      "MANIFEST.csv; the copy at the destination is re-hashed and compared.\n");
     EXPECT_EQ(ExportManifest::readmeText("2026-12-16 08:00", 3, 120, 2),
-              plain + "recovery: 2 incomplete file(s) from an interrupted run were set aside on "
-                      "the Mac (not part of this export); those messages were exported again.\n");
+              plain +
+                  "recovery: 2 incomplete file(s) from an interrupted run were set aside on "
+                  "this computer (not part of this export); those messages were exported again.\n");
 }

@@ -12,15 +12,15 @@ TEST(Texts, KeysComeInTheirGroupsInOrder) {
         {"app", 2},   {"home", 3},  {"st", 1},     {"sch", 6},    {"ch", 4},     {"nav", 5},
         {"sched", 2}, {"apply", 3}, {"done", 16},  {"exp", 106},  {"dest", 15},  {"sim", 4},
         {"orph", 7},  {"dash", 1},  {"notif", 10}, {"iss", 4},    {"ev", 14},    {"warn", 6},
-        {"rec", 5},   {"act", 4},   {"err", 11},   {"close", 4},  {"reset", 5},  {"uninstall", 7},
+        {"rec", 5},   {"act", 4},   {"err", 11},   {"close", 7},  {"reset", 5},  {"uninstall", 7},
         {"mark", 3},  {"pick", 5},  {"tab", 7},    {"acc", 1},    {"badge", 1},  {"age", 3},
         {"menu", 2},  {"chk", 26},  {"ex", 26},    {"upd", 5},    {"ab", 20},    {"dg", 19},
-        {"hist", 23}, {"start", 7}, {"mode", 10},  {"status", 1}, {"ready", 24}, {"auto", 22},
-        {"cl", 149},  {"lbl", 48},  {"drawer", 3}, {"scan2", 3},  {"adv", 13},   {"pro", 48},
-        {"fr", 50},   {"ar", 69},   {"rr", 11},    {"rs", 8},     {"ea", 33},
+        {"hist", 23}, {"save", 3},  {"start", 7},  {"mode", 10},  {"status", 1}, {"ready", 24},
+        {"auto", 22}, {"cl", 150},  {"lbl", 48},   {"drawer", 3}, {"scan2", 3},  {"adv", 13},
+        {"pro", 48},  {"fr", 50},   {"ar", 69},    {"rr", 11},    {"rs", 8},     {"ea", 33},
     };
     const QList<Texts::Entry>& entries = Texts::entries();
-    ASSERT_EQ(entries.size(), 885);
+    ASSERT_EQ(entries.size(), 892);
 
     QSet<QString> keys;
     qsizetype at = 0;
@@ -33,7 +33,7 @@ TEST(Texts, KeysComeInTheirGroupsInOrder) {
         }
     }
     EXPECT_EQ(at, entries.size());
-    EXPECT_EQ(STR().size(), 885);
+    EXPECT_EQ(STR().size(), 892);
     EXPECT_EQ(entries.first().key, "app.title");
     EXPECT_EQ(entries.last().key, "ea.delete.err");
 }
@@ -70,8 +70,8 @@ TEST(Texts, TextsKeepTheirCharacters) {
          "received date. The original sent date and headers are kept; Dovane cannot change the "
          "received date."},
         {"ex.unavail.network.hint",
-         "Connect to \u201c{n}\u201d again (in Finder: Go \u25b8 Connect to Server), then press "
-         "Retry. This is not an error."},
+         "Connect to \u201c{n}\u201d again (for example from the file manager), then press Retry. "
+         "This is not an error."},
         {"lbl.renamed", "Label renamed: {a} \u2192 {b}."},
         {"ready.accSummary", "{f} folders \u00b7 {m} messages"},
         {"exp.catLoading", "Reading labels from Outlook\u2026"},
@@ -80,7 +80,7 @@ TEST(Texts, TextsKeepTheirCharacters) {
         {"upd.whatsNew", "What's new"},
         {"exp.restartFirst",
          "Outlook has already saved almost the maximum number of messages since it started and "
-         "would refuse more. Quit it (\u2318Q), reopen it, then start the export."},
+         "would refuse more. Quit it (Ctrl+Q), reopen it, then start the export."},
         {"sch.fri", "Every Friday at 11:00"},
         {"ev.canceled.cleanup", "Free space canceled"},
         {"err.code", "error code"},

@@ -53,6 +53,9 @@ protected:
     platform::WorkspaceDouble workspace;
     platform::RunningAppsDouble apps; // the mail client is not installed
     platform::HomeFolderDouble home{testing_support::baseDir() + "/realhome"};
+    // The system names the desktop folder in the home folder of HOME, from its configuration.
+    EnvOverride homeVariable{"HOME", home.path().toStdString()};
+    EnvOverride configVariable{"XDG_CONFIG_HOME", std::nullopt};
     Model model;
 };
 
@@ -126,7 +129,6 @@ TEST_F(Diagnosis, ExportLogsWritesTheFileRevealsItAndClearsTheNote) {
 // The file goes to the desktop folder the system names, else to the home folder, and the note
 // says which; a home folder that is not there is a failure told the same way.
 TEST_F(Diagnosis, ExportLogsGoesToTheDesktopTheSystemNamesElseHome) {
-    const EnvOverride config("XDG_CONFIG_HOME", std::nullopt);
     const QString file = "/Dovane-Jurnale-2026-03-14_0930.txt";
     const struct {
         const char* desktopLine; // of user-dirs.dirs; none: no such file

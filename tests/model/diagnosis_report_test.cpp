@@ -114,7 +114,7 @@ TEST_F(Report, UpdateNewOutlookAndAccess) {
     f.automation = AutomationAccess::denied;
     const QStringList l = lines(f);
     EXPECT_EQ(l[2],
-              "Outlook negăsit · New Outlook (nu poate fi controlat) · acces REFUZAT de macOS");
+              "Outlook negăsit · New Outlook (nu poate fi controlat) · acces REFUZAT de sistem");
     EXPECT_EQ(l[3], "Versiune nouă disponibilă: 3.5.0");
 }
 

@@ -71,7 +71,7 @@ TEST_F(ErrorTexts, CodeTextsCarryOnlyShortPlainDetails) {
 TEST_F(ErrorTexts, WarningsOfTheHistory) {
     const HistoryEvent gap("2026-03-14 09:00", "warn", "gap", "5");
     EXPECT_EQ(model.warnText(gap),
-              "The Mac was off for more than 5 days; older messages were not labeled. Scan "
+              "The computer was off for more than 5 days; older messages were not labeled. Scan "
               "again." +
                   suffix + "DV-112)");
     const HistoryEvent odd("2026-03-14 09:00", "warn", "odd", "x");

@@ -78,7 +78,7 @@ TEST_F(ExportLinesTest, UnavailableByThePlaceThatHeldIt) {
     EXPECT_EQ(
         lines(gone, exportOf(2, true, media + "/NAS/Dovane Exports/E/")),
         (ExportLines{"2 messages · The network location is not connected", LineTone::secondary,
-                     "Connect to “NAS” again (in Finder: Go ▸ Connect to Server), then press "
+                     "Connect to “NAS” again (for example from the file manager), then press "
                      "Retry. This is not an error."}));
     // An unplugged drive that was seen before keeps its kind.
     ASSERT_TRUE(State::set("destKind.vol:Stick", "external"));
@@ -106,8 +106,8 @@ TEST_F(ExportLinesTest, UnavailableTextsForEveryKindOfPlace) {
          "Retry. This is not an error."},
         {{DestKind::network, "NAS"},
          "The network location is not connected",
-         "Connect to “NAS” again (in Finder: Go ▸ Connect to Server), then press Retry. This is "
-         "not an error."},
+         "Connect to “NAS” again (for example from the file manager), then press Retry. This "
+         "is not an error."},
         {{DestKind::external, "Stick"},
          "The drive is not connected",
          "Plug in “Stick”, then press Retry. This is not an error."},

@@ -34,7 +34,7 @@ const QByteArray kCsv =
     "2026-03-01 09:00,scanare,\"Scan: 12 folders found\",\"\"\n"
     "2026-03-01 09:05,marcare,\"30 messages labeled\",\"\"\n"
     "2026-03-02 10:00,export,\"9 messages exported and verified\",\"USB \"\"Backup\"\"\"\n"
-    "2026-03-03 12:00,avertisment,\"The Mac was off for more than 9 days; older messages were "
+    "2026-03-03 12:00,avertisment,\"The computer was off for more than 9 days; older messages were "
     "not labeled. Scan again. (error code: DV-112)\",\"\"\n"
     "2026-03-03 12:30,eliberare,\"Free space canceled\",\"\"\n"
     "2026-03-04 08:00,marcare,\"Label renamed: A, \"\"x\"\" → B\",\"\"\n"
@@ -164,6 +164,13 @@ TEST_F(HistoryCsvSaving, TheChosenFileGetsTheHistory) {
     ASSERT_EQ(panel.requests.size(), 1);
     EXPECT_EQ(panel.requests[0].name, "Dovane-Activitate.csv");
     EXPECT_EQ(panel.requests[0].suffix, "csv");
+    // The panel's own question before replacing a file speaks the texts table's words.
+    const platform::SavePanel::ReplaceQuestion& replace = panel.requests[0].replaceQuestion;
+    EXPECT_EQ(replace.title, "“{f}” already exists. Do you want to replace it?");
+    EXPECT_EQ(replace.text, "A file with the same name already exists in “{d}”. Replacing it "
+                            "overwrites its contents.");
+    EXPECT_EQ(replace.replace, "Replace");
+    EXPECT_EQ(replace.cancel, "Cancel");
     ASSERT_TRUE(testing_support::waitUntil([&] { return QFileInfo::exists(target()); }));
     EXPECT_EQ(readFile(target()), kCsv);
     testing_support::runEventsFor(50);

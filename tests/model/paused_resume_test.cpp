@@ -187,8 +187,9 @@ TEST_F(PausedResume, ASaveLimitPauseWaitsForARestartedClient) {
         model.exportRun()->resumeExport();
         if (stored != 1'699'999'998.0) {
             EXPECT_FALSE(model.exportRun()->resuming()) << stored;
-            EXPECT_EQ(model.errorText(), QString("Outlook has not been restarted yet. Quit it (⌘Q) "
-                                                 "and press “Continue the export” again."));
+            EXPECT_EQ(model.errorText(),
+                      QString("Outlook has not been restarted yet. Quit it (Ctrl+Q) "
+                              "and press “Continue the export” again."));
             EXPECT_EQ(model.step(), Step::exportPaused);
             EXPECT_EQ(model.exportRun()->paused(), p);
         }

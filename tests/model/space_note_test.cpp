@@ -59,8 +59,9 @@ TEST_F(SpaceNoteTest, PrecedenceOfTheNote) {
     const Case cases[] = {
         {"local block wins over the destination", 1'900 * MB, 300 * MB, estimate(1, 600 * MB, true),
          false, false, L::block,
-         "The export would need about 600 MB on this Mac (the temporary copy is always made "
-         "here), but only 1.9 GB is free, and 2 GB must stay free for Outlook and macOS. Choose "
+         "The export would need about 600 MB on this computer (the temporary copy is always made "
+         "here), but only 1.9 GB is free, and 2 GB must stay free for Outlook and the system. "
+         "Choose "
          "fewer folders or a single year, or free up space. (error code: DV-307)"},
         {"destination block over a local warning", 2'500 * MB, 300 * MB,
          estimate(100 * MB, 600 * MB, true), false, false, L::block,
@@ -83,19 +84,22 @@ TEST_F(SpaceNoteTest, PrecedenceOfTheNote) {
          "If it drops below 2 GB the export stops by itself and nothing is harmed."},
         {"information with the destination's space", 100 * GB, 50 * GB, estimate(1, 600 * MB, true),
          false, false, L::info,
-         "Space needed: about 600 MB · free on this Mac: 100 GB Free on the destination: 50 GB."},
+         "Space needed: about 600 MB · free on this computer: 100 GB Free on the destination: 50 "
+         "GB."},
         {"a .zip doubles the local need", 100 * GB, 50 * GB, estimate(1, 600 * MB, true), true,
          false, L::info,
-         "Space needed on this Mac while exporting: about 1.2 GB (temporary copy and .zip; the "
-         "temporary copy is deleted after the check) · free on this Mac: 100 GB. The "
+         "Space needed on this computer while exporting: about 1.2 GB (temporary copy and .zip; "
+         "the "
+         "temporary copy is deleted after the check) · free on this computer: 100 GB. The "
          "destination receives about 600 MB. Free on the destination: 50 GB."},
         {"the staging volume as destination: three shares, no destination check", 100 * GB,
          std::nullopt, estimate(1, 600 * MB, true), true, true, L::info,
-         "Space needed on this Mac while exporting: about 1.8 GB (temporary copy and .zip; the "
-         "temporary copy is deleted after the check) · free on this Mac: 100 GB. The "
+         "Space needed on this computer while exporting: about 1.8 GB (temporary copy and .zip; "
+         "the "
+         "temporary copy is deleted after the check) · free on this computer: 100 GB. The "
          "destination receives about 600 MB."},
         {"free space unknown passes", std::nullopt, std::nullopt, estimate(GB, 2 * GB, true), false,
-         false, L::info, "Space needed: about 2 GB · free on this Mac: —"},
+         false, L::info, "Space needed: about 2 GB · free on this computer: —"},
     };
     for (const Case& c : cases) {
         space_.mount(baseDir(), {c.free});
@@ -180,10 +184,11 @@ TEST_F(SpaceNoteTest, TheTemporaryCopyAloneMustFit) {
     model.setStep(Step::working);
     model.exportRun()->estimateAnswered("OK\t1\t600000000\t12\t1\n");
     EXPECT_EQ(model.step(), Step::exportPick);
-    EXPECT_EQ(model.errorText(),
-              "The export would need about 600 MB on this Mac (the temporary copy is always made "
-              "here), but only 1.9 GB is free, and 2 GB must stay free for Outlook and macOS. "
-              "Choose fewer folders or a single year, or free up space. (error code: DV-307)");
+    EXPECT_EQ(
+        model.errorText(),
+        "The export would need about 600 MB on this computer (the temporary copy is always made "
+        "here), but only 1.9 GB is free, and 2 GB must stay free for Outlook and the system. "
+        "Choose fewer folders or a single year, or free up space. (error code: DV-307)");
     EXPECT_TRUE(testing_support::readFile(Paths::codes()).contains("DV-307"));
 
     // Free space that cannot be read opens the destination step without a check.

@@ -70,6 +70,15 @@ TEST_F(TextHelpers, DoneBadges) {
 TEST_F(TextHelpers, AccountsAndLists) {
     EXPECT_EQ(model.accLabel("Pe acest Mac"), "On this Mac");
     EXPECT_EQ(model.accLabel("ana@example.com"), "ana@example.com");
+    const std::pair<const char*, const char*> lists[] = {
+        {"Pe acest Mac", "On this Mac"},
+        {"Work, Pe acest Mac", "Work, On this Mac"},
+        {"Pe acest Mac, ana@example.com", "On this Mac, ana@example.com"},
+        {"Work, Pe acest Mac2", "Work, Pe acest Mac2"},
+        {"", ""},
+    };
+    for (const auto& [kept, shown] : lists)
+        EXPECT_EQ(model.accLabels(kept), shown) << kept;
     EXPECT_EQ(model.unique({"a", "b", "a"}), (QStringList{"a", "b"}));
 
     SentItem sent;

@@ -7,6 +7,7 @@
 #include "platform/HomeFolderDouble.h"
 #include "platform/ServiceManagerDouble.h"
 #include "platform/WorkspaceDouble.h"
+#include "tests/support/EnvOverride.h"
 #include "tests/support/TestHome.h"
 #include "tests/ui/JourneyWindow.h"
 #include "ui/theme/Palette.h"
@@ -254,6 +255,8 @@ TEST_F(AboutJourney, DiagnosticsFromAboutShowsItsReportWhole) {
         const QString home = testing_support::baseDir() + "/home";
         ASSERT_TRUE(QDir().mkpath(home));
         platform::HomeFolderDouble realHome{home};
+        const EnvOverride homeVariable("HOME", home.toStdString());
+        const EnvOverride configVariable("XDG_CONFIG_HOME", std::nullopt);
         platform::WorkspaceDouble workspace;
         Model model;
         model.setMode(mode);

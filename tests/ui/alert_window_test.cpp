@@ -92,6 +92,41 @@ TEST_F(AlertWindowTest, ClosingTheWindowAnswersNoButtonOnce) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
+// An open alert takes new words in place (the quit question once its work ended); once answered
+// it takes none.
+TEST_F(AlertWindowTest, AnOpenAlertTakesNewWordsUntilItIsAnswered) {
+    platform::Alert alert;
+    alert.title = "Operation in progress";
+    alert.text = "If you quit now, the running operation stops.";
+    alert.buttons = {"Stay", "Quit anyway"};
+    std::optional<platform::AlertAnswer> answer;
+    const platform::Alerts::Reword reword =
+        alerts_.showRewordable(alert, [&](const platform::AlertAnswer& a) { answer = a; });
+    ASSERT_TRUE(reword);
+    QQuickWindow* window = alert_windows::shown(alert.title);
+    ASSERT_NE(window, nullptr);
+
+    platform::Alert words;
+    words.title = "The operation has ended";
+    words.text = "Nothing is running now.";
+    words.buttons = {"Stay", "Quit"};
+    reword(words);
+    EXPECT_EQ(window->title(), words.title);
+    EXPECT_EQ(item(window, "alertTitle")->property("text").toString(), words.title);
+    EXPECT_EQ(item(window, "alertText")->property("text").toString(), words.text);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        QQuickItem* quit = item(window, "alertButton1");
+        return quit && quit->property("text").toString() == "Quit";
+    }));
+    ASSERT_TRUE(QMetaObject::invokeMethod(item(window, "alertButton1"), "clicked"));
+    answer = waitAnswer(answer);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->button, 1);
+    reword(alert); // answered: the window is gone or going, and nothing changes
+    testing_support::runEventsFor(50);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
 // The quit question and its kind: the style's sign, the theme's colours and font, and a place
 // over the window it belongs to.
 TEST_F(AlertWindowTest, AWarningTakesTheLookAndSitsOverItsWindow) {

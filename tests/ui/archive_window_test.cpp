@@ -67,6 +67,16 @@ protected:
             QTest::keyClick(window(), *c);
         QCoreApplication::processEvents();
     }
+    // Chooses "All …" in the restore menu, as the user does: the menu's line.
+    QString chooseRestoreAll() {
+        click(find("restoreMenu"));
+        QQuickItem* all = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (all = findAnywhere("restoreAll")) != nullptr; }));
+        if (!all) return {};
+        const QString line = all->property("text").toString();
+        click(all);
+        return line;
+    }
     bool focused(const QString& name) {
         const QQuickItem* item = window()->activeFocusItem();
         return item && item->objectName() == name;
@@ -469,20 +479,14 @@ TEST_F(ArchiveWindowTest, RestoringAllIsConfirmedThenRunsInTheMainWindow) {
     RestoreScreenState screen(run);
     EXPECT_EQ(screen.face(), RestoreScreenState::Nothing);
 
-    click(find("restoreMenu"));
-    QQuickItem* all = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (all = findAnywhere("restoreAll")) != nullptr; }));
-    EXPECT_EQ(all->property("text").toString(), "All 3 messages in this list");
-    click(all);
+    EXPECT_EQ(chooseRestoreAll(), "All 3 messages in this list");
     ASSERT_TRUE(waitUntil([&] { return !alerts.shown.isEmpty(); }));
     EXPECT_EQ(alerts.shown[0].title, "Restore 3 messages to Outlook?");
     // Cancel, the default: nothing starts.
     ASSERT_TRUE(alerts.answer({alerts.shown[0].buttons.indexOf("Cancel"), {}}));
     EXPECT_EQ(run.phase(), RestoreRun::Phase::idle);
 
-    click(find("restoreMenu"));
-    ASSERT_TRUE(waitUntil([&] { return (all = findAnywhere("restoreAll")) != nullptr; }));
-    click(all);
+    chooseRestoreAll();
     ASSERT_TRUE(waitUntil([&] { return alerts.shown.size() == 2; }));
     ASSERT_TRUE(alerts.answer({alerts.shown[1].buttons.indexOf("Restore"), {}}));
     ASSERT_TRUE(waitUntil([&] { return run.phase() == RestoreRun::Phase::finished; }));
@@ -496,6 +500,17 @@ TEST_F(ArchiveWindowTest, RestoringAllIsConfirmedThenRunsInTheMainWindow) {
     EXPECT_EQ(run.phase(), RestoreRun::Phase::idle);
     EXPECT_FALSE(restoring);
     run.setApp({});
+}
+
+// The question writes the count of the menu's line, grouped as every screen groups it.
+TEST_F(ArchiveWindowTest, TheRestoreQuestionCountsAsTheMenuDoes) {
+    showOn(writeExport("Big", archive_testing::messages("Inbox", 1013, "note")),
+           ArchiveModel::pageSize);
+    platform::AlertsDouble alerts;
+    EXPECT_EQ(chooseRestoreAll(), "All 1,013 messages in this list");
+    ASSERT_TRUE(waitUntil([&] { return !alerts.shown.isEmpty(); }));
+    EXPECT_EQ(alerts.shown[0].title, "Restore 1,013 messages to Outlook?");
+    ASSERT_TRUE(alerts.answer({alerts.shown[0].buttons.indexOf("Cancel"), {}}));
 }
 
 TEST_F(ArchiveWindowTest, PathsCollectedOnOneExportAreNotRestoredOnAnother) {

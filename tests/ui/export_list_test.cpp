@@ -5,6 +5,7 @@
 #include "tests/model/RecordingExportOps.h"
 #include "tests/support/TestHome.h"
 #include "ui/exports/ExportList.h"
+#include "ui/pro/ProExportPanelState.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -51,6 +52,16 @@ TEST_F(ExportListTest, TheLastExportIsTheCardByItsNormalisedFolder) {
     // An earlier export only matches a recorded last export.
     model_.exports()->setLastExport({});
     EXPECT_FALSE(ExportList::isLast(model_, exportInfo("", 0, "")));
+}
+
+// The pro side panel names the export's accounts as every screen names them.
+TEST_F(ExportListTest, TheSidePanelNamesTheLocalAccount) {
+    model_.exports()->setLastExport(
+        exportInfo("2026-03-10 09:00", 3, "/x/Last/", {"Work", "Pe acest Mac"}));
+    ProExportPanelState panel;
+    panel.setList(&list_);
+    ASSERT_EQ(panel.row(), 0);
+    EXPECT_EQ(panel.accounts(), "Work, On this Mac");
 }
 
 TEST_F(ExportListTest, LastExportLineRules) {

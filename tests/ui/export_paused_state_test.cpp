@@ -45,7 +45,7 @@ TEST_F(ExportPausedStateTest, EveryReasonHasItsTextWithTheSavedCount) {
          true},
         {"cancel", "You stopped the export. What was saved (1,234 messages) is kept", true},
         {"outlook", "You closed Outlook during the export.", true},
-        {"copy", "The messages are saved and verified on this Mac (1,234 messages)", false},
+        {"copy", "The messages are saved and verified on this computer (1,234 messages)", false},
         {"interrupted", "The export was interrupted", true},
         {"gremlins", "exp.pause.r.gremlins", true}, // a reason without a text shows its key
         // The user quit while it ran or while it was checked and copied: that is the reason

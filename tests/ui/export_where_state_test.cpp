@@ -79,7 +79,7 @@ protected:
 TEST_F(ExportWhereStateTest, RowsFollowThePlacesOfferedAndTheLastPlace) {
     enter();
     const QStringList offered{
-        "dest:Documents (local):Stays on this Mac only",
+        "dest:Documents (local):Stays on this computer only",
         "dest:OneDrive – Contoso:Synced library; may be visible to colleagues",
         "dest:NAS:Network volume (SMB/AFP)", "dest:Stick:External disk", "other:Other location…"};
     EXPECT_EQ(rows(), offered); // no last place: no headers, nothing chosen
@@ -95,7 +95,7 @@ TEST_F(ExportWhereStateTest, RowsFollowThePlacesOfferedAndTheLastPlace) {
         "header:Last location",
         "dest:Stick:External disk",
         "header:Other locations",
-        "dest:Documents (local):Stays on this Mac only",
+        "dest:Documents (local):Stays on this computer only",
         "dest:OneDrive – Contoso:Synced library; may be visible to colleagues",
         "dest:NAS:Network volume (SMB/AFP)",
         "other:Other location…"};
@@ -177,7 +177,7 @@ TEST_F(ExportWhereStateTest, TheSpaceNoteLevelFollowsTheEstimateAndThePacking) {
     const QString chosen = baseDir() + "/Chosen";
     QDir().mkpath(chosen);
     space_.mount(chosen, {100'000'000'000, "ext4"});
-    // 3 GB above the reserve on this Mac.
+    // 3 GB above the reserve on this computer.
     space_.mount(Paths::staging(), {5'000'000'000, "ext4"});
     platform::OpenPanelDouble panel;
     panel.answer = chosen;

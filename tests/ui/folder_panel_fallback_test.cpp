@@ -134,6 +134,8 @@ TEST_F(FolderPanelFallback, GoesUpAFolderAtATimeAndMarksTheChosenEntry) {
     EXPECT_TRUE(background->isVisible());
     EXPECT_EQ(background->property("color").value<QColor>(), look.accent);
     EXPECT_EQ(label->property("color").value<QColor>(), look.onAccent);
+    // The place shown is the one the accept button takes.
+    EXPECT_EQ(item(window, "place")->property("text").toString(), home_.path() + "/Inside");
 
     press(*window, item(window, "acceptButton"));
     ASSERT_TRUE(testing_support::waitUntil([&] { return !answers_.isEmpty(); }, 10000));

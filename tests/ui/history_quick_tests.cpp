@@ -30,7 +30,7 @@ void writeHistory() {
                                                   "2026-03-01 09:05\tapply\t30\t\t\tPe acest Mac\n"
                                                   "2026-03-02 10:00\texport\t9\tDocuments\t" +
                                                   keptFolder() +
-                                                  "\tWork\n"
+                                                  "\tWork, Pe acest Mac\n"
                                                   "2026-03-03 12:00\texportBad\t4\tDocuments\t" +
                                                   gone +
                                                   "\tHome\n"

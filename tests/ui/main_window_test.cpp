@@ -2,6 +2,7 @@
 #include "platform/AlertsDouble.h"
 #include "tests/support/EnvOverride.h"
 #include "tests/support/TestHome.h"
+#include "tests/ui/WindowFinder.h"
 #include "ui/MainWindow.h"
 #include "ui/root/QuitGuard.h"
 
@@ -87,3 +88,42 @@ TEST_F(HomeTest, QuitKeysAskWhileWorkRuns) {
 }
 
 } // namespace
+
+// During an export the tabs are disabled and a press on one falls through to the title strip:
+// clicks there never ask the window manager to move the window, which would go on moving it
+// after the release; a drag does, once.
+TEST_F(HomeTest, OnlyADragOnTheTitleStripMovesTheWindow) {
+    Model model;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(Ui::loadMainWindow(engine, model, 720));
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    model.setStep(Step::exporting);
+    QCoreApplication::processEvents();
+    auto* drag = window->findChild<QQuickItem*>("dragArea");
+    ASSERT_NE(drag, nullptr);
+    const auto at = [&](const char* name) {
+        QQuickItem* item = window_finder::first(window->contentItem(), name);
+        EXPECT_NE(item, nullptr) << name;
+        return item ? item->mapToScene({item->width() / 2, item->height() / 2}).toPoint()
+                    : QPoint();
+    };
+    for (const char* name : {"tab-history", "tab-about", "zoomButton"}) {
+        QQuickItem* item = window_finder::first(window->contentItem(), name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_FALSE(item->isEnabled()) << name;
+        QTest::mouseClick(window, Qt::LeftButton, {}, at(name));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(drag->property("moving").toBool()) << name;
+    }
+    EXPECT_EQ(model.tab(), NavTab::scan) << "a disabled tab does nothing";
+
+    const QPoint from = at("tab-history");
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, from + QPoint(2, 1));
+    EXPECT_FALSE(drag->property("moving").toBool()) << "within the drag distance";
+    QTest::mouseMove(window, from + QPoint(30, 12));
+    EXPECT_TRUE(drag->property("moving").toBool());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(30, 12));
+}

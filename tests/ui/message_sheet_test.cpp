@@ -155,6 +155,7 @@ TEST_F(AttachmentSaving, TheBytesGoExactlyWhereTheUserChose) {
     ASSERT_TRUE(waitUntil([&] { return contents(chosen) == "hello, world"; }));
     ASSERT_EQ(panel.requests.size(), 1);
     EXPECT_EQ(panel.requests[0].name, "re-port-1.txt");
+    EXPECT_EQ(panel.requests[0].replaceQuestion.replace, "Replace"); // the texts table's words
     EXPECT_EQ(sheet->attError(), "");
     EXPECT_EQ(QDir(baseDir() + "/chosen").entryList(QDir::Files), QStringList{"report.txt"});
 }

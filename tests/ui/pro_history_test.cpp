@@ -7,6 +7,7 @@
 #include "model/Model.h"
 #include "platform/HomeFolderDouble.h"
 #include "tests/support/EventWait.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestHome.h"
 #include "ui/pro/ProHistory.h"
 #include "ui/pro/ProHistoryPanelState.h"
@@ -97,4 +98,17 @@ TEST_F(ProHistoryTest, TheHistoryPanelFindsAnOldRowBeyondTheKeptOnes) {
     // An id that no row has leaves the newest, without reading the file again and again.
     model.setProHistId("1999-01-01 00:00|3|none");
     EXPECT_EQ(panel.when(), "2026-01-01 09:00");
+}
+
+// The side panel names the accounts of a row as every screen names them.
+TEST_F(ProHistoryTest, TheHistoryPanelNamesTheLocalAccount) {
+    writeFile(Paths::history(),
+              "2026-01-05 09:00\texport\t3\tDocuments\t/x/A/\tWork, Pe acest Mac\n"
+              "2026-01-06 09:00\trestore\t2\t0\t/x/A/\tPe acest Mac\n");
+    ProHistoryPanelState panel;
+    panel.setModel(&model);
+    open();
+    EXPECT_EQ(panel.account(), "On this Mac");
+    model.setProHistId(history->digest().rows.at(1).id());
+    EXPECT_EQ(panel.account(), "Work, On this Mac");
 }

@@ -123,4 +123,25 @@ TEST_F(ProgressFeedTest, APlaceIsShownWithAngleQuotesAndCancelWithoutARunDoesNot
     EXPECT_EQ(model->step(), Step::scanning);
 }
 
+// The engine names the local account by its own name at the head of a place; the screen names
+// it as every screen does, and nothing else of the place.
+TEST_F(ProgressFeedTest, TheLocalAccountOfAPlaceIsNamedAsEveryScreenNamesIt) {
+    model->setStep(Step::exporting);
+    const auto feed = appear();
+    const std::pair<const char*, const char*> cases[] = {
+        {"Pe acest Mac/Inbox", "On this Mac/Inbox"},
+        {"Pe acest Mac \u00B7 Inbox/Facturi", "On this Mac \u00B7 Inbox/Facturi"},
+        {"Pe acest Mac", "On this Mac"},
+        {"Pe acest Macbook/Inbox", "Pe acest Macbook/Inbox"},
+        {"Lucru/Pe acest Mac", "Lucru/Pe acest Mac"},
+        {"Inbox/Facturi", "Inbox/Facturi"},
+    };
+    for (const auto& [reported, shown] : cases) {
+        model->setProgressLabel(QString::fromUtf8(reported));
+        EXPECT_EQ(feed->label(), QString::fromUtf8(shown)) << reported;
+    }
+    model->setProgressLabel(QStringLiteral("Pe acest Mac / Inbox"));
+    EXPECT_EQ(feed->place(), QStringLiteral("On this Mac \u203A Inbox"));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/support/TestHome.h"
 #include "ui/root/QuitGuard.h"
 
+#include <QCoreApplication>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -81,9 +82,6 @@ TEST_F(QuitGuardTest, EveryBusyStateAsks) {
     }
     model.setStep(Step::home);
     EXPECT_FALSE(QuitGuard::mustAsk(model));
-    model.setRestoring(true);
-    EXPECT_TRUE(QuitGuard::mustAsk(model));
-    model.setRestoring(false);
     model.cleanup()->setBusy(true);
     EXPECT_TRUE(QuitGuard::mustAsk(model));
     for (Step step : {Step::ready, Step::done, Step::exportWhere, Step::exportDone}) {
@@ -91,6 +89,15 @@ TEST_F(QuitGuardTest, EveryBusyStateAsks) {
         model.setStep(step);
         EXPECT_FALSE(QuitGuard::mustAsk(model));
     }
+}
+
+// The restore screen stays on its outcome until Done; with no pass under way nothing is asked.
+TEST_F(QuitGuardTest, TheFinishedRestoreScreenClosesWithoutAsking) {
+    model.setRestoring(true);
+    EXPECT_FALSE(QuitGuard::mustAsk(model));
+    EXPECT_TRUE(main.close());
+    EXPECT_TRUE(alerts.shown.isEmpty());
+    EXPECT_FALSE(other.isVisible());
 }
 
 TEST_F(QuitGuardTest, ARestoreUnderWayAsksAndQuitAnywayStopsIt) {
@@ -108,7 +115,7 @@ TEST_F(QuitGuardTest, ARestoreUnderWayAsksAndQuitAnywayStopsIt) {
 }
 
 // A question whose work ended while it was open stays open, so a click aimed at it never lands on
-// the screen behind; its answer still holds.
+// the screen behind; its words then say what quitting does now, and its answer still holds.
 TEST_F(QuitGuardTest, TheQuestionStaysOnceTheWorkEndedAndItsAnswerHolds) {
     // The step each run ends on while the question is open.
     const std::pair<Step, Step> runs[] = {{Step::exporting, Step::exportDone},
@@ -121,7 +128,12 @@ TEST_F(QuitGuardTest, TheQuestionStaysOnceTheWorkEndedAndItsAnswerHolds) {
         EXPECT_FALSE(main.close());
         ASSERT_EQ(alerts.pending.size(), 1u);
         model.setStep(ended);
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(alerts.pending.size(), 1u);
+        const platform::Alert& now = alerts.shown.last();
+        EXPECT_EQ(now.title, "The operation has ended");
+        EXPECT_EQ(now.text, "Nothing is running now, so quitting stops nothing.");
+        EXPECT_EQ(now.buttons, (QStringList{"Stay", "Quit"}));
         ASSERT_TRUE(alerts.answer({0, {}})); // Stay
         EXPECT_TRUE(main.isVisible()) << "the window stays on how the run ended";
         EXPECT_TRUE(other.isVisible());
@@ -138,19 +150,32 @@ TEST_F(QuitGuardTest, TheQuestionStaysOnceTheWorkEndedAndItsAnswerHolds) {
     model.setStep(Step::exporting);
     EXPECT_FALSE(main.close());
     model.setStep(Step::exportDone);
+    QCoreApplication::sendPostedEvents();
     ASSERT_TRUE(alerts.answer({1, {}}));
     EXPECT_FALSE(other.isVisible());
     EXPECT_EQ(quits, 1);
 }
 
-TEST_F(QuitGuardTest, AQuestionWhoseWorkGoesOnStays) {
+TEST_F(QuitGuardTest, AQuestionWhoseWorkGoesOnStaysAsItWas) {
     model.setStep(Step::exporting);
     EXPECT_FALSE(main.close());
     model.setStep(Step::working); // the export finishes: checks and copying
     model.cleanup()->setBusy(true);
     model.setStep(Step::home); // free space still works
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(alerts.pending.size(), 1u);
+    EXPECT_EQ(alerts.reworded, 0);
+    EXPECT_EQ(alerts.shown.last().title, "Operation in progress");
+
+    // Work that starts again while the question is open brings back its words.
     model.cleanup()->setBusy(false);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(alerts.shown.last().title, "The operation has ended");
+    model.setStep(Step::scanning);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(alerts.shown.last().title, "Operation in progress");
+    EXPECT_EQ(alerts.shown.last().buttons, (QStringList{"Stay", "Quit anyway"}));
+    EXPECT_EQ(alerts.reworded, 2);
 }
 
 } // namespace

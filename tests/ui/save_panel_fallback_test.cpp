@@ -1,6 +1,7 @@
 // Without the desktop's file-chooser service, saving still asks where: Qt's own dialog in its
 // saving mode opens over the window, its accept button reads "Save", and a chosen name that is
 // already taken is replaced only once the user confirms it; otherwise the panel asks again.
+#include "foundation/PanelTexts.h"
 #include "platform/SavePanel.h"
 #include "tests/support/EventWait.h"
 #include "tests/ui/AlertWindows.h"
@@ -19,7 +20,12 @@ namespace wf = window_finder;
 class SavePanelFallback : public PanelFallback {
 protected:
     void ask() {
-        panel_.save({"Save the history", "Dovane-Activitate.csv", {}, "CSV", "csv"},
+        panel_.save({"Save the history",
+                     "Dovane-Activitate.csv",
+                     {},
+                     "CSV",
+                     "csv",
+                     PanelTexts::replaceQuestion()},
                     [this](const std::optional<QString>& file) { answers_.append(file); });
     }
     // The dialog's button that reads `text`, once the dialog shows it.

@@ -1,6 +1,7 @@
 // The mailbox sizes as the view shows them: the status line of a measurement, the totals, and
 // the lists with each row's share of the total.
 #include "model/Model.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestHome.h"
 #include "ui/freespace/SizesState.h"
@@ -62,6 +63,19 @@ TEST_F(SizesStateTest, MeasureNeedsAnAccountAndNoMeasurementUnderWay) {
     EXPECT_EQ(c().sizeAccount(), "Home");
 }
 
+// The picker and the status line name the local account as every screen does; the choice keeps
+// the engine's name.
+TEST_F(SizesStateTest, TheLocalAccountIsNamedAsEveryScreenNamesIt) {
+    c().setSizeAccounts({"Pe acest Mac", "Work"});
+    c().setSizeAccount("Pe acest Mac");
+    EXPECT_EQ(sizes_.accountNames(), (QStringList{"On this Mac", "Work"}));
+    EXPECT_EQ(sizes_.accounts(), (QStringList{"Pe acest Mac", "Work"}));
+    c().setSizeBusy(true);
+    EXPECT_EQ(sizes_.statusText(), "Measuring On this Mac…");
+    c().setSizeFraction(0.5);
+    EXPECT_EQ(sizes_.statusText(), "Measuring On this Mac · 50%");
+}
+
 // While another free-space job runs, Measure waits, and says for what.
 TEST_F(SizesStateTest, MeasureWaitsForAnotherJobAndSaysWhichRuns) {
     c().setSizeAccounts({"Work"});
@@ -74,6 +88,23 @@ TEST_F(SizesStateTest, MeasureWaitsForAnotherJobAndSaysWhichRuns) {
     c().setBusy(false);
     EXPECT_TRUE(sizes_.canMeasure());
     EXPECT_EQ(sizes_.waitText(), "");
+}
+
+// A removal run says nothing of itself in the busy text: the page says it waits for the run, and
+// once the run ended it offers the accounts it could not list meanwhile.
+TEST_F(SizesStateTest, MeasureWaitsForARemovalRunThenOffersTheAccounts) {
+    c().setBusyText("Preparing your list…"); // left by the review before the run
+    c().setStage(CleanupModel::Stage::running);
+    c().setBusy(true);
+    EXPECT_EQ(sizes_.waitText(), "Waiting for the messages being moved out of Outlook…");
+    EXPECT_TRUE(sizes_.accounts().isEmpty());
+    model_->scan()->setAccountTypes({{"Work", "imap"}});
+    c().setStage(CleanupModel::Stage::done);
+    c().setBusy(false);
+    EXPECT_EQ(sizes_.waitText(), "");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !sizes_.accounts().isEmpty(); }));
+    EXPECT_EQ(sizes_.accounts(), QStringList{"Work"});
+    EXPECT_EQ(sizes_.account(), "Work");
 }
 
 TEST_F(SizesStateTest, TheReportShowsItsFirstFortyRowsAgainstTheWholeTotal) {

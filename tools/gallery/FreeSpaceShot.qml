@@ -6,8 +6,8 @@ import Dovane.Gallery
 // pro picks over check 1; with --mode pro), "presence", "waiting", "summary", "readonly" (an
 // export that cannot be written), "review", "running", "done", "purge" (the purge question over
 // the outcome; shoot the screen), "purged" (a purge the engine answered in part), "purging",
-// "sizes-measuring", "sizes" or "sizes-waiting" (Measure waiting for a purge), with the action
-// bar below.
+// "sizes-measuring", "sizes", "sizes-waiting" (Measure waiting for a purge) or "sizes-run"
+// (Measure waiting for a removal run), with the action bar below.
 Window {
     width: root.width
     height: root.height

@@ -139,6 +139,7 @@ void FreeStage::apply() {
         c.setMessage(model_->t("cl.recovered.unread", {{"p", record + ".unread-20260314-093012"}}));
         c.setError(model_->t("cl.err.record", {{"p", record}}));
     } else if (s == u"sizes-measuring") {
+        c.setSizeAccount(QStringLiteral("Pe acest Mac"));
         c.setSizeBusy(true);
         c.setBusy(true);
         c.setSizeFraction(0.37);
@@ -146,6 +147,10 @@ void FreeStage::apply() {
         c.setSizeResult(sizes());
     } else if (s == u"sizes-waiting") {
         c.setBusyText(model_->t("cl.busy.purge"));
+        c.setBusy(true);
+    } else if (s == u"sizes-run") {
+        c.setBusyText(model_->t("cl.busy.prep")); // left by the review before the run
+        c.setStage(CleanupModel::Stage::running);
         c.setBusy(true);
     }
 }

@@ -4,7 +4,8 @@
 // or on a prepared one (`--home DIR`). `--page NAME` shows the gallery page NAME.qml instead of
 // the controls, for a screen in a chosen state. `--frames DIR` writes frames of the
 // illustrations at fixed moments instead. `--ask-quit` closes the window during an export, so
-// the quit question shows over it; `--screen` saves the whole screen, alerts included.
+// the quit question shows over it (`--ask-quit-ended` then ends the export while it is open);
+// `--screen` saves the whole screen, alerts included.
 #include "IllustrationFrames.h"
 #include "WindowShot.h"
 #include "model/Model.h"
@@ -97,6 +98,10 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Close the page's window while an export runs, so the quit question shows; "
                        "--shot then saves the whole screen."));
     parser.addOption(askQuit);
+    const QCommandLineOption askQuitEnded(
+        QStringLiteral("ask-quit-ended"),
+        QStringLiteral("As --ask-quit, the export then ending while the question is open."));
+    parser.addOption(askQuitEnded);
     const QCommandLineOption wholeScreen(
         QStringLiteral("screen"),
         QStringLiteral("With --shot, save the whole screen, so alerts over the page show too."));
@@ -126,16 +131,19 @@ int main(int argc, char* argv[]) {
     // Alerts a page opens take the theme's look, as the program's do.
     Ui::useThemeForAlerts(engine);
     std::unique_ptr<QuitGuard> guard;
-    if (parser.isSet(askQuit) || parser.isSet(wholeScreen)) Ui::useThemeForAlerts(engine);
-    if (parser.isSet(askQuit)) {
+    const bool asking = parser.isSet(askQuit) || parser.isSet(askQuitEnded);
+    if (asking || parser.isSet(wholeScreen)) Ui::useThemeForAlerts(engine);
+    if (asking) {
         model.setStep(Step::exporting);
         guard = std::make_unique<QuitGuard>(*window, model, [] {});
         QTimer::singleShot(500, window, [window] { window->close(); });
     }
+    if (parser.isSet(askQuitEnded))
+        QTimer::singleShot(800, &model, [&model] { model.setStep(Step::exportDone); });
 
     if (parser.isSet(shot)) {
         const QString file = parser.value(shot);
-        const bool screen = parser.isSet(askQuit) || parser.isSet(wholeScreen);
+        const bool screen = asking || parser.isSet(wholeScreen);
         // Long enough for the fonts to load and the first frames (and hover easings) to settle.
         QTimer::singleShot(parser.value(wait).toInt(), window, [window, file, screen] {
             const QImage image =

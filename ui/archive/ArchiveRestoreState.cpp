@@ -54,7 +54,7 @@ void ArchiveRestoreState::confirm(const QString& root, const QStringList& paths)
     const QPointer<ArchiveRestoreState> self(this);
     CleanupDialogs::confirm(
         AT(QStringLiteral("cl.restore.title"),
-           {{QStringLiteral("c"), CleanupModel::countText(paths.size())}}),
+           {{QStringLiteral("c"), ArchiveModel::messageCount(paths.size())}}),
         AT(QStringLiteral("cl.restore.text")), AT(QStringLiteral("cl.restore.yes")),
         AT(QStringLiteral("cl.cancel")),
         [self, root, paths](bool confirmed) {

@@ -107,7 +107,7 @@ T.Pane {
                 }
             }
         }
-        ErrorBanner {
+        ErrorNotice {
             objectName: "errorBanner"
             visible: done.errorText !== ""
             Layout.fillWidth: true

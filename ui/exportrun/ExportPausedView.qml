@@ -56,7 +56,7 @@ T.Pane {
                 }
             }
         }
-        ErrorBanner {
+        ErrorNotice {
             objectName: "error"
             visible: paused.errorText !== ""
             Layout.fillWidth: true

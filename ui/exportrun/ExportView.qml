@@ -40,7 +40,7 @@ ContentColumn {
             color: Theme.mute
             wrapMode: Text.Wrap
         }
-        ErrorBanner {
+        ErrorNotice {
             objectName: "error"
             visible: choice.errorText !== ""
             Layout.fillWidth: true

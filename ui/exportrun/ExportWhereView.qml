@@ -50,7 +50,7 @@ T.Pane {
             color: Theme.mute
             wrapMode: Text.Wrap
         }
-        ErrorBanner {
+        ErrorNotice {
             objectName: "error"
             visible: where.errorText !== ""
             Layout.fillWidth: true

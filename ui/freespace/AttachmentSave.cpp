@@ -2,6 +2,7 @@
 
 #include "foundation/Files.h"
 #include "foundation/Graphemes.h"
+#include "foundation/PanelTexts.h"
 #include "foundation/Texts.h"
 #include "mail/MailParse.h"
 #include "platform/OffMain.h"
@@ -66,6 +67,7 @@ void save(QObject* context, const QString& root, const QString& path, int index,
             platform::SavePanel::Request request;
             request.title = STR().value(QStringLiteral("cl.att.save"));
             request.name = proposedName(read->name);
+            request.replaceQuestion = PanelTexts::replaceQuestion();
             platform::savePanel().save(
                 request, [fail, data = read->data](const std::optional<QString>& chosen) {
                     if (!chosen) return;

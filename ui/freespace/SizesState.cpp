@@ -14,8 +14,12 @@ QList<QMetaObject::Connection> SizesState::follow(Model& m) {
     QList<QMetaObject::Connection> out =
         on(c, &CleanupModel::sizeAccountsChanged, &CleanupModel::sizeAccountChanged,
            &CleanupModel::sizeBusyChanged, &CleanupModel::sizeFractionChanged,
-           &CleanupModel::busyChanged, &CleanupModel::busyTextChanged);
+           &CleanupModel::busyChanged, &CleanupModel::busyTextChanged, &CleanupModel::stageChanged);
     out << connect(c, &CleanupModel::sizeResultChanged, this, redo);
+    // The engine could not list the accounts while another job held it: they are asked again.
+    out << connect(c, &CleanupModel::workingChanged, this, [this] {
+        if (!model()->cleanup()->working() && accounts().isEmpty()) appeared();
+    });
     return out;
 }
 
@@ -52,6 +56,13 @@ QStringList SizesState::accounts() const {
     return model() ? model()->cleanup()->sizeAccounts() : QStringList();
 }
 
+QStringList SizesState::accountNames() const {
+    QStringList names = accounts();
+    for (QString& name : names)
+        name = model()->accLabel(name);
+    return names;
+}
+
 QString SizesState::account() const {
     return model() ? model()->cleanup()->sizeAccount() : QString();
 }
@@ -67,14 +78,18 @@ bool SizesState::measuring() const {
 QString SizesState::statusText() const {
     if (!measuring()) return {};
     const std::optional<double> f = model()->cleanup()->sizeFraction();
-    if (!f) return model()->t(QStringLiteral("cl.sz.starting"), {{QStringLiteral("a"), account()}});
+    const QString name = model()->accLabel(account());
+    if (!f) return model()->t(QStringLiteral("cl.sz.starting"), {{QStringLiteral("a"), name}});
     return model()->t(
         QStringLiteral("cl.sz.progress"),
-        {{QStringLiteral("a"), account()}, {QStringLiteral("p"), QString::number(percent(*f))}});
+        {{QStringLiteral("a"), name}, {QStringLiteral("p"), QString::number(percent(*f))}});
 }
 
 QString SizesState::waitText() const {
     if (!model() || measuring() || !model()->cleanup()->busy()) return {};
+    // A removal run keeps the busy text of the review before it.
+    if (model()->cleanup()->stage() == CleanupModel::Stage::running)
+        return model()->t(QStringLiteral("cl.sz.waitRun"));
     return model()->cleanup()->busyText();
 }
 

@@ -11,6 +11,8 @@ class SizesState : public ModelStateReader {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList accounts READ accounts NOTIFY stateChanged)
+    // The accounts as the screens name them, in the same order.
+    Q_PROPERTY(QStringList accountNames READ accountNames NOTIFY stateChanged)
     Q_PROPERTY(QString account READ account NOTIFY stateChanged)
     Q_PROPERTY(bool canMeasure READ canMeasure NOTIFY stateChanged)
     Q_PROPERTY(bool measuring READ measuring NOTIFY stateChanged)
@@ -32,6 +34,7 @@ public:
     explicit SizesState(QObject* parent = nullptr);
 
     QStringList accounts() const;
+    QStringList accountNames() const;
     QString account() const;
     bool canMeasure() const;
     bool measuring() const;
@@ -50,7 +53,8 @@ public:
     // The whole percent of a fraction, halves away from zero.
     static int percent(double fraction);
 
-    // The view came on screen: the accounts are offered.
+    // The view came on screen: the accounts are offered (asked again once free space stopped a
+    // job that kept the engine from listing them).
     Q_INVOKABLE void appeared();
     Q_INVOKABLE void choose(const QString& account);
     Q_INVOKABLE void measure();

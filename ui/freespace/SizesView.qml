@@ -39,7 +39,7 @@ ColumnLayout {
             objectName: "sizeAccount"
             Accessible.name: Model.t("cl.sz.account")
             Layout.preferredWidth: 240
-            choices: sizes.accounts.map((name, i) => ({ text: name, value: i }))
+            choices: sizes.accountNames.map((name, i) => ({ text: name, value: i }))
             value: sizes.accounts.indexOf(sizes.account)
             onPicked: i => sizes.choose(sizes.accounts[i])
         }

@@ -90,7 +90,7 @@ Column {
                     anchors.fill: parent
                     anchors.leftMargin: 10
                     anchors.rightMargin: 10
-                    text: row.account !== "" ? Model.accLabel(row.account) : "—"
+                    text: row.account !== "" ? Model.accLabels(row.account) : "—"
                     textFormat: Text.PlainText
                     font: Typo.sized(13, Font.Medium)
                     color: Theme.mute

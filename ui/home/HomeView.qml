@@ -55,7 +55,7 @@ Item {
             visible: homeState.errorText !== ""
             Layout.fillWidth: true
             Layout.bottomMargin: 6
-            contentItem: ErrorBanner {
+            contentItem: ErrorNotice {
                 objectName: "errorBanner"
                 text: homeState.errorText
             }

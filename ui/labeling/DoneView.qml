@@ -82,7 +82,7 @@ T.Pane {
             }
         }
 
-        ErrorBanner {
+        ErrorNotice {
             objectName: "errorBanner"
             visible: summary.errorText !== ""
             Layout.fillWidth: true

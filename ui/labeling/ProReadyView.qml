@@ -43,7 +43,7 @@ Item {
                 Layout.rightMargin: 28
                 spacing: 0
 
-                ErrorBanner {
+                ErrorNotice {
                     objectName: "errorBanner"
                     visible: readyState.errorText !== ""
                     Layout.fillWidth: true

@@ -28,7 +28,7 @@ Item {
             objectName: "standardLayout"
             spacing: 0
 
-            ErrorBanner {
+            ErrorNotice {
                 objectName: "errorBanner"
                 visible: readyState.errorText !== ""
                 Layout.fillWidth: true

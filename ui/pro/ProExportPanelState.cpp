@@ -73,7 +73,8 @@ QString ProExportPanelState::messages() const {
 }
 
 QString ProExportPanelState::accounts() const {
-    return entry() ? entry()->e.accounts.join(QStringLiteral(", ")) : QString();
+    if (!entry()) return {};
+    return list_->model()->accLabels(entry()->e.accounts.join(QStringLiteral(", ")));
 }
 
 QString ProExportPanelState::location() const {

@@ -36,7 +36,7 @@ QString ProHistoryPanelState::when() const {
 QString ProHistoryPanelState::account() const {
     const auto row = line();
     if (!row) return {};
-    return row->acc.isEmpty() ? QStringLiteral("\u2014") : row->acc;
+    return row->acc.isEmpty() ? QStringLiteral("\u2014") : model()->accLabels(row->acc);
 }
 
 QString ProHistoryPanelState::status() const {

@@ -29,7 +29,7 @@ ContentColumn {
             width: scroller.width
             spacing: 0
 
-            ErrorBanner {
+            ErrorNotice {
                 objectName: "errorBanner"
                 Layout.fillWidth: true
                 Layout.bottomMargin: 8

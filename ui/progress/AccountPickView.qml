@@ -33,7 +33,7 @@ ColumnLayout {
         color: Theme.mute
         wrapMode: Text.Wrap
     }
-    ErrorBanner {
+    ErrorNotice {
         objectName: "errorBanner"
         Layout.fillWidth: true
         visible: pick.errorText !== ""

@@ -29,7 +29,7 @@ bool ProgressFeed::known() const {
 }
 
 QString ProgressFeed::label() const {
-    return model() ? model()->progressLabel() : QString();
+    return model() ? model()->placeLabel(model()->progressLabel()) : QString();
 }
 
 QString ProgressFeed::place() const {

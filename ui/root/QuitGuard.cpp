@@ -1,6 +1,7 @@
 #include "ui/root/QuitGuard.h"
 
 #include "freespace/RestoreActivity.h"
+#include "freespace/RestoreRun.h"
 #include "model/Model.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,10 @@ QuitGuard::QuitGuard(QWindow& mainWindow, Model& model, Quit quit)
     : window_(&mainWindow), model_(&model), quit_(std::move(quit)) {
     if (!quit_) quit_ = [] { QCoreApplication::quit(); };
     mainWindow.installEventFilter(this);
+    // Queued: a restore's phase changes before its pass is registered as running.
+    connect(&model, &Model::isBusyChanged, this, &QuitGuard::reword, Qt::QueuedConnection);
+    connect(&RestoreRun::shared(), &RestoreRun::phaseChanged, this, &QuitGuard::reword,
+            Qt::QueuedConnection);
 }
 
 QuitGuard::~QuitGuard() {
@@ -24,7 +29,8 @@ QuitGuard::~QuitGuard() {
 }
 
 bool QuitGuard::mustAsk(const Model& model) {
-    return model.isBusy() || RestoreActivity::isActive();
+    // The restore screen stays after its pass ended; only a pass under way runs.
+    return model.busyBesidesRestore() || RestoreActivity::isActive();
 }
 
 bool QuitGuard::eventFilter(QObject* watched, QEvent* event) {
@@ -38,25 +44,41 @@ bool QuitGuard::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+platform::Alert QuitGuard::question() const {
+    const bool running = mustAsk(*model_);
+    platform::Alert alert;
+    alert.style = platform::Alert::Style::warning;
+    alert.title =
+        model_->t(running ? QStringLiteral("close.title") : QStringLiteral("close.ended"));
+    alert.text =
+        model_->t(running ? QStringLiteral("close.body") : QStringLiteral("close.ended.body"));
+    alert.buttons = {
+        model_->t(QStringLiteral("close.stay")),
+        model_->t(running ? QStringLiteral("close.quit") : QStringLiteral("close.ended.quit"))};
+    return alert;
+}
+
 void QuitGuard::ask() {
     if (asking_) return;
     asking_ = true;
-    platform::Alert alert;
-    alert.style = platform::Alert::Style::warning;
-    alert.title = model_->t(QStringLiteral("close.title"));
-    alert.text = model_->t(QStringLiteral("close.body"));
-    alert.buttons = {model_->t(QStringLiteral("close.stay")),
-                     model_->t(QStringLiteral("close.quit"))};
-    platform::alerts().show(
-        alert, [guard = QPointer<QuitGuard>(this)](const platform::AlertAnswer& answer) {
+    askedRunning_ = true;
+    reword_ = platform::alerts().showRewordable(
+        question(), [guard = QPointer<QuitGuard>(this)](const platform::AlertAnswer& answer) {
             if (!guard) return;
             guard->asking_ = false;
+            guard->reword_ = nullptr;
             if (answer.button != quitAnyway) return; // nothing stops, nothing closes
             if (guard->model_) guard->model_->cancelAll();
             guard->closeOthers();
             guard->leaving_ = true;
             guard->quit_();
         });
+}
+
+void QuitGuard::reword() {
+    if (!asking_ || !reword_ || !model_ || mustAsk(*model_) == askedRunning_) return;
+    askedRunning_ = !askedRunning_;
+    reword_(question());
 }
 
 void QuitGuard::closeOthers() {

@@ -9,12 +9,13 @@
 class Model;
 class QWindow;
 
-// Guards closing the main window, before anything closes: idle, the other windows close with it
-// and the program quits as its last window closes; while work runs (a restore included) the user
-// is asked first. "Stay" keeps everything open and touches no run; "Quit anyway" cancels the
-// engine runs and stops the restores, closes the other windows, then quits. A question whose
-// work ended meanwhile stays until answered, so a click aimed at it never falls through to the
-// screen behind; its answer still holds.
+// Guards closing the main window, before anything closes: with nothing running, the other
+// windows close with it and the program quits as its last window closes; while work runs (a
+// restore pass included, not its finished screen) the user is asked first. "Stay" keeps
+// everything open and touches no run; "Quit anyway" cancels the engine runs and stops the
+// restores, closes the other windows, then quits. A question whose work ended meanwhile stays
+// until answered, so a click aimed at it never falls through to the screen behind, and its words
+// change to say that quitting stops nothing now (and back, should work start again).
 class QuitGuard : public QObject {
 public:
     using Quit = std::function<void()>;
@@ -31,11 +32,17 @@ protected:
 
 private:
     void ask();
+    // The question's words for what quitting does now.
+    platform::Alert question() const;
+    // Gives the open question the words of the moment when what runs changed.
+    void reword();
     void closeOthers();
 
     QPointer<QWindow> window_;
     QPointer<Model> model_;
     Quit quit_;
     bool asking_ = false;
+    bool askedRunning_ = false;       // whether the open question speaks of running work
+    platform::Alerts::Reword reword_; // of the open question
     bool leaving_ = false;
 };

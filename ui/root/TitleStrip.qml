@@ -20,14 +20,33 @@ Item {
         model: Model
     }
 
+    // The window manager moves the window only once the pointer drags it. Asked on a mere press
+    // (a click on a disabled tab or button above lets its press through to here) it would go on
+    // moving the window after the release, until the next click dropped it where the pointer was.
     MouseArea {
+        id: drag
+        objectName: "dragArea"
+        // The window manager was asked to move the window, since the last press.
+        property bool moving: false
+        property point pressedAt
+
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onPressed: mouse => {
+            moving = false
+            pressedAt = Qt.point(mouse.x, mouse.y)
             if (mouse.button === Qt.RightButton)
                 menu.popup()
-            else if (strip.windowButtons && strip.Window.window)
-                strip.Window.window.startSystemMove()
+        }
+        onPositionChanged: mouse => {
+            if (moving || !(mouse.buttons & Qt.LeftButton) || !strip.windowButtons
+                    || !strip.Window.window)
+                return
+            if (Math.abs(mouse.x - pressedAt.x) + Math.abs(mouse.y - pressedAt.y)
+                    < Qt.styleHints.startDragDistance)
+                return
+            moving = true
+            strip.Window.window.startSystemMove()
         }
     }
 

@@ -17,9 +17,7 @@ void StartLines::reread() {
 QString StartLines::outlookLine() const {
     if (!model() || model()->health()->configRows().isEmpty())
         return AT(QStringLiteral("start.outlook"));
-    QString account = model()->health()->configRows().constFirst().acc;
-    // The name under which the engine reports the folders kept on this computer.
-    if (account == QLatin1String("Pe acest Mac")) account = AT(QStringLiteral("acc.local"));
+    const QString account = model()->accLabel(model()->health()->configRows().constFirst().acc);
     return AT(QStringLiteral("start.outlookAcc"), {{"a", account}});
 }
 

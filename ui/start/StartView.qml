@@ -20,7 +20,7 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        ErrorBanner {
+        ErrorNotice {
             objectName: "errorBanner"
             Layout.fillWidth: true
             visible: lines.errorText !== ""

@@ -81,6 +81,7 @@ Item {
             compare(findChild(rows[2], "accountPill").Accessible.name, "Account: Home")
             // the local account by the name every screen gives it
             compare(findChild(rows[4], "account").text, "On this Mac")
+            compare(findChild(rows[3], "account").text, "Work, On this Mac")
             compare(findChild(rows[4], "detail").text, "Mar 1, 09:05 · 30 messages labeled")
         }
 
