@@ -1,9 +1,11 @@
 #include "archive/ArchiveHighlight.h"
 
 #include "archive/SearchFold.h"
+#include "mail/RawText.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -135,19 +137,14 @@ QStringView startTagName(QStringView tag) {
     return tag.sliced(1, end - 1);
 }
 
-// Where the text of the element `name` that begins at `from` ends: at "</name" followed by a
-// blank, "/" or ">"; the end of the document when there is none.
-qsizetype rawTextEnd(const QString& html, qsizetype from, QStringView name) {
-    for (qsizetype at = html.indexOf(u"</", from); at >= 0; at = html.indexOf(u"</", at + 1)) {
-        const qsizetype after = at + 2 + name.size();
-        if (after > html.size() ||
-            QStringView(html).sliced(at + 2, name.size()).compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (after == html.size()) return at;
-        const QChar next = html[after];
-        if (next.isSpace() || next == u'/' || next == u'>') return at;
-    }
-    return html.size();
+// The raw-text element a start tag opens, if any.
+std::optional<QLatin1StringView> rawTextElement(QStringView name) {
+    const auto found =
+        std::find_if(rawTextElements.begin(), rawTextElements.end(), [&](QLatin1StringView e) {
+            return name.compare(e, Qt::CaseInsensitive) == 0;
+        });
+    if (found == rawTextElements.end()) return std::nullopt;
+    return *found;
 }
 
 } // namespace
@@ -211,12 +208,11 @@ QString archiveHighlightHTML(const QString& html, const QStringList& terms) {
             out.append(QStringView(html).sliced(at));
             return out;
         }
-        const bool raw = std::any_of(rawTextElements.begin(), rawTextElements.end(),
-                                     [&](QLatin1StringView element) {
-                                         return name.compare(element, Qt::CaseInsensitive) == 0;
-                                     });
+        const std::optional<QLatin1StringView> raw = rawTextElement(name);
         if (!raw) continue;
-        const qsizetype end = rawTextEnd(html, at, name);
+        const qsizetype end = qsizetype(MailParse::rawTextEnd(
+            std::u16string_view(QStringView(html).utf16(), size_t(html.size())), size_t(at),
+            std::string_view(raw->data(), size_t(raw->size()))));
         out.append(QStringView(html).sliced(at, end - at));
         at = end;
     }
