@@ -121,12 +121,13 @@ private:
     int marks_ = 0;
 };
 
-// Elements whose content a browser reads as text up to their end tag: a mark there would show
-// as markup. (Everything after a plaintext start tag is text.)
-constexpr std::array<QLatin1StringView, 9> rawTextElements{
-    QLatin1StringView("script"),  QLatin1StringView("style"),    QLatin1StringView("textarea"),
-    QLatin1StringView("title"),   QLatin1StringView("xmp"),      QLatin1StringView("iframe"),
-    QLatin1StringView("noembed"), QLatin1StringView("noframes"), QLatin1StringView("noscript")};
+// Elements whose content the view reads as text up to their end tag: a mark there would show as
+// markup. The view runs without scripts, so noscript content is markup. (Everything after a
+// plaintext start tag is text.)
+constexpr std::array<QLatin1StringView, 8> rawTextElements{
+    QLatin1StringView("script"),  QLatin1StringView("style"),   QLatin1StringView("textarea"),
+    QLatin1StringView("title"),   QLatin1StringView("xmp"),     QLatin1StringView("iframe"),
+    QLatin1StringView("noembed"), QLatin1StringView("noframes")};
 constexpr QLatin1StringView plaintextElement("plaintext");
 
 // The element name of a start tag ("<p class=x>" gives "p"); empty for any other tag.
