@@ -225,6 +225,20 @@ TEST_F(SafeWebViewTest, TheNextDocumentLoadsIntoTheSameView) {
     EXPECT_EQ(url(view), second);
 }
 
+TEST_F(SafeWebViewTest, DocumentsReplacedBeforeTheyLoadSetOffNoReload) {
+    QQuickItem* view = show(QStringLiteral("<title>0</title>"));
+    ASSERT_TRUE(view);
+    QSignalSpy reopened(session(view), &SafeWebSession::reopened);
+    // A new document every few milliseconds: most are replaced while they load, and their late
+    // events name an address that is no longer the document.
+    for (int n = 1; n <= 200; ++n) {
+        view->setProperty("html", QStringLiteral("<title>%1</title><p>%1</p>").arg(n));
+        runEventsFor(n % 7);
+    }
+    ASSERT_TRUE(waitUntil([&] { return title(view) == "200" && loaded(view); }));
+    EXPECT_EQ(reopened.count(), 0);
+}
+
 } // namespace
 
 #include "safe_web_view_test.moc"

@@ -12,6 +12,9 @@ Item {
 
     // The whole HTML document, already cleaned by the mail parser; "" keeps the one shown.
     required property string html
+    // Whether the document of `html` has loaded: from a new document until then, the view still
+    // shows the one before.
+    readonly property bool loaded: session.loaded
 
     // Set once the web view is made: from then on each new document is loaded as it comes.
     property bool made: false
@@ -59,10 +62,15 @@ Item {
             else
                 request.reject()
         }
+        // The document given last is shown once its own load ends.
+        onLoadingChanged: loadingInfo => {
+            if (loadingInfo.status === WebEngineLoadingInfo.LoadSucceededStatus)
+                session.noteLoaded(loadingInfo.url)
+        }
         // The engine went elsewhere without asking (its blank page for an address it refuses):
-        // the document comes back.
+        // the document comes back. A late event of a replaced document is no such leave.
         onUrlChanged: {
-            if (!session.isDocument(url))
+            if (session.isElsewhere(url))
                 session.reopen(view.html)
         }
         // Not taken up: no window opens.
