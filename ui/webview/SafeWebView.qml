@@ -62,10 +62,13 @@ Item {
             else
                 request.reject()
         }
-        // The document given last is shown once its own load ends.
+        // Each load ends with nothing to go back or forward to, so history never leaves the
+        // document; the document given last is shown once its own load ends.
         onLoadingChanged: loadingInfo => {
-            if (loadingInfo.status === WebEngineLoadingInfo.LoadSucceededStatus)
-                session.noteLoaded(loadingInfo.url)
+            if (loadingInfo.status !== WebEngineLoadingInfo.LoadSucceededStatus)
+                return
+            web.history.clear()
+            session.noteLoaded(loadingInfo.url)
         }
         // The engine went elsewhere without asking (its blank page for an address it refuses):
         // the document comes back. A late event of a replaced document is no such leave.
