@@ -234,9 +234,17 @@ TEST_F(SafeWebViewTest, BackAndForwardNeverLeaveTheDocument) {
         "</html>"));
     ASSERT_TRUE(view);
     QSignalSpy reopened(session(view), &SafeWebSession::reopened);
+    // Clicked once the page takes the pointer: the link says it is under it.
+    QSignalSpy hovered(web(view), SIGNAL(linkHovered(QUrl)));
+    int moves = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        QTest::mouseMove(&window, QPoint(320 + ++moves % 2, 240));
+        return hovered.count() > 0;
+    }));
     QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(320, 240));
-    ASSERT_TRUE(waitUntil(
-        [&] { return reopened.count() == 1 && session(view)->loaded() && title(view) == "kept"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return reopened.count() == 1 && view->property("loaded").toBool() && title(view) == "kept";
+    }));
     // Nothing to go back or forward to, by the mouse's buttons or the view's own actions.
     QObject* engineView = web(view);
     EXPECT_TRUE(waitUntil([&] {
@@ -252,17 +260,19 @@ TEST_F(SafeWebViewTest, BackAndForwardNeverLeaveTheDocument) {
     EXPECT_EQ(reopened.count(), 1);
 }
 
-TEST_F(SafeWebViewTest, DocumentsReplacedBeforeTheyLoadSetOffNoReload) {
+TEST_F(SafeWebViewTest, DocumentsReplacedWhileTheyLoadSetOffNoReloadAndTheLastShows) {
     QQuickItem* view = show(QStringLiteral("<title>0</title>"));
     ASSERT_TRUE(view);
     QSignalSpy reopened(session(view), &SafeWebSession::reopened);
-    // A new document every few milliseconds: most are replaced while they load, and their late
-    // events name an address that is no longer the document.
+    // A new document every few milliseconds: most are replaced while they load, their late
+    // events name an address that is no longer the document, and one may even end in place of
+    // a later one.
     for (int n = 1; n <= 200; ++n) {
         view->setProperty("html", QStringLiteral("<title>%1</title><p>%1</p>").arg(n));
         runEventsFor(n % 7);
     }
-    ASSERT_TRUE(waitUntil([&] { return title(view) == "200" && loaded(view); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return view->property("loaded").toBool() && title(view) == "200"; }));
     EXPECT_EQ(reopened.count(), 0);
 }
 

@@ -62,6 +62,10 @@ bool SafeWebSession::isElsewhere(const QUrl& url) const {
     return !url.isEmpty() && url.scheme() != QLatin1String(scheme);
 }
 
+bool SafeWebSession::isReplaced(const QUrl& url) const {
+    return url.scheme() == QLatin1String(scheme) && !isDocument(url);
+}
+
 void SafeWebSession::reopen(const QString& html) {
     if (reopening_ || html.isEmpty() || document_.isEmpty()) return;
     reopening_ = true;

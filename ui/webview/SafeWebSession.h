@@ -44,6 +44,8 @@ public:
     // engine's own. The address of a replaced document comes from a late event of that document,
     // not from leaving.
     Q_INVOKABLE bool isElsewhere(const QUrl& url) const;
+    // Whether `url` is the address of a document given before the last.
+    Q_INVOKABLE bool isReplaced(const QUrl& url) const;
     // For a view that left the document given last, `html`: the engine puts a blank page of its
     // own in place of it for an address it refuses to go to, without asking the view. The
     // document is taken again as the mail parser cleans it (so nothing in it can make the view

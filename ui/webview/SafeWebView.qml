@@ -62,13 +62,23 @@ Item {
             else
                 request.reject()
         }
-        // Each load ends with nothing to go back or forward to, so history never leaves the
-        // document; the document given last is shown once its own load ends.
         onLoadingChanged: loadingInfo => {
-            if (loadingInfo.status !== WebEngineLoadingInfo.LoadSucceededStatus)
+            if (loadingInfo.status === WebEngineLoadingInfo.LoadSucceededStatus)
+                session.noteLoaded(loadingInfo.url)
+            if (loading)
                 return
-            web.history.clear()
-            session.noteLoaded(loadingInfo.url)
+            // Stopped on a document replaced while it loaded, the later load dropped: the
+            // document is given again.
+            if (session.isReplaced(url))
+                show()
+            else
+                loadReopened()
+        }
+        // Nothing to go back or forward to, so history never leaves the document: what a new
+        // document puts behind it is dropped as it comes.
+        onCanGoBackChanged: {
+            if (canGoBack)
+                history.clear()
         }
         // The engine went elsewhere without asking (its blank page for an address it refuses):
         // the document comes back. A late event of a replaced document is no such leave.
@@ -106,6 +116,16 @@ Item {
             if (view.html !== "")
                 url = session.open(view.html)
         }
+        // A document taken again waits until the engine's own page has loaded: the engine
+        // reports a load started meanwhile as part of that one, which ends before it.
+        property url reopened
+        function loadReopened() {
+            if (loading || reopened.toString() === "")
+                return
+            if (session.isDocument(reopened))
+                url = reopened
+            reopened = ""
+        }
         Component.onCompleted: {
             view.made = true
             show()
@@ -115,7 +135,10 @@ Item {
     SafeWebSession {
         id: session
         objectName: "session"
-        onReopened: address => web.url = address
+        onReopened: address => {
+            web.reopened = address
+            web.loadReopened()
+        }
     }
     Connections {
         target: session.profile
