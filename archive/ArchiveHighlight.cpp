@@ -1,9 +1,11 @@
 #include "archive/ArchiveHighlight.h"
 
 #include "archive/SearchFold.h"
+#include "mail/RawText.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -119,12 +121,13 @@ private:
     int marks_ = 0;
 };
 
-// Elements whose content a browser reads as text up to their end tag: a mark there would show
-// as markup. (Everything after a plaintext start tag is text.)
-constexpr std::array<QLatin1StringView, 9> rawTextElements{
-    QLatin1StringView("script"),  QLatin1StringView("style"),    QLatin1StringView("textarea"),
-    QLatin1StringView("title"),   QLatin1StringView("xmp"),      QLatin1StringView("iframe"),
-    QLatin1StringView("noembed"), QLatin1StringView("noframes"), QLatin1StringView("noscript")};
+// Elements whose content the view reads as text up to their end tag: a mark there would show as
+// markup. The view runs without scripts, so noscript content is markup. (Everything after a
+// plaintext start tag is text.)
+constexpr std::array<QLatin1StringView, 8> rawTextElements{
+    QLatin1StringView("script"),  QLatin1StringView("style"),   QLatin1StringView("textarea"),
+    QLatin1StringView("title"),   QLatin1StringView("xmp"),     QLatin1StringView("iframe"),
+    QLatin1StringView("noembed"), QLatin1StringView("noframes")};
 constexpr QLatin1StringView plaintextElement("plaintext");
 
 // The element name of a start tag ("<p class=x>" gives "p"); empty for any other tag.
@@ -135,19 +138,14 @@ QStringView startTagName(QStringView tag) {
     return tag.sliced(1, end - 1);
 }
 
-// Where the text of the element `name` that begins at `from` ends: at "</name" followed by a
-// blank, "/" or ">"; the end of the document when there is none.
-qsizetype rawTextEnd(const QString& html, qsizetype from, QStringView name) {
-    for (qsizetype at = html.indexOf(u"</", from); at >= 0; at = html.indexOf(u"</", at + 1)) {
-        const qsizetype after = at + 2 + name.size();
-        if (after > html.size() ||
-            QStringView(html).sliced(at + 2, name.size()).compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (after == html.size()) return at;
-        const QChar next = html[after];
-        if (next.isSpace() || next == u'/' || next == u'>') return at;
-    }
-    return html.size();
+// The raw-text element a start tag opens, if any.
+std::optional<QLatin1StringView> rawTextElement(QStringView name) {
+    const auto found =
+        std::find_if(rawTextElements.begin(), rawTextElements.end(), [&](QLatin1StringView e) {
+            return name.compare(e, Qt::CaseInsensitive) == 0;
+        });
+    if (found == rawTextElements.end()) return std::nullopt;
+    return *found;
 }
 
 } // namespace
@@ -211,12 +209,11 @@ QString archiveHighlightHTML(const QString& html, const QStringList& terms) {
             out.append(QStringView(html).sliced(at));
             return out;
         }
-        const bool raw = std::any_of(rawTextElements.begin(), rawTextElements.end(),
-                                     [&](QLatin1StringView element) {
-                                         return name.compare(element, Qt::CaseInsensitive) == 0;
-                                     });
+        const std::optional<QLatin1StringView> raw = rawTextElement(name);
         if (!raw) continue;
-        const qsizetype end = rawTextEnd(html, at, name);
+        const qsizetype end = qsizetype(MailParse::rawTextEnd(
+            std::u16string_view(QStringView(html).utf16(), size_t(html.size())), size_t(at),
+            std::string_view(raw->data(), size_t(raw->size()))));
         out.append(QStringView(html).sliced(at, end - at));
         at = end;
     }

@@ -1,7 +1,5 @@
 #include "mail/Entities.h"
 
-#include "mail/Ascii.h"
-
 #include <array>
 #include <unordered_map>
 
@@ -76,20 +74,6 @@ std::optional<char32_t> entityCodePoint(std::string_view name) {
 std::optional<char32_t> cp1252High(char32_t value) {
     if (value < 0x80 || value > 0x9F || kCp1252High[value - 0x80] == 0) return std::nullopt;
     return kCp1252High[value - 0x80];
-}
-
-size_t skipRaw(std::string_view bytes, size_t start, std::string_view name) {
-    for (size_t i = bytes.find("</", start); i != std::string_view::npos;
-         i = bytes.find("</", i + 1)) {
-        if (i + 2 + name.size() > bytes.size()) break;
-        bool match = true;
-        for (size_t k = 0; k < name.size() && match; ++k)
-            match = Ascii::toLower(bytes[i + 2 + k]) == name[k];
-        if (!match) continue;
-        size_t gt = bytes.find('>', i + 2 + name.size());
-        return gt == std::string_view::npos ? bytes.size() : gt + 1;
-    }
-    return bytes.size();
 }
 
 } // namespace MailParse

@@ -11,7 +11,4 @@ std::optional<char32_t> entityCodePoint(std::string_view name);
 // The character Windows-1252 gives a numeric reference in 0x80-0x9F, as browsers do.
 std::optional<char32_t> cp1252High(char32_t value);
 
-// Position after the closing tag "</name" (name in lower case) from `start`, or the end.
-size_t skipRaw(std::string_view bytes, size_t start, std::string_view name);
-
 } // namespace MailParse

@@ -1,6 +1,7 @@
 #include "mail/Ascii.h"
 #include "mail/Entities.h"
 #include "mail/MailParse.h"
+#include "mail/RawText.h"
 #include "mail/Utf8.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 #include "mail/Entities.h"
 #include "mail/HeaderText.h"
 #include "mail/MailParse.h"
+#include "mail/RawText.h"
 #include "mail/Utf8.h"
 
 #include <algorithm>
@@ -63,24 +64,6 @@ bool startsWithNoCase(std::string_view s, size_t at, std::string_view prefix) {
     for (size_t k = 0; k < prefix.size(); ++k)
         if (Ascii::toLower(s[at + k]) != prefix[k]) return false;
     return true;
-}
-
-size_t findNoCase(std::string_view s, size_t from, std::string_view needle) {
-    for (size_t i = s.find('<', from); i != std::string_view::npos; i = s.find('<', i + 1))
-        if (startsWithNoCase(s, i, needle)) return i;
-    return s.size();
-}
-
-// Where a parser ends a style element: "</style" followed by white space, "/", ">" or the end
-// ("</stylex>" is style text).
-size_t styleEnd(std::string_view s, size_t from) {
-    constexpr std::string_view end = "</style";
-    for (size_t i = findNoCase(s, from, end); i < s.size(); i = findNoCase(s, i + 1, end)) {
-        const size_t after = i + end.size();
-        if (after == s.size() || isHtmlSpace(s[after]) || s[after] == '/' || s[after] == '>')
-            return i;
-    }
-    return s.size();
 }
 
 // Strips bytes up to 0x20 and 0x7F and lower-cases ASCII letters.
@@ -373,7 +356,7 @@ size_t tag(Pass& p, size_t i, bool closing) {
     }
     writeOpeningTag(p, name, attrs);
     if (lname == "style") {
-        size_t close = styleEnd(s, next);
+        size_t close = rawTextEnd(s, next, "style");
         appendStyleText(p.out, s.substr(next, close - next));
         p.start = false;
         return close;

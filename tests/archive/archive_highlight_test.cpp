@@ -146,16 +146,27 @@ TEST(ArchiveHighlight, HtmlMarksOnlyTheTextBetweenTags) {
          "<NoFrames id=x>note</noframes>note",
          {"note"},
          "<NoFrames id=x>note</noframes>" + marked("note")},
-        {"script, iframe, noembed and noscript content",
-         "<script>note</script><iframe>note</iframe><noembed>note</noembed>"
-         "<noscript>note</noscript>",
+        {"script, iframe and noembed content",
+         "<script>note</script><iframe>note</iframe><noembed>note</noembed>",
          {"note"},
-         "<script>note</script><iframe>note</iframe><noembed>note</noembed>"
-         "<noscript>note</noscript>"},
+         "<script>note</script><iframe>note</iframe><noembed>note</noembed>"},
+        // The view runs without scripts: noscript content is markup.
+        {"noscript content",
+         "<NOSCRIPT><b>note</b></noscript>note",
+         {"note"},
+         "<NOSCRIPT><b>" + marked("note") + "</b></noscript>" + marked("note")},
+        {"plaintext in noscript",
+         "<noscript><plaintext>note</noscript>note",
+         {"note"},
+         "<noscript><plaintext>note</noscript>note"},
         {"a look-alike end tag stays inside",
          "<title>note</titles>note</title>note",
          {"note"},
          "<title>note</titles>note</title>" + marked("note")},
+        {"a blank that is no HTML white space leaves the title open",
+         QStringLiteral("<title>note</title\u00a0>note</title>note"),
+         {"note"},
+         QStringLiteral("<title>note</title\u00a0>note</title>") + marked("note")},
         {"a look-alike element is markup",
          "<titles>note</titles>",
          {"note"},
@@ -185,6 +196,14 @@ TEST(ArchiveHighlight, HtmlMarksOnlyTheTextBetweenTags) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(archiveHighlightHTML(c.html, c.terms), c.expected);
+    }
+}
+
+TEST(ArchiveHighlight, ARawTextElementOpenedInNoscriptRunsPastItsEnd) {
+    for (const char* element : {"textarea", "title", "xmp", "noframes"}) {
+        SCOPED_TRACE(element);
+        const QString raw = QStringLiteral("<noscript><%1>note</noscript>note</%1>").arg(element);
+        EXPECT_EQ(archiveHighlightHTML(raw + "note", {"note"}), raw + marked("note"));
     }
 }
 

@@ -1,5 +1,5 @@
-#include "mail/Entities.h"
 #include "mail/MailParse.h"
+#include "mail/RawText.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +86,10 @@ TEST(SkipRaw, FindsTheClosingTagCaseInsensitively) {
     EXPECT_EQ(skipRaw("abc</script", 0, "script"), 11u);
     EXPECT_EQ(skipRaw("abc</scr", 0, "script"), 8u);
     EXPECT_EQ(skipRaw("abc", 10, "script"), 3u);
+    // A longer name, or a blank a browser does not take as one, leaves the element open.
+    for (std::string_view lookalike :
+         {"a</scripts>b</script>tail", "a</script\xC2\xA0>b</script>tail"})
+        EXPECT_EQ(skipRaw(lookalike, 0, "script"), lookalike.find("tail")) << lookalike;
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 // The review window's reader with its web view in use, over the demo export: the user clicks
-// from row to row every 20 ms while changes of the choice drop the selection. The window keeps
-// one web view for its life and ends on the last message selected.
+// from row to row, plain and HTML bodies, and every 20 ms while changes of the choice drop the
+// selection. The window keeps one web view for its life, ends on the last message selected, and
+// every message shows its own subject and body.
 #include "tests/review/ReviewJourney.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/ui/SheetReading.h"
 #include "ui/webview/SafeWebSession.h"
+#include "ui/webview/WebViews.h"
 
 #include <QSignalSpy>
 #include <QWebEngineFindTextResult>
@@ -72,6 +76,68 @@ TEST_F(ReviewReaderWalk, ClickingThroughWhileTheChoiceDropsTheSelectionEndsOnThe
     // One web view served every message.
     EXPECT_EQ(wf::named(window()->contentItem(), "htmlBody").size(), 1);
     EXPECT_EQ(window()->findChildren<SafeWebSession*>().size(), 1);
+}
+
+TEST_F(ReviewReaderWalk, EveryMessageShowsItsOwnSubjectAndBodyAndNoOther) {
+    ASSERT_NO_FATAL_FAILURE(choose());
+    const CleanupModel& c = *model->cleanup();
+    const MessageSheetState* sheet = session()->reader()->sheet();
+    // What the sheet of the message at `path` shows, read from its file here once.
+    QHash<QString, MessageSheetState::Content> read;
+    const auto own = [&](const QString& path) {
+        if (read.contains(path)) return read[path];
+        const auto listed = std::find_if(c.picked().listed.cbegin(), c.picked().listed.cend(),
+                                         [&](const auto& m) { return m.meta.path == path; });
+        const QString root = c.rootOf().value(listed->meta.outlookID);
+        std::optional<MailParse::Message> message =
+            MailParse::parseBeneath(Beneath::Root(QFile::encodeName(root).toStdString()),
+                                    QFile::encodeName(path).toStdString());
+        return read[path] = MessageSheetState::contentOf(
+                   {root, path, {}, message.value_or(MailParse::Message{})},
+                   Ui::webViewsAvailable());
+    };
+    // The body in sight is the message's own, a page once loaded, or none.
+    const auto fits = [](const MessageSheetState::Content& content, const QString& body) {
+        return body.isEmpty() ||
+               (content.html.isEmpty() ? body == "text:" + content.text.trimmed()
+                                       : body.size() > 5 && body.startsWith("page:"));
+    };
+
+    // Before every frame: the head shows the subject of the message the sheet holds, over its own
+    // body or none, never one still loading or left from the message before.
+    QStringList mixed;
+    const QMetaObject::Connection watch =
+        QObject::connect(window(), &QQuickWindow::afterAnimating, [&] {
+            QQuickItem* shown = item("messageSheet");
+            if (!shown) return;
+            const MessageSheetState::Content content = own(sheet->viewed().path);
+            const QString subject = sheet_reading::subject(shown);
+            const QString body = sheet_reading::body(shown);
+            if (subject != content.subject || !fits(content, body))
+                mixed << sheet->viewed().path + ": " + subject + " over " + body;
+        });
+
+    // Down the first rows and up again, each message waited for.
+    const int count = std::min(12, int(c.picked().listed.size()));
+    int html = 0;
+    for (int step = 0; step < 2 * count - 1; ++step) {
+        click(row(step < count ? step : 2 * count - 2 - step));
+        const QString path = session()->selectedPath();
+        const MessageSheetState::Content content = own(path);
+        html += !content.html.isEmpty();
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem* shown = item("messageSheet");
+            return shown && sheet->viewed().path == path &&
+                   sheet_reading::subject(shown) == content.subject &&
+                   !sheet_reading::body(shown).isEmpty() &&
+                   fits(content, sheet_reading::body(shown));
+        })) << path.toStdString();
+    }
+    QObject::disconnect(watch);
+    mixed.removeDuplicates();
+    EXPECT_EQ(mixed, QStringList());
+    EXPECT_LT(html, 2 * count - 1);
+    if (Ui::webViewsAvailable()) EXPECT_GT(html, 0);
 }
 
 } // namespace

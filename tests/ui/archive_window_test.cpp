@@ -81,6 +81,18 @@ protected:
         const QQuickItem* item = window()->activeFocusItem();
         return item && item->objectName() == name;
     }
+    // Waits until every worker has ended and what each handed back has run, the work that
+    // started included: whatever a step set off is over.
+    void drain() {
+        for (;;) {
+            ASSERT_TRUE(
+                waitUntil([] { return platform::waitForWorkers(std::chrono::milliseconds(0)); }));
+            bool reached = false;
+            platform::onMain([&reached] { reached = true; });
+            ASSERT_TRUE(waitUntil([&] { return reached; }));
+            if (platform::waitForWorkers(std::chrono::milliseconds(0))) return;
+        }
+    }
 };
 
 // Three messages a year apart in two folders, one with an attachment.
@@ -159,8 +171,7 @@ TEST_F(ArchiveWindowTest, ClosingStopsTheBuildAndMovingTheShownFolderClosesIt) {
     QSignalSpy indexing(&am(), &ArchiveModel::indexingChanged);
     archive->show(threeYears("B"));
     archive->closeWindow();
-    ASSERT_TRUE(waitUntil([&] { return platform::waitForWorkers(std::chrono::milliseconds(0)); }));
-    testing_support::runEventsFor(200);
+    ASSERT_NO_FATAL_FAILURE(drain());
     EXPECT_TRUE(am().shows(archive_testing::exportRoot("B")));
     EXPECT_EQ(indexing.size(), 0);
 }
@@ -239,9 +250,12 @@ TEST_F(ArchiveWindowTest, AChipOrMenuClickedAgainClosesItsPopover) {
         const auto opened = [&] { return pop->property("opened").toBool(); };
         click(find(button));
         ASSERT_TRUE(waitUntil(opened));
+        QSignalSpy closed(pop, SIGNAL(closed()));
+        QSignalSpy reopened(pop, SIGNAL(aboutToShow()));
         click(find(button));
-        ASSERT_TRUE(waitUntil([&] { return !pop->property("visible").toBool(); }));
-        testing_support::runEventsFor(200);
+        // Closed to the end of its exit, and not opened again on the way.
+        ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
+        EXPECT_EQ(reopened.count(), 0);
         EXPECT_FALSE(pop->property("visible").toBool());
         // A click elsewhere closes it too.
         click(find(button));
@@ -536,7 +550,7 @@ TEST_F(ArchiveWindowTest, PathsCollectedOnOneExportAreNotRestoredOnAnother) {
         // The main window's archive row shows another export before the answer.
         showOn(writeExport("B", {message("Inbox", 1, "gamma")}), 1);
         ASSERT_TRUE(alerts.answer({alerts.shown.last().buttons.indexOf("Restore"), {}}));
-        testing_support::runEventsFor(300);
+        ASSERT_NO_FATAL_FAILURE(drain());
         EXPECT_EQ(run.phase(), RestoreRun::Phase::idle);
         EXPECT_TRUE(window()->isVisible());
     }

@@ -225,6 +225,57 @@ TEST_F(SafeWebViewTest, TheNextDocumentLoadsIntoTheSameView) {
     EXPECT_EQ(url(view), second);
 }
 
+TEST_F(SafeWebViewTest, BackAndForwardNeverLeaveTheDocument) {
+    // A raw page whose link the engine refuses: its blank page takes the document's place, and
+    // the document comes back once, cleaned, with the blank page behind it.
+    QQuickItem* view = show(QStringLiteral(
+        "<html><head><title>kept</title><style>a { position: fixed; top: 0; bottom: 0; left: 0;"
+        " right: 0; display: block }</style></head><body><a href=\"about:blank\">link</a></body>"
+        "</html>"));
+    ASSERT_TRUE(view);
+    QSignalSpy reopened(session(view), &SafeWebSession::reopened);
+    // Clicked once the page takes the pointer: the link says it is under it.
+    QSignalSpy hovered(web(view), SIGNAL(linkHovered(QUrl)));
+    int moves = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        QTest::mouseMove(&window, QPoint(320 + ++moves % 2, 240));
+        return hovered.count() > 0;
+    }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(320, 240));
+    ASSERT_TRUE(waitUntil([&] {
+        return reopened.count() == 1 && view->property("loaded").toBool() && title(view) == "kept";
+    }));
+    // Nothing to go back or forward to, by the mouse's buttons or the view's own actions.
+    QObject* engineView = web(view);
+    EXPECT_TRUE(waitUntil([&] {
+        return !engineView->property("canGoBack").toBool() &&
+               !engineView->property("canGoForward").toBool();
+    }));
+    QTest::mouseClick(&window, Qt::BackButton, {}, QPoint(320, 240));
+    QMetaObject::invokeMethod(engineView, "goBack");
+    QTest::mouseClick(&window, Qt::ForwardButton, {}, QPoint(320, 240));
+    QMetaObject::invokeMethod(engineView, "goForward");
+    EXPECT_TRUE(loaded(view)) << url(view).toStdString();
+    EXPECT_EQ(title(view), "kept");
+    EXPECT_EQ(reopened.count(), 1);
+}
+
+TEST_F(SafeWebViewTest, DocumentsReplacedWhileTheyLoadSetOffNoReloadAndTheLastShows) {
+    QQuickItem* view = show(QStringLiteral("<title>0</title>"));
+    ASSERT_TRUE(view);
+    QSignalSpy reopened(session(view), &SafeWebSession::reopened);
+    // A new document every few milliseconds: most are replaced while they load, their late
+    // events name an address that is no longer the document, and one may even end in place of
+    // a later one.
+    for (int n = 1; n <= 200; ++n) {
+        view->setProperty("html", QStringLiteral("<title>%1</title><p>%1</p>").arg(n));
+        runEventsFor(n % 7);
+    }
+    EXPECT_TRUE(
+        waitUntil([&] { return view->property("loaded").toBool() && title(view) == "200"; }));
+    EXPECT_EQ(reopened.count(), 0);
+}
+
 } // namespace
 
 #include "safe_web_view_test.moc"

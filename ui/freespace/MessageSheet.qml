@@ -41,12 +41,9 @@ Item {
                 spacing: 10
 
                 TextEdit {
+                    id: subjectText
                     objectName: "subject"
                     width: parent.width - sheetView.subjectInset
-                    text: sheetView.sheet.styledSubject !== "" ? sheetView.sheet.styledSubject
-                                                               : sheetView.sheet.subject
-                    textFormat: sheetView.sheet.styledSubject !== "" ? TextEdit.RichText
-                                                                     : TextEdit.PlainText
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.Wrap
@@ -171,6 +168,9 @@ Item {
                 id: htmlBody
                 anchors.fill: parent
                 visible: sheetView.sheet.html !== ""
+                // Out of sight until its document has loaded, so the one before never shows
+                // under this message's head; still visible to the engine, which draws on.
+                opacity: item && item.loaded ? 1 : 0
                 active: false
                 sourceComponent: SafeWebView {
                     objectName: "htmlBody"
@@ -181,7 +181,7 @@ Item {
                 id: textArea
                 objectName: "textBody"
                 anchors.fill: parent
-                visible: !htmlBody.visible
+                visible: sheetView.sheet.html === ""
                 contentWidth: width
                 contentHeight: bodyText.implicitHeight
                 clip: true
@@ -189,11 +189,8 @@ Item {
                 C.ScrollBar.vertical: ThemedScrollBar { view: textArea }
                 TextEdit {
                     id: bodyText
+                    objectName: "bodyText"
                     width: textArea.width - 12
-                    text: sheetView.sheet.styledText !== "" ? sheetView.sheet.styledText
-                                                            : sheetView.sheet.text
-                    textFormat: sheetView.sheet.styledText !== "" ? TextEdit.RichText
-                                                                  : TextEdit.PlainText
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.Wrap
@@ -206,8 +203,17 @@ Item {
         }
     }
 
-    // Each message starts at the top; the web view is made for the first HTML body and kept.
+    // A text edit converts what it holds when its format changes (rich text to its source): the
+    // format goes first, so the text set after it is exactly the new one.
+    function put(edit, styled, plain) {
+        edit.textFormat = styled !== "" ? TextEdit.RichText : TextEdit.PlainText
+        edit.text = styled !== "" ? styled : plain
+    }
+    // Each message is set whole and starts at the top; the web view is made for the first HTML
+    // body and kept.
     function showContent() {
+        put(subjectText, sheet.styledSubject, sheet.subject)
+        put(bodyText, sheet.styledText, sheet.text)
         headArea.contentY = 0
         textArea.contentY = 0
         if (sheet.html !== "")

@@ -40,6 +40,7 @@ QUrl SafeWebSession::open(const QString& html) {
     reopening_ = false;
     scheme_->serve(document_, html.toUtf8());
     gate_->expect(document_);
+    setLoaded(false);
     return document_;
 }
 
@@ -51,6 +52,18 @@ bool SafeWebSession::admitNavigation(const QUrl& url, bool mainFrame) {
 
 bool SafeWebSession::isDocument(const QUrl& url) const {
     return !document_.isEmpty() && url == document_;
+}
+
+void SafeWebSession::noteLoaded(const QUrl& url) {
+    if (isDocument(url)) setLoaded(true);
+}
+
+bool SafeWebSession::isElsewhere(const QUrl& url) const {
+    return !url.isEmpty() && url.scheme() != QLatin1String(scheme);
+}
+
+bool SafeWebSession::isReplaced(const QUrl& url) const {
+    return url.scheme() == QLatin1String(scheme) && !isDocument(url);
 }
 
 void SafeWebSession::reopen(const QString& html) {
@@ -65,6 +78,12 @@ void SafeWebSession::reopen(const QString& html) {
             reopening_ = true;
             emit reopened(address);
         });
+}
+
+void SafeWebSession::setLoaded(bool loaded) {
+    if (loaded == loaded_) return;
+    loaded_ = loaded;
+    emit loadedChanged();
 }
 
 int SafeWebSession::refusedRequests() const {

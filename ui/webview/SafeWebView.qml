@@ -12,6 +12,9 @@ Item {
 
     // The whole HTML document, already cleaned by the mail parser; "" keeps the one shown.
     required property string html
+    // Whether the document of `html` has loaded: from a new document until then, the view still
+    // shows the one before.
+    readonly property bool loaded: session.loaded
 
     // Set once the web view is made: from then on each new document is loaded as it comes.
     property bool made: false
@@ -59,10 +62,28 @@ Item {
             else
                 request.reject()
         }
+        onLoadingChanged: loadingInfo => {
+            if (loadingInfo.status === WebEngineLoadingInfo.LoadSucceededStatus)
+                session.noteLoaded(loadingInfo.url)
+            if (loading)
+                return
+            // Stopped on a document replaced while it loaded, the later load dropped: the
+            // document is given again.
+            if (session.isReplaced(url))
+                show()
+            else
+                loadReopened()
+        }
+        // Nothing to go back or forward to, so history never leaves the document: what a new
+        // document puts behind it is dropped as it comes.
+        onCanGoBackChanged: {
+            if (canGoBack)
+                history.clear()
+        }
         // The engine went elsewhere without asking (its blank page for an address it refuses):
-        // the document comes back.
+        // the document comes back. A late event of a replaced document is no such leave.
         onUrlChanged: {
-            if (!session.isDocument(url))
+            if (session.isElsewhere(url))
                 session.reopen(view.html)
         }
         // Not taken up: no window opens.
@@ -95,6 +116,16 @@ Item {
             if (view.html !== "")
                 url = session.open(view.html)
         }
+        // A document taken again waits until the engine's own page has loaded: the engine
+        // reports a load started meanwhile as part of that one, which ends before it.
+        property url reopened
+        function loadReopened() {
+            if (loading || reopened.toString() === "")
+                return
+            if (session.isDocument(reopened))
+                url = reopened
+            reopened = ""
+        }
         Component.onCompleted: {
             view.made = true
             show()
@@ -104,7 +135,10 @@ Item {
     SafeWebSession {
         id: session
         objectName: "session"
-        onReopened: address => web.url = address
+        onReopened: address => {
+            web.reopened = address
+            web.loadReopened()
+        }
     }
     Connections {
         target: session.profile
