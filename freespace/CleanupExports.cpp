@@ -11,7 +11,9 @@
 
 namespace {
 
-bool readable(const QString& root) {
+bool readable(const QString& root, const CleanupModel::Manifests& manifests) {
+    const auto answered = manifests.constFind(root);
+    if (answered != manifests.cend()) return *answered;
     return QFileInfo::exists(root + QStringLiteral("MANIFEST.csv"));
 }
 
@@ -21,7 +23,7 @@ CleanupModel::ExportRef ref(const QString& root, const QString& stamp) {
 
 } // namespace
 
-QList<CleanupModel::ExportRef> CleanupModel::knownExports() {
+QList<CleanupModel::ExportRef> CleanupModel::knownExports(const Manifests& manifests) {
     const ExportLocations::Table moves = ExportLocations::load();
     QSet<QString> taken;
     QList<ExportRef> list;
@@ -29,14 +31,15 @@ QList<CleanupModel::ExportRef> CleanupModel::knownExports() {
     for (auto it = events.crbegin(); it != events.crend(); ++it) {
         if ((it->type != u"export" && it->type != u"exportBad") || it->c.isEmpty()) continue;
         const QString root = ExportLocations::normalize(it->c);
-        if (taken.contains(root) || ExportLocations::isForgotten(root, moves) || !readable(root))
+        if (taken.contains(root) || ExportLocations::isForgotten(root, moves) ||
+            !readable(root, manifests))
             continue;
         taken.insert(root);
         list.append(ref(root, it->ts));
     }
     for (const QString& added : AddedExports::roots()) {
         const QString root = ExportLocations::normalize(added);
-        if (taken.contains(root) || !readable(root)) continue;
+        if (taken.contains(root) || !readable(root, manifests)) continue;
         taken.insert(root);
         list.append(ref(root, AddedExports::date(root)));
     }
@@ -52,20 +55,23 @@ void CleanupModel::refreshExports() {
     listExports(false);
 }
 
-void CleanupModel::followExports() {
+void CleanupModel::followExports(const Manifests& manifests) {
+    manifests_ = manifests;
     listExports(true);
 }
 
 void CleanupModel::listExports(bool tell) {
     const int request = ++exportsRequest_;
-    platform::offMain(this, &CleanupModel::knownExports, [this, request, tell](ExportRefs known) {
-        if (request != exportsRequest_) return;
-        if (current() && std::none_of(known.cbegin(), known.cend(), [&](const ExportRef& e) {
-                return e.root == current()->root;
-            }))
-            known.prepend(*current());
-        const bool cameOrWent = known != exports();
-        setExports(known);
-        if (tell && cameOrWent) emit exportsCameOrWent();
-    });
+    platform::offMain(
+        this, [manifests = manifests_] { return knownExports(manifests); },
+        [this, request, tell](ExportRefs known) {
+            if (request != exportsRequest_) return;
+            if (current() && std::none_of(known.cbegin(), known.cend(), [&](const ExportRef& e) {
+                    return e.root == current()->root;
+                }))
+                known.prepend(*current());
+            const bool cameOrWent = known != exports();
+            setExports(known);
+            if (tell && cameOrWent) emit exportsCameOrWent();
+        });
 }

@@ -164,12 +164,17 @@ public:
     // removal is turned off.
     bool removalAllowed();
 
+    // Normalised export roots the program's presence check answered for: whether the folder
+    // holds its manifest. The lists and check 1 take these answers over a look of their own, so
+    // they tell what the missing-export warning tells.
+    using Manifests = QHash<QString, bool>;
+
     // Lists the known export folders off the main thread, then publishes them as `exports`,
     // with `current` at the front when it is not among them.
     Q_INVOKABLE void refreshExports();
-    // The same when folders may have come or gone outside the program; `exportsCameOrWent`
-    // tells when the list changed.
-    void followExports();
+    // The presence check answered anew: the same listing with these answers, then
+    // `exportsCameOrWent` when the list changed.
+    void followExports(const Manifests& manifests);
 
     // Any thread. The consent log's path, and appending one decision to it (false when the line
     // could not be written).
@@ -200,8 +205,9 @@ public:
     }
 
     // Any thread. The export folders the program knows that can be read now (their MANIFEST.csv
-    // exists), newest first: from the history, then those added by hand.
-    static QList<ExportRef> knownExports();
+    // exists, as `manifests` answers, else as the disk tells), newest first: from the history,
+    // then those added by hand.
+    static QList<ExportRef> knownExports(const Manifests& manifests = {});
 
     void setTimings(const Timings& timings) { timings_ = timings; }
     // Makes the mail client's gateway of the checks, the review and the removal run (each job
@@ -495,6 +501,7 @@ private:
     int jobs_ = 0;           // background jobs under way that set `busy`
     int flowToken_ = 0;      // advanced by resetFlow: a review prepared before it is not shown
     int exportsRequest_ = 0; // the newest refreshExports; older answers are dropped
+    Manifests manifests_;    // the presence check's last answers
     // Checks and review.
     std::optional<Prepared> prepared_;
     Timings timings_;

@@ -134,7 +134,7 @@ void HealthFlow::readAdded(int run, const QList<ExportInfo>& earlier, const QStr
         [this, run](const QList<ExportInfo>& withAdded) {
             if (run != statusRun_) return;
             model_.exports()->setEarlierExports(withAdded);
-            model_.exports()->refreshEarlierStates();
+            model_.exports()->checkPresence();
             buildAttention();
             partDone(run);
         });
