@@ -33,6 +33,7 @@ ExportInfo lastExportFromSettings() {
     const ExportLocations::Table table = ExportLocations::load();
     e.root = ExportLocations::current(e.root, table);
     if (ExportLocations::isForgotten(e.root, table)) return {};
+    KnownExports::followMove(e, table);
     return e;
 }
 

@@ -3,6 +3,7 @@
 #include "export/ExportOrphan.h"
 #include "export/ExportState.h"
 #include "foundation/Box.h"
+#include "foundation/ExportLocations.h"
 #include "foundation/History.h"
 #include "model/ExportPresence.h"
 #include "model/Flow.h"
@@ -42,6 +43,9 @@ public:
     static QList<ExportInfo> earlierExports(const QList<HistoryEvent>& from,
                                             const QString& excluding);
     static QList<ExportInfo> withAdded(const QList<ExportInfo>& list, const QString& latestRoot);
+    // An export moved through the program since it was recorded: its destination is where its
+    // folder is now, written as the export first wrote it, not the place it left.
+    static void followMove(ExportInfo& e, const ExportLocations::Table& table);
     QList<ExportInfo> allExports() const;
     QStringList accountsOf(const ExportInfo& e) const;
     Q_INVOKABLE QStringList exportedAccounts() const;

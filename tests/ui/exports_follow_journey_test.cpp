@@ -1,6 +1,7 @@
 // An export folder moved away and back by hand, outside the program: whether the program learns of
 // it by coming back to the front or by a tab being shown, the missing-export warning, the export
-// tab's card and the free-space tab's lists tell the same each time.
+// tab's card and the free-space tab's lists tell the same each time. Then a folder moved through
+// the program: the export tab's card and the pro panel name its new place.
 #include "platform/ActivationDouble.h"
 #include "tests/freespace/MailboxContents.h"
 #include "tests/ui/FreeSteps.h"
@@ -90,6 +91,39 @@ TEST_F(ExportsFollow, TheWarningAndTheListsTellTheSameOfAFolderMovedByHand) {
                 ASSERT_TRUE(w.reach([&] { return freeTabTells(w, step.away); })) << tab;
         }
     }
+    w.close();
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+}
+
+TEST_F(ExportsFollow, TheCardsNameTheNewPlaceOfAFolderMovedThroughTheProgram) {
+    Model model;
+    model.setMode(AppMode::advanced);
+    JourneyWindow w(model);
+    ASSERT_TRUE(w.shown());
+    QString root;
+    ASSERT_NO_FATAL_FAILURE(free_steps::exportInbox(w, model, root));
+    w.click(w.button(model.t("nav.done")));
+    ASSERT_NO_FATAL_FAILURE(w.openTab("export"));
+    const auto dest = [&] { return text(w.item("dest")); };
+    ASSERT_TRUE(w.reach([&] { return dest() == model.prettyPath(root); })) << dest().toStdString();
+
+    // The card's More, Move to another location…, a new folder chosen and the move confirmed.
+    const QString elsewhere = testing_support::baseDir() + "/Elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    panel_.answer = elsewhere;
+    alerts_.script = {{0, {}}};
+    w.click(w.item("more"));
+    ASSERT_TRUE(w.reach([&] { return w.item("moveItem") != nullptr; }));
+    w.click(w.item("moveItem"));
+    const QString moved = elsewhere + "/" + QFileInfo(root.chopped(1)).fileName() + "/";
+    ASSERT_TRUE(w.reach([&] { return model.exports()->lastExport().root == moved; }))
+        << model.errorText().value_or("").toStdString();
+    ASSERT_TRUE(w.reach([&] { return dest() == model.prettyPath(moved); })) << dest().toStdString();
+
+    // The pro mode's panel names the same place.
+    model.setMode(AppMode::pro);
+    ASSERT_TRUE(w.reach([&] { return w.item("location") != nullptr; }));
+    EXPECT_EQ(text(wf::first(w.item("location"), "value")), model.prettyPath(moved));
     w.close();
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
