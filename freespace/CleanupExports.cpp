@@ -66,12 +66,21 @@ void CleanupModel::listExports(bool tell) {
         this, [manifests = manifests_] { return knownExports(manifests); },
         [this, request, tell](ExportRefs known) {
             if (request != exportsRequest_) return;
+            const bool runListed = listsRunRoots(known);
             if (current() && std::none_of(known.cbegin(), known.cend(), [&](const ExportRef& e) {
                     return e.root == current()->root;
                 }))
                 known.prepend(*current());
             const bool cameOrWent = known != exports();
             setExports(known);
+            if (stage() == Stage::done && !runListed) resetFlow();
             if (tell && cameOrWent) emit exportsCameOrWent();
         });
+}
+
+bool CleanupModel::listsRunRoots(const ExportRefs& listed) const {
+    return std::all_of(runMoved_.keyBegin(), runMoved_.keyEnd(), [&](const QString& root) {
+        return std::any_of(listed.cbegin(), listed.cend(),
+                           [&](const ExportRef& e) { return e.root == root; });
+    });
 }

@@ -173,7 +173,8 @@ public:
     // with `current` at the front when it is not among them.
     Q_INVOKABLE void refreshExports();
     // The presence check answered anew: the same listing with these answers, then
-    // `exportsCameOrWent` when the list changed.
+    // `exportsCameOrWent` when the list changed. A done page whose run's export is no longer
+    // listed goes back to the pick stage: its exports are not where it says.
     void followExports(const Manifests& manifests);
 
     // Any thread. The consent log's path, and appending one decision to it (false when the line
@@ -357,6 +358,9 @@ signals:
     void runAnswered(bool started);
     // followExports found other folders than `exports` listed.
     void exportsCameOrWent();
+    // A removal run, a purge or a restore ended: the exports' records of removed messages
+    // changed, and the summary that counted on them was dropped.
+    void recordsChanged();
 
 private:
     using ExportRefs = QList<ExportRef>;
@@ -427,6 +431,8 @@ private:
 private:
     // refreshExports, then `exportsCameOrWent` when `tell` and the list changed.
     void listExports(bool tell);
+    // Every export the last run moved messages from is among `listed`.
+    bool listsRunRoots(const QList<ExportRef>& listed) const;
 
     static QString restoreSentence(int imported, int movedBack, int duplicates, int failed,
                                    int newFolders, int accountsGone);
@@ -461,9 +467,12 @@ private:
     // An answer for `root` that arrives after another export was chosen is dropped.
     bool stillCurrent(const QString& root) const;
 
-    // A restore ended: what the last run moved and was restored since leaves `movedByRoot`, so
-    // it is not offered for deleting for good.
-    void forgetRestored();
+    // A restore ended: the summary no longer counts what it put back, the mail client's answers
+    // are asked again, and a done page whose run moved any message put back since goes back to
+    // the pick stage: it no longer tells what holds.
+    void restoreEnded();
+    // The records of removed messages changed: the summary goes, `recordsChanged` tells.
+    void noteRecordsChanged();
 
     // The run after its confirmations, and the ends of the run and the purge.
     struct RootResult {
@@ -502,6 +511,7 @@ private:
     int flowToken_ = 0;      // advanced by resetFlow: a review prepared before it is not shown
     int exportsRequest_ = 0; // the newest refreshExports; older answers are dropped
     Manifests manifests_;    // the presence check's last answers
+    RootIds runMoved_;       // every message the last run moved, by export root
     // Checks and review.
     std::optional<Prepared> prepared_;
     Timings timings_;

@@ -459,6 +459,32 @@ TEST_F(ArchiveWindowTest, BackInTheWindowTheCardTellsWhatCameAfterTheLastRestore
     EXPECT_TRUE(waitUntil([&] { return !find("restoreReport"); }));
 }
 
+TEST_F(ArchiveWindowTest, TheCardTellsWhatCameAfterTheLastRestoreWhenTheRecordsChange) {
+    const QString root = threeYears("A");
+    RestoreReport::Entry entry;
+    entry.time = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+    entry.total = entry.restored = 3;
+    ASSERT_TRUE(RestoreReport::save(root, entry));
+    showOn(root, 3);
+    ASSERT_TRUE(waitUntil([&] { return find("restoreReport") != nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return platform::waitForWorkers(std::chrono::milliseconds(0)); }));
+
+    // The window stays in front while the main window's removal takes one of them out again
+    // and a restore pass ends there.
+    Cleanup::LedgerRow removed;
+    removed.batch = removed.time = QStringLiteral("2026-03-02 09:00:00");
+    removed.status = Cleanup::Status::deleted;
+    removed.meta.outlookID = QStringLiteral("7");
+    ASSERT_TRUE(Cleanup::appendLedger(root, {removed}));
+    RestoreRun& run = RestoreRun::shared();
+    run.setApp({[] { return false; }, [](bool) {}, [] {}});
+    ASSERT_TRUE(run.start(root, {}, 1));
+    EXPECT_TRUE(waitUntil([&] { return !find("restoreReport"); }));
+    EXPECT_TRUE(window()->isVisible());
+    run.close();
+    run.setApp({});
+}
+
 TEST_F(ArchiveWindowTest, RestoringAllIsConfirmedThenRunsInTheMainWindow) {
     // An export of an older program: no metadata, so nothing can go back.
     showOn(threeYears("A"), 3);
