@@ -547,9 +547,50 @@ TEST_F(ArchiveWindowTest, PathsCollectedOnOneExportAreNotRestoredOnAnother) {
         // The main window's archive row shows another export before the answer.
         showOn(writeExport("B", {message("Inbox", 1, "gamma")}), 1);
         ASSERT_TRUE(alerts.answer({alerts.shown.last().buttons.indexOf("Restore"), {}}));
-        testing_support::runEventsFor(300);
+        // Refused, and the user is told why.
+        ASSERT_TRUE(waitUntil([&] { return alerts.shown.size() == asked + 2; }));
+        EXPECT_EQ(alerts.shown.last().title, AT("ar.restore.refused"));
+        EXPECT_EQ(alerts.shown.last().text, AT("ar.restore.refused.other"));
+        ASSERT_TRUE(alerts.answer({0, {}}));
         EXPECT_EQ(run.phase(), RestoreRun::Phase::idle);
         EXPECT_TRUE(window()->isVisible());
+    }
+    run.setApp({});
+}
+
+TEST_F(ArchiveWindowTest, ARestoreThatFindsTheRunTakenSaysWhy) {
+    platform::AlertsDouble alerts;
+    RestoreRun& run = RestoreRun::shared();
+    const QString root = threeYears("A");
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile; // while the question is open
+    } cases[] = {
+        {"another restore shows its result", [&] { ASSERT_TRUE(run.start(root, {}, 1)); }},
+        {"the program runs a task",
+         [&] {
+             run.setApp({[] { return true; }, [](bool) {}, [] {}});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.setApp({[] { return false; }, [](bool) {}, [] {}});
+        showOn(root, 3);
+        click(find("restoreMenu"));
+        QQuickItem* all = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (all = findAnywhere("restoreAll")) != nullptr; }));
+        const qsizetype asked = alerts.shown.size();
+        click(all);
+        ASSERT_TRUE(waitUntil([&] { return alerts.shown.size() == asked + 1; }));
+        c.meanwhile();
+        const RestoreRun::Phase phase = run.phase();
+        ASSERT_TRUE(alerts.answer({alerts.shown.last().buttons.indexOf("Restore"), {}}));
+        ASSERT_TRUE(waitUntil([&] { return alerts.shown.size() == asked + 2; }));
+        EXPECT_EQ(alerts.shown.last().title, AT("ar.restore.refused"));
+        EXPECT_EQ(alerts.shown.last().text, AT("ar.restore.refused.busy"));
+        ASSERT_TRUE(alerts.answer({0, {}}));
+        EXPECT_EQ(run.phase(), phase);
+        run.close();
     }
     run.setApp({});
 }
