@@ -167,10 +167,14 @@ public:
     // Any thread: the restore rows of `paths` in the export `root`, each with its latest ledger
     // status ("restored" when the ledger never had it).
     static RestoreChoice restoreChoice(const QString& root, const QStringList& paths);
+    // Why a restore the user confirmed did not start: the window shows another export by then,
+    // or a restore or another task of the program runs.
+    enum class Refusal { otherExport, busy };
     // Hands the messages `paths` of the export `root` to the restore run, their rows made off
-    // the main thread. Nothing unless `root` is the export shown, without paths, or while the
-    // restore run is not idle.
-    void restore(const QString& root, const QStringList& paths);
+    // the main thread. Nothing without paths; refused, with `refused` told why, unless `root` is
+    // the export shown and the restore run takes them.
+    void restore(const QString& root, const QStringList& paths,
+                 std::function<void(Refusal)> refused = {});
 
     ArchiveResultList* resultList() const { return results_; }
     ArchiveFolderList* folderList() const { return folders_; }

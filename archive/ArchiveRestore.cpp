@@ -25,14 +25,26 @@ ArchiveModel::RestoreChoice ArchiveModel::restoreChoice(const QString& root,
     return choice;
 }
 
-void ArchiveModel::restore(const QString& root, const QStringList& paths) {
+void ArchiveModel::restore(const QString& root, const QStringList& paths,
+                           std::function<void(Refusal)> refused) {
+    if (paths.isEmpty()) return;
+    const auto refuse = [refused](Refusal why) {
+        if (refused) refused(why);
+    };
     // Paths collected on another export than the one shown now name other messages here.
-    if (!current() || current()->root != root || paths.isEmpty()) return;
-    if (RestoreRun::shared().phase() != RestoreRun::Phase::idle) return;
+    if (!current() || current()->root != root) {
+        refuse(Refusal::otherExport);
+        return;
+    }
+    if (RestoreRun::shared().phase() != RestoreRun::Phase::idle) {
+        refuse(Refusal::busy);
+        return;
+    }
     // The run checks again on arrival: a second request, or a model busy meanwhile, is refused.
     platform::offMain(
         nullptr, [root, paths] { return restoreChoice(root, paths); },
-        [root](const RestoreChoice& choice) {
-            RestoreRun::shared().start(root, choice.rows, choice.noMeta);
+        [root, refuse](const RestoreChoice& choice) {
+            if (!RestoreRun::shared().start(root, choice.rows, choice.noMeta))
+                refuse(Refusal::busy);
         });
 }

@@ -70,14 +70,15 @@ void CleanupModel::loadSummary(const AccountMap& accountTypes) {
     summaryAllowed_ = allowedFor(accountTypes);
     platform::offMain(
         this,
-        [prepared = prepared_, report = pctReporter(), ask = accountTypes.isEmpty()] {
+        [prepared = prepared_, report = pctReporter(), ask = accountTypes.isEmpty(),
+         manifests = manifests_] {
             QElapsedTimer started;
             started.start();
             CheckOne result;
             // Before a scan the caller knows no account: the engine tells them, as it does for
             // the review, so the summary offers only what the review will list.
             if (ask) result.types = fetchAccountInfo().types;
-            const QStringList roots = CleanupPrepare::knownRoots();
+            const QStringList roots = CleanupPrepare::knownRoots(manifests);
             const QString fingerprint = Cleanup::fingerprint(roots);
             const std::optional<QString> stale =
                 CleanupPrepare::staleNote(prepared, fingerprint, platform::clock().now());

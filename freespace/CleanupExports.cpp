@@ -12,7 +12,9 @@
 
 namespace {
 
-bool readable(const QString& root) {
+bool readable(const QString& root, const CleanupModel::Manifests& manifests) {
+    const auto answered = manifests.constFind(root);
+    if (answered != manifests.cend()) return *answered;
     return QFileInfo::exists(root + QStringLiteral("MANIFEST.csv"));
 }
 
@@ -46,8 +48,9 @@ QList<CleanupModel::ExportRef> named(const std::function<bool(const QString&)>& 
 
 } // namespace
 
-QList<CleanupModel::ExportRef> CleanupModel::knownExports() {
-    QList<ExportRef> list = named(readable);
+QList<CleanupModel::ExportRef> CleanupModel::knownExports(const Manifests& manifests) {
+    QList<ExportRef> list =
+        named([&manifests](const QString& root) { return readable(root, manifests); });
     // Titles begin with their "yyyy-MM-dd HH:mm" stamp: newest first, gathering order within a
     // minute.
     std::stable_sort(list.begin(), list.end(), [](const ExportRef& a, const ExportRef& b) {
@@ -67,20 +70,32 @@ void CleanupModel::refreshExports() {
     listExports(false);
 }
 
-void CleanupModel::followExports() {
+void CleanupModel::followExports(const Manifests& manifests) {
+    manifests_ = manifests;
     listExports(true);
 }
 
 void CleanupModel::listExports(bool tell) {
     const int request = ++exportsRequest_;
-    platform::offMain(this, &CleanupModel::knownExports, [this, request, tell](ExportRefs known) {
-        if (request != exportsRequest_) return;
-        if (current() && std::none_of(known.cbegin(), known.cend(), [&](const ExportRef& e) {
-                return e.root == current()->root;
-            }))
-            known.prepend(*current());
-        const bool cameOrWent = known != exports();
-        setExports(known);
-        if (tell && cameOrWent) emit exportsCameOrWent();
+    platform::offMain(
+        this, [manifests = manifests_] { return knownExports(manifests); },
+        [this, request, tell](ExportRefs known) {
+            if (request != exportsRequest_) return;
+            const bool runListed = listsRunRoots(known);
+            if (current() && std::none_of(known.cbegin(), known.cend(), [&](const ExportRef& e) {
+                    return e.root == current()->root;
+                }))
+                known.prepend(*current());
+            const bool cameOrWent = known != exports();
+            setExports(known);
+            if (stage() == Stage::done && !runListed) resetFlow();
+            if (tell && cameOrWent) emit exportsCameOrWent();
+        });
+}
+
+bool CleanupModel::listsRunRoots(const ExportRefs& listed) const {
+    return std::all_of(runMoved_.keyBegin(), runMoved_.keyEnd(), [&](const QString& root) {
+        return std::any_of(listed.cbegin(), listed.cend(),
+                           [&](const ExportRef& e) { return e.root == root; });
     });
 }

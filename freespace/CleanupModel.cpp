@@ -42,7 +42,7 @@ CleanupModel::CleanupModel(QObject* parent) : QObject(parent) {
     });
     RestoreRun& restore = RestoreRun::shared();
     connect(&restore, &RestoreRun::phaseChanged, this, [this, &restore] {
-        if (restore.phase() == RestoreRun::Phase::finished) forgetRestored();
+        if (restore.phase() == RestoreRun::Phase::finished) restoreEnded();
     });
 }
 
@@ -88,6 +88,7 @@ void CleanupModel::resetFlow() {
     setProYear(std::nullopt);
     setOutcome(std::nullopt);
     setMovedByRoot({});
+    runMoved_.clear();
     rootOf_.clear();
     held_.clear();
     setMessage(std::nullopt);

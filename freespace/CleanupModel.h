@@ -165,12 +165,18 @@ public:
     // removal is turned off.
     bool removalAllowed();
 
+    // Normalised export roots the program's presence check answered for: whether the folder
+    // holds its manifest. The lists and check 1 take these answers over a look of their own, so
+    // they tell what the missing-export warning tells.
+    using Manifests = QHash<QString, bool>;
+
     // Lists the known export folders off the main thread, then publishes them as `exports`,
     // with `current` at the front when it is not among them.
     Q_INVOKABLE void refreshExports();
-    // The same when folders may have come or gone outside the program; `exportsCameOrWent`
-    // tells when the list changed.
-    void followExports();
+    // The presence check answered anew: the same listing with these answers, then
+    // `exportsCameOrWent` when the list changed. A done page whose run's export is no longer
+    // listed goes back to the pick stage: its exports are not where it says.
+    void followExports(const Manifests& manifests);
 
     // Any thread. The consent log's path, and appending one decision to it (false when the line
     // could not be written).
@@ -201,8 +207,9 @@ public:
     }
 
     // Any thread. The export folders the program knows that can be read now (their MANIFEST.csv
-    // exists), newest first: from the history, then those added by hand.
-    static QList<ExportRef> knownExports();
+    // exists, as `manifests` answers, else as the disk tells), newest first: from the history,
+    // then those added by hand.
+    static QList<ExportRef> knownExports(const Manifests& manifests = {});
     // Any thread. The roots of every export the program knows, whether it can be read now or not.
     static QSet<QString> namedExportRoots();
 
@@ -355,6 +362,9 @@ signals:
     void runAnswered(bool started);
     // followExports found other folders than `exports` listed.
     void exportsCameOrWent();
+    // A removal run, a purge or a restore ended: the exports' records of removed messages
+    // changed, and the summary that counted on them was dropped.
+    void recordsChanged();
 
 private:
     using ExportRefs = QList<ExportRef>;
@@ -425,6 +435,8 @@ private:
 private:
     // refreshExports, then `exportsCameOrWent` when `tell` and the list changed.
     void listExports(bool tell);
+    // Every export the last run moved messages from is among `listed`.
+    bool listsRunRoots(const QList<ExportRef>& listed) const;
 
     static QString restoreSentence(int imported, int movedBack, int duplicates, int failed,
                                    int newFolders, int accountsGone);
@@ -459,9 +471,12 @@ private:
     // An answer for `root` that arrives after another export was chosen is dropped.
     bool stillCurrent(const QString& root) const;
 
-    // A restore ended: what the last run moved and was restored since leaves `movedByRoot`, so
-    // it is not offered for deleting for good.
-    void forgetRestored();
+    // A restore ended: the summary no longer counts what it put back, the mail client's answers
+    // are asked again, and a done page whose run moved any message put back since goes back to
+    // the pick stage: it no longer tells what holds.
+    void restoreEnded();
+    // The records of removed messages changed: the summary goes, `recordsChanged` tells.
+    void noteRecordsChanged();
 
     // The run after its confirmations, and the ends of the run and the purge.
     struct RootResult {
@@ -502,6 +517,8 @@ private:
     int jobs_ = 0;           // background jobs under way that set `busy`
     int flowToken_ = 0;      // advanced by resetFlow: a review prepared before it is not shown
     int exportsRequest_ = 0; // the newest refreshExports; older answers are dropped
+    Manifests manifests_;    // the presence check's last answers
+    RootIds runMoved_;       // every message the last run moved, by export root
     // Checks and review.
     std::optional<Prepared> prepared_;
     Timings timings_;

@@ -15,9 +15,9 @@ std::optional<QString> staleNote(const std::optional<CleanupModel::Prepared>& pr
     return std::nullopt;
 }
 
-QStringList knownRoots() {
+QStringList knownRoots(const CleanupModel::Manifests& manifests) {
     QStringList roots;
-    for (const CleanupModel::ExportRef& ref : CleanupModel::knownExports())
+    for (const CleanupModel::ExportRef& ref : CleanupModel::knownExports(manifests))
         roots.append(ref.root);
     return roots;
 }

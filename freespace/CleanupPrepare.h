@@ -12,8 +12,8 @@ namespace CleanupPrepare {
 std::optional<QString> staleNote(const std::optional<CleanupModel::Prepared>& prepared,
                                  const QString& fingerprint, const QDateTime& now);
 
-// The roots of the known exports, in their order.
-QStringList knownRoots();
+// The roots of the known exports, in their order, readable as `manifests` answers.
+QStringList knownRoots(const CleanupModel::Manifests& manifests);
 
 // Plans the roots; the result is stamped when planning ended, with `fingerprint`, or the
 // fingerprint taken afterwards when none is given.

@@ -89,6 +89,7 @@ void CleanupModel::endPurge(const PurgeEnd& end) {
         troubles.append(
             blockedText(QStringLiteral("cl.purge"), Cleanup::Blocked::readOnly, end.unlogged));
     if (!troubles.isEmpty()) setError(troubles.join(u' '));
+    noteRecordsChanged();
 }
 
 QString CleanupModel::purgeText(int purged, int skipped) {

@@ -99,7 +99,8 @@ void CleanupModel::review(const AccountMap& accountTypes, const std::function<vo
     platform::offMain(
         this,
         [self, accountTypes, exchange = exchangeOn(), prepared = prepared_, reading = pctReporter(),
-         comparing = pctReporter(), cache = presence_, gateway = outlookGateway()] {
+         comparing = pctReporter(), cache = presence_, gateway = outlookGateway(),
+         manifests = manifests_] {
             QElapsedTimer started;
             started.start();
             const AccountInfo info = fetchAccountInfo();
@@ -117,7 +118,7 @@ void CleanupModel::review(const AccountMap& accountTypes, const std::function<vo
                 self->accountServersSeen_ = servers;
                 self->summaryAllowed_ = allowed;
             });
-            const QStringList roots = CleanupPrepare::knownRoots();
+            const QStringList roots = CleanupPrepare::knownRoots(manifests);
             // A run the program's end cut short gets its history first, then what any other run
             // left is settled.
             QStringList notes;

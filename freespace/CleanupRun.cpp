@@ -257,9 +257,13 @@ void CleanupModel::endRun(const RunEnd& end) {
     if (!end.total.contentAlerts.isEmpty())
         setError(contentAlertText(end.total.contentAlerts.first()));
     setMovedByRoot(end.byRoot);
+    runMoved_.clear();
+    for (const RunEnd::Root& r : end.roots)
+        if (!r.outcome.deletedIDs.isEmpty()) runMoved_.insert(r.root, r.outcome.deletedIDs);
     setStage(Stage::done);
     endJob();
     Awake::end();
+    noteRecordsChanged();
 }
 
 void CleanupModel::stop() {
@@ -291,25 +295,31 @@ QStringList CleanupModel::purgeable(const QString& root, const QSet<QString>& mo
     return ids;
 }
 
-void CleanupModel::forgetRestored() {
-    const RootIds moved = movedByRoot();
-    if (moved.isEmpty()) return;
+void CleanupModel::restoreEnded() {
+    // What the mail client said it no longer holds may be back in it now.
+    presence_->reset();
+    noteRecordsChanged();
+    const RootIds moved = runMoved_;
+    if (stage() != Stage::done || moved.isEmpty()) return;
     platform::offMain(
         this,
         [moved] {
-            RootIds still;
             for (auto it = moved.cbegin(); it != moved.cend(); ++it) {
-                QStringList ids;
-                for (const Cleanup::LedgerRow& row :
-                     stillMoved(it.key(), QSet<QString>(it->cbegin(), it->cend())))
-                    ids.append(row.meta.outlookID);
-                if (!ids.isEmpty()) still.insert(it.key(), ids);
+                const QSet<QString> ids(it->cbegin(), it->cend());
+                for (const Cleanup::LedgerRow& row : Cleanup::readLatest(it.key()))
+                    if (row.status == Cleanup::Status::restored && ids.contains(row.meta.outlookID))
+                        return true;
             }
-            return still;
+            return false;
         },
-        [this, moved](const RootIds& still) {
-            if (movedByRoot() == moved) setMovedByRoot(still);
+        [this, moved](bool putBack) {
+            if (putBack && stage() == Stage::done && runMoved_ == moved) resetFlow();
         });
+}
+
+void CleanupModel::noteRecordsChanged() {
+    setSummary(std::nullopt);
+    emit recordsChanged();
 }
 
 QString CleanupModel::contentAlertText(const Cleanup::ContentAlert& alert) {

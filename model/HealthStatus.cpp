@@ -33,6 +33,7 @@ ExportInfo lastExportFromSettings() {
     const ExportLocations::Table table = ExportLocations::load();
     e.root = ExportLocations::current(e.root, table);
     if (ExportLocations::isForgotten(e.root, table)) return {};
+    KnownExports::followMove(e, table);
     return e;
 }
 
@@ -134,7 +135,7 @@ void HealthFlow::readAdded(int run, const QList<ExportInfo>& earlier, const QStr
         [this, run](const QList<ExportInfo>& withAdded) {
             if (run != statusRun_) return;
             model_.exports()->setEarlierExports(withAdded);
-            model_.exports()->refreshEarlierStates();
+            model_.exports()->checkPresence();
             buildAttention();
             partDone(run);
         });

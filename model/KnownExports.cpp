@@ -7,6 +7,7 @@
 KnownExports::KnownExports(Model& model) : Flow(model) {
     readSettings();
     connect(&model, &Model::modeChanged, this, &KnownExports::canAdminExportsChanged);
+    connect(&model, &Model::tabChanged, this, &KnownExports::checkPresence);
     for (auto input : {&KnownExports::exportStateChanged, &KnownExports::exportCheckedAtChanged,
                        &KnownExports::lastExportChanged})
         connect(this, input, this, &KnownExports::exportNoteChanged);

@@ -3,7 +3,9 @@
 #include "export/ExportOrphan.h"
 #include "export/ExportState.h"
 #include "foundation/Box.h"
+#include "foundation/ExportLocations.h"
 #include "foundation/History.h"
+#include "model/ExportPresence.h"
 #include "model/Flow.h"
 #include "model/Observable.h"
 
@@ -41,6 +43,9 @@ public:
     static QList<ExportInfo> earlierExports(const QList<HistoryEvent>& from,
                                             const QString& excluding);
     static QList<ExportInfo> withAdded(const QList<ExportInfo>& list, const QString& latestRoot);
+    // An export moved through the program since it was recorded: its destination is where its
+    // folder is now, written as the export first wrote it, not the place it left.
+    static void followMove(ExportInfo& e, const ExportLocations::Table& table);
     QList<ExportInfo> allExports() const;
     QStringList accountsOf(const ExportInfo& e) const;
     Q_INVOKABLE QStringList exportedAccounts() const;
@@ -58,9 +63,13 @@ public:
     Q_PROPERTY(QString exportNote READ exportNote NOTIFY exportNoteChanged)
 public:
     Q_INVOKABLE void checkExportLight(bool force);
-    void refreshEarlierStates();
-    // A volume came or went (`volume`), or the application became active: the states of the
-    // exports and the free-space tab's list of them follow their folders.
+    // Asks whether each known export's folder is there. The answers set the earlier exports'
+    // states, the accounts read from their folders, the last export's state where it was wrong
+    // about the folder being there, and the free-space tab's list of exports, so the missing
+    // export's warning and the lists always tell the same. Runs when the program comes to the
+    // front, when a tab is shown and on Verify.
+    void checkPresence();
+    // A volume came or went (`volume`), or the application became active.
     void exportEnvChanged(bool volume);
     void watchVolumes(); // calls exportEnvChanged for every change, from now on
     QString exportNote() const;
@@ -105,16 +114,23 @@ signals:
     void canAdminExportsChanged();
 
 private:
-    // Asks off the main thread whether the last export's folder is there; when its state says
-    // otherwise and no light check is on its way, checks it again at once, throttle or not: a
-    // folder moved away and back by hand is followed, while files are counted only when it
-    // came or went.
-    void followLastExport();
+    void presenceFound(const QString& root, const ExportPresence::Found& found);
+    // A folder gone is shown so at once; one back is counted again, throttle or not, and
+    // shows as unknown meanwhile; one never checked yet is checked. A full verification or a
+    // folder the user chose to ignore stays as it is.
+    void followLastExport(const ExportState& found);
+    // The free-space tab's list follows the answers once per turn of the event loop.
+    void tellCleanup();
 
     const std::shared_ptr<Box<bool>> verifyFlag_ = std::make_shared<Box<bool>>(false);
     QMap<QString, std::shared_ptr<Box<bool>>> earlierFlags_; // stop flags of running checks
     QDateTime lastLightCheck_;                               // invalid: the distant past
-    int lightChecks_ = 0; // light checks started whose result has not arrived
+    int lightRequest_ = 0; // the newest light check; an older one's result is dropped
+    ExportPresence presence_{[this](const QString& root, const ExportPresence::Found& found) {
+        presenceFound(root, found);
+    }};
+    QHash<QString, bool> manifests_; // normalised root: the last answer found its manifest
+    bool cleanupDue_ = false;
     bool addingExport_ = false;
     std::shared_ptr<ExportWatch> exportWatch_; // the volume watcher
 };

@@ -1,7 +1,7 @@
 #include "export/Destinations.h"
-#include "export/ExportAccounts.h"
 #include "export/ExportCheck.h"
 #include "export/ExportWatch.h"
+#include "foundation/ExportLocations.h"
 #include "foundation/History.h"
 #include "foundation/State.h"
 #include "model/KnownExports.h"
@@ -10,15 +10,19 @@
 #include "platform/OffMain.h"
 
 #include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
 constexpr qint64 kLightCheckEveryMs = 120'000;
+using Kind = ExportState::Kind;
 
 } // namespace
 
 void KnownExports::checkExportLight(bool force) {
-    using Kind = ExportState::Kind;
     const QString root = lastExport().root;
     if (root.isEmpty()) {
         setExportState(ExportState::of(Kind::none));
@@ -39,7 +43,7 @@ void KnownExports::checkExportLight(bool force) {
     if (kind == Kind::none || kind == Kind::ignored) setExportState(ExportState::of(Kind::unknown));
 
     const int expected = lastExport().count;
-    ++lightChecks_;
+    const int request = ++lightRequest_;
     platform::offMain(
         this,
         [root, expected] {
@@ -50,11 +54,12 @@ void KnownExports::checkExportLight(bool force) {
             if (result.kind == Kind::ok) Destinations::kind(root, true);
             return result;
         },
-        [this, root](const ExportState& result) {
-            --lightChecks_;
-            // A result for an export that is no longer the last one, or that a full
-            // verification took over meanwhile, is dropped.
-            if (lastExport().root != root || exportState().kind == Kind::checking) return;
+        [this, root, request](const ExportState& result) {
+            // A result for an export that is no longer the last one, that a full verification
+            // took over meanwhile, or that a later check answers with fresher facts, is dropped.
+            if (lastExport().root != root || exportState().kind == Kind::checking ||
+                request != lightRequest_)
+                return;
             setExportState(result);
             if (result.kind == Kind::ok) {
                 const QString stamp = History::stamp();
@@ -65,58 +70,81 @@ void KnownExports::checkExportLight(bool force) {
         });
 }
 
-void KnownExports::refreshEarlierStates() {
-    QStringList earlier;
-    for (const ExportInfo& e : earlierExports())
-        earlier.append(e.root);
-    QStringList all = earlier;
-    if (!lastExport().root.isEmpty()) all.append(lastExport().root);
-    if (all.isEmpty()) {
-        setEarlierStates({});
-        return;
+void KnownExports::checkPresence() {
+    QSet<QString> known;
+    for (const ExportInfo& e : allExports())
+        known.insert(e.root);
+    // Answers about folders no longer known are forgotten at once.
+    StateByRoot states = earlierStates();
+    states.removeIf([&](const auto& entry) { return !known.contains(entry.key()); });
+    setEarlierStates(states);
+    AccountsByRoot accounts = exportAccCache();
+    accounts.removeIf([&](const auto& entry) { return !known.contains(entry.key()); });
+    setExportAccCache(accounts);
+    QSet<QString> normalized;
+    for (const QString& root : known)
+        normalized.insert(ExportLocations::normalize(root));
+    if (manifests_.removeIf([&](const auto& entry) { return !normalized.contains(entry.key()); }))
+        tellCleanup();
+    for (const QString& root : known)
+        presence_.check(root);
+}
+
+void KnownExports::presenceFound(const QString& root, const ExportPresence::Found& found) {
+    const bool last = lastExport().root == root;
+    const bool earlier = std::any_of(earlierExports().cbegin(), earlierExports().cend(),
+                                     [&](const ExportInfo& e) { return e.root == root; });
+    if (!last && !earlier) return; // forgotten meanwhile
+    AccountsByRoot accounts = exportAccCache();
+    if (found.accounts.isEmpty())
+        accounts.remove(root);
+    else
+        accounts.insert(root, found.accounts);
+    setExportAccCache(accounts);
+    if (last) {
+        followLastExport(found.state);
+    } else {
+        StateByRoot states = earlierStates();
+        states.insert(root, found.state);
+        setEarlierStates(states);
     }
-    struct Found {
-        StateByRoot states;
-        AccountsByRoot accounts;
-    };
-    platform::offMain(
-        this,
-        [earlier, all] {
-            Found found;
-            for (const QString& root : earlier)
-                found.states.insert(root, ExportCheck::presence(root));
-            for (const QString& root : all) {
-                const QStringList names = ExportAccounts::fromDisk(root);
-                if (!names.isEmpty()) found.accounts.insert(root, names);
-            }
-            return found;
-        },
-        [this](const Found& found) {
-            setEarlierStates(found.states);
-            setExportAccCache(found.accounts);
-        });
+    const QString key = ExportLocations::normalize(root);
+    const auto known = manifests_.constFind(key);
+    if (known == manifests_.cend() || *known != found.manifest) {
+        manifests_.insert(key, found.manifest);
+        tellCleanup();
+    }
+}
+
+void KnownExports::followLastExport(const ExportState& found) {
+    const ExportState shown = exportState();
+    const bool untold = shown.kind == Kind::none || shown.kind == Kind::unknown;
+    if (found.isGone()) {
+        if (untold || shown.isPresent() || (shown.isGone() && shown != found)) {
+            setExportState(found);
+            model_.health()->buildAttention();
+        }
+    } else if (shown.isGone()) {
+        setExportState(ExportState::of(Kind::unknown));
+        model_.health()->buildAttention();
+        checkExportLight(true);
+    } else if (shown.kind == Kind::none) {
+        checkExportLight(false);
+    }
+}
+
+void KnownExports::tellCleanup() {
+    if (cleanupDue_) return;
+    cleanupDue_ = true;
+    QTimer::singleShot(0, this, [this] {
+        cleanupDue_ = false;
+        model_.cleanup()->followExports(manifests_);
+    });
 }
 
 void KnownExports::exportEnvChanged(bool volume) {
     checkExportLight(volume);
-    refreshEarlierStates();
-    if (!volume) followLastExport();
-    model_.cleanup()->followExports();
-}
-
-void KnownExports::followLastExport() {
-    const QString root = lastExport().root;
-    if (root.isEmpty()) return;
-    platform::offMain(
-        this, [root] { return ExportCheck::presence(root).isPresent(); },
-        [this, root](bool present) {
-            const ExportState shown = exportState();
-            // Only a state that tells whether the folder is there can be wrong about it.
-            const bool tells = shown.isPresent() || shown.isGone();
-            if (lastExport().root == root && lightChecks_ == 0 && tells &&
-                present != shown.isPresent())
-                checkExportLight(true);
-        });
+    checkPresence();
 }
 
 void KnownExports::watchVolumes() {

@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/TableReading.h"
 #include "model/Fmt.h"
+#include "model/HistoryRows.h"
 #include "model/KnownExports.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
@@ -36,10 +37,20 @@ QList<ExportInfo> KnownExports::earlierExports(const QList<HistoryEvent>& from,
         // A newer event of the same folder always wins over an older one.
         if (taken.contains(key)) continue;
         taken.insert(key);
-        out.append({ev.ts, int(Tables::readInt(ev.a)), ev.b, key, ev.type == u"export",
-                    ExportAccounts::split(ev.d)});
+        ExportInfo e{ev.ts, int(Tables::readInt(ev.a)), ev.b,
+                     key,   ev.type == u"export",       ExportAccounts::split(ev.d)};
+        followMove(e, table);
+        out.append(e);
     }
     return out;
+}
+
+void KnownExports::followMove(ExportInfo& e, const ExportLocations::Table& table) {
+    if (e.root.isEmpty()) return;
+    const QString root = ExportLocations::normalize(e.root);
+    if (std::any_of(table.moves.cbegin(), table.moves.cend(),
+                    [&](const QString& to) { return to == root; }))
+        e.dest = HistoryRows::prettyPath(e.root);
 }
 
 QList<ExportInfo> KnownExports::withAdded(const QList<ExportInfo>& list,

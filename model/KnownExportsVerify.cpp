@@ -42,6 +42,7 @@ std::function<void(double)> postTo(QPointer<KnownExports> model,
 void KnownExports::verifyExportNow() {
     const ExportInfo last = lastExport();
     if (last.root.isEmpty() || exportState().kind == Kind::checking) return;
+    checkPresence();
     const ExportState previous = exportState();
     setExportState(ExportState::of(Kind::checking));
     setVerifyProgress(0);

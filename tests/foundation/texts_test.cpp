@@ -17,10 +17,10 @@ TEST(Texts, KeysComeInTheirGroupsInOrder) {
         {"menu", 2},  {"chk", 26},  {"ex", 26},    {"upd", 5},    {"ab", 20},    {"dg", 19},
         {"hist", 23}, {"save", 3},  {"start", 7},  {"mode", 10},  {"status", 1}, {"ready", 24},
         {"auto", 22}, {"cl", 150},  {"lbl", 48},   {"drawer", 3}, {"scan2", 3},  {"adv", 13},
-        {"pro", 48},  {"fr", 50},   {"ar", 69},    {"rr", 11},    {"rs", 8},     {"ea", 33},
+        {"pro", 48},  {"fr", 50},   {"ar", 72},    {"rr", 11},    {"rs", 8},     {"ea", 33},
     };
     const QList<Texts::Entry>& entries = Texts::entries();
-    ASSERT_EQ(entries.size(), 892);
+    ASSERT_EQ(entries.size(), 895);
 
     QSet<QString> keys;
     qsizetype at = 0;
@@ -33,7 +33,7 @@ TEST(Texts, KeysComeInTheirGroupsInOrder) {
         }
     }
     EXPECT_EQ(at, entries.size());
-    EXPECT_EQ(STR().size(), 892);
+    EXPECT_EQ(STR().size(), 895);
     EXPECT_EQ(entries.first().key, "app.title");
     EXPECT_EQ(entries.last().key, "ea.delete.err");
 }

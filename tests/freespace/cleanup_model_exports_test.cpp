@@ -51,6 +51,28 @@ TEST_F(KnownExports, EachFolderOnceNewestFirstWithTheNewerHistoryTitle) {
               (QList<Ref>{{a, "2024-07-09 12:30 · A"}, {b, "2024-06-01 08:00 · B"}}));
 }
 
+TEST_F(KnownExports, ThePresenceCheckAnswersOverWhatTheDiskTells) {
+    const QString a = exportFolder("A");
+    const QString b = exportFolder("B");
+    const QString c = exportFolder("C");
+    exported("2024-05-02 10:15", a);
+    exported("2024-05-03 10:15", b);
+    exported("2024-05-04 10:15", c);
+    // A found gone is left out though its folder is back by now; B answered there; C unasked.
+    const CleanupModel::Manifests manifests{{a, false}, {b, true}};
+    const QList<Ref> listed{{c, "2024-05-04 10:15 · C"}, {b, "2024-05-03 10:15 · B"}};
+    EXPECT_EQ(CleanupModel::knownExports(manifests), listed);
+    CleanupModel model;
+    model.followExports(manifests);
+    ASSERT_TRUE(platform::waitForWorkers(std::chrono::seconds(10)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.exports(), listed);
+    model.refreshExports(); // the tab shown again: the same answers
+    ASSERT_TRUE(platform::waitForWorkers(std::chrono::seconds(10)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.exports(), listed);
+}
+
 TEST_F(KnownExports, UnreadableForgottenAndEmptyRecordsAreLeftOut) {
     const QString kept = exportFolder("Kept");
     const QString forgotten = exportFolder("Forgotten");
@@ -151,7 +173,7 @@ TEST_F(KnownExports, FollowingTellsWhenTheFoldersListedCameOrWent) {
     };
     for (const auto& step : steps) {
         step.change();
-        step.follow ? model.followExports() : model.refreshExports();
+        step.follow ? model.followExports({}) : model.refreshExports();
         ASSERT_TRUE(platform::waitForWorkers(std::chrono::seconds(10))) << step.name;
         QCoreApplication::processEvents();
         EXPECT_EQ(told.count(), step.told) << step.name;

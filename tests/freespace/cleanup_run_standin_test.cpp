@@ -3,12 +3,14 @@
 // alert, what may be purged, and the purge.
 #include "export/AddedExports.h"
 #include "export/ExportAccounts.h"
+#include "export/ExportAdmin.h"
 #include "foundation/ErrorLog.h"
 #include "foundation/History.h"
 #include "foundation/Texts.h"
 #include "freespace/CleanupModel.h"
 #include "freespace/CleanupWal.h"
 #include "freespace/Recovery.h"
+#include "freespace/RestoreRun.h"
 #include "freespace/WriterLock.h"
 #include "model/Model.h"
 #include "platform/AlertsDouble.h"
@@ -70,6 +72,18 @@ protected:
         const Cleanup::MultiPlan mp =
             Cleanup::planAll(roots, {false, false, 0}, QDateTime::currentDateTime(), true);
         to.reviewPlanned(mp, {{"Lucru", type}}, kGmail);
+    }
+
+    // An export of the Inbox with `n` messages, added by hand so that the lists know it, every
+    // message of it moved out by a run; its root.
+    QString movedOut(int n) {
+        deliver("", "a", n);
+        const QStringList roots = exportEach({{"work/Inbox"}});
+        EXPECT_EQ(AddedExports::add(roots[0], {}).kind, AddedExports::Result::Kind::added);
+        review(roots);
+        EXPECT_TRUE(started());
+        EXPECT_TRUE(ended());
+        return roots[0];
     }
 
     // Confirms, and notes every progress step that came after the run's end.
@@ -251,6 +265,65 @@ TEST_F(RunStandIn, ABatchQuittingLeftOpenIsSettledByTheNextReview) {
     EXPECT_EQ(model.message(), AT("cl.recovered", {{"n", "3"}}));
     EXPECT_EQ(statuses(roots[0]), (QStringList{"deleted", "failed", "failed"}));
     EXPECT_FALSE(Cleanup::needsRecovery(roots[0]));
+}
+
+// Messages a run moved, put back by a restore: the done page no longer tells what holds and gives
+// way to the pick stage; a summary counted before a restore is dropped until it is checked again.
+TEST_F(RunStandIn, ARestoreEndsTheDonePageOfWhatItPutBackAndTheSummaryBeforeIt) {
+    const QString root = movedOut(3);
+    ASSERT_EQ(model.outcome()->deleted, 3);
+    const QList<Cleanup::LedgerRow> moved = Cleanup::latest(Cleanup::readLedger(root)).values();
+    RestoreRun& restore = RestoreRun::shared();
+    const auto restored = [&](const QList<Cleanup::LedgerRow>& rows) {
+        if (!restore.start(root, rows)) return false;
+        const bool ended =
+            QTest::qWaitFor([&] { return restore.phase() == RestoreRun::Phase::finished; }, 120000);
+        restore.close();
+        return ended;
+    };
+    QSignalSpy changed(&model, &CleanupModel::recordsChanged);
+    ASSERT_TRUE(restored(moved.mid(0, 1)));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.stage() == Stage::pick; }, 10000));
+    EXPECT_EQ(model.outcome(), std::nullopt);
+
+    const CleanupModel::AccountMap types{{"Lucru", "imap"}};
+    const auto eligible = [&] {
+        model.loadSummary(types);
+        return QTest::qWaitFor([&] { return model.readyToChoose(); }, 120000)
+                   ? model.summary()->eligible.size()
+                   : -1;
+    };
+    EXPECT_EQ(eligible(), 1);
+    ASSERT_TRUE(restored(moved.mid(1)));
+    EXPECT_EQ(model.summary(), std::nullopt);
+    EXPECT_EQ(eligible(), 3);
+}
+
+// The export a run moved messages from, moved elsewhere through the program: the done page that
+// says they are safe in it gives way to the pick stage once the exports are listed again.
+TEST_F(RunStandIn, TheDonePageGoesOnceItsExportIsListedElsewhere) {
+    const QString root = movedOut(2);
+    const auto listed = [&](const QString& root) {
+        model.followExports({});
+        return QTest::qWaitFor(
+            [&] {
+                return std::any_of(
+                    model.exports().cbegin(), model.exports().cend(),
+                    [&](const CleanupModel::ExportRef& e) { return e.root == root; });
+            },
+            10000);
+    };
+    ASSERT_TRUE(listed(root));
+    EXPECT_EQ(model.stage(), Stage::done);
+
+    const QString elsewhere = testing_support::baseDir() + "/Elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const ExportAdmin::MoveOutcome out = ExportAdmin::move(root, elsewhere);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    ASSERT_TRUE(listed(out.newRoot));
+    EXPECT_EQ(model.stage(), Stage::pick);
+    EXPECT_EQ(model.movedByRoot(), CleanupModel::RootIds());
 }
 
 TEST_F(RunStandIn, ALedgerThatCannotBeWrittenEndsTheRunAtThatRoot) {

@@ -18,6 +18,14 @@ protected:
         EXPECT_TRUE(platform::waitForWorkers(std::chrono::seconds(10)));
         return int(volumes.asked().count(root));
     }
+    // The last export, `name` with one message, checked once.
+    QString checkedLast(const QString& name) {
+        const QString root = exportFolder(name, 1, 1);
+        setLast(root, 1);
+        model_.exports()->checkExportLight(false);
+        EXPECT_TRUE(settled());
+        return root;
+    }
     // Gives results of checks the time to arrive, for checks whose result must not show.
     static void settle() { testing_support::runEventsFor(500); }
     bool settled() {
@@ -90,10 +98,7 @@ TEST_F(LightCheck, AFoundExportRemembersTheKindOfItsVolume) {
 }
 
 TEST_F(LightCheck, ThrottledForTwoMinutesUnlessForcedOrUnknown) {
-    const QString root = exportFolder("Throttled", 1, 1);
-    setLast(root, 1);
-    model_.exports()->checkExportLight(false);
-    ASSERT_TRUE(settled());
+    const QString root = checkedLast("Throttled");
     const int first = looks(root);
     EXPECT_EQ(first, 1);
 
@@ -149,8 +154,26 @@ TEST_F(LightCheck, ComingBackFollowsAFolderMovedByHandWithinTheThrottle) {
     ASSERT_TRUE(QDir().rename(aside, root.chopped(1)));
     model_.exports()->exportEnvChanged(false);
     ASSERT_TRUE(waitFor([&] { return !missingShown(); }));
+    ASSERT_TRUE(settled());
     EXPECT_EQ(model_.exports()->exportState(), ExportState::of(Kind::ok));
     EXPECT_EQ(model_.exports()->exportCheckedAt(), "2026-03-14 09:32");
+}
+
+TEST_F(LightCheck, PresenceChecksOfAFolderThatHangsDoNotPileUp) {
+    const QString root = checkedLast("Hung");
+    const int before = looks(root);
+
+    // Back to the program again and again while its volume does not answer: one check waits,
+    // and one more follows it once it answers.
+    volumes.hangExactly(root);
+    for (int i = 0; i < 5; ++i)
+        model_.exports()->exportEnvChanged(false);
+    ASSERT_TRUE(waitFor([&] { return volumes.waiting() == 1; }));
+    volumes.release();
+    ASSERT_TRUE(waitFor([&] { return looks(root) == before + 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(looks(root), before + 2);
+    EXPECT_EQ(model_.exports()->exportState(), ExportState::of(Kind::ok));
 }
 
 TEST_F(LightCheck, ResultsForAnotherExportOrDuringVerificationAreDropped) {
@@ -182,8 +205,11 @@ TEST_F(StatusTest, PresenceOfEarlierExportsAndAccountsOnDisk) {
     model.exports()->setEarlierExports({{"2026-03-01 10:00", 1, "USB", earlier, true, {}},
                                         {"2026-02-01 10:00", 1, "USB", zip, true, {}},
                                         {"2026-01-01 10:00", 1, "USB", gone, true, {}}});
-    model.exports()->refreshEarlierStates();
-    ASSERT_TRUE(waitFor([&] { return !model.exports()->earlierStates().isEmpty(); }));
+    model.exports()->checkPresence();
+    ASSERT_TRUE(waitFor([&] {
+        return model.exports()->earlierStates().size() == 3 &&
+               model.exports()->exportAccCache().size() == 2;
+    }));
     const Model::StateByRoot want{{earlier, ExportState::of(Kind::ok)},
                                   {zip, ExportState::of(Kind::ok)},
                                   {gone, ExportState::of(Kind::missing)}};
@@ -193,7 +219,7 @@ TEST_F(StatusTest, PresenceOfEarlierExportsAndAccountsOnDisk) {
 
     // Only a last export: no states, but its accounts are still read.
     model.exports()->setEarlierExports({});
-    model.exports()->refreshEarlierStates();
+    model.exports()->checkPresence();
     ASSERT_TRUE(waitFor([&] { return model.exports()->earlierStates().isEmpty(); }));
     waitFor([&] { return model.exports()->exportAccCache().size() == 1; });
     EXPECT_EQ(model.exports()->exportAccCache(), (Model::AccountsByRoot{{last, {"Work"}}}));

@@ -483,6 +483,32 @@ TEST_F(ArchiveWindowTest, BackInTheWindowTheCardTellsWhatCameAfterTheLastRestore
     EXPECT_TRUE(waitUntil([&] { return !find("restoreReport"); }));
 }
 
+TEST_F(ArchiveWindowTest, TheCardTellsWhatCameAfterTheLastRestoreWhenTheRecordsChange) {
+    const QString root = threeYears("A");
+    RestoreReport::Entry entry;
+    entry.time = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+    entry.total = entry.restored = 3;
+    ASSERT_TRUE(RestoreReport::save(root, entry));
+    showOn(root, 3);
+    ASSERT_TRUE(waitUntil([&] { return find("restoreReport") != nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return platform::waitForWorkers(std::chrono::milliseconds(0)); }));
+
+    // The window stays in front while the main window's removal takes one of them out again
+    // and a restore pass ends there.
+    Cleanup::LedgerRow removed;
+    removed.batch = removed.time = QStringLiteral("2026-03-02 09:00:00");
+    removed.status = Cleanup::Status::deleted;
+    removed.meta.outlookID = QStringLiteral("7");
+    ASSERT_TRUE(Cleanup::appendLedger(root, {removed}));
+    RestoreRun& run = RestoreRun::shared();
+    run.setApp({[] { return false; }, [](bool) {}, [] {}});
+    ASSERT_TRUE(run.start(root, {}, 1));
+    EXPECT_TRUE(waitUntil([&] { return !find("restoreReport"); }));
+    EXPECT_TRUE(window()->isVisible());
+    run.close();
+    run.setApp({});
+}
+
 TEST_F(ArchiveWindowTest, RestoringAllIsConfirmedThenRunsInTheMainWindow) {
     // An export of an older program: no metadata, so nothing can go back.
     showOn(threeYears("A"), 3);
@@ -551,8 +577,50 @@ TEST_F(ArchiveWindowTest, PathsCollectedOnOneExportAreNotRestoredOnAnother) {
         showOn(writeExport("B", {message("Inbox", 1, "gamma")}), 1);
         ASSERT_TRUE(alerts.answer({alerts.shown.last().buttons.indexOf("Restore"), {}}));
         ASSERT_NO_FATAL_FAILURE(drain());
+        // Refused, and the user is told why.
+        ASSERT_TRUE(waitUntil([&] { return alerts.shown.size() == asked + 2; }));
+        EXPECT_EQ(alerts.shown.last().title, AT("ar.restore.refused"));
+        EXPECT_EQ(alerts.shown.last().text, AT("ar.restore.refused.other"));
+        ASSERT_TRUE(alerts.answer({0, {}}));
         EXPECT_EQ(run.phase(), RestoreRun::Phase::idle);
         EXPECT_TRUE(window()->isVisible());
+    }
+    run.setApp({});
+}
+
+TEST_F(ArchiveWindowTest, ARestoreThatFindsTheRunTakenSaysWhy) {
+    platform::AlertsDouble alerts;
+    RestoreRun& run = RestoreRun::shared();
+    const QString root = threeYears("A");
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile; // while the question is open
+    } cases[] = {
+        {"another restore shows its result", [&] { ASSERT_TRUE(run.start(root, {}, 1)); }},
+        {"the program runs a task",
+         [&] {
+             run.setApp({[] { return true; }, [](bool) {}, [] {}});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.setApp({[] { return false; }, [](bool) {}, [] {}});
+        showOn(root, 3);
+        click(find("restoreMenu"));
+        QQuickItem* all = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (all = findAnywhere("restoreAll")) != nullptr; }));
+        const qsizetype asked = alerts.shown.size();
+        click(all);
+        ASSERT_TRUE(waitUntil([&] { return alerts.shown.size() == asked + 1; }));
+        c.meanwhile();
+        const RestoreRun::Phase phase = run.phase();
+        ASSERT_TRUE(alerts.answer({alerts.shown.last().buttons.indexOf("Restore"), {}}));
+        ASSERT_TRUE(waitUntil([&] { return alerts.shown.size() == asked + 2; }));
+        EXPECT_EQ(alerts.shown.last().title, AT("ar.restore.refused"));
+        EXPECT_EQ(alerts.shown.last().text, AT("ar.restore.refused.busy"));
+        ASSERT_TRUE(alerts.answer({0, {}}));
+        EXPECT_EQ(run.phase(), phase);
+        run.close();
     }
     run.setApp({});
 }

@@ -99,11 +99,13 @@ TEST_F(FreeJourney, ExportedMessagesAreMovedPurgedAndEachRestoredOnce) {
     EXPECT_EQ(messages(), original);
     EXPECT_EQ(statuses(root), QStringList(3, "restored"));
     restore.close();
-    // Back in Outlook, they are no longer offered for deleting for good.
-    EXPECT_TRUE(w.reach([&] { return model.cleanup()->movedCount() == 0; }));
+    // Back in Outlook, they are no longer told as moved out nor offered for deleting for good:
+    // the done page gives way to the pick stage, which checks anew.
+    EXPECT_TRUE(w.reach([&] { return model.cleanup()->stage() == CleanupModel::Stage::pick; }));
+    EXPECT_EQ(model.cleanup()->movedCount(), 0);
+    EXPECT_TRUE(w.reach([&] { return model.cleanup()->readyToChoose(); }));
     window_finder::settle(w.window());
-    EXPECT_TRUE(showing(w, "freeDone"));
-    EXPECT_FALSE(showing(w, "purge"));
+    EXPECT_FALSE(showing(w, "freeDone"));
 
     w.close();
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();

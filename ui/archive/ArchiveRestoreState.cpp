@@ -4,6 +4,7 @@
 #include "foundation/Texts.h"
 #include "freespace/CleanupDialogs.h"
 #include "freespace/RestoreRun.h"
+#include "platform/Alerts.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -58,7 +59,19 @@ void ArchiveRestoreState::confirm(const QString& root, const QStringList& paths)
         AT(QStringLiteral("cl.restore.text")), AT(QStringLiteral("cl.restore.yes")),
         AT(QStringLiteral("cl.cancel")),
         [self, root, paths](bool confirmed) {
-            if (self && confirmed) self->model_.restore(root, paths);
+            if (self && confirmed) self->model_.restore(root, paths, &ArchiveRestoreState::refused);
         },
         false);
+}
+
+void ArchiveRestoreState::refused(ArchiveModel::Refusal why) {
+    platform::Alert alert;
+    alert.style = platform::Alert::Style::informational;
+    alert.title = AT(QStringLiteral("ar.restore.refused"));
+    alert.text =
+        AT(why == ArchiveModel::Refusal::otherExport ? QStringLiteral("ar.restore.refused.other")
+                                                     : QStringLiteral("ar.restore.refused.busy"));
+    alert.buttons = {AT(QStringLiteral("nav.ok"))};
+    alert.returnButton = 0;
+    platform::alerts().show(alert, [](const platform::AlertAnswer&) {});
 }

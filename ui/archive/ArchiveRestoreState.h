@@ -1,14 +1,14 @@
 #pragma once
+#include "archive/ArchiveModel.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-class ArchiveModel;
-
 // The restore button at the top of the archive's sidebar: whether the one restore run is free,
 // the title of its "all" choice, and the two choices, each confirmed before the archive model
-// hands its messages to the restore run.
+// hands its messages to the restore run, and a notice when that run cannot take them.
 class ArchiveRestoreState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,6 +30,7 @@ public:
     Q_INVOKABLE void restoreSelected();
     Q_INVOKABLE void restoreAll();
     // Asks before handing `paths` of the export `root` to the restore; nothing for an empty list.
+    // A confirmed restore that cannot start says why.
     void confirm(const QString& root, const QStringList& paths);
 
 signals:
@@ -37,5 +38,7 @@ signals:
     void listChanged();
 
 private:
+    static void refused(ArchiveModel::Refusal why);
+
     ArchiveModel& model_;
 };

@@ -10,10 +10,14 @@ ArchiveWindow::ArchiveWindow(QQmlEngine& engine, QObject* parent)
     : QObject(parent),
       window_(engine, QUrl(QStringLiteral("qrc:/Dovane/Ui/archive/ArchiveWindow.qml")), size,
               {{QStringLiteral("archive"), QVariant::fromValue(&view_)}}) {
-    // Accounts named as every screen names them.
     if (const QPointer<const Model> shown = ModelSingleton::create(&engine, &engine)) {
+        // Accounts named as every screen names them.
         model_.setAccountName(
             [shown](const QString& account) { return shown ? shown->accLabel(account) : account; });
+        // A removal, a purge or a restore in the main window: the card's last restore is read
+        // again, shown or not.
+        connect(shown->cleanup(), &CleanupModel::recordsChanged, &model_,
+                &ArchiveModel::refreshReport);
     }
     // Closed, the window keeps everything but its index build.
     connect(&window_, &SecondWindow::closing, &model_, &ArchiveModel::hide);

@@ -22,9 +22,11 @@ QList<QMetaObject::Connection> FreePickState::follow(Model& m) {
         on(&m, &Model::modeChanged);
     out << connect(m.scan(), &ScanFlow::accountTypesChanged, this,
                    [this] { model()->cleanup()->accountsChanged(scanAccounts(*model())); });
-    // Folders that came or went while the column shows: its summary checks what is there now.
-    out << connect(c, &CleanupModel::exportsCameOrWent, this,
-                   [this] { model()->cleanup()->recheckExports(scanAccounts(*model())); });
+    // Folders that came or went, or records of removed messages that changed, while the column
+    // shows: its summary checks what is there now.
+    for (auto changed : {&CleanupModel::exportsCameOrWent, &CleanupModel::recordsChanged})
+        out << connect(c, changed, this,
+                       [this] { model()->cleanup()->recheckExports(scanAccounts(*model())); });
     return out;
 }
 

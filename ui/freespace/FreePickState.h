@@ -6,8 +6,8 @@
 // The pick stage of the free-up flow: the keep note, the older exports' warning, and which of
 // the check row, the check 2 block, the wait for the mail client and the ready line shows, with
 // their texts. Made with the pick column: its appearance starts check 1, and while it lives a new
-// scan's accounts narrow the summary without a check, and export folders that came or went are
-// checked again.
+// scan's accounts narrow the summary without a check, and export folders that came or went, or
+// whose records of removed messages changed, are checked again.
 class FreePickState : public ModelStateReader {
     Q_OBJECT
     QML_ELEMENT
