@@ -41,13 +41,17 @@ void Engine::run(const QStringList& arguments, Completion done) {
                    QStringLiteral("motor: ") + mode + QStringLiteral(" pornit"));
     }
     auto process = std::make_shared<platform::ChildProcess>(makeProcess(arguments));
-    processes_->push_back(process);
+    runs_->processes.push_back(process);
     // An earlier engine that was frozen stays so; the mark follows the newest.
     frozen_ = false;
     // The engine leaves the list as its answer is delivered, even once this object is gone.
-    done = [list = std::weak_ptr(processes_), process, done = std::move(done)](const QString& a) {
-        if (const auto processes = list.lock()) std::erase(*processes, process);
+    done = [state = std::weak_ptr(runs_), process, done = std::move(done)](const QString& a) {
+        if (const auto runs = state.lock()) std::erase(runs->processes, process);
         done(a);
+        const auto runs = state.lock();
+        if (!runs || !runs->processes.empty()) return;
+        for (const auto& idle : std::exchange(runs->idle, {}))
+            idle();
     };
     platform::offMain(
         nullptr,
@@ -64,14 +68,18 @@ void Engine::run(const QStringList& arguments, Completion done) {
 }
 
 int Engine::running() const {
-    return int(processes_->size());
+    return int(runs_->processes.size());
+}
+
+void Engine::whenIdle(std::function<void()> idle) {
+    if (!runs_->processes.empty()) runs_->idle.push_back(std::move(idle));
 }
 
 // Signals given before an engine's process exists are kept and sent once it has started; an
 // engine already reaped gets none.
 bool Engine::signalEach(int signal) {
     bool reached = false;
-    for (const Process& process : *processes_)
+    for (const Process& process : runs_->processes)
         reached = process->signalWhenStarted(signal) || reached;
     return reached;
 }

@@ -42,6 +42,9 @@ public:
     bool frozen() const { return frozen_; }
     // Engines started here whose answer has not been delivered yet.
     int running() const;
+    // Calls `idle` once, on the main thread, after the answer that leaves none running has been
+    // delivered; never when this object is gone first. Only while one runs.
+    void whenIdle(std::function<void()> idle);
 
     // Runs the engine on the calling thread and answers its output unchanged (no "CANCELLED").
     static QString runSync(const QStringList& arguments);
@@ -57,7 +60,12 @@ private:
     // Sends `signal` to every engine not answered yet, kept for those not started yet.
     bool signalEach(int signal);
 
-    // Each run's engine until its answer is delivered, shared with that delivery.
-    std::shared_ptr<std::vector<Process>> processes_ = std::make_shared<std::vector<Process>>();
+    // Each run's engine until its answer is delivered, and what waits for none to run; shared
+    // with the deliveries.
+    struct Runs {
+        std::vector<Process> processes;
+        std::vector<std::function<void()>> idle;
+    };
+    std::shared_ptr<Runs> runs_ = std::make_shared<Runs>();
     bool frozen_ = false;
 };

@@ -23,4 +23,8 @@ protected:
     bool engineBlocks();
 
     Model& model_;
+
+private:
+    bool otherWorkRuns() const;
+    void dropWhenIdle(const QString& notice);
 };

@@ -230,6 +230,28 @@ TEST_F(TrialRuns, PreviewsAskedTogetherAreReadInTurn) {
     qunsetenv("DOVANE_FAULTS");
 }
 
+// Work asked for beside an engine that runs is refused with a notice that goes once the engine
+// answered, unless another notice took its place.
+TEST_F(TrialRuns, TheBusyNoticeGoesOnceTheEngineAnswered) {
+    Model model;
+    scan(model);
+    qputenv("DOVANE_FAULTS", "preview\tdelay\t800");
+    for (const QString folder : {"Inbox", "Projects"}) {
+        const bool replaced = folder == "Projects";
+        const QString id = idOf(model, folder);
+        model.labeling()->loadPreview(id);
+        ASSERT_TRUE(waitFor(
+            [&] { return testing_support::readFile(Paths::runLock()).contains("\tpreview\t"); }));
+        model.automation()->markNow();
+        ASSERT_EQ(model.errorText(), model.t("err.busy"));
+        if (replaced) model.setErrorText(QStringLiteral("Could not save the schedule."));
+        ASSERT_TRUE(waitFor([&] { return model.labeling()->previews().contains(id); }));
+        EXPECT_EQ(model.errorText(),
+                  replaced ? std::optional<QString>("Could not save the schedule.") : std::nullopt);
+    }
+    qunsetenv("DOVANE_FAULTS");
+}
+
 TEST_F(TrialRuns, PreviewFileRules) {
     Model model;
     scan(model);
