@@ -1,5 +1,6 @@
 #include "foundation/State.h"
 #include "model/FileManager.h"
+#include "model/HistoryRows.h"
 #include "model/KnownExports.h"
 #include "model/Model.h"
 #include "platform/OffMain.h"
@@ -10,13 +11,16 @@
 
 namespace {
 
-// Points the last export's record at `path` and checks it there.
+// Points the last export's record at `path` and checks it there; its destination is that place
+// now, as after a move through the program.
 void relocateTo(KnownExports& x, QString path) {
     if (QFileInfo(path).isDir() && !path.endsWith(u'/')) path += u'/';
-    State::set(QStringLiteral("lastExportRoot"), path);
-    State::set(QStringLiteral("exportIgnoredRoot"), QString());
     ExportInfo last = x.lastExport();
     last.root = path;
+    last.dest = HistoryRows::prettyPath(path);
+    State::set(QStringLiteral("lastExportRoot"), path);
+    State::set(QStringLiteral("lastExportDest"), last.dest);
+    State::set(QStringLiteral("exportIgnoredRoot"), QString());
     x.setLastExport(last);
     x.setExportState(ExportState::of(ExportState::Kind::unknown));
     x.checkExportLight(true);

@@ -2,6 +2,7 @@
 #include "export/ExportAdmin.h"
 #include "foundation/ExportLocations.h"
 #include "foundation/State.h"
+#include "model/HistoryRows.h"
 #include "platform/AlertsDouble.h"
 #include "platform/KeepAwakeDouble.h"
 #include "platform/OpenPanelDouble.h"
@@ -334,6 +335,9 @@ TEST_F(ExportAdminModelTest, RelocateIgnoreAndWatchTheLastExport) {
     EXPECT_FALSE(panel.requests[1].createFolders);
     EXPECT_EQ(model.exports()->lastExport().root, e.root);
     EXPECT_EQ(State::get("lastExportRoot"), e.root);
+    // Its destination is where it is now, also at the next start.
+    EXPECT_EQ(model.exports()->lastExport().dest, HistoryRows::prettyPath(e.root));
+    EXPECT_EQ(State::get("lastExportDest"), HistoryRows::prettyPath(e.root));
     EXPECT_EQ(State::get("exportIgnoredRoot"), "");
     EXPECT_FALSE(QFile::exists(Paths::exportMoves()));
     EXPECT_TRUE(
