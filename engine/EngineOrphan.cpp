@@ -58,7 +58,7 @@ void stop(qint32 pid, const QString& mode, const QString& hint, const Pause& pau
 }
 
 void removeLockNaming(qint32 pid) {
-    const auto text = Tables::readUtf8(Paths::runLock());
+    const auto text = Tables::readUtf8(Paths::runLock(), Tables::kMaxNoteBytes);
     if (text && text->startsWith(QString::number(pid) + u'\t')) QFile::remove(Paths::runLock());
 }
 

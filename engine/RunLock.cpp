@@ -7,7 +7,7 @@
 
 namespace RunLock {
 std::optional<QStringList> fields(const QString& path) {
-    const auto text = Tables::readUtf8(path);
+    const auto text = Tables::readUtf8(path, Tables::kMaxNoteBytes);
     if (!text) return std::nullopt;
     return text->trimmed().split(u'\t');
 }

@@ -9,7 +9,7 @@
 namespace RunLock {
 
 // The file's fields: the whole text trimmed of white space and line breaks, split at TAB.
-// None when the file is missing, unreadable or not UTF-8.
+// None when the file is missing, unreadable, longer than a few lines or not UTF-8.
 std::optional<QStringList> fields(const QString& path);
 
 // A process id field: surrounding spaces dropped, then an optional "+" or "-" and decimal

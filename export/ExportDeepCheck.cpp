@@ -1,5 +1,6 @@
 #include "export/ExportCheck.h"
 #include "export/Exporter.h"
+#include "foundation/Files.h"
 #include "foundation/Paths.h"
 #include "foundation/TableReading.h"
 #include "platform/VolumeFacts.h"
@@ -106,19 +107,27 @@ bool recheckClean(const QString& root, std::optional<int> storedEngineErrors) {
 std::optional<int> legacyEngineErrors(const QString& root) {
     const QString name = QFileInfo(QDir::cleanPath(root)).fileName();
     if (name.isEmpty()) return std::nullopt;
-    const auto text = Tables::readUtf8(Paths::log());
-    if (!text) return std::nullopt;
     thread_local const QRegularExpression errors(QStringLiteral(R"((\d+) erori)"));
-    const QStringList lines = Tables::splitLines(*text);
-    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        if (!line->contains(QLatin1String("export:")) || !line->contains(name)) continue;
-        const QRegularExpressionMatch m = errors.match(*line);
-        if (!m.hasMatch()) continue;
-        bool ok = false;
-        const int value = m.captured(0).section(u' ', 0, 0).toInt(&ok);
-        return ok ? std::optional<int>(value) : std::nullopt;
+    // The engine's log grows with every run: read line by line, keeping the last match only.
+    const auto reader = Files::lines(Paths::log());
+    const QByteArray nameBytes = name.toUtf8();
+    std::optional<int> last;
+    for (std::string_view bytes; reader->next(bytes);) {
+        const QByteArray raw = Files::bytesOf(bytes);
+        // Most lines are of other runs: only those naming the export are decoded.
+        if (!raw.contains("export:") || !raw.contains(nameBytes)) continue;
+        const std::optional<QString> text = Tables::strictUtf8(raw);
+        if (!text) continue;
+        for (const QString& line : Tables::splitLines(*text)) {
+            if (!line.contains(QLatin1String("export:")) || !line.contains(name)) continue;
+            const QRegularExpressionMatch m = errors.match(line);
+            if (!m.hasMatch()) continue;
+            bool ok = false;
+            const int value = m.captured(0).section(u' ', 0, 0).toInt(&ok);
+            last = ok ? std::optional<int>(value) : std::nullopt;
+        }
     }
-    return std::nullopt;
+    return last;
 }
 
 } // namespace ExportCheck

@@ -24,13 +24,14 @@ struct ConfigRow {
     bool operator==(const ConfigRow&) const = default;
 };
 
-// config.tsv, shared with the engine. Always read and written whole.
+// config.tsv, shared with the engine. Read line by line, written whole.
 namespace Config {
 
 // The rows in file order; empty when the file is missing. Nothing when the file is there but
-// cannot be read as a table (not a regular file, unreadable, not UTF-8): whoever rewrites the
-// table must not start from nothing then, or the stored rules are lost. Damaged lines are
-// skipped one by one. Other files in the same format (the rows of a dry run) are read by path.
+// cannot be read as a table (not a regular file, unreadable, more rows than any table holds, not
+// UTF-8): whoever rewrites the table must not start from nothing then, or the stored rules are
+// lost. Damaged lines, and lines too long to be a row, are skipped one by one. Other files in the
+// same format (the rows of a dry run) are read by path.
 std::optional<QList<ConfigRow>> load(const QString& path = Paths::config());
 
 // The rows for showing: as `load`, with an unreadable file giving none.

@@ -9,18 +9,31 @@
 #include "foundation/Tables.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace ErrorLog {
 namespace {
 
 constexpr int kMaxRecords = 100;
+// A record is a stamp, a code and a short token; a longer line is damage.
+constexpr size_t kMaxLine = 4096;
 
-// A file that is missing or not UTF-8 counts as empty; nothing when it cannot be read.
-std::optional<QStringList> readRecords() {
-    const Files::Contents file = Files::readStored(Paths::codes());
-    if (file.status == Files::Contents::Status::unreadable) return std::nullopt;
-    const QString text = Tables::strictUtf8(file.bytes).value_or(QString());
-    return text.split(u'\n', Qt::SkipEmptyParts);
+// The last `keep` non-empty lines, or of those `wanted` takes when given, oldest first: read line
+// by line, so a huge file costs no more than they do. A file that is missing or not UTF-8 counts
+// as empty; nothing when it cannot be read.
+std::optional<QStringList> readRecords(qsizetype keep,
+                                       const std::function<bool(const QString&)>& wanted = {}) {
+    const auto reader = Files::lines(Paths::codes(), kMaxLine);
+    QStringList records;
+    for (std::string_view line; reader->next(line);) {
+        const std::optional<QString> text = Tables::strictUtf8(Files::bytesOf(line));
+        if (!text) return QStringList();
+        if (text->isEmpty() || (wanted && !wanted(*text))) continue;
+        if (records.size() == keep) records.removeFirst();
+        records.append(*text);
+    }
+    if (reader->status() == RegularFile::Contents::Status::unreadable) return std::nullopt;
+    return records;
 }
 
 bool isAsciiDigit(QChar c) {
@@ -38,6 +51,12 @@ bool isStamp(const QString& s) {
            });
 }
 
+// A line recent() shows: a stamp and a code, and a detail kept only as a plain token.
+bool isEntry(const QString& line) {
+    const std::optional<QStringList> row = Tables::splitRow(line);
+    return row && row->size() >= 2 && isCode(row->at(1)) && isStamp(row->at(0));
+}
+
 } // namespace
 
 bool note(const QString& code, const QString& detail) {
@@ -48,7 +67,7 @@ bool note(const QString& code, const QString& detail) {
 
     // The engine and the headless run note codes too: read, add and rewrite under one lock.
     FileLock lock(Paths::codes());
-    std::optional<QStringList> read = readRecords();
+    std::optional<QStringList> read = readRecords(kMaxRecords);
     if (!read) return false;
     QStringList& records = *read;
     if (!records.isEmpty()) {
@@ -56,7 +75,7 @@ bool note(const QString& code, const QString& detail) {
         if (last.size() >= 2 && last[0] == ts && last[1] == fields[1]) return true;
     }
     records.append(fields.join(u'\t'));
-    if (records.size() > kMaxRecords) records.remove(0, records.size() - kMaxRecords);
+    if (records.size() > kMaxRecords) records.removeFirst();
     // A writer killed mid-write left its temporary file; under the lock none is writing now.
     // Without the lock another writer's file may be in the making.
     if (lock.held()) Files::removeTemporaries(Paths::codes());
@@ -64,17 +83,12 @@ bool note(const QString& code, const QString& detail) {
 }
 
 QList<Entry> recent(int limit) {
-    QList<Entry> kept;
-    for (const QString& line : readRecords().value_or(QStringList())) {
-        const std::optional<QStringList> row = Tables::splitRow(line);
-        if (!row) continue;
-        const QStringList& f = *row;
-        if (f.size() < 2 || !isCode(f[1]) || !isStamp(f[0])) continue;
-        kept.append({f[0], f[1], f.size() == 2 ? QString() : Privacy::token(f[2])});
+    QList<Entry> out;
+    if (limit <= 0) return out;
+    for (const QString& line : readRecords(limit, isEntry).value_or(QStringList())) {
+        const QStringList f = line.split(u'\t');
+        out.prepend({f[0], f[1], f.size() == 2 ? QString() : Privacy::token(f[2])});
     }
-    const qsizetype n = std::min<qsizetype>(std::max(limit, 0), kept.size());
-    QList<Entry> out(kept.end() - n, kept.end());
-    std::reverse(out.begin(), out.end());
     return out;
 }
 

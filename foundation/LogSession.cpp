@@ -29,7 +29,7 @@ qsizetype stagingCopies() {
 }
 
 void reportUncleanEnd() {
-    const auto flag = Tables::readUtf8(Paths::runningFlag());
+    const auto flag = Tables::readUtf8(Paths::runningFlag(), Tables::kMaxNoteBytes);
     const QString started = flag ? flag->trimmed() : QStringLiteral("?");
     QString suffix;
     if (!State::get(QStringLiteral("pausedExport")).isEmpty())

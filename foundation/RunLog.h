@@ -24,8 +24,8 @@ namespace RunLog {
 // The records of `text` in order; lines of fewer than 7 TAB fields are skipped.
 QList<RunEntry> parse(const QString& text);
 
-// The latest `limit` records of one folder of one account, oldest of them first.
-// Empty when the file is missing or unreadable.
+// The latest `limit` records of one folder of one account, oldest of them first, read line by
+// line (a line that is not UTF-8 is skipped). Empty when the file is missing or unreadable.
 QList<RunEntry> recent(const QString& fid, const QString& acc, int limit = 3,
                        const QString& path = Paths::runs());
 

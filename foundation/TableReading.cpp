@@ -18,10 +18,10 @@ std::optional<QString> strictUtf8(const QByteArray& bytes) {
     return text;
 }
 
-std::optional<QString> readUtf8(const QString& path) {
-    const auto bytes = Files::read(path);
-    if (!bytes) return std::nullopt;
-    return strictUtf8(*bytes);
+std::optional<QString> readUtf8(const QString& path, qint64 maxBytes) {
+    const Files::Contents file = Files::readStored(path, maxBytes);
+    if (file.status != Files::Contents::Status::ok) return std::nullopt;
+    return strictUtf8(file.bytes);
 }
 
 QStringList splitLines(const QString& text) {

@@ -11,8 +11,16 @@ namespace Tables {
 // Bytes as UTF-8 text, or nothing when they are not valid UTF-8 (never a lossy decode).
 std::optional<QString> strictUtf8(const QByteArray& bytes);
 
-// The whole file as text, or nothing when it is missing, unreadable or not valid UTF-8.
-std::optional<QString> readUtf8(const QString& path);
+// The largest files read whole; larger is damage, never a record, and reads as unreadable.
+// A line or a few: a lock, a flag, a progress line, the summary of an answer.
+constexpr qint64 kMaxNoteBytes = qint64(64) << 10;
+// A table of a row per account, folder, year of a folder or category (some 200 bytes a folder:
+// room for 20,000 folders), or the engine's answer to one batch of messages.
+constexpr qint64 kMaxTableBytes = qint64(4) << 20;
+
+// The whole file as text, or nothing when it is missing, unreadable, larger than `maxBytes` or
+// not valid UTF-8. Records that grow with use are read line by line instead (Files::lines).
+std::optional<QString> readUtf8(const QString& path, qint64 maxBytes = kMaxTableBytes);
 
 // Splits at every line-break character (LF, CR, VT, FF, U+0085, U+2028, U+2029), keeping
 // empty lines: a CR LF pair leaves an empty line between its two breaks.

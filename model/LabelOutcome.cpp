@@ -3,7 +3,7 @@
 #include "foundation/TableReading.h"
 
 LabelOutcome LabelOutcome::read(const QString& path) {
-    return parse(Tables::readUtf8(path).value_or(QString()));
+    return parse(Tables::readUtf8(path, Tables::kMaxNoteBytes).value_or(QString()));
 }
 
 LabelOutcome LabelOutcome::parse(const QString& text) {

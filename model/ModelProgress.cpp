@@ -27,7 +27,7 @@ void Model::pollProgress() {
     if (exportRun()->yearsReading()) exportRun()->mergeYearsOutput();
     // Before the file is read, so a tick whose progress cannot be read still guards the disk.
     exportRun()->guardDisk();
-    const auto text = Tables::readUtf8(Paths::progress());
+    const auto text = Tables::readUtf8(Paths::progress(), Tables::kMaxNoteBytes);
     if (!text) return;
     const QStringList fields = text->trimmed().split(u'\t');
     if (fields.size() < 3 || fields.at(0) != QLatin1String("P")) return;

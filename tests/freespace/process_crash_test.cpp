@@ -22,6 +22,7 @@
 #include "freespace/WriterLock.h"
 #include "platform/MailClientFacts.h"
 #include "tests/freespace/StandInExport.h"
+#include "tests/support/BoundedMemory.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDir>
@@ -33,7 +34,6 @@
 #include <functional>
 #include <random>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fx = mailbox_fixture;
@@ -66,17 +66,6 @@ struct ProgramKill {
 // Twice the address space the program and its engine take to review here, and less than a
 // 200 MB record read whole takes.
 constexpr qint64 kReviewSpace = qint64(512) << 20;
-
-// `bytes` of the rows `line(0)` to `line(99'999)`, over and over.
-void writeRows(const QString& path, qint64 bytes, const std::function<QByteArray(int)>& line) {
-    QByteArray block;
-    for (int i = 0; i < 100'000; ++i)
-        block += line(i);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    for (qint64 written = 0; written < bytes; written += block.size())
-        ASSERT_EQ(file.write(block), block.size());
-}
 
 bool alive(qint64 pid) {
     QFile stat(QString("/proc/%1/stat").arg(pid));
@@ -128,10 +117,8 @@ protected:
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         if (memoryLimit > 0)
-            program.setChildProcessModifier([limit = rlim_t(memoryLimit)] {
-                const rlimit bound{limit, limit};
-                ::setrlimit(RLIMIT_AS, &bound);
-            });
+            program.setChildProcessModifier(
+                [limit = memoryLimit] { testing_support::limitAddressSpace(limit); });
         program.start(testing_support::buildDir() + "/bin/dovane-freespace", arguments);
         if (!program.waitForStarted(30000)) return -2;
         while (!program.waitForFinished(20)) {
@@ -467,7 +454,7 @@ TEST_F(ProcessCrash, AReviewReadsHugeRecordsInBoundedMemory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeRows(c.path, 200'000'000, c.line);
+        testing_support::writeRows(c.path, 200'000'000, c.line);
         memoryLimit = kReviewSpace;
         ASSERT_EQ(drive({"review"}), 0) << output.toStdString();
         memoryLimit = 0;
