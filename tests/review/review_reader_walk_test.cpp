@@ -62,8 +62,10 @@ TEST_F(ReviewReaderWalk, ClickingThroughWhileTheChoiceDropsTheSelectionEndsOnThe
     QObject* web = body->findChild<QObject*>(QStringLiteral("web"));
     auto* webSession = body->findChild<SafeWebSession*>(QStringLiteral("session"));
     ASSERT_TRUE(web && webSession);
+    // Loaded, not merely given: a view not loading yet may still start the load, which drops a
+    // search begun before it.
     ASSERT_TRUE(waitUntil([&] {
-        return webSession->isDocument(web->property("url").toUrl()) &&
+        return webSession->isDocument(web->property("url").toUrl()) && webSession->loaded() &&
                !web->property("loading").toBool();
     }));
     // Its first line of text is on the page.

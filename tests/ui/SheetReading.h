@@ -52,7 +52,7 @@ inline QString body(QQuickItem* sheet) {
     QObject* web = html->findChild<QObject*>(QStringLiteral("web"));
     auto* session = html->findChild<SafeWebSession*>(QStringLiteral("session"));
     const bool loaded = web && session && session->isDocument(web->property("url").toUrl()) &&
-                        !web->property("loading").toBool();
+                        session->loaded() && !web->property("loading").toBool();
     return QStringLiteral("page:") + (loaded ? web->property("title").toString() : QString());
 }
 

@@ -108,9 +108,12 @@ protected:
     }
     // The title of the document the reader's web view shows, once it is loaded.
     QString shownTitle() const {
+        QQuickItem* body = window_finder::first(archive->window()->contentItem(), "htmlBody");
         QObject* web = webView();
-        if (!web || web->property("loading").toBool() ||
-            !web->property("url").toString().startsWith(SafeWebSession::scheme))
+        auto* session =
+            body ? body->findChild<SafeWebSession*>(QStringLiteral("session")) : nullptr;
+        if (!web || !session || web->property("loading").toBool() ||
+            !session->isDocument(web->property("url").toUrl()) || !session->loaded())
             return {};
         return web->property("title").toString();
     }
