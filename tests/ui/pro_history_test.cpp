@@ -63,9 +63,9 @@ TEST_F(ProHistoryTest, ARedrawReadsNothingAGrownFileIsReadAgain) {
     model.cleanup()->setSummary(Cleanup::Plan{});
     model.setErrorText(QString("Something"));
     EXPECT_GE(redraws.count(), 2);
-    EXPECT_EQ(overview.cards().size(), 4);
-    EXPECT_EQ(overview.recent().size(), 1);
-    EXPECT_EQ(overview.bars().size(), 6);
+    EXPECT_EQ(overview.cards()->rowCount(), 4);
+    EXPECT_EQ(overview.recent()->rowCount(), 1);
+    EXPECT_EQ(overview.bars()->rowCount(), 6);
     // A refresh of an unchanged file reads nothing either.
     history->refresh();
     testing_support::runEventsFor(200);
@@ -74,7 +74,7 @@ TEST_F(ProHistoryTest, ARedrawReadsNothingAGrownFileIsReadAgain) {
     ASSERT_TRUE(History::append("scan", "3"));
     history->refresh();
     ASSERT_TRUE(testing_support::waitUntil([&] { return history->reads() == 2; }));
-    EXPECT_EQ(overview.recent().size(), 2);
+    EXPECT_EQ(overview.recent()->rowCount(), 2);
 }
 
 TEST_F(ProHistoryTest, TheHistoryPanelFindsAnOldRowBeyondTheKeptOnes) {

@@ -1,6 +1,7 @@
 // The pro dashboard's views on a real model, clicked as a user would: a donut slice or a legend
 // row narrows the free-space picks and a second click clears them; a stage card and a recent row
 // switch tabs; the history panel follows the picked row.
+#include "foundation/History.h"
 #include "foundation/Paths.h"
 #include "freespace/CleanupModel.h"
 #include "model/Model.h"
@@ -12,6 +13,7 @@
 #include "ui/ModelSingleton.h"
 #include "ui/pro/ProHistory.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -173,4 +175,40 @@ TEST_F(ProPanelsTest, OverviewClicksSwitchTabsAndPickTheRow) {
     model.setProHistId({});
     wf::settle(*window);
     EXPECT_EQ(text("kind"), "Labeling");
+}
+
+// A change of state redraws the overview's cards, rows and bars in place: a layout keeps the items
+// it placed until its next frame, so a delegate destroyed in between and a resize before that
+// frame would lay out freed items.
+TEST_F(ProPanelsTest, AChangeOfStateRedrawsTheOverviewInPlace) {
+    // Messages moved an hour ago, so the chart shows its bars.
+    const QString hourAgo =
+        QDateTime::currentDateTime().addSecs(-3600).toString("yyyy-MM-dd HH:mm");
+    testing_support::writeFile(
+        Paths::history(),
+        ("2026-03-01 09:00\tscan\t12\t\n" + hourAgo + "\tcleanup\t20\t2\t\tWork\n").toUtf8());
+    ProHistory& history = ProHistory::of(model);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return history.loaded(); }));
+    show("ProOverview { width: 1100; height: 900 }");
+    QList<QPointer<QQuickItem>> before;
+    for (const QString& name : {"card_scan", "card_automation", "card_export", "card_cleanup"})
+        before << item(name);
+    for (QQuickItem* shown :
+         wf::named(window->contentItem(), "recentRow") + wf::named(item("movedChart"), "bar"))
+        before << shown;
+    ASSERT_EQ(before.size(), 4 + 2 + 6);
+
+    ASSERT_TRUE(History::append("scan", "3"));
+    history.refresh();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return history.reads() == 2; }));
+    // A change, the items it let go freed, then a resize before the next frame.
+    model.setErrorText(QString("Something"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    item("ProOverview")->setWidth(900);
+    wf::settle(*window);
+
+    for (const QPointer<QQuickItem>& kept : before)
+        EXPECT_FALSE(kept.isNull());
+    EXPECT_EQ(wf::named(window->contentItem(), "recentRow").size(), 3);
+    EXPECT_EQ(item("card_scan"), before.first().data());
 }

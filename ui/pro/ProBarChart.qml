@@ -7,8 +7,8 @@ import Dovane.Ui
 ProSideCard {
     id: chart
 
-    // each as {label, value, height, filled}
-    property var bars: []
+    // a list model with the roles label, value, barHeight and filled
+    property var bars
     property bool empty: true
     property string emptyText
 
@@ -32,7 +32,10 @@ ProSideCard {
             model: chart.bars
             delegate: ColumnLayout {
                 id: column
-                required property var modelData
+                required property string label
+                required property real value
+                required property real barHeight
+                required property bool filled
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 Layout.alignment: Qt.AlignBottom
@@ -42,7 +45,7 @@ ProSideCard {
                     objectName: "value"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: column.modelData.value === 0 ? "" : String(column.modelData.value)
+                    text: column.value === 0 ? "" : String(column.value)
                     font: Typo.sized(10, Font.Normal)
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 6
@@ -51,16 +54,16 @@ ProSideCard {
                 Rectangle {
                     objectName: "bar"
                     Layout.fillWidth: true
-                    Layout.preferredHeight: column.modelData.height
+                    Layout.preferredHeight: column.barHeight
                     radius: 4
-                    color: column.modelData.filled ? Theme.ns(0x4C5BD4) : Theme.alpha(Theme.dash, 0.5)
+                    color: column.filled ? Theme.ns(0x4C5BD4) : Theme.alpha(Theme.dash, 0.5)
                 }
                 Text {
                     textFormat: Text.PlainText
                     objectName: "label"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: column.modelData.label
+                    text: column.label
                     font: Typo.sized(10, Font.Normal)
                     color: Theme.mute
                 }

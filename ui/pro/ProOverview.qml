@@ -65,17 +65,18 @@ ContentColumn {
                 Repeater {
                     model: overview.cards
                     delegate: ProStageCard {
-                        required property var modelData
-                        objectName: "card_" + modelData.tab
+                        id: card
+                        required title
+                        required big
+                        required caption
+                        required foot
+                        required footTone
+                        required dot
+                        required property string tab
+                        objectName: "card_" + tab
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        title: modelData.title
-                        big: modelData.big
-                        caption: modelData.caption
-                        foot: modelData.foot
-                        footTone: modelData.footTone
-                        dot: modelData.dot
-                        onClicked: overview.open(modelData.tab)
+                        onClicked: overview.open(card.tab)
                     }
                 }
             }
@@ -111,7 +112,7 @@ ContentColumn {
                     Text {
                         textFormat: Text.PlainText
                         objectName: "empty"
-                        visible: overview.recent.length === 0
+                        visible: overview.recent.count === 0
                         Layout.fillWidth: true
                         topPadding: 16
                         bottomPadding: 16
@@ -119,55 +120,66 @@ ContentColumn {
                         font: Typo.sized(15, Font.Normal)
                         color: Theme.mute
                     }
-                    Repeater {
-                        model: overview.recent
-                        delegate: ColumnLayout {
-                            id: entry
-                            required property var modelData
-                            objectName: "recentRow"
-                            Layout.fillWidth: true
-                            spacing: 0
-                            Item {
-                                Layout.fillWidth: true
-                                Layout.preferredHeight: 44
-                                RowLayout {
-                                    anchors.fill: parent
-                                    spacing: 14
-                                    Text {
-                                        textFormat: Text.PlainText
-                                        Layout.preferredWidth: 110
-                                        text: entry.modelData.title
-                                        font: Typo.sized(15, Font.Medium)
-                                        color: Theme.fg
-                                        elide: Text.ElideRight
+                    // A positioner: rows come and go with the history, and a layout would keep
+                    // one that is gone in its arrangement until its next frame.
+                    Column {
+                        id: rows
+                        Layout.fillWidth: true
+                        Repeater {
+                            model: overview.recent
+                            delegate: ColumnLayout {
+                                id: entry
+                                required property string rowId
+                                required property string title
+                                required property string text
+                                required property string when
+                                required property string statusText
+                                required property string tone
+                                objectName: "recentRow"
+                                width: rows.width
+                                spacing: 0
+                                Item {
+                                    Layout.fillWidth: true
+                                    Layout.preferredHeight: 44
+                                    RowLayout {
+                                        anchors.fill: parent
+                                        spacing: 14
+                                        Text {
+                                            textFormat: Text.PlainText
+                                            Layout.preferredWidth: 110
+                                            text: entry.title
+                                            font: Typo.sized(15, Font.Medium)
+                                            color: Theme.fg
+                                            elide: Text.ElideRight
+                                        }
+                                        Text {
+                                            objectName: "rowText"
+                                            Layout.fillWidth: true
+                                            text: entry.text
+                                            textFormat: Text.PlainText
+                                            font: Typo.sized(14, Font.Normal)
+                                            color: Theme.mute
+                                            elide: Text.ElideRight
+                                            maximumLineCount: 1
+                                        }
+                                        Text {
+                                            textFormat: Text.PlainText
+                                            text: entry.when
+                                            font: Typo.sized(13, Font.Normal)
+                                            color: Theme.mute
+                                        }
+                                        ProStatusDot {
+                                            text: entry.statusText
+                                            tone: entry.tone
+                                        }
                                     }
-                                    Text {
-                                        objectName: "rowText"
-                                        Layout.fillWidth: true
-                                        text: entry.modelData.text
-                                        textFormat: Text.PlainText
-                                        font: Typo.sized(14, Font.Normal)
-                                        color: Theme.mute
-                                        elide: Text.ElideRight
-                                        maximumLineCount: 1
-                                    }
-                                    Text {
-                                        textFormat: Text.PlainText
-                                        text: entry.modelData.when
-                                        font: Typo.sized(13, Font.Normal)
-                                        color: Theme.mute
-                                    }
-                                    ProStatusDot {
-                                        text: entry.modelData.statusText
-                                        tone: entry.modelData.tone
+                                    PointerArea {}
+                                    TapHandler {
+                                        onTapped: overview.openRow(entry.rowId)
                                     }
                                 }
-                                PointerArea {}
-                                TapHandler {
-                                    onTapped: overview.openRow(entry.modelData.id)
-                                }
+                                Hairline { Layout.fillWidth: true }
                             }
-                            Hairline { Layout.fillWidth: true }
                         }
                     }
                 }

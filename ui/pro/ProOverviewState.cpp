@@ -7,10 +7,18 @@
 #include "ui/pro/ProHistory.h"
 #include "ui/pro/ProPalette.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 #include <climits>
+
+ProOverviewState::ProOverviewState(QObject* parent)
+    : ModelStateReader(parent),
+      cards_(
+          new KeyedListModel({"title", "big", "caption", "foot", "footTone", "dot", "tab"}, this)),
+      recent_(new KeyedListModel({"rowId", "title", "text", "when", "statusText", "tone"}, this)),
+      bars_(new KeyedListModel({"label", "value", "barHeight", "filled"}, this)) {
+    // First of the receivers, so the lists are current when the screen reads the rest.
+    connect(this, &ModelStateReader::stateChanged, this, &ProOverviewState::syncLists);
+}
 
 QList<QMetaObject::Connection> ProOverviewState::follow(Model& m) {
     ProHistory& h = ProHistory::of(m);
@@ -29,53 +37,52 @@ QString ProOverviewState::errorText() const {
     return model() ? model()->errorText().value_or(QString()) : QString();
 }
 
-QVariantList ProOverviewState::cards() const {
-    QVariantList out;
-    if (!model()) return out;
-    const ProOverviewRules::Inputs in{history()->digest().latestFree, platform::clock().now()};
-    for (const auto& card : ProOverviewRules::stageCards(*model(), *model()->cleanup(), in))
-        out.append(QVariantMap{{QStringLiteral("title"), card.title},
-                               {QStringLiteral("big"), card.big},
-                               {QStringLiteral("caption"), card.caption},
-                               {QStringLiteral("foot"), card.foot},
-                               {QStringLiteral("footTone"), card.footTone},
-                               {QStringLiteral("dot"), card.dot},
-                               {QStringLiteral("tab"), card.tab}});
-    return out;
+void ProOverviewState::syncLists() {
+    syncCards();
+    syncRecent();
+    syncBars();
 }
 
-QVariantList ProOverviewState::recent() const {
-    QVariantList out;
-    if (!model()) return out;
-    for (const HistRow& row : history()->digest().rows.mid(0, 3)) {
-        const ProOverviewRules::StatusLook look = ProOverviewRules::statusOf(row);
-        out.append(QVariantMap{
-            {QStringLiteral("id"), row.id()},
-            {QStringLiteral("title"), model()->histKindTitle(row.kind)},
-            {QStringLiteral("text"), row.text},
-            {QStringLiteral("when"), Fmt::when(row.ts)},
-            {QStringLiteral("statusText"), look.key.isEmpty() ? QString() : model()->t(look.key)},
-            {QStringLiteral("tone"), look.tone}});
+void ProOverviewState::syncCards() {
+    QList<KeyedListModel::Row> rows;
+    if (model()) {
+        const ProOverviewRules::Inputs in{history()->digest().latestFree, platform::clock().now()};
+        for (const auto& card : ProOverviewRules::stageCards(*model(), *model()->cleanup(), in))
+            rows.append({card.tab,
+                         {card.title, card.big, card.caption, card.foot, card.footTone, card.dot,
+                          card.tab}});
     }
-    return out;
+    cards_->sync(rows);
 }
 
-QVariantList ProOverviewState::bars() const {
-    QVariantList out;
-    if (!model()) return out;
-    const auto bars =
-        ProOverviewRules::movedByMonth(history()->digest().months, platform::clock().now());
-    QList<int> values;
-    for (const auto& bar : bars)
-        values.append(int(std::clamp<qint64>(bar.value, 0, INT_MAX)));
-    const int scale = BarGeometry::scaleOf(values);
-    for (qsizetype i = 0; i < bars.size(); ++i)
-        out.append(
-            QVariantMap{{QStringLiteral("label"), bars.at(i).label},
-                        {QStringLiteral("value"), bars.at(i).value},
-                        {QStringLiteral("height"), BarGeometry::heightOf(values.at(i), scale)},
-                        {QStringLiteral("filled"), bars.at(i).value != 0}});
-    return out;
+void ProOverviewState::syncRecent() {
+    QList<KeyedListModel::Row> rows;
+    if (model()) {
+        for (const HistRow& row : history()->digest().rows.mid(0, 3)) {
+            const ProOverviewRules::StatusLook look = ProOverviewRules::statusOf(row);
+            rows.append({row.id(),
+                         {row.id(), model()->histKindTitle(row.kind), row.text, Fmt::when(row.ts),
+                          look.key.isEmpty() ? QString() : model()->t(look.key), look.tone}});
+        }
+    }
+    recent_->sync(rows);
+}
+
+void ProOverviewState::syncBars() {
+    QList<KeyedListModel::Row> rows;
+    if (model()) {
+        const auto bars =
+            ProOverviewRules::movedByMonth(history()->digest().months, platform::clock().now());
+        QList<int> values;
+        for (const auto& bar : bars)
+            values.append(int(std::clamp<qint64>(bar.value, 0, INT_MAX)));
+        const int scale = BarGeometry::scaleOf(values);
+        for (qsizetype i = 0; i < bars.size(); ++i)
+            rows.append({QString::number(i),
+                         {bars.at(i).label, bars.at(i).value,
+                          BarGeometry::heightOf(values.at(i), scale), bars.at(i).value != 0}});
+    }
+    bars_->sync(rows);
 }
 
 bool ProOverviewState::barsEmpty() const {

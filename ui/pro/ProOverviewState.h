@@ -1,32 +1,34 @@
 #pragma once
+#include "model/KeyedListModel.h"
 #include "ui/shell/ModelStateReader.h"
 
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class ProHistory;
 
 // What the pro overview shows: the four stage cards, the three newest history rows and the
 // monthly bars of moved messages. Figures follow the change signals of what they read; the
-// history comes from the model's digest, so a redraw never reads the file.
+// history comes from the model's digest, so a redraw never reads the file. The three lists are
+// brought up to date in place: their delegates live in layouts, which must not be left holding
+// a destroyed one until their next frame.
 class ProOverviewState : public ModelStateReader {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-    // Each card as {title, big, caption, foot, footTone, dot, tab}.
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY stateChanged)
-    // Each row as {id, title, text, when, statusText, tone}.
-    Q_PROPERTY(QVariantList recent READ recent NOTIFY stateChanged)
-    // Each bar as {label, value, height, filled}.
-    Q_PROPERTY(QVariantList bars READ bars NOTIFY stateChanged)
+    // One row per stage, keyed by its tab. Roles: title, big, caption, foot, footTone, dot, tab.
+    Q_PROPERTY(KeyedListModel* cards READ cards CONSTANT)
+    // The newest rows, keyed by row id. Roles: rowId, title, text, when, statusText, tone.
+    Q_PROPERTY(KeyedListModel* recent READ recent CONSTANT)
+    // One row per month, keyed by its place, oldest first. Roles: label, value, barHeight, filled.
+    Q_PROPERTY(KeyedListModel* bars READ bars CONSTANT)
     Q_PROPERTY(bool barsEmpty READ barsEmpty NOTIFY stateChanged)
 public:
-    using ModelStateReader::ModelStateReader;
+    explicit ProOverviewState(QObject* parent = nullptr);
 
     QString errorText() const;
-    QVariantList cards() const;
-    QVariantList recent() const;
-    QVariantList bars() const;
+    KeyedListModel* cards() const { return cards_; }
+    KeyedListModel* recent() const { return recent_; }
+    KeyedListModel* bars() const { return bars_; }
     bool barsEmpty() const;
 
     // A click on a card or on the history link: the tab by its raw value.
@@ -39,4 +41,12 @@ protected:
 
 private:
     ProHistory* history() const;
+    void syncLists();
+    void syncCards();
+    void syncRecent();
+    void syncBars();
+
+    KeyedListModel* cards_;
+    KeyedListModel* recent_;
+    KeyedListModel* bars_;
 };
