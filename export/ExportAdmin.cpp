@@ -78,10 +78,7 @@ void moveIndex(const QString& from, const QString& to) {
 }
 
 void record(const QString& src, const QString& target, const Size& size) {
-    ExportLocations::record(QStringLiteral("move"), src, target);
-    followSetting(QStringLiteral("lastExportRoot"), src, target + u'/');
-    followSetting(QStringLiteral("exportIgnoredRoot"), src, target + u'/');
-    moveIndex(src, target);
+    recordPlace(src, target);
     Log::i(QStringLiteral("export mutat: ") + src + QStringLiteral(" → ") + target +
            QStringLiteral(" (") + QString::number(size.files) + QStringLiteral(" fișiere)"));
 }
@@ -121,6 +118,16 @@ bool sameFiles(const QString& src, const QString& tmp) {
 }
 
 } // namespace
+
+bool recordPlace(const QString& from, const QString& to) {
+    const QString src = ExportLocations::trim(from);
+    const QString target = ExportLocations::trim(to);
+    const bool recorded = ExportLocations::record(QStringLiteral("move"), src, target);
+    followSetting(QStringLiteral("lastExportRoot"), src, target + u'/');
+    followSetting(QStringLiteral("exportIgnoredRoot"), src, target + u'/');
+    moveIndex(src, target);
+    return recorded;
+}
 
 MoveOutcome move(const QString& root, const QString& toFolder, const Progress& progress) {
     const QString src = ExportLocations::trim(root);

@@ -49,6 +49,11 @@ using Progress = std::function<void(int copied, int total)>;
 // then the old folder removed. A failure changes nothing but removing a partial copy.
 MoveOutcome move(const QString& root, const QString& toFolder, const Progress& progress = {});
 
+// Records that the export at `from` is at `to` now, as a move does: the registry of export
+// locations, the settings that name it and its archive index follow it. False when the
+// registry could not be written.
+bool recordPlace(const QString& from, const QString& to);
+
 // What deleting `root` would lose: its name, files and bytes.
 DeleteInfo deleteInfo(const QString& root);
 

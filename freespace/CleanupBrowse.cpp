@@ -141,7 +141,7 @@ void CleanupModel::search() {
             MailIndex::build(
                 rootKey(root), {},
                 [self, root](std::int64_t done, std::int64_t total) {
-                    const QString note = QString::number(done) + u'/' + QString::number(total);
+                    const QString note = number(done) + u'/' + number(total);
                     platform::onMain([self, root, note] {
                         if (self && self->busy() && self->stillCurrent(root))
                             self->setIndexNote(note);

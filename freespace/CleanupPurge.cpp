@@ -99,12 +99,12 @@ QString CleanupModel::purgeText(int purged, int skipped) {
     if (skipped > 0)
         text += u' ' + STR()
                            .value(QStringLiteral("cl.purge.skipped"), QStringLiteral("{n}"))
-                           .replace(QStringLiteral("{n}"), QString::number(skipped));
+                           .replace(QStringLiteral("{n}"), number(skipped));
     return text;
 }
 
 QString CleanupModel::unansweredText(int unanswered) {
     return STR()
         .value(QStringLiteral("cl.purge.unanswered"), QStringLiteral("{n}"))
-        .replace(QStringLiteral("{n}"), QString::number(unanswered));
+        .replace(QStringLiteral("{n}"), number(unanswered));
 }

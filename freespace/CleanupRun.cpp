@@ -47,7 +47,7 @@ QString groupedCount(qint64 n) {
 QString destination(const QStringList& roots) {
     if (roots.size() == 1)
         return AT(QStringLiteral("cl.dest.one"), {{"p", CleanupModel::displayPath(roots[0])}});
-    return AT(QStringLiteral("cl.dest.many"), {{"n", QString::number(roots.size())}});
+    return AT(QStringLiteral("cl.dest.many"), {{"n", CleanupModel::number(roots.size())}});
 }
 
 void remember(const QString& type, const QString& a, const QString& b = {}, const QString& c = {},

@@ -1,11 +1,10 @@
 #include "freespace/CleanupModel.h"
 
 #include "foundation/ByteCount.h"
+#include "foundation/NumberText.h"
 #include "foundation/Texts.h"
 #include "freespace/FacetKeys.h"
 #include "platform/HomeFolder.h"
-
-#include <QLocale>
 
 namespace {
 
@@ -17,7 +16,7 @@ QString entry(const QString& key, const QString& fallback) {
 // The entry with its one placeholder replaced by the number; a missing entry is the number alone.
 QString sentence(const char* key, const char* name, int n) {
     const QString placeholder = QStringLiteral("{%1}").arg(QLatin1String(name));
-    return entry(QLatin1String(key), placeholder).replace(placeholder, QString::number(n));
+    return entry(QLatin1String(key), placeholder).replace(placeholder, CleanupModel::number(n));
 }
 
 } // namespace
@@ -48,14 +47,13 @@ QString CleanupModel::size(qint64 bytes) {
 }
 
 QString CleanupModel::number(qint64 n) {
-    const QString text = QLocale::system().toString(n);
-    return text.isEmpty() ? QString::number(n) : text;
+    return NumberText::local(n);
 }
 
 QString CleanupModel::countText(qint64 n) {
     const QString word = n == 1 ? entry(QStringLiteral("ch.message1"), QStringLiteral("message"))
                                 : entry(QStringLiteral("ch.messages"), QStringLiteral("messages"));
-    return QString::number(n) + u' ' + word;
+    return number(n) + u' ' + word;
 }
 
 QString CleanupModel::shortFolder(const QString& name) {
@@ -80,8 +78,8 @@ QString CleanupModel::restoreSentence(int imported, int movedBack, int duplicate
                                       int newFolders, int accountsGone) {
     // A missing done entry, like every missing entry here, stands for its first number alone.
     QString text = entry(QStringLiteral("cl.restore.done"), QStringLiteral("{n}"));
-    text.replace(QStringLiteral("{n}"), QString::number(imported + movedBack))
-        .replace(QStringLiteral("{d}"), QString::number(duplicates));
+    text.replace(QStringLiteral("{n}"), number(imported + movedBack))
+        .replace(QStringLiteral("{d}"), number(duplicates));
     const auto add = [&](bool when, const char* key, const char* name, int n) {
         if (when) text += u' ' + sentence(key, name, n);
     };

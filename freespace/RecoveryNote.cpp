@@ -42,8 +42,8 @@ bool RecoveryNote::noteLeft(const QString& root, const Cleanup::Recovery& r) {
 
 std::optional<QString> RecoveryNote::text() const {
     if (!happened_) return std::nullopt;
-    const TextArgs args{{QStringLiteral("n"), QString::number(settled_)},
-                        {QStringLiteral("p"), QString::number(pending_)}};
+    const TextArgs args{{QStringLiteral("n"), CleanupModel::number(settled_)},
+                        {QStringLiteral("p"), CleanupModel::number(pending_)}};
     QStringList parts;
     if (!unreadRecord_.isEmpty())
         parts.append(AT(QStringLiteral("cl.recovered.unread"),
@@ -54,7 +54,7 @@ std::optional<QString> RecoveryNote::text() const {
                          ? AT(QStringLiteral("cl.recovered.pending"), args)
                          : STR()
                                .value(QStringLiteral("cl.recovered"), QStringLiteral("{n}"))
-                               .replace(QStringLiteral("{n}"), QString::number(settled_)));
+                               .replace(QStringLiteral("{n}"), CleanupModel::number(settled_)));
     for (const auto& [why, held] : blocked_)
         parts.append(CleanupModel::blockedText(QStringLiteral("cl.recovered"), why, held));
     return parts.join(u' ');

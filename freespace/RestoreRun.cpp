@@ -187,7 +187,7 @@ void RestoreRun::endPass(const PassEnd& end) {
 }
 
 QString RestoreRun::troubleText() const {
-    const TextArgs left{{QStringLiteral("n"), QString::number(pending_.size())},
+    const TextArgs left{{QStringLiteral("n"), CleanupModel::number(pending_.size())},
                         {QStringLiteral("p"), CleanupModel::displayPath(root_)}};
     QStringList parts;
     if (halt_ == Cleanup::Blocked::busy) parts.append(AT(QStringLiteral("ar.restore.busy"), left));
@@ -198,10 +198,10 @@ QString RestoreRun::troubleText() const {
     if (unanswered_) parts.append(AT(QStringLiteral("ar.restore.unanswered"), left));
     if (!acc_.unidentified.isEmpty())
         parts.append(AT(QStringLiteral("ar.restore.unidentified"),
-                        {{QStringLiteral("n"), QString::number(acc_.unidentified.size())}}));
+                        {{QStringLiteral("n"), CleanupModel::number(acc_.unidentified.size())}}));
     if (acc_.unrecorded > 0)
         parts.append(AT(QStringLiteral("ar.restore.readOnly"),
-                        {{QStringLiteral("n"), QString::number(acc_.unrecorded)}}));
+                        {{QStringLiteral("n"), CleanupModel::number(acc_.unrecorded)}}));
     return parts.join(u' ');
 }
 
@@ -209,7 +209,8 @@ void RestoreRun::finishPage() {
     QStringList parts;
     if (grand_ != 0) parts.append(CleanupModel::restoreText(acc_, newFolders_, accountsGone_));
     if (noMeta_ > 0)
-        parts.append(AT(QStringLiteral("ar.restore.noMeta"), {{"n", QString::number(noMeta_)}}));
+        parts.append(
+            AT(QStringLiteral("ar.restore.noMeta"), {{"n", CleanupModel::number(noMeta_)}}));
     parts.append(troubleText());
     parts.removeAll(QString());
     setResultText(parts.join(u' '));

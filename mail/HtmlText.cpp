@@ -110,7 +110,8 @@ std::string markupToMarkers(std::string_view s) {
             size_t end = tagEnd(s, nameEnd);
             if (end == std::string_view::npos) break;
             i = end + 1;
-            if (!closing && (name == "script" || name == "style" || name == "title")) {
+            // What the view never shows is neither indexed nor in a snippet.
+            if (!closing && unshownContent(name)) {
                 i = skipRaw(s, i, name);
             } else if (unsigned char mark = breakFor(name)) {
                 out.push_back(static_cast<char>(mark));

@@ -1,5 +1,7 @@
 #include "mail/RawText.h"
 
+#include <algorithm>
+
 namespace MailParse {
 
 namespace {
@@ -37,6 +39,14 @@ size_t rawTextEnd(std::string_view text, size_t from, std::string_view name) {
 
 size_t rawTextEnd(std::u16string_view text, size_t from, std::string_view name) {
     return endOf(text, from, name);
+}
+
+bool unshownContent(std::string_view name) {
+    static constexpr std::array<std::string_view, 4> hidden{"title", "style", "noframes",
+                                                            "template"};
+    return std::find(removedWithContent.begin(), removedWithContent.end(), name) !=
+               removedWithContent.end() ||
+           std::find(hidden.begin(), hidden.end(), name) != hidden.end();
 }
 
 size_t skipRaw(std::string_view bytes, size_t start, std::string_view name) {

@@ -13,8 +13,6 @@ namespace MailParse {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kRemovedWithContent{"script", "iframe",  "object",
-                                                              "applet", "noembed", "frameset"};
 // svg and math would switch the browser to foreign content, where style and title text is
 // markup again; older parsers build a form from isindex. Their tags go, their content stays.
 constexpr std::array<std::string_view, 9> kTagRemoved{"embed", "form", "link", "base",   "frame",
@@ -343,7 +341,7 @@ size_t tag(Pass& p, size_t i, bool closing) {
     std::vector<Attribute> attrs;
     size_t next = readAttributes(s, nameEnd, attrs);
     if (next == std::string_view::npos) return next;
-    if (contains(kRemovedWithContent, lname)) return closing ? next : skipRaw(s, next, lname);
+    if (contains(removedWithContent, lname)) return closing ? next : skipRaw(s, next, lname);
     if (contains(kTagRemoved, lname)) return next;
     if (!closing && lname == "meta" && isRemovedMeta(attrs)) return next;
     if (closing) {

@@ -11,6 +11,9 @@ KnownExports::KnownExports(Model& model) : Flow(model) {
     for (auto input : {&KnownExports::exportStateChanged, &KnownExports::exportCheckedAtChanged,
                        &KnownExports::lastExportChanged})
         connect(this, input, this, &KnownExports::exportNoteChanged);
+    connect(this, &KnownExports::exportStateChanged, this, [this] {
+        if (exportState().isGone()) dropMovedNote(lastExport().root);
+    });
 }
 
 KnownExports::~KnownExports() = default;

@@ -95,6 +95,9 @@ public:
     bool canAdminExports() const;
     Q_INVOKABLE void moveExport(const ExportInfo& e);
     Q_INVOKABLE void deleteExport(const ExportInfo& e);
+    // Shows the notice that an export was moved to `root`; it goes once the export is found
+    // missing there or is pointed elsewhere.
+    void noteMoved(const QString& root, const QString& text);
     Q_INVOKABLE void relocateExport();
     Q_INVOKABLE void ignoreExport();
     Q_INVOKABLE void watchExport();
@@ -121,6 +124,10 @@ private:
     void followLastExport(const ExportState& found);
     // The free-space tab's list follows the answers once per turn of the event loop.
     void tellCleanup();
+    // The last export is where the user chose: `path`, a folder or a packed export.
+    void relocateTo(QString path);
+    // The moved notice no longer holds for `root`: it goes, unless another notice replaced it.
+    void dropMovedNote(const QString& root);
 
     const std::shared_ptr<Box<bool>> verifyFlag_ = std::make_shared<Box<bool>>(false);
     QMap<QString, std::shared_ptr<Box<bool>>> earlierFlags_; // stop flags of running checks
@@ -132,5 +139,7 @@ private:
     QHash<QString, bool> manifests_; // normalised root: the last answer found its manifest
     bool cleanupDue_ = false;
     bool addingExport_ = false;
+    QString movedRoot_; // where the shown moved notice says the export is, normalised
+    QString movedText_;
     std::shared_ptr<ExportWatch> exportWatch_; // the volume watcher
 };

@@ -61,7 +61,7 @@ void startMove(Model& m, const QString& root, const QString& name, const QString
                 QString text =
                     model.t(QStringLiteral("ea.moved"), {Arg{"n", name}, Arg{"d", holder}});
                 if (!out.note.isEmpty()) text += u' ' + model.t(out.note, {Arg{"e", out.noteArg}});
-                model.setMessage(text);
+                model.exports()->noteMoved(out.newRoot, text);
             });
         });
 }

@@ -101,6 +101,7 @@ void KnownExports::presenceFound(const QString& root, const ExportPresence::Foun
     else
         accounts.insert(root, found.accounts);
     setExportAccCache(accounts);
+    if (found.state.isGone()) dropMovedNote(root);
     if (last) {
         followLastExport(found.state);
     } else {

@@ -1,3 +1,6 @@
+#include "export/ExportAdmin.h"
+#include "foundation/ExportLocations.h"
+#include "foundation/Log.h"
 #include "foundation/State.h"
 #include "model/FileManager.h"
 #include "model/HistoryRows.h"
@@ -10,21 +13,6 @@
 #include <QPointer>
 
 namespace {
-
-// Points the last export's record at `path` and checks it there; its destination is that place
-// now, as after a move through the program.
-void relocateTo(KnownExports& x, QString path) {
-    if (QFileInfo(path).isDir() && !path.endsWith(u'/')) path += u'/';
-    ExportInfo last = x.lastExport();
-    last.root = path;
-    last.dest = HistoryRows::prettyPath(path);
-    State::set(QStringLiteral("lastExportRoot"), path);
-    State::set(QStringLiteral("lastExportDest"), last.dest);
-    State::set(QStringLiteral("exportIgnoredRoot"), QString());
-    x.setLastExport(last);
-    x.setExportState(ExportState::of(ExportState::Kind::unknown));
-    x.checkExportLight(true);
-}
 
 enum class Place { folder, file, gone };
 
@@ -50,8 +38,47 @@ void KnownExports::relocateExport() {
     request.files = true;
     QPointer<KnownExports> self(this);
     platform::openPanel().choose(request, [self](const std::optional<QString>& path) {
-        if (self && path && !path->isEmpty()) relocateTo(*self, *path);
+        if (self && path && !path->isEmpty()) self->relocateTo(*path);
     });
+}
+
+// The chosen place is where that export is now, for every list, the archive and free space,
+// as after a move through the program; its destination is that place too.
+void KnownExports::relocateTo(QString path) {
+    if (QFileInfo(path).isDir() && !path.endsWith(u'/')) path += u'/';
+    ExportInfo last = lastExport();
+    const QString from = ExportLocations::current(last.root);
+    if (!from.isEmpty() && from != ExportLocations::normalize(path)) {
+        if (!ExportAdmin::recordPlace(from, path)) {
+            Log::i(QStringLiteral("export-moves.tsv nu a putut fi scris: ") + from +
+                   QStringLiteral(" → ") + path);
+            model_.setErrorText(model_.t(QStringLiteral("exp.relocate.notRecorded")));
+        }
+        dropMovedNote(from);
+    }
+    last.root = path;
+    last.dest = HistoryRows::prettyPath(path);
+    State::set(QStringLiteral("lastExportRoot"), path);
+    State::set(QStringLiteral("lastExportDest"), last.dest);
+    State::set(QStringLiteral("exportIgnoredRoot"), QString());
+    setLastExport(last);
+    setExportState(ExportState::of(ExportState::Kind::unknown));
+    checkExportLight(true);
+    // The earlier exports follow it: none stays behind at the place it left.
+    model_.health()->refreshStatus();
+}
+
+void KnownExports::noteMoved(const QString& root, const QString& text) {
+    movedRoot_ = ExportLocations::normalize(root);
+    movedText_ = text;
+    model_.setMessage(text);
+}
+
+void KnownExports::dropMovedNote(const QString& root) {
+    if (movedRoot_.isEmpty() || ExportLocations::normalize(root) != movedRoot_) return;
+    if (model_.message() == movedText_) model_.setMessage(std::nullopt);
+    movedRoot_.clear();
+    movedText_.clear();
 }
 
 void KnownExports::ignoreExport() {

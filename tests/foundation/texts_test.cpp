@@ -10,7 +10,7 @@ namespace {
 TEST(Texts, KeysComeInTheirGroupsInOrder) {
     const std::pair<const char*, int> groups[] = {
         {"app", 2},   {"home", 3},  {"st", 1},     {"sch", 6},    {"ch", 4},     {"nav", 5},
-        {"sched", 2}, {"apply", 3}, {"done", 16},  {"exp", 106},  {"dest", 15},  {"sim", 4},
+        {"sched", 2}, {"apply", 3}, {"done", 16},  {"exp", 107},  {"dest", 15},  {"sim", 4},
         {"orph", 7},  {"dash", 1},  {"notif", 10}, {"iss", 4},    {"ev", 14},    {"warn", 6},
         {"rec", 5},   {"act", 4},   {"err", 11},   {"close", 7},  {"reset", 5},  {"uninstall", 7},
         {"mark", 3},  {"pick", 5},  {"tab", 7},    {"acc", 1},    {"badge", 1},  {"age", 3},
@@ -20,7 +20,7 @@ TEST(Texts, KeysComeInTheirGroupsInOrder) {
         {"pro", 48},  {"fr", 50},   {"ar", 72},    {"rr", 11},    {"rs", 8},     {"ea", 33},
     };
     const QList<Texts::Entry>& entries = Texts::entries();
-    ASSERT_EQ(entries.size(), 895);
+    ASSERT_EQ(entries.size(), 896);
 
     QSet<QString> keys;
     qsizetype at = 0;
@@ -33,7 +33,7 @@ TEST(Texts, KeysComeInTheirGroupsInOrder) {
         }
     }
     EXPECT_EQ(at, entries.size());
-    EXPECT_EQ(STR().size(), 895);
+    EXPECT_EQ(STR().size(), 896);
     EXPECT_EQ(entries.first().key, "app.title");
     EXPECT_EQ(entries.last().key, "ea.delete.err");
 }

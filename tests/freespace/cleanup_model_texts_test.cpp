@@ -4,11 +4,11 @@
 
 namespace {
 
-TEST(CleanupTexts, CountsArePlainDigitsWithTheSingularOnlyForOne) {
+TEST(CleanupTexts, CountsAreGroupedWithTheSingularOnlyForOne) {
     EXPECT_EQ(CleanupModel::countText(1), "1 message");
     EXPECT_EQ(CleanupModel::countText(0), "0 messages");
     EXPECT_EQ(CleanupModel::countText(-1), "-1 messages");
-    EXPECT_EQ(CleanupModel::countText(12345), "12345 messages");
+    EXPECT_EQ(CleanupModel::countText(12345), "12,345 messages");
 }
 
 TEST(CleanupTexts, OnlyOneExactGmailPrefixIsShortened) {
@@ -76,6 +76,11 @@ TEST(CleanupTexts, TheRestoreSentenceAddsOnlyWhatHappened) {
     EXPECT_EQ(CleanupModel::restoreText(restored(1, 0, 0, 1, {"b", "c"}), 2, 4),
               "Restored: 1. Already in Outlook: 0. Recreated 2 missing folder(s). Not restored: "
               "4 message(s) whose account is no longer in Outlook. Could not be restored: 3.");
+    // Counts are grouped as on every other screen.
+    EXPECT_EQ(CleanupModel::restoreText(restored(0, 1287, 1057, 1001, {}), 1002, 1003),
+              "Restored: 1,287. Already in Outlook: 1,057. 1,287 came back from Deleted Items "
+              "with their original dates. Recreated 1,002 missing folder(s). Not restored: 1,003 "
+              "message(s) whose account is no longer in Outlook. Could not be restored: 1,001.");
 }
 
 } // namespace

@@ -12,7 +12,7 @@ struct HtmlTextCase {
     std::string expected;
 };
 
-TEST(HtmlToText, BlocksBreaksAndWhitespace) {
+TEST(HtmlToText, BlocksBreaksWhitespaceAndWhatIsShown) {
     const HtmlTextCase cases[] = {
         {"one<br>two", "one\ntwo"},
         {"one<br><br>two", "one\n\ntwo"},
@@ -44,6 +44,18 @@ TEST(HtmlToText, BlocksBreaksAndWhitespace) {
          "x",
          "ctl x"},
         {"&amp;lt;", "&lt;"},
+        // What the view shows, as it parses with scripting off: nothing of an element it
+        // hides or the cleaner removes; noscript content is shown.
+        {"a<noframes>nf zanzibar</noframes>b", "ab"},
+        {"a<NOFRAMES><p>x</p></noframes >b", "ab"},
+        {"a<noembed>x</noembed>b", "ab"},
+        {"a<iframe>x</iframe>b", "ab"},
+        {"a<template><p>x</p></template>b", "ab"},
+        {"a<object data=x>fallback</object>b", "ab"},
+        {"a<applet>x</applet>b", "ab"},
+        {"a<frameset>x</frameset>b", "ab"},
+        {"a<noscript>shown</noscript>b", "ashownb"},
+        {"a<noscript><p>shown</p></noscript>b", "a\n\nshown\n\nb"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(htmlToText(c.input), c.expected) << c.input;

@@ -27,6 +27,16 @@ protected:
         testing_support::writeFile(path + "/MANIFEST.csv", "path,bytes,sha256\n");
         return {"2026-03-01 10:00", files - 1, "Documents", path + "/", true, {}};
     }
+    // The settings of a last export of two messages at `root`, as an export run leaves them.
+    static void lastExportIs(const QString& at, const QString& root) {
+        for (const auto& [key, value] :
+             QList<std::pair<QString, QString>>{{"lastExportAt", at},
+                                                {"lastExportCount", "2"},
+                                                {"lastExportDest", "Documents"},
+                                                {"lastExportRoot", root},
+                                                {"lastExportOk", "1"}})
+            State::set(key, value);
+    }
     static QString folder(const QString& path) {
         EXPECT_TRUE(QDir().mkpath(path));
         return path;
@@ -266,13 +276,7 @@ TEST_F(ExportAdminModelTest, AfterDeletingTheLastExportTheNewestRemainingOneIsLa
     ASSERT_TRUE(QFile::remove(older.root + "MANIFEST.csv")); // its check tells it from Newer
     exportEvent("2026-03-01 10:00", "export", "2", older.root);
     exportEvent("2026-03-10 10:00", "export", "2", newer.root);
-    for (const auto& [key, value] :
-         QList<std::pair<QString, QString>>{{"lastExportAt", "2026-03-10 10:00"},
-                                            {"lastExportCount", "2"},
-                                            {"lastExportDest", "Documents"},
-                                            {"lastExportRoot", newer.root},
-                                            {"lastExportOk", "1"}})
-        State::set(key, value);
+    lastExportIs("2026-03-10 10:00", newer.root);
     Model model;
     ASSERT_TRUE(refresh(model));
     ASSERT_EQ(model.exports()->lastExport().root, newer.root);
@@ -339,7 +343,8 @@ TEST_F(ExportAdminModelTest, RelocateIgnoreAndWatchTheLastExport) {
     EXPECT_EQ(model.exports()->lastExport().dest, HistoryRows::prettyPath(e.root));
     EXPECT_EQ(State::get("lastExportDest"), HistoryRows::prettyPath(e.root));
     EXPECT_EQ(State::get("exportIgnoredRoot"), "");
-    EXPECT_FALSE(QFile::exists(Paths::exportMoves()));
+    // Every list follows it there, as after a move through the program.
+    EXPECT_EQ(ExportLocations::current(baseDir() + "/old/Export"), e.root);
     EXPECT_TRUE(
         waitFor([&] { return model.exports()->exportState().kind == ExportState::Kind::ok; }));
 
@@ -356,6 +361,72 @@ TEST_F(ExportAdminModelTest, RelocateIgnoreAndWatchTheLastExport) {
     panel.answer = baseDir() + "/e/Packed.zip";
     model.exports()->relocateExport();
     EXPECT_EQ(State::get("lastExportRoot"), baseDir() + "/e/Packed.zip"); // a file keeps its name
+}
+
+// Moved through the program, then by hand: the chosen place is where the export is for every
+// list, also once a newer export is the last one; the moved notice goes once it no longer holds.
+TEST_F(ExportAdminModelTest, AChosenLocationIsWhereTheExportIsNow) {
+    const ExportInfo e = exportAt(baseDir() + "/e/Export");
+    exportEvent("2026-03-01 10:00", "export", "2", e.root);
+    lastExportIs("2026-03-01 10:00", e.root);
+    Model model;
+    ASSERT_TRUE(refresh(model));
+    panel.answer = folder(baseDir() + "/Moved");
+    alerts.script.push_back({0, {}});
+    model.exports()->moveExport(model.exports()->lastExport());
+    ASSERT_TRUE(idle(model));
+    ASSERT_EQ(model.message(), "“Export” was moved to " + baseDir() + "/Moved.");
+    ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
+
+    folder(baseDir() + "/Away3");
+    ASSERT_TRUE(QDir().rename(baseDir() + "/Moved/Export", baseDir() + "/Away3/Export"));
+    model.exports()->exportEnvChanged(false); // the window came to the front
+    ASSERT_TRUE(waitFor([&] { return model.exports()->exportState().isGone(); }));
+    EXPECT_EQ(model.message(), std::nullopt);
+
+    const QString away = baseDir() + "/Away3/Export/";
+    panel.answer = away.chopped(1);
+    model.exports()->relocateExport();
+    ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
+    EXPECT_EQ(model.exports()->lastExport().root, away);
+    EXPECT_TRUE(model.exports()->earlierExports().isEmpty());
+    EXPECT_EQ(ExportLocations::current(e.root), away);
+    EXPECT_TRUE(waitFor([&] { return model.exports()->exportState().isPresent(); }));
+
+    const ExportInfo newer = exportAt(baseDir() + "/e/Newer");
+    exportEvent("2026-03-10 10:00", "export", "2", newer.root);
+    lastExportIs("2026-03-10 10:00", newer.root);
+    ASSERT_TRUE(refresh(model));
+    ASSERT_EQ(model.exports()->earlierExports().size(), 1);
+    EXPECT_EQ(model.exports()->earlierExports()[0].root, away);
+    EXPECT_EQ(model.exports()->earlierExports()[0].dest, HistoryRows::prettyPath(away));
+}
+
+// A notice that the export was moved goes once the export is pointed elsewhere; another notice
+// shown meanwhile stays.
+TEST_F(ExportAdminModelTest, TheMovedNoticeGoesWhenTheExportIsPointedElsewhere) {
+    Model model;
+    const auto moveLast = [&](const ExportInfo& e, const QString& to) {
+        model.exports()->setLastExport(e);
+        panel.answer = folder(to);
+        alerts.script.push_back({0, {}});
+        model.exports()->moveExport(e);
+        ASSERT_TRUE(idle(model));
+        ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
+        ASSERT_EQ(model.message(), "“Export” was moved to " + to + ".");
+        model.exports()->setLastExport({e.at, e.count, e.dest, to + "/Export/", true, {}});
+    };
+    moveLast(exportAt(baseDir() + "/e/Export"), baseDir() + "/Moved");
+    const ExportInfo copy = exportAt(baseDir() + "/Copy/Export");
+    panel.answer = copy.root;
+    model.exports()->relocateExport();
+    EXPECT_EQ(model.message(), std::nullopt);
+
+    moveLast(copy, baseDir() + "/Moved2");
+    model.setMessage("another notice");
+    panel.answer = baseDir() + "/Moved/Export";
+    model.exports()->relocateExport();
+    EXPECT_EQ(model.message(), "another notice");
 }
 
 TEST_F(ExportAdminModelTest, OpeningTheLastExportFolder) {

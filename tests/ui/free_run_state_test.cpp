@@ -49,6 +49,8 @@ TEST_F(RunStateTest, TheBarOfARunNeverDividesByZero) {
     EXPECT_EQ(run_.barTo(), 480);
     EXPECT_EQ(run_.done(), 175);
     EXPECT_EQ(run_.progressText(), "175 of 480");
+    c().setTotal(1291);
+    EXPECT_EQ(run_.progressText(), "175 of 1,291");
 }
 
 TEST_F(RunStateTest, TheOutcomeShowsALineForEachThingThatHappened) {
@@ -65,6 +67,10 @@ TEST_F(RunStateTest, TheOutcomeShowsALineForEachThingThatHappened) {
     mixed.failed = 2;
     mixed.skipped =
         skippedBy(Cleanup::Reason::contentUnknown, 3) + skippedBy(Cleanup::Reason::hashChanged, 2);
+    Cleanup::Outcome many = outcomeOf(2000, 300);
+    many.failed = 1500;
+    many.skipped = skippedBy(Cleanup::Reason::contentUnknown, 1200) +
+                   skippedBy(Cleanup::Reason::hashChanged, 1100);
     Cleanup::Outcome changedOnly = outcomeOf(3, 300);
     changedOnly.skipped = skippedBy(Cleanup::Reason::sizeChanged, 1);
     const Case cases[]{
@@ -80,6 +86,12 @@ TEST_F(RunStateTest, TheOutcomeShowsALineForEachThingThatHappened) {
          "Kept in Outlook because Dovane could not check them against the export this time: 3. "
          "Run it again.",
          "Skipped because they changed or no longer match the export: 5"},
+        {"counts grouped as on every screen", many,
+         "2,000 messages moved out of Outlook (300 bytes). Each one is safe in your export.", false,
+         "Could not be moved, kept in Outlook: 1,500",
+         "Kept in Outlook because Dovane could not check them against the export this time: "
+         "1,200. Run it again.",
+         "Skipped because they changed or no longer match the export: 2,300"},
         {"changed only", changedOnly,
          "3 messages moved out of Outlook (300 bytes). Each one is safe in your export.", false, "",
          "", "Skipped because they changed or no longer match the export: 1"},

@@ -133,4 +133,19 @@ TEST_F(SizesStateTest, TheReportShowsItsFirstFortyRowsAgainstTheWholeTotal) {
         QStringList{QStringLiteral("Clients | 3 messages · 600 bytes | %1").arg(600.0 / 410)});
 }
 
+// A folder of the local account is named as every screen names that account; a label keeps its
+// name.
+TEST_F(SizesStateTest, TheLocalAccountsFoldersAreNamedAsEveryScreenNamesIt) {
+    SizeReport::Result r;
+    r.folders = {{"Pe acest Mac / Inbox", 2, 20}, {"Work / Inbox", 1, 10}};
+    r.categories = {{"Pe acest Mac / Clients", 1, 10}};
+    r.total = {QString(), 3, 30};
+    c().setSizeResult(r);
+    const QStringList folders = rows(*sizes_.folders());
+    ASSERT_EQ(folders.size(), 2);
+    EXPECT_TRUE(folders[0].startsWith("On this Mac / Inbox | ")) << folders[0].toStdString();
+    EXPECT_TRUE(folders[1].startsWith("Work / Inbox | ")) << folders[1].toStdString();
+    EXPECT_TRUE(rows(*sizes_.categories()).value(0).startsWith("Pe acest Mac / Clients | "));
+}
+
 } // namespace

@@ -57,7 +57,7 @@ Cleanup::Outcome outcome() {
 SizeReport::Result sizes() {
     SizeReport::Result r;
     r.folders = {
-        {"[Gmail]/All Mail", 8'412, 2'610'000'000}, {"Inbox", 3'120, 940'000'000},
+        {"[Gmail]/All Mail", 8'412, 2'610'000'000}, {"Pe acest Mac / Inbox", 3'120, 940'000'000},
         {"[Gmail]/Sent Mail", 1'844, 410'000'000},  {"Projects/Renovation", 512, 380'000'000},
         {"Newsletters", 2'205, 96'000'000},         {"Drafts", 3, 0}};
     r.categories = {{"Clients", 940, 720'000'000}, {"Family", 310, 1'200'000'000}};
@@ -109,7 +109,7 @@ void FreeStage::apply() {
     } else if (s == u"running") {
         c.setStage(CleanupModel::Stage::running);
         c.setBusy(true);
-        c.setTotal(480);
+        c.setTotal(1291);
         c.setDone(175);
     } else if (s == u"done" || s == u"purge" || s == u"purged" || s == u"purging") {
         c.setStage(CleanupModel::Stage::done);

@@ -56,7 +56,7 @@ QString FreePickState::readOnlyLine() const {
 QString FreePickState::legacyLine() const {
     if (!model() || cleanup()->legacyCount() < 1) return {};
     return model()->t(QStringLiteral("cl.pick.noMeta"),
-                      {{QStringLiteral("n"), QString::number(cleanup()->legacyCount())}});
+                      {{QStringLiteral("n"), CleanupModel::number(cleanup()->legacyCount())}});
 }
 
 bool FreePickState::noExports() const {

@@ -29,8 +29,8 @@ int FreeRunState::barTo() const {
 QString FreeRunState::progressText() const {
     if (!model()) return {};
     return model()->t(QStringLiteral("cl.run.progress"),
-                      {{QStringLiteral("d"), QString::number(done())},
-                       {QStringLiteral("n"), QString::number(model()->cleanup()->total())}});
+                      {{QStringLiteral("d"), CleanupModel::number(done())},
+                       {QStringLiteral("n"), CleanupModel::number(model()->cleanup()->total())}});
 }
 
 QString FreeRunState::movedLine() const {
@@ -49,7 +49,7 @@ QString FreeRunState::failedLine() const {
     const int failed = outcome().failed;
     if (!model() || failed < 1) return {};
     return model()->t(QStringLiteral("cl.done.failed"),
-                      {{QStringLiteral("n"), QString::number(failed)}});
+                      {{QStringLiteral("n"), CleanupModel::number(failed)}});
 }
 
 QString FreeRunState::unknownLine() const {
@@ -60,14 +60,14 @@ QString FreeRunState::unknownLine() const {
         });
     if (!model() || unknown < 1) return {};
     return model()->t(QStringLiteral("cl.done.unknown"),
-                      {{QStringLiteral("n"), QString::number(unknown)}});
+                      {{QStringLiteral("n"), CleanupModel::number(unknown)}});
 }
 
 QString FreeRunState::skippedLine() const {
     const qsizetype skipped = outcome().skipped.size();
     if (!model() || skipped < 1) return {};
     return model()->t(QStringLiteral("cl.done.skipped"),
-                      {{QStringLiteral("n"), QString::number(skipped)}});
+                      {{QStringLiteral("n"), CleanupModel::number(skipped)}});
 }
 
 bool FreeRunState::purgeOffered() const {

@@ -153,7 +153,7 @@ QString ReviewFilters::whereOf(const QList<FreeSelection::Row<QString>>& rows) c
     QString text = parts.join(separator);
     if (rows.size() >= 7)
         text += separator + model()->t(QStringLiteral("fr.where.more"),
-                                       {{"n", QString::number(rows.size() - 6)}});
+                                       {{"n", CleanupModel::number(rows.size() - 6)}});
     return text;
 }
 
@@ -170,7 +170,8 @@ QString ReviewFilters::tagOf(const FreeSelection::Result& r) const {
     QStringList sorted(names.cbegin(), names.cend());
     std::sort(sorted.begin(), sorted.end());
     if (sorted.size() >= 3)
-        return model()->t(QStringLiteral("fr.accounts.n"), {{"n", QString::number(sorted.size())}});
+        return model()->t(QStringLiteral("fr.accounts.n"),
+                          {{"n", CleanupModel::number(sorted.size())}});
     for (QString& name : sorted)
         name = model()->accLabel(name);
     return sorted.join(QStringLiteral(" + "));

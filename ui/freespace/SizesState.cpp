@@ -27,19 +27,21 @@ void SizesState::reread() {
     const Model* m = model();
     const std::optional<SizeReport::Result> r =
         m ? m->cleanup()->sizeResult() : std::optional<SizeReport::Result>();
-    fill(folders_, r ? r->folders : QList<SizeReport::Row>{}, r ? r->total.bytes : 0);
-    fill(categories_, r ? r->categories : QList<SizeReport::Row>{}, r ? r->total.bytes : 0);
+    fill(folders_, r ? r->folders : QList<SizeReport::Row>{}, r ? r->total.bytes : 0, true);
+    fill(categories_, r ? r->categories : QList<SizeReport::Row>{}, r ? r->total.bytes : 0, false);
     emit stateChanged();
 }
 
-void SizesState::fill(KeyedListModel& list, const QList<SizeReport::Row>& rows, qint64 total) {
+void SizesState::fill(KeyedListModel& list, const QList<SizeReport::Row>& rows, qint64 total,
+                      bool folders) {
     QList<KeyedListModel::Row> out;
     for (const SizeReport::Row& row : rows.first(std::min<qsizetype>(rows.size(), listed))) {
         const QString counts = model()->t(QStringLiteral("cl.sz.row"),
                                           {{QStringLiteral("c"), model()->countText(row.count)},
                                            {QStringLiteral("s"), CleanupModel::size(row.bytes)}});
-        out.append(
-            {row.id(), {CleanupModel::shortFolder(row.name), counts, share(row.bytes, total)}});
+        const QString name = CleanupModel::shortFolder(row.name);
+        out.append({row.id(),
+                    {folders ? model()->placeLabel(name) : name, counts, share(row.bytes, total)}});
     }
     list.sync(out);
 }

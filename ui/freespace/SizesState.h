@@ -64,7 +64,8 @@ protected:
     void reread() override;
 
 private:
-    void fill(KeyedListModel& list, const QList<SizeReport::Row>& rows, qint64 total);
+    // Folder rows begin with their account, named as every screen names it.
+    void fill(KeyedListModel& list, const QList<SizeReport::Row>& rows, qint64 total, bool folders);
 
     KeyedListModel folders_;
     KeyedListModel categories_;
