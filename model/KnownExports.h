@@ -125,7 +125,13 @@ private:
     // The free-space tab's list follows the answers once per turn of the event loop.
     void tellCleanup();
     // The last export is where the user chose: `path`, a folder or a packed export.
-    void relocateTo(QString path);
+    struct Relocation {
+        QString path;  // a folder's with its trailing slash
+        QString from;  // the place recorded as left, if any
+        bool recorded; // false when the record could not be written
+    };
+    void relocateTo(const QString& path);
+    void relocated(const QString& root, const Relocation& r);
     // The moved notice no longer holds for `root`: it goes, unless another notice replaced it.
     void dropMovedNote(const QString& root);
 

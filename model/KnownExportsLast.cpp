@@ -43,27 +43,43 @@ void KnownExports::relocateExport() {
 }
 
 // The chosen place is where that export is now, for every list, the archive and free space,
-// as after a move through the program; its destination is that place too.
-void KnownExports::relocateTo(QString path) {
-    if (QFileInfo(path).isDir() && !path.endsWith(u'/')) path += u'/';
-    ExportInfo last = lastExport();
-    const QString from = ExportLocations::current(last.root);
-    if (!from.isEmpty() && from != ExportLocations::normalize(path)) {
-        if (!ExportAdmin::recordPlace(from, path)) {
-            Log::i(QStringLiteral("export-moves.tsv nu a putut fi scris: ") + from +
-                   QStringLiteral(" → ") + path);
-            model_.setErrorText(model_.t(QStringLiteral("exp.relocate.notRecorded")));
-        }
-        dropMovedNote(from);
+// as after a move through the program; its destination is that place too. The chosen place may
+// be on a slow volume and the record is synced, so both are done off the main thread.
+void KnownExports::relocateTo(const QString& path) {
+    const QString root = lastExport().root;
+    platform::offMain(
+        this,
+        [path, root] {
+            Relocation r{path, ExportLocations::current(root), true};
+            if (QFileInfo(r.path).isDir() && !r.path.endsWith(u'/')) r.path += u'/';
+            if (r.from.isEmpty() || r.from == ExportLocations::normalize(r.path))
+                r.from.clear();
+            else
+                r.recorded = ExportAdmin::recordPlace(r.from, r.path);
+            return r;
+        },
+        [this, root](const Relocation& r) { relocated(root, r); });
+}
+
+void KnownExports::relocated(const QString& root, const Relocation& r) {
+    if (!r.recorded) {
+        Log::i(QStringLiteral("export-moves.tsv nu a putut fi scris: ") + r.from +
+               QStringLiteral(" → ") + r.path);
+        model_.setErrorText(model_.t(QStringLiteral("exp.relocate.notRecorded")));
     }
-    last.root = path;
-    last.dest = HistoryRows::prettyPath(path);
-    State::set(QStringLiteral("lastExportRoot"), path);
-    State::set(QStringLiteral("lastExportDest"), last.dest);
-    State::set(QStringLiteral("exportIgnoredRoot"), QString());
-    setLastExport(last);
-    setExportState(ExportState::of(ExportState::Kind::unknown));
-    checkExportLight(true);
+    if (!r.from.isEmpty()) dropMovedNote(r.from);
+    // A newer export that became the last one meanwhile stays the last one.
+    if (lastExport().root == root) {
+        ExportInfo last = lastExport();
+        last.root = r.path;
+        last.dest = HistoryRows::prettyPath(r.path);
+        State::set(QStringLiteral("lastExportRoot"), r.path);
+        State::set(QStringLiteral("lastExportDest"), last.dest);
+        State::set(QStringLiteral("exportIgnoredRoot"), QString());
+        setLastExport(last);
+        setExportState(ExportState::of(ExportState::Kind::unknown));
+        checkExportLight(true);
+    }
     // The earlier exports follow it: none stays behind at the place it left.
     model_.health()->refreshStatus();
 }

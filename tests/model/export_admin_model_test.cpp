@@ -337,7 +337,7 @@ TEST_F(ExportAdminModelTest, RelocateIgnoreAndWatchTheLastExport) {
     EXPECT_EQ(panel.requests[1].prompt, "Choose location");
     EXPECT_TRUE(panel.requests[1].files);
     EXPECT_FALSE(panel.requests[1].createFolders);
-    EXPECT_EQ(model.exports()->lastExport().root, e.root);
+    ASSERT_TRUE(waitFor([&] { return model.exports()->lastExport().root == e.root; }));
     EXPECT_EQ(State::get("lastExportRoot"), e.root);
     // Its destination is where it is now, also at the next start.
     EXPECT_EQ(model.exports()->lastExport().dest, HistoryRows::prettyPath(e.root));
@@ -360,7 +360,9 @@ TEST_F(ExportAdminModelTest, RelocateIgnoreAndWatchTheLastExport) {
     testing_support::writeFile(baseDir() + "/e/Packed.zip", "PK");
     panel.answer = baseDir() + "/e/Packed.zip";
     model.exports()->relocateExport();
-    EXPECT_EQ(State::get("lastExportRoot"), baseDir() + "/e/Packed.zip"); // a file keeps its name
+    EXPECT_TRUE(waitFor([&] { // a file keeps its name
+        return State::get("lastExportRoot") == baseDir() + "/e/Packed.zip";
+    }));
 }
 
 // Moved through the program, then by hand: the chosen place is where the export is for every
@@ -387,8 +389,8 @@ TEST_F(ExportAdminModelTest, AChosenLocationIsWhereTheExportIsNow) {
     const QString away = baseDir() + "/Away3/Export/";
     panel.answer = away.chopped(1);
     model.exports()->relocateExport();
+    ASSERT_TRUE(waitFor([&] { return model.exports()->lastExport().root == away; }));
     ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
-    EXPECT_EQ(model.exports()->lastExport().root, away);
     EXPECT_TRUE(model.exports()->earlierExports().isEmpty());
     EXPECT_EQ(ExportLocations::current(e.root), away);
     EXPECT_TRUE(waitFor([&] { return model.exports()->exportState().isPresent(); }));
@@ -420,12 +422,14 @@ TEST_F(ExportAdminModelTest, TheMovedNoticeGoesWhenTheExportIsPointedElsewhere) 
     const ExportInfo copy = exportAt(baseDir() + "/Copy/Export");
     panel.answer = copy.root;
     model.exports()->relocateExport();
-    EXPECT_EQ(model.message(), std::nullopt);
+    EXPECT_TRUE(waitFor([&] { return model.message() == std::nullopt; }));
 
     moveLast(copy, baseDir() + "/Moved2");
     model.setMessage("another notice");
     panel.answer = baseDir() + "/Moved/Export";
     model.exports()->relocateExport();
+    ASSERT_TRUE(waitFor(
+        [&] { return model.exports()->lastExport().root == baseDir() + "/Moved/Export/"; }));
     EXPECT_EQ(model.message(), "another notice");
 }
 
