@@ -4,6 +4,7 @@
 // before the next frame, and checks the rows that stay are the same items.
 #include "freespace/CleanupModel.h"
 #include "platform/HomeFolderDouble.h"
+#include "platform/OffMain.h"
 #include "tests/ui/ScreenScene.h"
 
 #include <QPointer>
@@ -56,6 +57,53 @@ TEST_F(LayoutRowsTest, TheActionBarRedrawsItsSlotsInPlaceAndDropsThoseOfAnotherT
     ASSERT_EQ(now.size(), 1);
     EXPECT_EQ(now.first()->property("text"), "Scan");
     EXPECT_EQ(now.first()->mapToItem(root.get(), {now.first()->width(), 0}).x(), 700);
+}
+
+// The size report's rows follow a new measurement: rows of folders gone leave, the others stay.
+TEST_F(LayoutRowsTest, TheSizeListKeepsTheRowsThatStayAndDropsTheOthers) {
+    const auto measured = [&](const QStringList& folders) {
+        SizeReport::Result r;
+        for (const QString& name : folders)
+            r.folders.append({name, 10, 1000});
+        r.total = {{}, 10 * folders.size(), 1000 * folders.size()};
+        model->cleanup()->setSizeResult(r);
+    };
+    measured({"Inbox", "Sent", "Drafts", "Archive"});
+    show("import QtQuick\nimport Dovane.Ui\nItem {\n SizesState { id: sizes; model: Model }\n"
+         " SizeList { width: parent.width; rows: sizes.folders }\n}\n");
+    settle();
+    const QList<QPointer<QQuickItem>> before = named("sizeRow");
+    ASSERT_EQ(before.size(), 4);
+
+    measured({"Inbox", "Archive"});
+    freeThenResize(800);
+    const QList<QPointer<QQuickItem>> after = named("sizeRow");
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after, (QList<QPointer<QQuickItem>>{before.at(0), before.at(3)}));
+    EXPECT_LT(after.at(0)->y(), after.at(1)->y());
+    EXPECT_EQ(after.at(1)->width(), 800);
+}
+
+// The pick stage's accounts without messages follow the scanned accounts.
+TEST_F(LayoutRowsTest, ThePickStageKeepsTheLoneAccountsThatStayAndDropsTheOthers) {
+    CleanupModel& c = *model->cleanup();
+    c.setEnabled(true);
+    show("import QtQuick\nimport Dovane.Ui\nItem {\n"
+         " FreePick { width: parent.width; tree: FreeTreeState { model: Model } }\n}\n");
+    ASSERT_TRUE(platform::waitForWorkers(std::chrono::seconds(30))); // the exports listed
+    QCoreApplication::processEvents();
+    c.setExports({{"/exports/a/", "A"}});
+    model->scan()->setAccountTypes({{"Home", "imap"}, {"Mail", "imap"}, {"Work", "imap"}});
+    settle();
+    const QList<QPointer<QQuickItem>> before = named("loneAccount");
+    ASSERT_EQ(before.size(), 3);
+
+    model->scan()->setAccountTypes({{"Work", "imap"}});
+    freeThenResize(800);
+    const QList<QPointer<QQuickItem>> after = named("loneAccount");
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after.first(), before.at(2));
+    EXPECT_EQ(after.first()->width(), 800);
 }
 
 } // namespace
