@@ -248,14 +248,15 @@ TEST_F(HomeStateTest, TheBarShowsTheSlotTitlesOfTheStoredTab) {
     ActionBarState bar;
     bar.setModel(&model);
     model.setTab(NavTab::exportTab);
-    const QVariantList row = bar.slotList();
-    ASSERT_EQ(row.size(), 2); // no export known yet
-    EXPECT_EQ(row[0].toMap()["title"], "Add folder");
-    EXPECT_FALSE(row[0].toMap()["primary"].toBool());
-    EXPECT_EQ(row[1].toMap()["title"], "New");
+    const KeyedListModel& row = *bar.actionSlots();
+    ASSERT_EQ(row.rowCount(), 2); // no export known yet
+    EXPECT_EQ(row.valuesOf(row.rows()[0])["title"], "Add folder");
+    EXPECT_FALSE(row.valuesOf(row.rows()[0])["primary"].toBool());
+    EXPECT_EQ(row.valuesOf(row.rows()[1])["title"], "New");
+    EXPECT_EQ(bar.mainSlot(), 1);
     // the flow's tab does not decide: the stored tab does
     model.setStep(Step::scanning);
-    EXPECT_EQ(bar.slotList().size(), 2);
+    EXPECT_EQ(row.rowCount(), 2);
 }
 
 } // namespace

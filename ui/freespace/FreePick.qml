@@ -142,35 +142,41 @@ ColumnLayout {
             Layout.preferredHeight: implicitHeight
             tree: pick.tree
         }
-        Repeater {
-            model: pick.tree.lone
-            delegate: ColumnLayout {
-                id: lone
-                required property string name
-                required property string note
-                objectName: "loneAccount"
-                Layout.fillWidth: true
-                spacing: 0
-                Hairline {
-                    Layout.fillWidth: true
-                }
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.minimumHeight: 44
-                    Text {
+        // A positioner: accounts come and go with each scan, and a layout would keep one that is
+        // gone in its arrangement until its next frame.
+        Column {
+            id: loneAccounts
+            Layout.fillWidth: true
+            Repeater {
+                model: pick.tree.lone
+                delegate: ColumnLayout {
+                    id: lone
+                    required property string name
+                    required property string note
+                    objectName: "loneAccount"
+                    width: loneAccounts.width
+                    spacing: 0
+                    Hairline {
                         Layout.fillWidth: true
-                        text: lone.name
-                        textFormat: Text.PlainText
-                        font: Typo.sized(17, Font.DemiBold)
-                        color: Theme.mute
-                        elide: Text.ElideRight
                     }
-                    Text {
-                        textFormat: Text.PlainText
-                        objectName: "loneNote"
-                        text: lone.note
-                        font: Typo.sized(14, Font.Normal)
-                        color: Theme.mute
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.minimumHeight: 44
+                        Text {
+                            Layout.fillWidth: true
+                            text: lone.name
+                            textFormat: Text.PlainText
+                            font: Typo.sized(17, Font.DemiBold)
+                            color: Theme.mute
+                            elide: Text.ElideRight
+                        }
+                        Text {
+                            textFormat: Text.PlainText
+                            objectName: "loneNote"
+                            text: lone.note
+                            font: Typo.sized(14, Font.Normal)
+                            color: Theme.mute
+                        }
                     }
                 }
             }

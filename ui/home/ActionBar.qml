@@ -9,8 +9,6 @@ Item {
 
     implicitHeight: 48 // the slots' height
     implicitWidth: row.implicitWidth
-    // The index of the main action's slot; -1 when none.
-    readonly property int mainSlot: actions.actionSlots.findIndex(s => s.primary)
 
     ActionBarState {
         id: actions
@@ -38,24 +36,31 @@ Item {
             Layout.fillWidth: true
             Layout.minimumWidth: 12
         }
-        Repeater {
-            model: actions.actionSlots
-            delegate: SlotButton {
-                id: slot
-                required property var modelData
-                required property int index
-                objectName: "slot" + index
-                text: modelData.title
-                primary: modelData.primary
-                enabled: modelData.enabled
-                help: modelData.help
-                onClicked: actions.run(modelData.action)
-                // Return acts on the tab's main action, the first filled one, while it is shown.
-                Shortcut {
-                    sequences: ["Return", "Enter"]
-                    enabled: slot.primary && slot.enabled && slot.visible
-                             && slot.index === bar.mainSlot
-                    onActivated: actions.run(slot.modelData.action)
+        // A positioner: slots come and go with the tab, and a layout would keep one that is gone
+        // in its arrangement until its next frame.
+        Row {
+            Layout.minimumWidth: implicitWidth
+            spacing: 12
+            Repeater {
+                model: actions.actionSlots
+                delegate: SlotButton {
+                    id: slot
+                    required property int index
+                    required property string title
+                    required property int slotAction
+                    required primary
+                    required enabled
+                    required help
+                    objectName: "slot" + index
+                    text: title
+                    onClicked: actions.run(slot.slotAction)
+                    // Return acts on the tab's main action, the first filled one, while it is shown.
+                    Shortcut {
+                        sequences: ["Return", "Enter"]
+                        enabled: slot.primary && slot.enabled && slot.visible
+                                 && slot.index === actions.mainSlot
+                        onActivated: actions.run(slot.slotAction)
+                    }
                 }
             }
         }

@@ -3,8 +3,14 @@
 #include "ui/freespace/ScanAccounts.h"
 #include "ui/window/SecondWindows.h"
 
-#include <QVariantMap>
 #include <algorithm>
+
+ActionBarState::ActionBarState(QObject* parent)
+    : ModelStateReader(parent),
+      slots_(new KeyedListModel({"title", "primary", "enabled", "slotAction", "help"}, this)) {
+    // First of the receivers, so the slots are current when the bar reads the rest.
+    connect(this, &ModelStateReader::stateChanged, this, &ActionBarState::syncSlots);
+}
 
 ActionSlots::CleanupFacts ActionBarState::facts(const CleanupModel& c) {
     ActionSlots::CleanupFacts f;
@@ -39,17 +45,22 @@ QList<ActionSlots::Slot> ActionBarState::current() const {
                                  facts(*model()->cleanup()));
 }
 
-QVariantList ActionBarState::slotList() const {
-    QVariantList out;
-    if (!model()) return out;
-    for (const ActionSlots::Slot& slot : current())
-        out << QVariantMap{{QStringLiteral("title"), model()->t(slot.key)},
-                           {QStringLiteral("primary"), slot.primary},
-                           {QStringLiteral("enabled"), slot.enabled},
-                           {QStringLiteral("action"), int(slot.action)},
-                           {QStringLiteral("help"),
-                            slot.helpKey.isEmpty() ? QString() : model()->t(slot.helpKey)}};
-    return out;
+void ActionBarState::syncSlots() {
+    QList<KeyedListModel::Row> rows;
+    if (model())
+        for (const ActionSlots::Slot& slot : current())
+            rows.append({QString::number(int(slot.action)),
+                         {model()->t(slot.key), slot.primary, slot.enabled, int(slot.action),
+                          slot.helpKey.isEmpty() ? QString() : model()->t(slot.helpKey)}});
+    slots_->sync(rows);
+}
+
+int ActionBarState::mainSlot() const {
+    if (!model()) return -1;
+    const QList<ActionSlots::Slot> list = current();
+    const auto main = std::find_if(list.cbegin(), list.cend(),
+                                   [](const ActionSlots::Slot& slot) { return slot.primary; });
+    return main == list.cend() ? -1 : int(main - list.cbegin());
 }
 
 bool ActionBarState::progressNote() const {

@@ -1,23 +1,28 @@
 #pragma once
+#include "model/KeyedListModel.h"
 #include "ui/home/ActionSlots.h"
 #include "ui/shell/ModelStateReader.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-// The action bar's slots for the stored tab, as the bar draws them, and their actions.
+// The action bar's slots for the stored tab, as the bar draws them, and their actions. The slots
+// are brought up to date in place, so a change of what a slot shows keeps its button.
 class ActionBarState : public ModelStateReader {
     Q_OBJECT
     QML_ELEMENT
-    // Each slot as {title, primary, enabled, action, help}, left to right.
-    Q_PROPERTY(QVariantList actionSlots READ slotList NOTIFY stateChanged)
+    // One row per slot, left to right, keyed by its action. Roles: title, primary, enabled,
+    // slotAction (an ActionSlots::Action), help.
+    Q_PROPERTY(KeyedListModel* actionSlots READ actionSlots CONSTANT)
+    // The place of the tab's main action, the first filled slot; -1 when none.
+    Q_PROPERTY(int mainSlot READ mainSlot NOTIFY stateChanged)
     Q_PROPERTY(bool progressNote READ progressNote NOTIFY stateChanged)
     Q_PROPERTY(QString busyText READ busyText NOTIFY stateChanged)
 public:
-    using ModelStateReader::ModelStateReader;
+    explicit ActionBarState(QObject* parent = nullptr);
 
-    QVariantList slotList() const;
+    KeyedListModel* actionSlots() const { return slots_; }
+    int mainSlot() const;
     bool progressNote() const;
     QString busyText() const;
 
@@ -35,4 +40,7 @@ private:
     QList<ActionSlots::Slot> current() const;
     // The tab offers the action now, enabled.
     bool offered(ActionSlots::Action action) const;
+    void syncSlots();
+
+    KeyedListModel* slots_;
 };
