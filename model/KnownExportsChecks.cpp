@@ -60,6 +60,7 @@ void KnownExports::checkExportLight(bool force) {
             if (lastExport().root != root || exportState().kind == Kind::checking ||
                 request != lightRequest_)
                 return;
+            if (result.isGone()) dropMovedNote(root);
             setExportState(result);
             if (result.kind == Kind::ok) {
                 const QString stamp = History::stamp();
@@ -102,6 +103,8 @@ void KnownExports::presenceFound(const QString& root, const ExportPresence::Foun
         accounts.insert(root, found.accounts);
     setExportAccCache(accounts);
     if (found.state.isGone()) dropMovedNote(root);
+    // A light check begun before the folder went would say it is there: its answer is dropped.
+    if (last && found.state.isGone()) ++lightRequest_;
     if (last) {
         followLastExport(found.state);
     } else {

@@ -378,7 +378,10 @@ TEST_F(ExportAdminModelTest, AChosenLocationIsWhereTheExportIsNow) {
     model.exports()->moveExport(model.exports()->lastExport());
     ASSERT_TRUE(idle(model));
     ASSERT_EQ(model.message(), "“Export” was moved to " + baseDir() + "/Moved.");
-    ASSERT_TRUE(waitFor([&] { return !model.health()->statusRefreshing(); }));
+    ASSERT_TRUE(waitFor([&] {
+        return model.exports()->lastExport().root == baseDir() + "/Moved/Export/" &&
+               model.exports()->exportState().isPresent();
+    }));
 
     folder(baseDir() + "/Away3");
     ASSERT_TRUE(QDir().rename(baseDir() + "/Moved/Export", baseDir() + "/Away3/Export"));
