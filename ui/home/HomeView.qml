@@ -68,9 +68,11 @@ Item {
             Layout.bottomMargin: 10
             clip: true
 
-            // The page of the selected tab; `fade` when the tab changed.
+            // The page of the selected tab; `fade` when the tab changed. Tabs chosen while a
+            // fade runs wait for it to end and only the last one is built, so quick clicks
+            // never pile up pages half made or half gone.
             function show(fade) {
-                if (currentItem && currentItem.tab === homeState.tab)
+                if (busy || (currentItem && currentItem.tab === homeState.tab))
                     return
                 const page = { home: homeState, tab: homeState.tab }
                 if (depth === 0)
@@ -79,6 +81,7 @@ Item {
                     replace(null, pageComponent, page, fade ? C.StackView.Transition : C.StackView.Immediate)
             }
             Component.onCompleted: show(false)
+            onBusyChanged: show(true)
 
             replaceEnter: Transition {
                 SequentialAnimation {
