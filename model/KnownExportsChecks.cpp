@@ -60,7 +60,6 @@ void KnownExports::checkExportLight(bool force) {
             if (lastExport().root != root || exportState().kind == Kind::checking ||
                 request != lightRequest_)
                 return;
-            if (result.isGone()) dropMovedNote(root);
             setExportState(result);
             if (result.kind == Kind::ok) {
                 const QString stamp = History::stamp();
