@@ -38,15 +38,16 @@ QString ProOverviewState::errorText() const {
 }
 
 void ProOverviewState::syncLists() {
-    syncCards();
+    const QDateTime now = platform::clock().now();
+    syncCards(now);
     syncRecent();
-    syncBars();
+    syncBars(now);
 }
 
-void ProOverviewState::syncCards() {
+void ProOverviewState::syncCards(const QDateTime& now) {
     QList<KeyedListModel::Row> rows;
     if (model()) {
-        const ProOverviewRules::Inputs in{history()->digest().latestFree, platform::clock().now()};
+        const ProOverviewRules::Inputs in{history()->digest().latestFree, now};
         for (const auto& card : ProOverviewRules::stageCards(*model(), *model()->cleanup(), in))
             rows.append({card.tab,
                          {card.title, card.big, card.caption, card.foot, card.footTone, card.dot,
@@ -68,11 +69,11 @@ void ProOverviewState::syncRecent() {
     recent_->sync(rows);
 }
 
-void ProOverviewState::syncBars() {
+void ProOverviewState::syncBars(const QDateTime& now) {
     QList<KeyedListModel::Row> rows;
+    barsEmpty_ = true;
     if (model()) {
-        const auto bars =
-            ProOverviewRules::movedByMonth(history()->digest().months, platform::clock().now());
+        const auto bars = ProOverviewRules::movedByMonth(history()->digest().months, now);
         QList<int> values;
         for (const auto& bar : bars)
             values.append(int(std::clamp<qint64>(bar.value, 0, INT_MAX)));
@@ -81,15 +82,10 @@ void ProOverviewState::syncBars() {
             rows.append({QString::number(i),
                          {bars.at(i).label, bars.at(i).value,
                           BarGeometry::heightOf(values.at(i), scale), bars.at(i).value != 0}});
+        barsEmpty_ =
+            std::all_of(bars.begin(), bars.end(), [](const auto& bar) { return bar.value == 0; });
     }
     bars_->sync(rows);
-}
-
-bool ProOverviewState::barsEmpty() const {
-    if (!model()) return true;
-    const auto bars =
-        ProOverviewRules::movedByMonth(history()->digest().months, platform::clock().now());
-    return std::all_of(bars.begin(), bars.end(), [](const auto& bar) { return bar.value == 0; });
 }
 
 void ProOverviewState::open(const QString& tab) {

@@ -2,6 +2,7 @@
 #include "model/KeyedListModel.h"
 #include "ui/shell/ModelStateReader.h"
 
+#include <QDateTime>
 #include <QtQml/qqmlregistration.h>
 
 class ProHistory;
@@ -29,7 +30,7 @@ public:
     KeyedListModel* cards() const { return cards_; }
     KeyedListModel* recent() const { return recent_; }
     KeyedListModel* bars() const { return bars_; }
-    bool barsEmpty() const;
+    bool barsEmpty() const { return barsEmpty_; }
 
     // A click on a card or on the history link: the tab by its raw value.
     Q_INVOKABLE void open(const QString& tab);
@@ -41,12 +42,14 @@ protected:
 
 private:
     ProHistory* history() const;
+    // The lists and what follows from them, at one moment.
     void syncLists();
-    void syncCards();
+    void syncCards(const QDateTime& now);
     void syncRecent();
-    void syncBars();
+    void syncBars(const QDateTime& now);
 
     KeyedListModel* cards_;
     KeyedListModel* recent_;
     KeyedListModel* bars_;
+    bool barsEmpty_ = true; // no month moved anything
 };
