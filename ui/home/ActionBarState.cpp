@@ -47,20 +47,15 @@ QList<ActionSlots::Slot> ActionBarState::current() const {
 
 void ActionBarState::syncSlots() {
     QList<KeyedListModel::Row> rows;
+    mainSlot_ = -1;
     if (model())
-        for (const ActionSlots::Slot& slot : current())
+        for (const ActionSlots::Slot& slot : current()) {
+            if (slot.primary && mainSlot_ < 0) mainSlot_ = int(rows.size());
             rows.append({QString::number(int(slot.action)),
                          {model()->t(slot.key), slot.primary, slot.enabled, int(slot.action),
                           slot.helpKey.isEmpty() ? QString() : model()->t(slot.helpKey)}});
+        }
     slots_->sync(rows);
-}
-
-int ActionBarState::mainSlot() const {
-    if (!model()) return -1;
-    const QList<ActionSlots::Slot> list = current();
-    const auto main = std::find_if(list.cbegin(), list.cend(),
-                                   [](const ActionSlots::Slot& slot) { return slot.primary; });
-    return main == list.cend() ? -1 : int(main - list.cbegin());
 }
 
 bool ActionBarState::progressNote() const {

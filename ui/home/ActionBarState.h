@@ -22,7 +22,7 @@ public:
     explicit ActionBarState(QObject* parent = nullptr);
 
     KeyedListModel* actionSlots() const { return slots_; }
-    int mainSlot() const;
+    int mainSlot() const { return mainSlot_; }
     bool progressNote() const;
     QString busyText() const;
 
@@ -43,4 +43,5 @@ private:
     void syncSlots();
 
     KeyedListModel* slots_;
+    int mainSlot_ = -1;
 };
